@@ -1,0 +1,87 @@
+// The one current field: its shape, the per-cell arrays, the counters,
+// and the small walks every other subsystem uses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+constexpr int MAX_DIMS = 10;
+
+using CellIndex = int32_t;       // -2 stands for no cell
+using CellContent = uint16_t;    // CONTENT_BOMB or the bomb count of the neighbour box
+using CellState = uint16_t;      // bit set, see STATE_*
+using CellCoord = std::array<int32_t, MAX_DIMS>;
+
+constexpr CellIndex NO_CELL = -2;
+constexpr CellContent CONTENT_BOMB = 0xFFFF;
+
+constexpr CellState STATE_OPENED = 0x0001;
+constexpr CellState STATE_FLAG = 0x0002;
+constexpr CellState STATE_QUESTION = 0x0004;
+constexpr CellState STATE_HIGHLIGHT = 0x0008;
+constexpr CellState STATE_TUTORIAL_FRAME = 0x0010;
+constexpr CellState STATE_TASK_HOVER = 0x0100;
+constexpr CellState STATE_TASK_LEFT = 0x0200;
+constexpr CellState STATE_TASK_RIGHT = 0x0400;
+constexpr CellState STATE_EXPLODED = 0x1000;
+constexpr CellState STATE_TASK_MASK = STATE_TASK_HOVER | STATE_TASK_LEFT | STATE_TASK_RIGHT;
+// Every bit the game knows; a loaded file may carry no other.
+constexpr CellState STATE_KNOWN_BITS = STATE_OPENED | STATE_FLAG | STATE_QUESTION | STATE_HIGHLIGHT |
+                                       STATE_TUTORIAL_FRAME | STATE_TASK_MASK | STATE_EXPLODED;
+
+struct FieldShape {
+    int32_t dimCount = 2;
+    std::array<int32_t, MAX_DIMS> sizes{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::array<int32_t, MAX_DIMS> strides{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t cellCount = 800;
+};
+
+struct FieldCounters {
+    int32_t bombCount = 10;
+    int32_t closedCount = 800;
+    int32_t explodedCount = 0;
+    int32_t flagCount = 0;
+};
+
+extern FieldShape fieldShape;
+extern FieldCounters fieldCounters;
+extern std::vector<CellContent> content;
+extern std::vector<CellState> state;
+
+// Reads the ten sizes; writes strides and cellCount; zeroes both arrays;
+// closedCount = cellCount.
+void ComputeShape();
+CellIndex CoordToIndex(const CellCoord& coord);
+CellCoord IndexToCoord(CellIndex index);
+// One odometer step through all cells, dimension 1 fastest.
+bool NextCoord(CellCoord& coord);
+// Every closed cell is a bomb.
+bool IsWon();
+
+constexpr CellCoord NoCellCoord() { return {-2, -2, -2, -2, -2, -2, -2, -2, -2, -2}; }
+
+// The clipped 3 x 3 x ... box around a centre cell, centre included,
+// visited in increasing CellIndex order.
+struct NeighbourBox {
+    CellCoord low{};
+    CellCoord high{};  // exclusive
+};
+NeighbourBox BoxAround(const CellCoord& centre);
+
+template <typename Visit>
+void ForEachInBox(const CellCoord& centre, Visit&& visit) {
+    const NeighbourBox box = BoxAround(centre);
+    CellCoord w = box.low;
+    for (;;) {
+        visit(CoordToIndex(w));
+        w[0] += 1;
+        for (int d = 0; d < MAX_DIMS - 1; ++d) {
+            if (w[d] == box.high[d]) {
+                w[d] = box.low[d];
+                w[d + 1] += 1;
+            }
+        }
+        if (w[MAX_DIMS - 1] == box.high[MAX_DIMS - 1]) return;
+    }
+}

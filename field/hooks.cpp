@@ -1,0 +1,3 @@
+#include "field/hooks.h"
+
+GameHooks gameHooks;

@@ -1,0 +1,36 @@
+// The calls the game rules make into the layers above them (view, menus,
+// dialogs, files). The shell fills the table at start-up; tests fill it with
+// recorders. Every entry starts as a harmless default, so the core runs alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "field/field.h"
+
+struct GameHooks {
+    // Level creation, in the order it calls them.
+    void (*closeTutorialWindow)() = [] {};
+    // Shows the attempt counter in the menu bar's information item and
+    // redraws the bar at once.
+    void (*showGenerationProgress)(const std::string& caption) = [](const std::string&) {};
+    // Yes/No question with the program's title; true for Yes.
+    bool (*askYesNo)(const std::string& text) = [](const std::string&) { return false; };
+    void (*computeLayout)() = [] {};
+    void (*updateMenuChecks)() = [] {};
+
+    // Moves and their end.
+    // Stores the pointer position of a button message and returns the cell
+    // under it (the hit test with the scroll offsets applied), or NO_CELL.
+    CellIndex (*cellAtPointer)(int32_t clientX, int32_t clientY) = [](int32_t, int32_t) { return NO_CELL; };
+    bool (*tutorialClickAllowed)(CellState taskBit) = [](CellState) { return true; };
+    void (*saveGameRecord)() = [] {};
+    void (*requestRepaint)() = [] {};
+    void (*showTextMessage)(const std::string& text) = [](const std::string&) {};
+    void (*enterHighScore)() = [] {};
+
+    // Milliseconds since some fixed point, wrapping at 2^32.
+    uint32_t (*tickCount)() = nullptr;  // nullptr: the steady clock
+};
+
+extern GameHooks gameHooks;

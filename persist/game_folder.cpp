@@ -1,0 +1,3 @@
+#include "persist/game_folder.h"
+
+std::filesystem::path gameDirectory;

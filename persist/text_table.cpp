@@ -1,0 +1,1 @@
+#include "persist/text_table.h"

@@ -1,0 +1,186 @@
+// What the game needs of the desktop, in its own words. This header is plain
+// C++; only the files behind it in platform/ include Qt. Text is UTF-8
+// throughout and becomes a toolkit string only inside this layer.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------- program
+
+// Creates the toolkit application. Must run before any other call below.
+void StartPlatform(int argc, char** argv);
+// Runs the main loop until QuitMessageLoop; returns its code. Every event it
+// handles (and every event of a nested modal loop inside a handler) runs
+// while DispatchLock() is held.
+int RunMessageLoop();
+// The loop ends with this code once the current event has been handled.
+void QuitMessageLoop(int code);
+
+// ---------------------------------------------------------------- main window
+
+enum class MouseButton { Left, Right, Middle };
+
+// The window procedure: each entry is called on the main thread, under
+// DispatchLock, with client coordinates (menu bar excluded).
+struct PaintSurface;
+struct MainWindowHandlers {
+    void (*created)();                 // inside CreateMainWindow, before it returns
+    void (*paint)(PaintSurface& surface);
+    void (*moved)();
+    void (*closeRequested)();          // close box or system menu
+    void (*keyDown)(int key);          // KEY_ESCAPE or a toolkit-neutral code
+    void (*character)(char32_t ch);    // typed characters
+    void (*command)(int commandId);    // a menu item was chosen
+    void (*mouseMove)(int32_t x, int32_t y);
+    void (*buttonDown)(MouseButton button, int32_t x, int32_t y);
+    void (*buttonUp)(MouseButton button, int32_t x, int32_t y);
+};
+constexpr int KEY_ESCAPE = 27;
+
+// A fixed-size top-level window with caption, minimise box, no sizing border
+// and no maximise box; the title is set once here. Returns false on failure.
+bool CreateMainWindow(const std::string& title, const MainWindowHandlers& handlers);
+void ShowMainWindow();
+// Outer size as the game measures it (menu bar included), optionally with a
+// new top-left position; never activates the window or changes stacking.
+void SetMainWindowSize(int32_t width, int32_t height);
+void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height);
+struct ScreenRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+ScreenRect MainWindowRect();  // screen coordinates, as the player sees the window
+// Queues a paint of the whole client area; safe from any thread.
+void InvalidateMainWindow();
+
+// The measures window fitting reads, in pixels.
+struct SystemMetrics {
+    int32_t screenWidth = 800;   // the largest window that fits the available area
+    int32_t screenHeight = 600;
+    int32_t frameX = 0;          // the parts of a window outside its client area
+    int32_t frameY = 0;
+    int32_t caption = 0;
+    int32_t menu = 0;            // height of the one-line menu bar
+};
+SystemMetrics ReadSystemMetrics();
+
+// ---------------------------------------------------------------- menu bar
+
+// The menu tree as data: entries in resource order with their depth
+// (0 = on the bar). A separator has no caption. An entry with children opens
+// a menu; a command item sits directly on the bar when its depth is 0.
+struct MenuEntry {
+    int depth;
+    const char* caption;   // nullptr for a separator
+    int commandId;         // 0 for entries that open a menu, and separators
+    bool checkable;
+};
+void BuildMenuBar(const MenuEntry* entries, int count);
+void SetCommandCaption(int commandId, const std::string& caption);
+void SetTopLevelCaption(int position, const std::string& caption);
+void SetSubmenuCaption(int topPosition, int entryPosition, const std::string& caption);
+void SetCommandChecked(int commandId, bool checked);
+void RedrawMenuBar();
+
+// ---------------------------------------------------------------- drawing
+
+// The off-screen image of one paint: 0xFFRRGGBB pixels, row after row.
+// The painter writes pixels directly; the platform copies it to the window
+// once when the paint handler returns.
+struct PaintSurface {
+    uint32_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;        // pixels per row
+    void* native = nullptr;    // the platform's own image, for text
+};
+// Text in the default GUI font, default colour (black), transparent
+// background, top-left at (x, y); clipped to the surface.
+void DrawSurfaceText(PaintSurface& surface, int32_t x, int32_t y, const std::string& text);
+
+// A picture from the program's resources, as plain pixels.
+struct PixelImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint32_t> pixels;  // 0xFFRRGGBB, width * height
+};
+// Loads the bitmap resource of this name ("TILES_LIGHTGRAY_16"); false when
+// there is none.
+bool LoadBitmapResource(const std::string& name, PixelImage& image);
+
+// ---------------------------------------------------------------- boxes
+
+// Modal for the whole program; the text is shown as plain text, never as
+// markup.
+void ShowMessageBox(const std::string& title, const std::string& text);
+bool AskYesNo(const std::string& title, const std::string& text);
+
+// Save and open dialogs for saved games: filter "Save Files (*.sav)",
+// default extension "sav", an overwrite question on save. The path passed in
+// is the name last chosen in that dialog (empty at first); on confirmation it
+// is replaced by the chosen file and true is returned.
+bool ChooseFileToSave(std::filesystem::path& path);
+bool ChooseFileToOpen(std::filesystem::path& path);
+
+// ---------------------------------------------------------------- dialogs
+
+// Dialogs are described like resource templates, positions in dialog units
+// (the platform scales them with the dialog font).
+enum class ControlKind {
+    Label,          // left-aligned static text, may wrap
+    CentredLabel,
+    ValueField,     // right-aligned static text
+    PushButton,
+    DefaultButton,  // Enter presses it
+    CheckBox,       // toggles itself; its command arrives after the toggle
+    GroupBox,
+    EditBox,        // one line, scrolls sideways
+};
+struct DialogControl {
+    int id;
+    ControlKind kind;
+    int x, y, width, height;
+    const char* text;
+};
+enum class DialogFrame {
+    CaptionWithClose,  // title bar with close box
+    CaptionNoClose,
+    Popup,             // no title bar
+    PopupOnTop,        // no title bar, stays above other windows
+};
+struct DialogTemplate {
+    const char* title;
+    int width, height;
+    DialogFrame frame;
+    const DialogControl* controls;
+    int controlCount;
+};
+
+using DialogHandle = int;  // 0 stands for no dialog
+constexpr int DIALOG_OK = 1;      // Enter on the default button
+constexpr int DIALOG_CANCEL = 2;  // Escape or the close box
+
+enum class DialogEvent { Init, Command };
+// Called with Init once the controls exist, and with Command for a button,
+// a check box, Enter (the default button's id) or Escape and the close box
+// (DIALOG_CANCEL). The platform never closes a dialog by itself.
+using DialogProc = void (*)(DialogHandle dialog, DialogEvent event, int controlId);
+
+// Runs a dialog owned by the main window in its own nested loop; returns the
+// code passed to EndDialog.
+int RunModalDialog(const DialogTemplate& dialog, DialogProc proc);
+void EndDialog(DialogHandle dialog, int result);
+// A modeless tool window owned by the main window.
+DialogHandle OpenModelessDialog(const DialogTemplate& dialog, DialogProc proc);
+void DestroyDialog(DialogHandle dialog);
+void MoveDialog(DialogHandle dialog, int32_t screenX, int32_t screenY);
+
+void SetDialogTitle(DialogHandle dialog, const std::string& text);
+void SetDialogItemText(DialogHandle dialog, int id, const std::string& text);
+std::string DialogItemText(DialogHandle dialog, int id);
+void EnableDialogItem(DialogHandle dialog, int id, bool enabled);
+bool IsDialogItemChecked(DialogHandle dialog, int id);
+void SetDialogItemChecked(DialogHandle dialog, int id, bool checked);
+void FocusDialogItem(DialogHandle dialog, int id);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test: the normal build, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build
+# of the game logic, and a short run of each fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+export CTEST_OUTPUT_ON_FAILURE=1
+
+stage() { printf '\n==== %s\n' "$*"; }
+
+stage "build and test"
+cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-check -j "$jobs"
+ctest --test-dir build-check -j "$jobs" --timeout 600
+
+stage "AddressSanitizer + UndefinedBehaviorSanitizer"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVENTIS_SANITIZE=address >/dev/null
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan -j "$jobs" --timeout 900
+
+stage "ThreadSanitizer (game logic, lock and ticker)"
+export TSAN_OPTIONS=halt_on_error=1
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENTIS_SANITIZE=thread \
+      -DKALVENTIS_WITH_GUI=OFF >/dev/null
+cmake --build build-tsan -j "$jobs"
+ctest --test-dir build-tsan -j "$jobs" --timeout 900
+
+stage "fuzz targets, 60 s each"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+      -DKALVENTIS_FUZZ=ON -DKALVENTIS_WITH_GUI=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+fuzzers=$(find build-fuzz -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x | sort)
+pids=()
+for f in $fuzzers; do
+  name=$(basename "$f")
+  corpus=$(mktemp -d)
+  cp -r "tests/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
+  (cd "$(mktemp -d)" && "$root/$f" -max_total_time=60 -rss_limit_mb=2048 -timeout=10 "$corpus" \
+     > "$root/build-fuzz/$name.log" 2>&1 || { echo "$name found a problem:"; tail -40 "$root/build-fuzz/$name.log"; exit 1; }) &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p"; done
+for f in $fuzzers; do echo "$(basename "$f"): $(grep -E '^#[0-9]+.*DONE' "build-fuzz/$(basename "$f").log" | tail -1)"; done
+
+stage "all checks passed"
