@@ -1,0 +1,16 @@
+// Window and option values that the shell changes and the view reads.
+#pragma once
+
+#include <cstdint>
+
+// Last pointer position in client pixels.
+extern int32_t mouseX;
+extern int32_t mouseY;
+// The menu bar must be redrawn at the next paint.
+extern bool menuBarDirty;
+
+extern bool highlightPossibleBombs;
+extern bool showFrames2D;
+extern bool showFrames4D;
+extern bool showFrames6D;
+extern bool showFrames8D;
