@@ -1,0 +1,112 @@
+// The custom level dialog: its values, kept for the whole run, and the rule
+// of every button. The rules here know nothing of windows, so they can be
+// checked without one; shell/custom_level_dialog.cpp is the thin view that
+// shows them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "field/field.h"
+#include "field/level.h"
+#include "persist/text_table.h"
+
+struct CustomLevelState {
+    int32_t dims = 2;
+    int32_t bombs = 10;
+    // Rows above dims keep their last size, so lowering and raising the
+    // dimension count brings it back.
+    std::array<int32_t, MAX_DIMS> sizes{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    // The restriction and its bounds survive every close of the dialog.
+    bool restrict = false;
+    int32_t minClosed = 0;
+    int32_t maxClosed = 100;
+};
+extern CustomLevelState customLevel;
+
+constexpr int CUSTOM_MIN_DIMS = 2;
+constexpr int CUSTOM_MAX_DIMS = 6;
+constexpr int32_t CUSTOM_MIN_SIZE = 3;
+constexpr int32_t CUSTOM_MAX_CELLS = 100000;
+
+// Control ids of the dialog "CUSTOMLEVEL".
+constexpr int CL_START = 1;  // the default button
+constexpr int CL_DIMS_LABEL = 40141;
+constexpr int CL_DIMS_PLUS = 40142;
+constexpr int CL_DIMS_MINUS = 40143;
+constexpr int CL_DIMS_VALUE = 40144;
+constexpr int CL_BOMBS_LABEL = 40145;
+constexpr int CL_BOMBS_PLUS = 40146;
+constexpr int CL_BOMBS_MINUS = 40147;
+constexpr int CL_BOMBS_VALUE = 40148;
+constexpr int CL_BOMBS_PLUS10 = 40171;
+constexpr int CL_BOMBS_MINUS10 = 40172;
+constexpr int CL_FIELD_GROUP = 40149;
+constexpr int CL_RESTRICT_CHECK = 40165;
+// Row k = 1 ... 6 of the field size: base + k.
+constexpr int CL_SIZE_LABEL = 40100;
+constexpr int CL_SIZE_VALUE = 40110;
+constexpr int CL_SIZE_PLUS = 40120;
+constexpr int CL_SIZE_MINUS = 40130;
+constexpr int CL_SIZE1_PLUS10 = 40151;
+constexpr int CL_SIZE2_PLUS10 = 40152;
+constexpr int CL_SIZE1_MINUS10 = 40161;
+constexpr int CL_SIZE2_MINUS10 = 40162;
+// The twelve restriction controls.
+constexpr int CL_MIN_LABEL = 40107;
+constexpr int CL_MIN_VALUE = 40117;
+constexpr int CL_MIN_PLUS = 40127;
+constexpr int CL_MIN_MINUS = 40137;
+constexpr int CL_MIN_PLUS10 = 40153;
+constexpr int CL_MIN_MINUS10 = 40163;
+constexpr int CL_MAX_LABEL = 40108;
+constexpr int CL_MAX_VALUE = 40118;
+constexpr int CL_MAX_PLUS = 40128;
+constexpr int CL_MAX_MINUS = 40138;
+constexpr int CL_MAX_PLUS10 = 40154;
+constexpr int CL_MAX_MINUS10 = 40164;
+extern const std::array<int, 12> restrictionControls;
+
+// What a press asks the dialog to show. text < 0: nothing. formatted: the
+// text is a format with one integer, argument.
+struct CustomLevelMessage {
+    TextId text = -1;
+    bool formatted = false;
+    int32_t argument = 0;
+};
+constexpr bool operator==(const CustomLevelMessage& a, const CustomLevelMessage& b) {
+    return a.text == b.text && a.formatted == b.formatted && a.argument == b.argument;
+}
+constexpr CustomLevelMessage NO_MESSAGE{};
+constexpr CustomLevelMessage TOO_MANY_CELLS{86, true, CUSTOM_MAX_CELLS};
+constexpr CustomLevelMessage TOO_MANY_BOMBS{87, false, 0};
+constexpr CustomLevelMessage SIZE_TOO_SMALL{88, true, CUSTOM_MIN_SIZE};
+
+// Takes the shape and bomb count from the level in play; the restriction
+// is left as it is.
+void OpenCustomLevel();
+
+// What a press does. The check box passes its new check state.
+enum class CustomLevelAction {
+    None,
+    Changed,     // values changed (or not); show them again
+    StartLevel,  // the checks passed: create the level, then close
+};
+struct CustomLevelResult {
+    CustomLevelAction action = CustomLevelAction::None;
+    CustomLevelMessage message;
+};
+CustomLevelResult PressCustomLevelControl(int controlId, bool checked = false);
+
+// Cells of the shape dims x sizes; anything beyond CUSTOM_MAX_CELLS comes
+// back as CUSTOM_MAX_CELLS + 1.
+int32_t CustomLevelCells(const CustomLevelState& s);
+
+// Whether a control is enabled in the current state.
+bool CustomLevelControlEnabled(int controlId);
+
+// The level "Start!" hands to CreateLevel.
+LevelSpec CustomLevelSpec();
+
+// Runs the modal dialog (command "Custom Level...").
+void RunCustomLevelDialog();
