@@ -1,0 +1,46 @@
+// Menu captions in the current language, the check marks, and the live
+// coordinate item on the menu bar.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "persist/text_table.h"
+
+// How a caption row finds its item.
+enum MenuCaptionKind : int32_t {
+    CAPTION_BY_COMMAND = 0,    // reference: a CommandId, wherever the item lies
+    CAPTION_TOP_LEVEL = 1,     // reference: a position on the menu bar
+    CAPTION_IN_SUBMENU = 2,    // reference: 32 * top-level position + entry position
+};
+struct MenuCaptionRow {
+    int32_t reference;
+    MenuCaptionKind kind;
+};
+constexpr int MENU_CAPTION_ROWS = 64;
+// Row i takes its caption from TextId i + 1.
+using MenuCaptionTable = std::array<MenuCaptionRow, MENU_CAPTION_ROWS>;
+extern const MenuCaptionTable menuCaptionTable;
+
+// The information item on the bar; its caption follows the hovered cell.
+constexpr int COORDINATE_ITEM = 40275;
+
+// Every caption from the text table, the open tutorial window's text, then
+// the check marks (a new caption clears an item's mark).
+void ApplyMenuCaptions();
+// Check marks from the tile size, style, view options and language.
+void UpdateMenuChecks();
+// Caption of the coordinate item for hoveredCell; marks the bar dirty.
+void UpdateCoordinateItem();
+// The text UpdateCoordinateItem shows, built from the field and hover state.
+std::string CoordinateItemText();
+
+// The four language commands (English, Russian, German, French).
+constexpr int FIRST_LANGUAGE_COMMAND = 40070;
+// Loads the language's texts and rewrites the captions.
+void LanguageCommand(Language newLanguage);
+
+// The tutorial puts its step text back after a language switch; it sets this
+// while its window is open. Nothing to do otherwise.
+extern void (*refreshTutorialText)();
