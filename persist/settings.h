@@ -1,0 +1,46 @@
+// The player's options, kept in config/settings.cfg between runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// True when no settings file could be read or the file says so.
+extern bool firstLaunch;
+
+// The options the file stores, in file order, with their defaults and
+// ranges. The table is the one description of them: loading, saving, the
+// commands and the check marks all go through it. Exactly one of flag and
+// number is set.
+struct StoredOption {
+    const char* name;
+    bool* flag;
+    int32_t* number;
+    int32_t defaultValue;
+    int32_t minValue;
+    int32_t maxValue;
+};
+enum StoredOptionIndex {
+    OPTION_HIGHLIGHT_POSSIBLE_BOMBS,
+    OPTION_SHOW_FRAMES_2D,
+    OPTION_SHOW_FRAMES_4D,
+    OPTION_SHOW_FRAMES_6D,
+    OPTION_SHOW_FRAMES_8D,
+    OPTION_LANGUAGE,
+    OPTION_FIRST_LAUNCH,
+    OPTION_TILE_STYLE,
+    OPTION_TILE_CHOICE_0,  // ... OPTION_TILE_CHOICE_0 + 9: tileChoiceByDims[0 ... 9]
+    STORED_OPTION_COUNT = OPTION_TILE_CHOICE_0 + 10,
+};
+extern const std::array<StoredOption, STORED_OPTION_COUNT> storedOptions;
+
+// Current value of a stored option as a number (booleans as 0 or 1).
+int32_t OptionValue(int index);
+// Sets a stored option; a boolean takes any non-zero number as true, a number
+// outside its range becomes the option's default.
+void SetOptionValue(int index, int32_t value);
+// Every stored option and tileChoiceByDims[10] at their defaults: the values
+// of a start without settings file.
+void SetDefaultOptions();
+
+void LoadSettings();
+void SaveSettings();

@@ -1,0 +1,4 @@
+#include "persist/startup.h"
+
+void SetStartValues() {}
+void RunStartup() {}
