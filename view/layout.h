@@ -1,0 +1,73 @@
+// Where every cell of the N-dimensional field sits on the flat board: nested
+// 2-D tables, odd dimensions to the right, even ones downwards, each table
+// with a margin all round. Also the inverse question for the mouse.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "field/field.h"
+
+// 0 ... 6 for tiles of 4, 6, 8, 12, 16, 24 and 32 pixels.
+using TileSizeChoice = int32_t;
+constexpr int TILE_SIZE_COUNT = 7;
+
+// One entry per dimCount 0 ... 10; the entry of the current dimCount is in force.
+extern std::array<TileSizeChoice, 11> tileChoiceByDims;
+
+struct TileSizeEntry {
+    int32_t tileSize;
+    int32_t tileGap;
+};
+constexpr std::array<TileSizeEntry, TILE_SIZE_COUNT> tileSizeTable{{
+    {4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}}};
+
+// Right and bottom exclusive, board pixels.
+struct FrameRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool operator==(const FrameRect&) const = default;
+};
+
+// The frames of one table level, [column][row].
+struct TableFrames {
+    int32_t columns = 1;
+    int32_t rows = 1;
+    std::vector<FrameRect> rects = std::vector<FrameRect>(1);
+    const FrameRect& At(int32_t column, int32_t row) const { return rects[std::size_t(column) * std::size_t(rows) + std::size_t(row)]; }
+};
+
+struct BoardLayout {
+    std::array<int32_t, MAX_DIMS> blockSize{};
+    int32_t boardWidth = 0;
+    int32_t boardHeight = 0;
+    // Tile origins by CellIndex. 32 bits: a custom level at 32-pixel tiles
+    // can be far wider than 32767 pixels.
+    std::vector<int32_t> cellX;
+    std::vector<int32_t> cellY;
+    TableFrames frames2D;
+    TableFrames frames4D;
+    TableFrames frames6D;
+    TableFrames frames8D;
+};
+extern BoardLayout boardLayout;
+
+// Written by HitTest; -2 (and entry 0 of the coordinate -2) for no cell.
+extern CellIndex hoveredCell;
+extern CellCoord hoveredCoord;
+
+// Number of table levels, the board itself included (2 ... 5).
+int32_t TableDepth(int32_t dimCount);
+TileSizeChoice CurrentTileChoice();
+int32_t CurrentTileSize();
+int32_t CurrentTileGap();
+
+// Lays out the current field, then its frames, then fits the window.
+void ComputeLayout();
+void ComputeFrames();
+// The cell under a board pixel, or -2; also writes hoveredCoord, hoveredCell.
+CellIndex HitTest(int32_t x, int32_t y);

@@ -1,0 +1,41 @@
+// The window follows the board: just large enough for board, status strip
+// and menu bar, at least 480 wide, never larger than the screen. A board too
+// large for the screen scrolls while the pointer rests near an edge.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+constexpr int32_t MIN_WINDOW_WIDTH = 480;
+constexpr int32_t EDGE_ZONE = 50;
+constexpr int32_t SCROLL_STEP = 16;
+
+extern int32_t screenWidth;
+extern int32_t screenHeight;
+extern int32_t wantedWidth;
+extern int32_t wantedHeight;
+extern int32_t windowWidth;
+extern int32_t windowHeight;
+extern int32_t lastFitWidth;
+extern int32_t lastFitHeight;
+extern int32_t statusTop;
+extern int32_t scrollX;
+extern int32_t scrollY;
+// The measures of the last fit; edge scrolling reads caption and menu.
+extern SystemMetrics fitMetrics;
+
+// What a fit asks of the window.
+struct WindowPlacement {
+    bool move = false;  // false: keep the position, change only the size
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+// The whole fit with given measures; writes the values above, touches no window.
+WindowPlacement ComputeFit(const SystemMetrics& metrics);
+// Reads the measures, fits and sizes the main window.
+void FitWindow();
+// One ticker step of scrolling by the pointer position.
+void EdgeScroll();
