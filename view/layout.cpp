@@ -1,14 +1,130 @@
 #include "view/layout.h"
 
+#include "view/window_fit.h"
+
 std::array<TileSizeChoice, 11> tileChoiceByDims{0, 4, 4, 4, 4, 3, 3, 2, 2, 1, 1};
 BoardLayout boardLayout;
 CellIndex hoveredCell = NO_CELL;
 CellCoord hoveredCoord = NoCellCoord();
 
-int32_t TableDepth(int32_t dimCount) { return dimCount <= 4 ? 2 : (dimCount + 1) / 2; }
-TileSizeChoice CurrentTileChoice() { return tileChoiceByDims[fieldShape.dimCount]; }
+int32_t TableDepth(int32_t dimCount) {
+    if (dimCount <= 4) return 2;
+    return (dimCount + 1) / 2;
+}
+
+TileSizeChoice CurrentTileChoice() {
+    const int32_t dims = fieldShape.dimCount;
+    TileSizeChoice choice = (dims >= 0 && dims <= 10) ? tileChoiceByDims[dims] : 0;
+    // A hand-edited settings file may carry anything; fall back to 4 pixels.
+    if (choice < 0 || choice >= TILE_SIZE_COUNT) choice = 0;
+    return choice;
+}
 int32_t CurrentTileSize() { return tileSizeTable[CurrentTileChoice()].tileSize; }
 int32_t CurrentTileGap() { return tileSizeTable[CurrentTileChoice()].tileGap; }
-void ComputeLayout() {}
-void ComputeFrames() {}
-CellIndex HitTest(int32_t, int32_t) { return NO_CELL; }
+
+void ComputeLayout() {
+    const int32_t t = CurrentTileSize();
+    const int32_t g = CurrentTileGap();
+    const int32_t depth = TableDepth(fieldShape.dimCount);
+    const auto& s = fieldShape.sizes;
+    auto& b = boardLayout.blockSize;
+
+    b[0] = t * s[0] + 2 * g;
+    b[1] = t * s[1] + 2 * g;
+    for (int d = 2; d < 2 * depth; ++d) b[d] = b[d - 2] * s[d] + 2 * g;
+    boardLayout.boardWidth = b[2 * depth - 2];
+    boardLayout.boardHeight = b[2 * depth - 1];
+
+    const auto count = static_cast<std::size_t>(fieldShape.cellCount);
+    boardLayout.cellX.assign(count, 0);
+    boardLayout.cellY.assign(count, 0);
+    // Per-dimension pixel steps, so the odometer walk adds instead of
+    // re-summing every level for every cell.
+    std::array<int32_t, MAX_DIMS> stepX{}, stepY{};
+    stepX[0] = t;
+    stepY[1] = t;
+    for (int k = 1; k < depth; ++k) {
+        stepX[2 * k] = b[2 * k - 2];
+        stepY[2 * k + 1] = b[2 * k - 1];
+    }
+    CellCoord c{};
+    std::size_t i = 0;
+    do {
+        int32_t x = depth * g, y = depth * g;
+        for (int d = 0; d < 2 * depth && d < MAX_DIMS; ++d) {
+            x += c[d] * stepX[d];
+            y += c[d] * stepY[d];
+        }
+        boardLayout.cellX[i] = x;
+        boardLayout.cellY[i] = y;
+        ++i;
+    } while (NextCoord(c) && i < count);
+
+    ComputeFrames();
+    FitWindow();
+}
+
+void ComputeFrames() {
+    const int32_t g = CurrentTileGap();
+    const int32_t depth = TableDepth(fieldShape.dimCount);
+    const bool touching = fieldShape.dimCount >= 7;
+    const auto& s = fieldShape.sizes;
+    const auto& b = boardLayout.blockSize;
+    TableFrames* grids[4] = {&boardLayout.frames2D, &boardLayout.frames4D, &boardLayout.frames6D,
+                             &boardLayout.frames8D};
+    for (int k = 1; k <= 4; ++k) {
+        TableFrames& grid = *grids[k - 1];
+        grid.columns = s[2 * k];
+        grid.rows = s[2 * k + 1];
+        grid.rects.assign(std::size_t(grid.columns) * std::size_t(grid.rows), FrameRect{});
+        if (k >= depth) continue;
+        const int32_t m = (depth - k) * g;
+        const int32_t w = b[2 * k - 2], h = b[2 * k - 1];
+        for (int32_t a = 0; a < grid.columns; ++a) {
+            for (int32_t r = 0; r < grid.rows; ++r) {
+                FrameRect f;
+                f.left = a * w + m;
+                f.top = r * h + m;
+                if (touching) {
+                    f.right = f.left + w;
+                    f.bottom = f.top + h;
+                } else {
+                    f.left += 1;
+                    f.top += 1;
+                    f.right = f.left + w - 2;
+                    f.bottom = f.top + h - 2;
+                }
+                grid.rects[std::size_t(a) * std::size_t(grid.rows) + std::size_t(r)] = f;
+            }
+        }
+    }
+}
+
+CellIndex HitTest(int32_t x, int32_t y) {
+    const int32_t t = CurrentTileSize();
+    const int32_t g = CurrentTileGap();
+    const int32_t depth = TableDepth(fieldShape.dimCount);
+    const auto& b = boardLayout.blockSize;
+
+    hoveredCoord.fill(0);
+    hoveredCoord[0] = NO_CELL;
+    // 64 bits: a scrolled pointer position plus a wide board must not wrap.
+    int64_t px = int64_t(x) - g, py = int64_t(y) - g;
+    bool found = py > 0 && py < b[2 * depth - 1] - 2 * g && px > 0 && px < b[2 * depth - 2] - 2 * g;
+    for (int k = depth - 1; found && k >= 1; --k) {
+        const int64_t row = py / b[2 * k - 1], column = px / b[2 * k - 2];
+        hoveredCoord[2 * k + 1] = int32_t(row);
+        hoveredCoord[2 * k] = int32_t(column);
+        py -= row * b[2 * k - 1] + g;
+        px -= column * b[2 * k - 2] + g;
+        found = py < b[2 * k - 1] - 2 * g && px < b[2 * k - 2] - 2 * g;
+    }
+    if (found) {
+        hoveredCoord[1] = int32_t(py / t);
+        hoveredCoord[0] = int32_t(px / t);
+    } else {
+        hoveredCoord[0] = NO_CELL;
+    }
+    hoveredCell = CoordToIndex(hoveredCoord);
+    return hoveredCell;
+}

@@ -1,11 +1,150 @@
 #include "view/painter.h"
 
+#include <algorithm>
+
+#include "field/field.h"
+#include "field/game_end.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/text_table.h"
+#include "view/layout.h"
+#include "view/tiles.h"
+#include "view/view_state.h"
+#include "view/window_fit.h"
+
 int32_t hoverFlagged = 0;
 int32_t hoverClosed = 0;
 
-void PaintWindow(PaintSurface&) {}
-void PaintBoard(PaintSurface&) {}
-void PaintFrames(PaintSurface&) {}
-void PaintStatusLine(PaintSurface&) {}
-std::string StatusText() { return {}; }
-void UpdateHover() {}
+namespace {
+
+constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
+constexpr uint32_t HOVER_COLOUR = 0xFF404040;
+constexpr uint32_t BLACK = 0xFF000000;
+constexpr uint32_t WHITE = 0xFFFFFFFF;
+
+// Fills (left, top, right, bottom), right and bottom exclusive, clipped to
+// the surface. 64-bit bounds: frames of huge boards lie far outside.
+void FillRect(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour) {
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, s.width);
+    bottom = std::min<int64_t>(bottom, s.height);
+    if (left >= right || top >= bottom) return;
+    for (int64_t y = top; y < bottom; ++y) {
+        uint32_t* row = s.pixels + y * s.stride;
+        std::fill(row + left, row + right, colour);
+    }
+}
+
+// A one-pixel border along the inside of the rectangle.
+void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour) {
+    if (left >= right || top >= bottom) return;
+    FillRect(s, left, top, right, top + 1, colour);
+    FillRect(s, left, bottom - 1, right, bottom, colour);
+    FillRect(s, left, top, left + 1, bottom, colour);
+    FillRect(s, right - 1, top, right, bottom, colour);
+}
+
+void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
+    FrameRectangle(s, sx + 1, sy + 1, sx + t, sy + t, BLACK);
+    FrameRectangle(s, sx, sy, sx + t - 1, sy + t - 1, WHITE);
+}
+
+void DrawGrid(PaintSurface& s, const TableFrames& grid, uint32_t colour) {
+    for (const FrameRect& f : grid.rects)
+        FrameRectangle(s, int64_t(f.left) - scrollX, int64_t(f.top) - scrollY, int64_t(f.right) - scrollX,
+                       int64_t(f.bottom) - scrollY, colour);
+}
+
+}  // namespace
+
+void PaintWindow(PaintSurface& surface) {
+    if (surface.pixels == nullptr) return;
+    FillRect(surface, 0, 0, surface.width, surface.height, tileStyleInfo[tileStyle].background);
+    PaintBoard(surface);
+}
+
+void PaintBoard(PaintSurface& surface) {
+    const int32_t t = CurrentTileSize();
+    const TileStrip& strip = tileBitmaps[tileStyle][CurrentTileChoice()];
+    const int32_t count = std::min<int32_t>(fieldShape.cellCount, int32_t(boardLayout.cellX.size()));
+    const bool marks = gameMode == MODE_TUTORIAL || gameMode == MODE_EDITOR;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t sx = boardLayout.cellX[i] - scrollX;
+        const int32_t sy = boardLayout.cellY[i] - scrollY;
+        if (sx < 0 || sx > screenWidth || sy < 0 || sy > screenHeight) continue;
+        const CellState cellState = state[i];
+        const TilePosition tile = TileForCell(cellState, content[i]);
+        BlitTile(strip, surface, sx, sy, tile.column * t, tile.row * t, t, t);
+        if (!marks) continue;
+        if (gameMode == MODE_TUTORIAL) {
+            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, t);
+        } else {
+            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, t);
+            if (cellState & STATE_TASK_HOVER) DrawSurfaceText(surface, sx, sy, "Z");
+            if (cellState & STATE_TASK_LEFT) DrawSurfaceText(surface, sx, sy, "L");
+            if (cellState & STATE_TASK_RIGHT) DrawSurfaceText(surface, sx, sy, "R");
+        }
+    }
+    PaintFrames(surface);
+    if (menuBarDirty) {
+        menuBarDirty = false;
+        RedrawMenuBar();
+    }
+    if (gameMode == MODE_PLAY) AdvanceClock();
+    PaintStatusLine(surface);
+    if (hoveredCell >= 0 && hoveredCell < count) {
+        const int64_t left = int64_t(boardLayout.cellX[hoveredCell]) - scrollX;
+        const int64_t top = int64_t(boardLayout.cellY[hoveredCell]) - scrollY;
+        FrameRectangle(surface, left, top, left + t, top + t, HOVER_COLOUR);
+    }
+}
+
+void PaintFrames(PaintSurface& surface) {
+    const uint32_t colour = tileStyleInfo[tileStyle].frame;
+    const int32_t dims = fieldShape.dimCount;
+    if (showFrames8D && dims >= 9) DrawGrid(surface, boardLayout.frames8D, colour);
+    if (showFrames6D && dims >= 7) DrawGrid(surface, boardLayout.frames6D, colour);
+    if (showFrames4D && dims >= 5) DrawGrid(surface, boardLayout.frames4D, colour);
+    if (showFrames2D && dims >= 3) DrawGrid(surface, boardLayout.frames2D, colour);
+}
+
+std::string StatusText() {
+    std::string text;
+    if (gameMode == MODE_PLAY && levelId >= 0)
+        text = FormatGameTime(elapsedMs) + "       ";
+    else if (gameMode == MODE_FINISHED)
+        text = GetText(91) + "    ";
+    text += GetText(65) + " " + GetText(68) + std::to_string(fieldCounters.bombCount) + ", " + GetText(69) +
+            std::to_string(fieldCounters.flagCount) + ", " + GetText(70) +
+            std::to_string(fieldCounters.explodedCount);
+    text += fieldCounters.explodedCount > 0 ? " :-(" : " :-)";
+    return text;
+}
+
+void PaintStatusLine(PaintSurface& surface) {
+    FillRect(surface, 0, statusTop, windowWidth, int64_t(statusTop) + STATUS_HEIGHT, STATUS_COLOUR);
+    if (gameMode == MODE_TUTORIAL) return;
+    DrawSurfaceText(surface, 10, statusTop, StatusText());
+}
+
+void UpdateHover() {
+    hoverFlagged = 0;
+    hoverClosed = 0;
+    for (CellState& s : state) s &= CellState(~STATE_HIGHLIGHT);
+    if (hoveredCell < 0 || hoveredCell >= fieldShape.cellCount) return;
+    if (content[hoveredCell] == CONTENT_BOMB || !(state[hoveredCell] & STATE_OPENED)) return;
+    // From the index, not hoveredCoord: a stale coordinate could walk outside the field.
+    ForEachInBox(IndexToCoord(hoveredCell), [](CellIndex w) {
+        CellState& s = state[w];
+        if (!(s & (STATE_FLAG | STATE_EXPLODED))) {
+            if (!(s & STATE_OPENED)) {
+                s |= STATE_HIGHLIGHT;
+                ++hoverClosed;
+            }
+        } else {
+            s |= STATE_HIGHLIGHT;
+            ++hoverFlagged;
+        }
+    });
+}

@@ -1,5 +1,9 @@
 #include "view/tiles.h"
 
+#include <cstring>
+
+#include "view/view_state.h"
+
 TileStyle tileStyle = 1;
 const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo{{
     {"HANDWRITING", 0xFFFFFFFF, 0xFFC0C0C0},
@@ -16,7 +20,62 @@ std::string TileResourceName(TileStyle style, TileSizeChoice choice) {
     return std::string("TILES_") + tileStyleInfo[style].namePart + "_" +
            std::to_string(tileSizeTable[choice].tileSize);
 }
-void LoadTileSets() {}
-void ReleaseTileSets() {}
-TilePosition TileForCell(CellState, CellContent) { return {}; }
-void BlitTile(const TileStrip&, PaintSurface&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+void LoadTileSets() {
+    for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+            TileStrip& strip = tileBitmaps[s][k];
+            strip = TileStrip{};
+            const int32_t t = tileSizeTable[k].tileSize;
+            // A strip of the wrong size would make the painter read past its
+            // end; treat it like a missing one.
+            if (!LoadBitmapResource(TileResourceName(s, k), strip) || strip.width != 10 * t ||
+                strip.height != 4 * t || strip.pixels.size() != std::size_t(strip.width) * strip.height)
+                strip = TileStrip{};
+        }
+    }
+}
+
+void ReleaseTileSets() {
+    for (auto& style : tileBitmaps)
+        for (auto& strip : style) strip = TileStrip{};
+}
+
+TilePosition TileForCell(CellState cellState, CellContent cellContent) {
+    const bool lit = highlightPossibleBombs && (cellState & STATE_HIGHLIGHT);
+    if (cellState & STATE_EXPLODED) return {(cellState & STATE_HIGHLIGHT) ? 4 : 3, 3};
+    if (cellState & STATE_OPENED) {
+        const int32_t n = int16_t(cellContent);
+        if (n <= 9) return {n < 0 ? 0 : n, 0};
+        if (n <= 19) return {n - 10, 1};
+        if (n <= 28) return {n - 20, 2};
+        return {9, 2};
+    }
+    if (cellState & STATE_FLAG) return {lit ? 8 : 7, 3};
+    if (cellState & STATE_QUESTION) return {lit ? 6 : 5, 3};
+    return {lit ? 1 : 0, 3};
+}
+
+void BlitTile(const TileStrip& strip, PaintSurface& surface, int32_t dstX, int32_t dstY, int32_t srcX,
+              int32_t srcY, int32_t width, int32_t height) {
+    if (strip.width <= 0 || surface.pixels == nullptr) return;
+    // Clip against the strip, then the surface, moving source and
+    // destination together.
+    if (srcX < 0) { dstX -= srcX; width += srcX; srcX = 0; }
+    if (srcY < 0) { dstY -= srcY; height += srcY; srcY = 0; }
+    if (dstX < 0) { srcX -= dstX; width += dstX; dstX = 0; }
+    if (dstY < 0) { srcY -= dstY; height += dstY; dstY = 0; }
+    if (width > strip.width - srcX) width = strip.width - srcX;
+    if (height > strip.height - srcY) height = strip.height - srcY;
+    if (width > surface.width - dstX) width = surface.width - dstX;
+    if (height > surface.height - dstY) height = surface.height - dstY;
+    if (width <= 0 || height <= 0) return;
+    const uint32_t* src = strip.pixels.data() + std::size_t(srcY) * strip.width + srcX;
+    uint32_t* dst = surface.pixels + std::size_t(dstY) * surface.stride + dstX;
+    const std::size_t bytes = std::size_t(width) * sizeof(uint32_t);
+    for (int32_t row = 0; row < height; ++row) {
+        std::memcpy(dst, src, bytes);
+        src += strip.width;
+        dst += surface.stride;
+    }
+}

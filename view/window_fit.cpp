@@ -1,5 +1,9 @@
 #include "view/window_fit.h"
 
+#include "view/layout.h"
+#include "view/painter.h"
+#include "view/view_state.h"
+
 int32_t screenWidth = 800;
 int32_t screenHeight = 600;
 int32_t wantedWidth = 0;
@@ -13,6 +17,63 @@ int32_t scrollX = 0;
 int32_t scrollY = 0;
 SystemMetrics fitMetrics;
 
-WindowPlacement ComputeFit(const SystemMetrics&) { return {}; }
-void FitWindow() {}
-void EdgeScroll() {}
+WindowPlacement ComputeFit(const SystemMetrics& metrics) {
+    fitMetrics = metrics;
+    screenWidth = metrics.screenWidth;
+    screenHeight = metrics.screenHeight;
+    const int32_t boardWidth = boardLayout.boardWidth;
+    const int32_t boardHeight = boardLayout.boardHeight;
+
+    const int32_t bordered = boardWidth + 2 * metrics.frameX;
+    wantedWidth = bordered > MIN_WINDOW_WIDTH ? bordered : MIN_WINDOW_WIDTH;
+    const int32_t chrome = metrics.caption + STATUS_HEIGHT + metrics.menu + 2 * metrics.frameY;
+    wantedHeight = boardHeight + chrome;
+    windowWidth = wantedWidth < screenWidth ? wantedWidth : screenWidth;
+    windowHeight = wantedHeight < screenHeight ? wantedHeight : screenHeight;
+
+    WindowPlacement placement;
+    placement.width = windowWidth;
+    placement.height = windowHeight;
+    if (windowWidth != lastFitWidth || windowHeight != lastFitHeight) {
+        lastFitWidth = windowWidth;
+        lastFitHeight = windowHeight;
+        placement.move = true;
+        placement.x = screenWidth / 2 - windowWidth / 2;
+        placement.y = screenHeight / 2 - windowHeight / 2;
+    }
+    scrollX = boardWidth < MIN_WINDOW_WIDTH ? (boardWidth - MIN_WINDOW_WIDTH) / 2 : 0;
+    scrollY = 0;
+    statusTop = windowHeight - chrome;
+    return placement;
+}
+
+void FitWindow() {
+    const WindowPlacement p = ComputeFit(ReadSystemMetrics());
+    if (p.move)
+        SetMainWindowGeometry(p.x, p.y, p.width, p.height);
+    else
+        SetMainWindowSize(p.width, p.height);
+}
+
+void EdgeScroll() {
+    if (wantedWidth > screenWidth) {
+        if (mouseX < EDGE_ZONE) {
+            scrollX -= SCROLL_STEP;
+            if (scrollX < 0) scrollX = 0;
+        }
+        if (mouseX > windowWidth - EDGE_ZONE) {
+            scrollX += SCROLL_STEP;
+            if (scrollX > wantedWidth - windowWidth) scrollX = wantedWidth - windowWidth;
+        }
+    }
+    if (wantedHeight > screenHeight) {
+        if (mouseY < EDGE_ZONE) {
+            scrollY -= SCROLL_STEP;
+            if (scrollY < 0) scrollY = 0;
+        }
+        if (mouseY > windowHeight - (fitMetrics.caption + fitMetrics.menu) - EDGE_ZONE) {
+            scrollY += SCROLL_STEP;
+            if (scrollY > wantedHeight - windowHeight) scrollY = wantedHeight - windowHeight;
+        }
+    }
+}
