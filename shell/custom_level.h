@@ -86,16 +86,17 @@ constexpr CustomLevelMessage SIZE_TOO_SMALL{88, true, CUSTOM_MIN_SIZE};
 // is left as it is.
 void OpenCustomLevel();
 
-// What a press does. The check box passes its new check state.
-enum class CustomLevelAction {
-    None,
-    Changed,     // values changed (or not); show them again
-    StartLevel,  // the checks passed: create the level, then close
-};
+// Escape or the close box (the platform's cancel code).
+constexpr int CL_CANCEL = 2;
+
+// What a press leaves for the dialog to do.
 struct CustomLevelResult {
-    CustomLevelAction action = CustomLevelAction::None;
+    bool close = false;  // "Start!" created the level, or cancel
     CustomLevelMessage message;
 };
+// Applies the rule of one control. The check box passes its new check
+// state. "Start!" checks the shape and, when it passes, creates the level
+// at once (the dialog is still on screen while it is generated).
 CustomLevelResult PressCustomLevelControl(int controlId, bool checked = false);
 
 // Cells of the shape dims x sizes; anything beyond CUSTOM_MAX_CELLS comes
