@@ -1,0 +1,5 @@
+#include "shell/main_window.h"
+
+int main(int argc, char** argv) {
+    return RunProgram(argc, argv);
+}

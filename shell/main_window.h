@@ -1,0 +1,63 @@
+// The program's run: start-up, the main window and its events, the command
+// table and the shutdown.
+#pragma once
+
+#include <cstdint>
+
+#include "field/field.h"
+#include "platform/platform.h"
+
+// The whole program from main(): start-up, the loop, the end of the ticker.
+int RunProgram(int argc, char** argv);
+
+// Start-up steps after RunStartup, up to (not including) the message loop.
+// Returns false when the window could not be created.
+bool StartGameWindow();
+
+// The window procedure's entries.
+extern const MainWindowHandlers mainWindowHandlers;
+void WindowCreated();
+void HandleCommand(int commandId);
+void HandleKeyDown(int key);
+void HandleCharacter(char32_t ch);
+void HandleMouseMove(int32_t x, int32_t y);
+void HandleButtonDown(MouseButton button, int32_t x, int32_t y);
+void HandleButtonUp(MouseButton button, int32_t x, int32_t y);
+void HandleCloseRequest();
+
+// One row of the command table: the ids first ... last run action(id).
+struct CommandRow {
+    int first;
+    int last;
+    void (*action)(int commandId);
+};
+extern const CommandRow commandTable[];
+extern const int commandTableSize;
+const CommandRow* FindCommand(int commandId);
+
+// The tile-size command: choice 6 - (id - 40299) for the current dimCount.
+void TileSizeCommand(int commandId);
+void ToggleEditorCommand(int commandId);
+// The first-launch questions (language, then the tutorial offer).
+void RunFirstLaunch();
+// Stands in for the tutorial's start until the tutorial exists.
+void StartTutorialAtStep(int32_t step);
+
+// The hovered cell the last mouse move saw.
+extern CellIndex previousHovered;
+
+// The steps of the end, in order; tests replace them with recorders.
+struct ShutdownSteps {
+    void (*saveSettings)();
+    void (*saveHighScores)();
+    void (*saveAutosave)();      // only in play and finished mode
+    void (*releaseTileSets)();
+};
+extern ShutdownSteps shutdownSteps;
+// Settings, high scores, the autosave in modes 0 and 1, tile strips, then
+// the end of the loop.
+void RunShutdown();
+bool ShutdownDone();
+
+// Fills gameHooks with the shell's and the view's functions.
+void FillGameHooks();

@@ -1,0 +1,73 @@
+#include "shell/messages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "persist/text_table.h"
+
+std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t cut = maxBytes;
+    // Continuation bytes look like 10xxxxxx; back off to the lead byte of the
+    // character that would be split, so it goes as a whole.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+std::string FormatMessageText(const char* format, std::va_list args) {
+    char buffer[MESSAGE_BUFFER_SIZE];
+    const int wanted = std::vsnprintf(buffer, sizeof buffer, format, args);
+    if (wanted < 0) return std::string();
+    const std::size_t written = std::min<std::size_t>(std::size_t(wanted), sizeof buffer - 1);
+    return CutUtf8(std::string(buffer, written), MESSAGE_BUFFER_SIZE - 1);
+}
+
+void ShowTextMessage(const std::string& text) {
+    ShowMessageBox(GetText(0), text);
+}
+
+void ShowFormattedMessage(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string text = FormatMessageText(format, args);
+    va_end(args);
+    ShowTextMessage(text);
+}
+
+// ---------------------------------------------------------------- About
+
+namespace {
+
+const DialogControl aboutControls[] = {
+    {1, ControlKind::DefaultButton, 29, 96, 57, 14, "OK"},
+    {ABOUT_NAME_LINE, ControlKind::CentredLabel, 33, 3, 60, 8, "Kalventis"},
+    {0, ControlKind::Label, 9, 15, 105, 20, "Find the bombs on fields of two to ten dimensions."},
+    {0, ControlKind::CentredLabel, 12, 34, 99, 8, "(c) 2026 The Kalventis authors"},
+    {0, ControlKind::CentredLabel, 27, 43, 66, 8, "kalventis@example.org"},
+    {0, ControlKind::Label, 8, 52, 106, 8, "https://kalventis.example.org"},
+    {0, ControlKind::Label, 7, 65, 106, 27,
+     "Thanks to everyone who played the early builds and counted neighbours in ten dimensions."},
+};
+
+}  // namespace
+
+const DialogTemplate aboutDialog = {
+    "About Kalventis", 127, 117, DialogFrame::CaptionWithClose, aboutControls,
+    int(sizeof(aboutControls) / sizeof(aboutControls[0])),
+};
+
+std::string AboutNameLine() {
+    return GetText(0) + " " + std::to_string(1) + "." + std::to_string(15);
+}
+
+void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
+    if (event == DialogEvent::Init) {
+        SetDialogItemText(dialog, ABOUT_NAME_LINE, AboutNameLine());
+        return;
+    }
+    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) EndDialog(dialog, controlId);
+}
+
+void ShowAboutDialog() {
+    RunModalDialog(aboutDialog, AboutDialogProc);
+}

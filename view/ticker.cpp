@@ -1,0 +1,63 @@
+#include "view/ticker.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "platform/dispatch_lock.h"
+
+TickerCallbacks tickerCallbacks;
+
+namespace {
+
+std::thread tickerThread;
+std::atomic<bool> stopRequested{false};
+
+uint32_t TickNow() {
+    if (tickerCallbacks.tickCount) return tickerCallbacks.tickCount();
+    using namespace std::chrono;
+    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+void RequestRepaint() {
+    tickerCallbacks.invalidateWindow();
+}
+
+uint32_t TickerStep() {
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    tickerCallbacks.edgeScroll();
+    // Taken after the scroll and before the request, so a step that waited
+    // long for the lock is followed by a shorter sleep.
+    const uint32_t deadline = TickNow() + TICK_PERIOD;
+    RequestRepaint();
+    const uint32_t after = TickNow();
+    // Unsigned on purpose: near the wrap of the counter the deadline may lie
+    // below the later reading, and that step does not sleep.
+    return deadline > after ? deadline - after : 0;
+}
+
+void TickerThread() {
+    while (!stopRequested.load()) {
+        const uint32_t sleepMs = TickerStep();
+        if (sleepMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+    }
+}
+
+void StartTicker() {
+    if (tickerThread.joinable()) return;
+    stopRequested = false;
+    tickerThread = std::thread(TickerThread);
+}
+
+void StopTicker() {
+    if (!tickerThread.joinable()) return;
+    stopRequested = true;
+    tickerThread.join();
+}
+
+bool TickerRunning() {
+    return tickerThread.joinable();
+}

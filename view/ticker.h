@@ -1,0 +1,30 @@
+// The second thread: every 30 ms, under DispatchLock, it scrolls the view
+// when the pointer rests near an edge and asks for a repaint of the window.
+// Plain C++: what it calls is set by the shell, so it runs without a desktop.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint32_t TICK_PERIOD = 30;
+
+struct TickerCallbacks {
+    void (*edgeScroll)() = [] {};
+    void (*invalidateWindow)() = [] {};  // queues a paint; callable from any thread
+    uint32_t (*tickCount)() = nullptr;   // nullptr: milliseconds of the steady clock
+};
+extern TickerCallbacks tickerCallbacks;
+
+// Marks the whole window for a paint; safe from either thread.
+void RequestRepaint();
+// One step: lock, edge scroll, deadline, repaint request, unlock. Returns
+// how long to sleep (0 when the step ran past its deadline).
+uint32_t TickerStep();
+// The thread's body: steps until StopTicker.
+void TickerThread();
+// Starts the thread once; a second call does nothing.
+void StartTicker();
+// Asks the thread to end and waits for it. Call only after the message loop
+// has returned, never inside an event handler (the thread may be waiting for
+// the lock that the handler holds).
+void StopTicker();
+bool TickerRunning();
