@@ -1,1 +1,78 @@
 #include "field/field.h"
+
+#include <algorithm>
+#include <cstddef>
+
+// Start values until the first level is made (the window creation level
+// replaces them before anything is shown).
+FieldShape fieldShape;
+FieldCounters fieldCounters;
+std::vector<CellContent> content;
+std::vector<CellState> state;
+
+void ComputeStrides(FieldShape& shape) {
+    shape.strides[0] = 1;
+    for (int d = 1; d < MAX_DIMS; ++d) shape.strides[d] = shape.strides[d - 1] * shape.sizes[d - 1];
+    shape.cellCount = shape.strides[MAX_DIMS - 1] * shape.sizes[MAX_DIMS - 1];
+}
+
+void ComputeShape() {
+    ComputeStrides(fieldShape);
+    const auto cells = static_cast<std::size_t>(fieldShape.cellCount);
+    content.assign(cells, 0);
+    state.assign(cells, 0);
+    fieldCounters.closedCount = fieldShape.cellCount;
+}
+
+bool IsCellIndex(CellIndex index) {
+    // The arrays are checked too: before the first level the counters hold
+    // start values that no array backs.
+    return index >= 0 && index < fieldShape.cellCount && static_cast<std::size_t>(index) < content.size() &&
+           static_cast<std::size_t>(index) < state.size();
+}
+
+CellIndex CoordToIndex(const FieldShape& shape, const CellCoord& coord) {
+    if (coord[0] == NO_CELL) return NO_CELL;
+    CellIndex index = 0;
+    for (int d = 0; d < MAX_DIMS; ++d) index += coord[d] * shape.strides[d];
+    return index;
+}
+
+CellCoord IndexToCoord(const FieldShape& shape, CellIndex index) {
+    if (index < 0 || index >= shape.cellCount) return NoCellCoord();
+    CellCoord coord{};
+    for (int d = MAX_DIMS - 1; d >= 0; --d) {
+        coord[d] = index / shape.strides[d];
+        index %= shape.strides[d];
+    }
+    return coord;
+}
+
+bool NextCoord(const FieldShape& shape, CellCoord& coord) {
+    coord[0] += 1;
+    for (int d = 0; d < MAX_DIMS - 1; ++d) {
+        if (coord[d] >= shape.sizes[d]) {
+            coord[d] = 0;
+            coord[d + 1] += 1;
+        }
+    }
+    return coord[MAX_DIMS - 1] < shape.sizes[MAX_DIMS - 1];
+}
+
+NeighbourBox BoxAround(const FieldShape& shape, const CellCoord& centre) {
+    NeighbourBox box;
+    for (int d = 0; d < MAX_DIMS; ++d) {
+        box.low[d] = std::max(centre[d] - 1, 0);
+        box.high[d] = std::min(centre[d] + 2, shape.sizes[d]);
+    }
+    return box;
+}
+
+CellIndex CoordToIndex(const CellCoord& coord) { return CoordToIndex(fieldShape, coord); }
+CellCoord IndexToCoord(CellIndex index) { return IndexToCoord(fieldShape, index); }
+bool NextCoord(CellCoord& coord) { return NextCoord(fieldShape, coord); }
+NeighbourBox BoxAround(const CellCoord& centre) { return BoxAround(fieldShape, centre); }
+
+bool IsWon() {
+    return fieldCounters.closedCount + fieldCounters.explodedCount <= fieldCounters.bombCount;
+}

@@ -52,6 +52,16 @@ extern std::vector<CellState> state;
 // Reads the ten sizes; writes strides and cellCount; zeroes both arrays;
 // closedCount = cellCount.
 void ComputeShape();
+// Strides and cellCount of any shape from its sizes (level generation builds
+// its attempts apart from the field in play).
+void ComputeStrides(FieldShape& shape);
+// 0 <= index < cellCount and the arrays hold the cell.
+bool IsCellIndex(CellIndex index);
+
+// The walks over any shape; the overloads without a shape use fieldShape.
+CellIndex CoordToIndex(const FieldShape& shape, const CellCoord& coord);
+CellCoord IndexToCoord(const FieldShape& shape, CellIndex index);
+bool NextCoord(const FieldShape& shape, CellCoord& coord);
 CellIndex CoordToIndex(const CellCoord& coord);
 CellCoord IndexToCoord(CellIndex index);
 // One odometer step through all cells, dimension 1 fastest.
@@ -68,13 +78,14 @@ struct NeighbourBox {
     CellCoord high{};  // exclusive
 };
 NeighbourBox BoxAround(const CellCoord& centre);
+NeighbourBox BoxAround(const FieldShape& shape, const CellCoord& centre);
 
 template <typename Visit>
-void ForEachInBox(const CellCoord& centre, Visit&& visit) {
-    const NeighbourBox box = BoxAround(centre);
+void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visit) {
+    const NeighbourBox box = BoxAround(shape, centre);
     CellCoord w = box.low;
     for (;;) {
-        visit(CoordToIndex(w));
+        visit(CoordToIndex(shape, w));
         w[0] += 1;
         for (int d = 0; d < MAX_DIMS - 1; ++d) {
             if (w[d] == box.high[d]) {
@@ -84,4 +95,9 @@ void ForEachInBox(const CellCoord& centre, Visit&& visit) {
         }
         if (w[MAX_DIMS - 1] == box.high[MAX_DIMS - 1]) return;
     }
+}
+
+template <typename Visit>
+void ForEachInBox(const CellCoord& centre, Visit&& visit) {
+    ForEachInBox(fieldShape, centre, visit);
 }

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "field/field.h"
 
@@ -24,6 +27,7 @@ struct LevelSpec {
 struct LevelTableRow {
     int commandId;
     LevelSpec spec;
+    const char* caption;  // as in the menu resource
 };
 extern const std::array<LevelTableRow, PRESET_LEVEL_COUNT> presetLevels;
 extern const std::array<LevelTableRow, 9> experimentalLevels;
@@ -38,6 +42,50 @@ extern LevelId levelId;
 // Uniform in 0 ... n - 1; 0 without drawing for n < 2.
 int32_t RandomBelow(int32_t n);
 
+// Replaces the field with a new random level and puts it in play. A
+// description that cannot give a playable level (every cell a bomb, no bomb
+// at all, a shape out of range), or one whose attempts are all solved by the
+// opening pass for longer than levelGenerationTimeLimit, is refused with a
+// message and the level in play stays as it was.
 void CreateLevel(const LevelSpec& spec);
 // A fresh layout of the current shape and bomb count, without restriction.
 void RestartLevel();
+
+// How long solved attempts are thrown away before generation gives up; the
+// time the player spends answering the closed-cell question is not counted.
+extern std::chrono::milliseconds levelGenerationTimeLimit;
+
+// One attempt of level generation, built beside the field in play so that
+// only an accepted level replaces it.
+struct LevelDraft {
+    FieldShape shape;
+    int32_t bombCount = 0;
+    int32_t closedCount = 0;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+};
+
+// Strides and cellCount from shape.sizes; both arrays zeroed; every cell closed.
+void PrepareDraft(LevelDraft& draft);
+// Clamps bombCount to cellCount, draws that many distinct cells and marks
+// them CONTENT_BOMB (the other cells keep 0).
+void DrawBombCells(LevelDraft& draft);
+// Gives every cell that is not a bomb the number of bombs in its box.
+// Expects the marks of DrawBombCells and 0 everywhere else.
+void CountBombs(LevelDraft& draft);
+// DrawBombCells, then CountBombs.
+void PlaceBombs(LevelDraft& draft);
+// Opens every cell in the box of a cell with count 0 and lowers closedCount.
+void PreOpen(LevelDraft& draft);
+
+enum class AttemptVerdict {
+    Repeat,  // the opening pass solved the level
+    Accept,
+    Ask,     // closed cells outside the wanted range: the player decides
+};
+AttemptVerdict JudgeAttempt(const LevelDraft& draft, const LevelSpec& spec);
+
+// TextId 71 with the bomb count and attempt, at most 127 bytes, never cut
+// inside a character.
+constexpr std::size_t PROGRESS_CAPTION_BYTES = 127;
+std::string FormatProgressCaption(const std::string& format, int32_t bombs, int32_t attempt);

@@ -1,0 +1,104 @@
+#include "field/game_end.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+#include "field/bounded_format.h"
+#include "field/field.h"
+#include "field/hooks.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/text_table.h"
+
+int32_t elapsedMs = 0;
+std::string gameId;
+
+namespace {
+
+constexpr TextId TEXT_RESULT = 89;
+constexpr TextId TEXT_TIME = 90;
+
+// The tick count at the last advance; 0 for none yet.
+uint32_t referenceTick = 0;
+
+uint32_t TickNow() {
+    if (gameHooks.tickCount != nullptr) return gameHooks.tickCount();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<uint32_t>(ms.count());
+}
+
+}  // namespace
+
+std::string FormatResultLine(const std::string& format, int32_t left, int32_t bombs, int32_t percent) {
+    return FormatBounded(RESULT_LINE_BYTES, format.c_str(), static_cast<int>(left), static_cast<int>(bombs),
+                         static_cast<int>(percent));
+}
+
+std::string ResultText() {
+    const int32_t bombs = fieldCounters.bombCount;
+    const int32_t left = bombs - fieldCounters.explodedCount;
+    // A field without bombs (only a hand-made file gives one) has lost none.
+    const int32_t percent = bombs > 0 ? static_cast<int32_t>(left * 100.0 / bombs) : 100;
+    std::string text = FormatResultLine(GetText(TEXT_RESULT), left, bombs, percent);
+    if (levelId >= 0) text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(elapsedMs);
+    return text;
+}
+
+void EndGame() {
+    const std::string text = ResultText();
+    gameHooks.requestRepaint();
+    gameHooks.showTextMessage(text);
+    gameHooks.enterHighScore();
+    if (gameMode == MODE_PLAY) {
+        gameMode = MODE_FINISHED;
+        gameHooks.saveGameRecord();
+    }
+}
+
+void AdvanceClock() {
+    const uint32_t now = TickNow();
+    if (referenceTick == 0) referenceTick = now;
+    // Unsigned difference: the tick counter's wrap-around does no harm.
+    // A game left running for 24 days stops at the largest time, not below 0.
+    const int64_t sum = static_cast<int64_t>(elapsedMs) + static_cast<int64_t>(now - referenceTick);
+    elapsedMs = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    referenceTick = now;
+}
+
+void ResetClockReference() { referenceTick = 0; }
+
+std::string FormatGameTime(int32_t ms) {
+    // Only a hand-edited file holds a negative time; show it as none.
+    if (ms < 0) ms = 0;
+    const int32_t h = ms / 3600000;
+    const int32_t m = (ms % 3600000) / 60000;
+    const int32_t s = (ms % 60000) / 1000;
+    std::string text;
+    if (h > 0) text = std::to_string(h) + ":";
+    auto twoDigits = [&text](int32_t value) {
+        if (value < 10) text += '0';
+        text += std::to_string(value);
+    };
+    twoDigits(m);
+    text += ':';
+    twoDigits(s);
+    return text;
+}
+
+std::string MakeGameId(std::chrono::system_clock::time_point when, int32_t random) {
+    using namespace std::chrono;
+    const auto day = floor<days>(when);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{floor<milliseconds>(when - day)};
+    return std::to_string(static_cast<int>(date.year())) + "." + std::to_string(static_cast<unsigned>(date.month())) +
+           "." + std::to_string(static_cast<unsigned>(date.day())) + "." + std::to_string(time.hours().count()) + "." +
+           std::to_string(time.minutes().count()) + "." + std::to_string(time.seconds().count()) + "." +
+           std::to_string(time.subseconds().count()) + "_" + std::to_string(random);
+}
+
+void NewGameId() {
+    // system_clock counts UTC (Unix time).
+    gameId = MakeGameId(std::chrono::system_clock::now(), RandomBelow(32767));
+}
