@@ -129,6 +129,8 @@ const PressCase pressCases[] = {
      {10, 10, 10, 10, 10, 2}, false, 0, 100, TOO_MANY_CELLS, false},
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
 class CustomLevelPresses : public testing::TestWithParam<PressCase> {};
 
 CustomLevelResult Press(int control) {
