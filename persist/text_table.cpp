@@ -1,1 +1,188 @@
 #include "persist/text_table.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <istream>
+
+#include "persist/game_folder.h"
+
+Language language = 0;
+const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian", "German", "French"};
+
+// The English wording of the format texts doubles as the safe replacement
+// for an entry that a player's edit has broken.
+const std::array<FormatText, 4> formatTexts{{
+    {71, 2, "Generating: bombs %d, attempt %d"},
+    {86, 1, "Too many cells: the limit is %d."},
+    {88, 1, "A dimension cannot be smaller than %d."},
+    {89, 3, "Bombs left unexploded: %d of %d (%d %%)"},
+}};
+
+namespace {
+
+TextTable textTable;
+const std::string noText;
+// Set once a file has filled the table; from then on a failed load keeps
+// the texts (and language) in use instead of ending the program.
+bool textsLoaded = false;
+Language loadedLanguage = 0;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// One line without its end (LF or CR LF). Returns false at the end of the
+// input when nothing was read. Bytes beyond MAX_TEXT_BYTES are skipped.
+bool ReadBoundedLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return false;
+    bool any = false;
+    bool cut = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) break;
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < MAX_TEXT_BYTES) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            cut = true;
+        }
+    }
+    if (cut) {
+        // The next byte began beyond the limit: drop a character it split.
+        std::size_t end = line.size();
+        while (end > 0 && IsContinuationByte(line[end - 1])) --end;
+        if (end > 0) {
+            const unsigned char lead = static_cast<unsigned char>(line[end - 1]);
+            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (line.size() - (end - 1) < length) line.resize(end - 1);
+        }
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+void UseEnglishFormatsWhereBroken(const std::filesystem::path& path, int entriesRead) {
+    for (const FormatText& format : formatTexts) {
+        // An entry the file does not reach stays empty, like every other.
+        if (format.id >= entriesRead) continue;
+        std::string& text = textTable[static_cast<std::size_t>(format.id)];
+        if (IsIntFormat(text, format.intCount)) continue;
+        std::cerr << "Text " << format.id << " in " << path.string() << " must hold exactly "
+                  << format.intCount << " integer conversion(s); using the English text" << std::endl;
+        text = format.english;
+    }
+}
+
+bool ReadFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open()) return false;
+    textTable.fill(std::string());
+    // A byte-order mark from an editor is not part of the program's name.
+    if (file.peek() == 0xEF) {
+        char mark[3] = {};
+        file.read(mark, 3);
+        if (!(file.gcount() == 3 && static_cast<unsigned char>(mark[1]) == 0xBB &&
+              static_cast<unsigned char>(mark[2]) == 0xBF)) {
+            file.clear();
+            file.seekg(0);
+        }
+    }
+    const int entries = ReadTextEntries(file, textTable);
+    UseEnglishFormatsWhereBroken(path, entries);
+    return true;
+}
+
+}  // namespace
+
+const std::string& GetText(TextId id) {
+    if (id < 0 || id >= TEXT_COUNT) return noText;
+    return textTable[static_cast<std::size_t>(id)];
+}
+
+void SetLanguage(Language newLanguage) {
+    language = (newLanguage >= 0 && newLanguage < LANGUAGE_COUNT) ? newLanguage : 0;
+    LoadTextTable();
+}
+
+std::filesystem::path LanguageFilePath(Language lang) {
+    if (lang < 0 || lang >= LANGUAGE_COUNT) lang = 0;
+    return gameDirectory / "texts" / (std::string("strings_") + languageNames[static_cast<std::size_t>(lang)] + ".txt");
+}
+
+int ReadTextEntries(std::istream& in, TextTable& table) {
+    int count = 0;
+    std::string line;
+    while (count < TEXT_COUNT && ReadBoundedLine(in, line)) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        if (line.empty()) continue;
+        table[static_cast<std::size_t>(count)] = line;
+        ++count;
+    }
+    return count;
+}
+
+bool LoadTextTable() {
+    if (language < 0 || language >= LANGUAGE_COUNT) language = 0;
+    const std::filesystem::path path = LanguageFilePath(language);
+    if (ReadFile(path)) {
+        textsLoaded = true;
+        loadedLanguage = language;
+        return true;
+    }
+    std::cerr << "Can't open " << path.string() << "... Loading default language" << std::endl;
+    // The fallback lives in the game folder too: the file dialogs move the
+    // current directory elsewhere.
+    const std::filesystem::path english = LanguageFilePath(0);
+    if (ReadFile(english)) {
+        language = 0;
+        textsLoaded = true;
+        loadedLanguage = 0;
+        return false;
+    }
+    if (!textsLoaded) {
+        std::cerr << "Can't open " << english.string() << "... Exiting program!" << std::endl;
+        std::exit(1);
+    }
+    std::cerr << "Can't open " << english.string() << "... Keeping the texts in use" << std::endl;
+    language = loadedLanguage;
+    return false;
+}
+
+namespace {
+// Width and precision of up to three digits: a larger one only pads, and a
+// huge one makes printf fail or churn.
+bool SkipSmallNumber(std::string_view text, std::size_t& i) {
+    int digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    return digits <= 3;
+}
+}  // namespace
+
+bool IsIntFormat(std::string_view text, int intCount) {
+    int found = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') continue;
+        ++i;
+        if (i < text.size() && text[i] == '%') continue;
+        while (i < text.size() && (text[i] == '-' || text[i] == '+' || text[i] == ' ' || text[i] == '0')) ++i;
+        if (!SkipSmallNumber(text, i)) return false;
+        if (i < text.size() && text[i] == '.') {
+            ++i;
+            if (!SkipSmallNumber(text, i)) return false;
+        }
+        // Anything else here ('*', '$', a length modifier, another
+        // conversion, or the end of the text) would make printf read or
+        // write something other than one int.
+        if (i >= text.size() || (text[i] != 'd' && text[i] != 'i')) return false;
+        ++found;
+    }
+    return found == intCount;
+}

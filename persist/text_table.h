@@ -2,20 +2,56 @@
 // texts/strings_<Language>.txt in the game folder. Texts are UTF-8 bytes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
 using TextId = int32_t;
 constexpr int TEXT_COUNT = 224;
+using TextTable = std::array<std::string, TEXT_COUNT>;
 
 using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French
 constexpr int LANGUAGE_COUNT = 4;
 extern Language language;
+// "English", "Russian", "German", "French": the file name parts.
+extern const std::array<const char*, LANGUAGE_COUNT> languageNames;
 
 // The entry, or an empty string for an id outside 0 ... 223.
 const std::string& GetText(TextId id);
-// Stores the language and loads its texts.
+// Stores the language and loads its texts. A value outside 0 ... 3 (a
+// hand-edited settings file) is taken as English.
 void SetLanguage(Language newLanguage);
 // True when the current language's file was read, false after the English
-// fallback.
+// fallback. Without any readable file the program ends only when no texts
+// were ever loaded (start-up); later the texts in use and their language
+// stay, so the game in play is not lost.
 bool LoadTextTable();
+
+// gameDirectory + "texts/strings_" + name + ".txt".
+std::filesystem::path LanguageFilePath(Language lang);
+
+// A line keeps at most this many bytes (cut at a character boundary), so a
+// hostile file cannot make one entry arbitrarily large.
+constexpr std::size_t MAX_TEXT_BYTES = 4096;
+// Fills table from a language file: text after the first "#" is dropped,
+// empty lines are skipped, every other line is the next entry, reading stops
+// after 224 entries. Entries not in the file are left as they are. Returns
+// the number of entries read.
+int ReadTextEntries(std::istream& in, TextTable& table);
+
+// Texts that are used as printf formats with int arguments. A file's entry
+// must carry exactly these conversions, or the English text is used.
+struct FormatText {
+    TextId id;
+    int intCount;
+    const char* english;
+};
+extern const std::array<FormatText, 4> formatTexts;
+// True when text has exactly intCount conversions, each %d or %i with
+// optional flags, digit width and digit precision, and nothing else that
+// printf would read ("%%" is allowed).
+bool IsIntFormat(std::string_view text, int intCount);
