@@ -1,5 +1,32 @@
 #include "shell/first_launch.h"
 
-const DialogTemplate firstLaunchLanguageDialog{"Language", 0, 0, DialogFrame::CaptionNoClose, nullptr, 0};
-void FirstLaunchLanguageProc(DialogHandle, DialogEvent, int) {}
-void RunFirstLaunchLanguageDialog() {}
+#include "persist/text_table.h"
+
+namespace {
+
+// Fixed captions: the player has not chosen a language yet, so each names
+// itself as well.
+const DialogControl languageButtons[] = {
+    {FIRST_LANGUAGE_BUTTON + 0, ControlKind::PushButton, 10, 8, 100, 14, "English"},
+    {FIRST_LANGUAGE_BUTTON + 1, ControlKind::PushButton, 10, 26, 100, 14, "Russian (Русский)"},
+    {FIRST_LANGUAGE_BUTTON + 2, ControlKind::PushButton, 10, 44, 100, 14, "German (Deutsch)"},
+    {FIRST_LANGUAGE_BUTTON + 3, ControlKind::PushButton, 10, 62, 100, 14, "French (Français)"},
+};
+
+}  // namespace
+
+const DialogTemplate firstLaunchLanguageDialog{
+    "Language", 120, 84, DialogFrame::CaptionNoClose, languageButtons,
+    static_cast<int>(sizeof(languageButtons) / sizeof(languageButtons[0]))};
+
+void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int controlId) {
+    // Escape, Enter and the initial event are not answered: only a language
+    // ends the dialog.
+    if (event != DialogEvent::Command) return;
+    const int chosen = controlId - FIRST_LANGUAGE_BUTTON;
+    if (chosen < 0 || chosen >= LANGUAGE_COUNT) return;
+    SetLanguage(chosen);
+    EndDialog(dialog, controlId);
+}
+
+void RunFirstLaunchLanguageDialog() { RunModalDialog(firstLaunchLanguageDialog, FirstLaunchLanguageProc); }

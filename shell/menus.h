@@ -22,24 +22,24 @@ constexpr int MENU_CAPTION_ROWS = 64;
 // Row i takes its caption from TextId i + 1.
 using MenuCaptionTable = std::array<MenuCaptionRow, MENU_CAPTION_ROWS>;
 extern const MenuCaptionTable menuCaptionTable;
-
-// The information item on the bar; its caption follows the hovered cell.
-constexpr int COORDINATE_ITEM = 40275;
+constexpr TextId FIRST_MENU_TEXT = 1;
 
 // Every caption from the text table, the open tutorial window's text, then
-// the check marks (a new caption clears an item's mark).
+// the check marks (a new caption may clear an item's mark).
 void ApplyMenuCaptions();
 // Check marks from the tile size, style, view options and language.
 void UpdateMenuChecks();
 // Caption of the coordinate item for hoveredCell; marks the bar dirty.
 void UpdateCoordinateItem();
-// The text UpdateCoordinateItem shows, built from the field and hover state.
+// The text UpdateCoordinateItem shows, built from the field and hover state:
+// "[3,12,1]", then for an open number "  " 65 n, then "  " 66 closed and
+// "+" flagged " " 67.
 std::string CoordinateItemText();
 
-// The four language commands (English, Russian, German, French).
-constexpr int FIRST_LANGUAGE_COMMAND = 40070;
-// Loads the language's texts and rewrites the captions.
-void LanguageCommand(Language newLanguage);
+// The four language commands 40070 ... 40073 (English, Russian, German,
+// French), as the command table calls them: loads the language's texts and
+// rewrites the captions.
+void LanguageCommand(int commandId);
 
 // The tutorial puts its step text back after a language switch; it sets this
 // while its window is open. Nothing to do otherwise.
