@@ -12,6 +12,9 @@
 
 // Creates the toolkit application. Must run before any other call below.
 void StartPlatform(int argc, char** argv);
+// Ends the toolkit: dialogs, window and application. Call after the loop
+// has returned and the ticker has ended.
+void StopPlatform();
 // Runs the main loop until QuitMessageLoop; returns its code. Every event it
 // handles (and every event of a nested modal loop inside a handler) runs
 // while DispatchLock() is held.
@@ -83,6 +86,12 @@ void SetTopLevelCaption(int position, const std::string& caption);
 void SetSubmenuCaption(int topPosition, int entryPosition, const std::string& caption);
 void SetCommandChecked(int commandId, bool checked);
 void RedrawMenuBar();
+// What the bar holds now, for tests: the caption of a command's item (the
+// information item's full caption), its check mark, and the text the bar
+// shows at a top-level position (the information item as elided).
+std::string CommandCaption(int commandId);
+bool IsCommandChecked(int commandId);
+std::string MenuBarItemText(int position);
 
 // ---------------------------------------------------------------- drawing
 

@@ -1,14 +1,286 @@
 #include "shell/main_window.h"
 
+#include <mutex>
+
+#include "field/game_end.h"
+#include "field/hooks.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/high_scores.h"
+#include "persist/saved_game.h"
+#include "persist/settings.h"
+#include "persist/startup.h"
+#include "persist/text_table.h"
+#include "platform/dispatch_lock.h"
+#include "shell/custom_level.h"
+#include "shell/first_launch.h"
+#include "shell/menu_tree.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "view/layout.h"
+#include "view/painter.h"
+#include "view/ticker.h"
+#include "view/tiles.h"
+#include "view/view_state.h"
+#include "view/window_fit.h"
+
 CellIndex previousHovered = 0;
-ShutdownSteps shutdownSteps{[] {}, [] {}, [] {}, [] {}};
+
+ShutdownSteps shutdownSteps{SaveSettings, SaveHighScores, SaveAutosave, ReleaseTileSets};
+
+namespace {
+
+bool shutdownDone = false;
+
+// ---------------------------------------------------------------- commands
+
+void PresetOrExperimentalLevel(int commandId) {
+    // The gaps between the preset groups (40006, 40010, ...) have no row.
+    if (const LevelSpec* spec = LevelForCommand(commandId)) CreateLevel(*spec);
+}
+
+struct OptionToggle {
+    int commandId;
+    bool* option;
+};
+const OptionToggle optionToggles[] = {
+    {CMD_HIGHLIGHT_POSSIBLE_BOMBS, &highlightPossibleBombs},
+    {CMD_FRAMES_2D, &showFrames2D},
+    {CMD_FRAMES_4D, &showFrames4D},
+    {CMD_FRAMES_6D, &showFrames6D},
+    {CMD_FRAMES_8D, &showFrames8D},
+};
+
+void ToggleOption(int commandId) {
+    for (const OptionToggle& toggle : optionToggles) {
+        if (toggle.commandId != commandId) continue;
+        *toggle.option = !*toggle.option;
+        SetCommandChecked(commandId, *toggle.option);
+    }
+}
+
+void StyleCommand(int commandId) {
+    tileStyle = commandId - CMD_STYLE_HANDWRITING;
+    UpdateMenuChecks();
+}
+
+void TutorialCommand(int commandId) {
+    const int32_t firstStep = commandId == CMD_BASIC_TUTORIAL ? 0 : commandId == CMD_ADVANCED_TUTORIAL ? 31 : 84;
+    StartTutorialAtStep(firstStep);
+}
+
+void Nothing(int) {}
+
+}  // namespace
+
+// The command table: every command the window answers, as data.
+const CommandRow commandTable[] = {
+    {CMD_RESTART_LEVEL, CMD_RESTART_LEVEL, [](int) { RestartLevel(); }},
+    {CMD_LEVEL_2D_EASY, CMD_LEVEL_6D_HARD, PresetOrExperimentalLevel},
+    {CMD_EXIT, CMD_EXIT, [](int) { HandleCloseRequest(); }},
+    {CMD_ABOUT, CMD_ABOUT, [](int) { ShowAboutDialog(); }},
+    {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, ToggleOption},
+    {CMD_FRAMES_2D, CMD_FRAMES_8D, ToggleOption},
+    {CMD_LOAD_GAME, CMD_LOAD_GAME, [](int) { LoadGameCommand(); }},
+    {CMD_SAVE_GAME, CMD_SAVE_GAME, [](int) { SaveGameCommand(); }},
+    {CMD_TOGGLE_EDITOR, CMD_TOGGLE_EDITOR, ToggleEditorCommand},
+    {CMD_BASIC_TUTORIAL, CMD_TIPS_FOR_PROS, TutorialCommand},
+    {CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_FRENCH, LanguageCommand},
+    {CMD_COORDINATE, CMD_COORDINATE, Nothing},
+    {CMD_HALL_OF_FAME, CMD_HALL_OF_FAME, [](int) { ShowHallOfFame(); }},
+    {CMD_CUSTOM_LEVEL, CMD_CUSTOM_LEVEL, [](int) { RunCustomLevelDialog(); }},
+    {CMD_LEVEL_SKYSCRAPER, CMD_LEVEL_10D, PresetOrExperimentalLevel},
+    {CMD_TILE_SIZE_32, CMD_TILE_SIZE_4, TileSizeCommand},
+    {CMD_STYLE_HANDWRITING, CMD_STYLE_GEOGRAPHICAL, StyleCommand},
+};
+const int commandTableSize = int(sizeof(commandTable) / sizeof(commandTable[0]));
+
+const CommandRow* FindCommand(int commandId) {
+    for (const CommandRow& row : commandTable)
+        if (commandId >= row.first && commandId <= row.last) return &row;
+    return nullptr;
+}
+
+void HandleCommand(int commandId) {
+    if (shutdownDone) return;
+    if (const CommandRow* row = FindCommand(commandId)) row->action(commandId);
+}
+
+void TileSizeCommand(int commandId) {
+    const TileSizeChoice choice = 6 - (commandId - CMD_TILE_SIZE_32);
+    TileSizeChoice& current = tileChoiceByDims[std::size_t(fieldShape.dimCount)];
+    // The size in force: no new layout, and the window stays where it is.
+    if (current == choice) return;
+    current = choice;
+    UpdateMenuChecks();
+    ComputeLayout();
+}
+
+void ToggleEditorCommand(int) {
+    // Fixed notices of the tool that prepares tutorial positions.
+    if (gameMode == MODE_PLAY) {
+        gameMode = MODE_EDITOR;
+        ShowFormattedMessage("Editor started");
+    } else if (gameMode == MODE_EDITOR) {
+        gameMode = MODE_PLAY;
+        ResetClockReference();
+        ShowFormattedMessage("Editor ended");
+    }
+}
+
+// There is no tutorial yet: its entries start nothing.
+void StartTutorialAtStep(int32_t) {}
+
+// ---------------------------------------------------------------- window events
+
+void WindowCreated() {
+    // A field exists from the first moment on.
+    CreateLevel(windowCreationLevel);
+    LoadTileSets();
+    StartTicker();
+}
+
+namespace {
+
+void PaintHandler(PaintSurface& surface) {
+    if (!shutdownDone) PaintWindow(surface);
+}
+
+void MovedHandler() {}
+
+}  // namespace
+
+void HandleCloseRequest() {
+    RunShutdown();
+}
+
+void HandleKeyDown(int key) {
+    if (key == KEY_ESCAPE) HandleCloseRequest();
+}
+
+void HandleCharacter(char32_t ch) {
+    if (shutdownDone || gameMode != MODE_EDITOR) return;
+    EditorCharacter(ch, hoveredCell);
+}
+
+void HandleMouseMove(int32_t x, int32_t y) {
+    if (shutdownDone) return;
+    mouseX = x;
+    mouseY = y;
+    HitTest(mouseX + scrollX, mouseY + scrollY);
+    if (hoveredCell != previousHovered) {
+        previousHovered = hoveredCell;
+        // The caption shows the counts UpdateHover has just made.
+        UpdateHover();
+        UpdateCoordinateItem();
+    }
+}
+
+void HandleButtonDown(MouseButton button, int32_t x, int32_t y) {
+    if (shutdownDone) return;
+    switch (button) {
+    case MouseButton::Left: LeftButtonDown(x, y); break;
+    case MouseButton::Right: RightButtonDown(x, y); break;
+    case MouseButton::Middle: MiddleButtonDown(x, y); break;
+    }
+}
+
+void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
+    if (shutdownDone) return;
+    switch (button) {
+    case MouseButton::Left: LeftButtonUp(x, y); break;
+    case MouseButton::Right: RightButtonUp(x, y); break;
+    case MouseButton::Middle: break;
+    }
+}
+
+const MainWindowHandlers mainWindowHandlers = {
+    WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,
+    HandleCharacter, HandleCommand,   HandleMouseMove,  HandleButtonDown,   HandleButtonUp,
+};
+
+// ---------------------------------------------------------------- shutdown
+
+void RunShutdown() {
+    // A second close request (the box and Escape in one batch) finds the
+    // work done.
+    if (shutdownDone) return;
+    shutdownDone = true;
+    shutdownSteps.saveSettings();
+    shutdownSteps.saveHighScores();
+    // A tutorial or the editor keeps the autosave of an earlier run.
+    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    shutdownSteps.releaseTileSets();
+    QuitMessageLoop(0);
+}
+
+bool ShutdownDone() {
+    return shutdownDone;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void FillGameHooks() {
+    gameHooks.showGenerationProgress = [](const std::string& caption) {
+        SetCommandCaption(CMD_COORDINATE, caption);
+        RedrawMenuBar();
+    };
+    gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(0), text); };
+    gameHooks.computeLayout = ComputeLayout;
+    gameHooks.updateMenuChecks = UpdateMenuChecks;
+    gameHooks.cellAtPointer = [](int32_t x, int32_t y) {
+        mouseX = x;
+        mouseY = y;
+        return HitTest(x + scrollX, y + scrollY);
+    };
+    gameHooks.saveGameRecord = SaveGameRecord;
+    gameHooks.requestRepaint = RequestRepaint;
+    gameHooks.showTextMessage = ShowTextMessage;
+    gameHooks.enterHighScore = EnterHighScore;
+
+    tickerCallbacks.edgeScroll = EdgeScroll;
+    tickerCallbacks.invalidateWindow = InvalidateMainWindow;
+}
+
+void RunFirstLaunch() {
+    firstLaunch = false;
+    RunFirstLaunchLanguageDialog();
+    if (AskYesNo(GetText(112), GetText(113))) StartTutorialAtStep(0);
+    else CreateLevel(startupLevel);
+}
+
+bool StartGameWindow() {
+    shutdownDone = false;
+    BuildMenuBar(menuTree, menuTreeSize);
+    if (!CreateMainWindow(GetText(0), mainWindowHandlers)) return false;
+    menuBarDirty = true;
+    PrepareFileDialogs();
+    // A missing or refused autosave gives the start-up level, never the
+    // placeholder of window creation.
+    if (!LoadAutosave()) CreateLevel(startupLevel);
+    ShowMainWindow();
+    if (firstLaunch) RunFirstLaunch();
+    ApplyMenuCaptions();
+    return true;
+}
 
 int RunProgram(int argc, char** argv) {
     StartPlatform(argc, argv);
-    return 0;
+    RunStartup();
+    FillGameHooks();
+    {
+        // The ticker may start during window creation; it waits until the
+        // loop begins, so start-up never races it.
+        std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+        if (!StartGameWindow()) {
+            StopPlatform();
+            return 0;
+        }
+    }
+    const int code = RunMessageLoop();
+    // After the loop and outside every handler: the thread may be waiting
+    // for the lock right now, and must see nothing of the program's end.
+    StopTicker();
+    StopPlatform();
+    return code;
 }
-bool StartGameWindow() { return false; }
-void HandleCommand(int) {}
-void RunShutdown() {}
-bool ShutdownDone() { return false; }
-void FillGameHooks() {}

@@ -1,0 +1,301 @@
+// Message boxes, the file dialogs and dialogs built from templates.
+#include <QCheckBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <map>
+
+#include "platform/qt_internal.h"
+
+// ---------------------------------------------------------------- boxes
+
+namespace {
+
+int RunBox(const std::string& title, const std::string& text, QMessageBox::StandardButtons buttons) {
+    // No owner window: the box is modal for the whole program instead.
+    QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), buttons);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+
+}  // namespace
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    RunBox(title, text, QMessageBox::Ok);
+}
+
+bool AskYesNo(const std::string& title, const std::string& text) {
+    return RunBox(title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+// ---------------------------------------------------------------- file dialogs
+
+namespace {
+
+bool ChooseFile(std::filesystem::path& path, bool save) {
+    QFileDialog dialog(platform.window.get());
+    // Qt's own dialog: the same on every desktop, and tests can drive it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setNameFilter("Save Files (*.sav)");
+    dialog.setDefaultSuffix("sav");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (path.empty()) {
+        dialog.setDirectory(QDir::current());
+    } else {
+        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path.string())));
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return false;
+    path = std::filesystem::path(QFile::encodeName(files.front()).toStdString());
+    return true;
+}
+
+}  // namespace
+
+bool ChooseFileToSave(std::filesystem::path& path) {
+    return ChooseFile(path, true);
+}
+
+bool ChooseFileToOpen(std::filesystem::path& path) {
+    return ChooseFile(path, false);
+}
+
+// ---------------------------------------------------------------- template dialogs
+
+namespace {
+
+class TemplateDialog : public QDialog {
+public:
+    TemplateDialog(QWidget* parent, const DialogTemplate& dialog, DialogProc proc, DialogHandle handle);
+    DialogProc proc;
+    DialogHandle handle;
+    int defaultId = 0;
+    bool ended = false;
+    std::map<int, QWidget*> controls;
+
+    void Send(int controlId) {
+        if (proc) proc(handle, DialogEvent::Command, controlId);
+    }
+    // Escape and the close box ask the dialog procedure; only EndDialog closes.
+    void reject() override { Send(DIALOG_CANCEL); }
+    void accept() override {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && event->modifiers() == Qt::NoModifier && defaultId == 0) {
+            Send(DIALOG_OK);
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+};
+
+std::map<DialogHandle, QPointer<TemplateDialog>> dialogs;
+DialogHandle nextHandle = 1;
+
+TemplateDialog* Find(DialogHandle handle) {
+    auto it = dialogs.find(handle);
+    return it == dialogs.end() ? nullptr : it->second.data();
+}
+
+QWidget* FindControl(DialogHandle handle, int id) {
+    TemplateDialog* dialog = Find(handle);
+    if (!dialog) return nullptr;
+    auto it = dialog->controls.find(id);
+    return it == dialog->controls.end() ? nullptr : it->second;
+}
+
+// Dialog units: a quarter of the average character width across, an eighth
+// of the font height down.
+struct DialogUnits {
+    int baseX;
+    int baseY;
+    int X(int units) const { return (units * baseX + 2) / 4; }
+    int Y(int units) const { return (units * baseY + 4) / 8; }
+};
+
+DialogUnits UnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int average = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    return {std::max(average, 1), std::max(metrics.height(), 1)};
+}
+
+Qt::WindowFlags FlagsOf(DialogFrame frame) {
+    switch (frame) {
+    case DialogFrame::CaptionWithClose:
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    case DialogFrame::CaptionNoClose:
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    case DialogFrame::Popup:
+        return Qt::Tool | Qt::FramelessWindowHint;
+    case DialogFrame::PopupOnTop:
+        return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+    }
+    return Qt::Dialog;
+}
+
+TemplateDialog::TemplateDialog(QWidget* parent, const DialogTemplate& t, DialogProc p, DialogHandle h)
+    : QDialog(parent, FlagsOf(t.frame)), proc(p), handle(h) {
+    setWindowTitle(QString::fromUtf8(t.title ? t.title : ""));
+    const DialogUnits units = UnitsOf(font());
+    setFixedSize(units.X(t.width), units.Y(t.height));
+    // Group boxes first, so the controls inside them lie on top.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < t.controlCount; ++i) {
+            const DialogControl& c = t.controls[i];
+            if ((c.kind == ControlKind::GroupBox) != (pass == 0)) continue;
+            const QString text = QString::fromUtf8(c.text ? c.text : "");
+            QWidget* widget = nullptr;
+            const int id = c.id;
+            switch (c.kind) {
+            case ControlKind::Label:
+            case ControlKind::CentredLabel:
+            case ControlKind::ValueField: {
+                auto* label = new QLabel(text, this);
+                label->setTextFormat(Qt::PlainText);
+                label->setWordWrap(c.kind != ControlKind::ValueField);
+                const Qt::Alignment across = c.kind == ControlKind::Label        ? Qt::AlignLeft
+                                             : c.kind == ControlKind::CentredLabel ? Qt::AlignHCenter
+                                                                                   : Qt::AlignRight;
+                label->setAlignment(across | Qt::AlignTop);
+                widget = label;
+                break;
+            }
+            case ControlKind::PushButton:
+            case ControlKind::DefaultButton: {
+                auto* button = new QPushButton(text, this);
+                button->setAutoDefault(false);
+                if (c.kind == ControlKind::DefaultButton) {
+                    button->setDefault(true);
+                    defaultId = id;
+                }
+                QObject::connect(button, &QPushButton::clicked, this, [this, id] { Send(id); });
+                widget = button;
+                break;
+            }
+            case ControlKind::CheckBox: {
+                auto* box = new QCheckBox(text, this);
+                QObject::connect(box, &QCheckBox::clicked, this, [this, id] { Send(id); });
+                widget = box;
+                break;
+            }
+            case ControlKind::GroupBox:
+                widget = new QGroupBox(text, this);
+                break;
+            case ControlKind::EditBox:
+                widget = new QLineEdit(text, this);
+                break;
+            }
+            widget->setGeometry(units.X(c.x), units.Y(c.y), units.X(c.width), units.Y(c.height));
+            if (id != 0 && id != -1) controls[id] = widget;
+        }
+    }
+}
+
+TemplateDialog* MakeDialog(const DialogTemplate& t, DialogProc proc) {
+    const DialogHandle handle = nextHandle++;
+    auto* dialog = new TemplateDialog(platform.window.get(), t, proc, handle);
+    dialogs[handle] = dialog;
+    return dialog;
+}
+
+}  // namespace
+
+int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
+    // Owned here: it lives exactly as long as its nested loop.
+    std::unique_ptr<TemplateDialog> dialog(MakeDialog(t, proc));
+    const DialogHandle handle = dialog->handle;
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (proc) proc(handle, DialogEvent::Init, 0);
+    const int result = dialog->ended ? dialog->result() : dialog->exec();
+    dialogs.erase(handle);
+    return result;
+}
+
+void EndDialog(DialogHandle handle, int result) {
+    TemplateDialog* dialog = Find(handle);
+    if (!dialog) return;
+    dialog->ended = true;
+    dialog->setResult(result);
+    dialog->done(result);
+}
+
+DialogHandle OpenModelessDialog(const DialogTemplate& t, DialogProc proc) {
+    if (!platform.window) return 0;
+    TemplateDialog* dialog = MakeDialog(t, proc);
+    dialog->setModal(false);
+    if (proc) proc(dialog->handle, DialogEvent::Init, 0);
+    dialog->show();
+    return dialog->handle;
+}
+
+void DestroyDialog(DialogHandle handle) {
+    TemplateDialog* dialog = Find(handle);
+    dialogs.erase(handle);
+    // Later, not now: the call may come from inside the dialog's own handler.
+    if (dialog) {
+        dialog->hide();
+        dialog->deleteLater();
+    }
+}
+
+void CloseAllDialogs() {
+    for (auto& [handle, dialog] : dialogs)
+        if (dialog && !dialog->isModal()) delete dialog.data();
+    dialogs.clear();
+}
+
+void MoveDialog(DialogHandle handle, int32_t screenX, int32_t screenY) {
+    if (TemplateDialog* dialog = Find(handle)) dialog->move(screenX, screenY);
+}
+
+void SetDialogTitle(DialogHandle handle, const std::string& text) {
+    if (TemplateDialog* dialog = Find(handle)) dialog->setWindowTitle(ToQString(text));
+}
+
+void SetDialogItemText(DialogHandle handle, int id, const std::string& text) {
+    QWidget* widget = FindControl(handle, id);
+    const QString q = ToQString(text);
+    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(q);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(q);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(q);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(q);
+}
+
+std::string DialogItemText(DialogHandle handle, int id) {
+    QWidget* widget = FindControl(handle, id);
+    if (auto* label = qobject_cast<QLabel*>(widget)) return FromQString(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return FromQString(button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) return FromQString(group->title());
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return FromQString(edit->text());
+    return {};
+}
+
+void EnableDialogItem(DialogHandle handle, int id, bool enabled) {
+    if (QWidget* widget = FindControl(handle, id)) widget->setEnabled(enabled);
+}
+
+bool IsDialogItemChecked(DialogHandle handle, int id) {
+    auto* box = qobject_cast<QCheckBox*>(FindControl(handle, id));
+    return box && box->isChecked();
+}
+
+void SetDialogItemChecked(DialogHandle handle, int id, bool checked) {
+    if (auto* box = qobject_cast<QCheckBox*>(FindControl(handle, id))) box->setChecked(checked);
+}
+
+void FocusDialogItem(DialogHandle handle, int id) {
+    if (QWidget* widget = FindControl(handle, id)) widget->setFocus();
+}

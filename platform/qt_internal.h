@@ -1,0 +1,96 @@
+// Shared by the files of the Qt layer only.
+#pragma once
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/platform.h"
+
+// Every event of the main thread is handled under DispatchLock, nested
+// modal loops included, because they run inside a handled event.
+class KalventisApplication : public QApplication {
+public:
+    KalventisApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The client area: one persistent off-screen image, drawn by the game and
+// copied to the screen once per paint.
+class BoardWidget : public QWidget {
+public:
+    explicit BoardWidget(QWidget* parent);
+    QImage image;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// The command item that stands on the bar after the menus. It is drawn by
+// us rather than by the bar, so that the bar never moves it into its
+// overflow button: it takes exactly the room the menus leave.
+class InfoItem : public QWidget {
+public:
+    InfoItem(QWidget* parent, int commandId);
+    int commandId;
+    QString caption;   // as set, before eliding
+    QString shown;     // what fits
+    void Refit();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class GameMenuBar : public QMenuBar {
+public:
+    explicit GameMenuBar(QWidget* parent);
+    InfoItem* info = nullptr;
+    void PlaceInfoItem();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void actionEvent(QActionEvent* event) override;
+    bool event(QEvent* event) override;
+};
+
+class MainWindow : public QMainWindow {
+public:
+    MainWindow();
+    BoardWidget* board = nullptr;
+    GameMenuBar* bar = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+struct PlatformState {
+    std::unique_ptr<KalventisApplication> app;
+    std::unique_ptr<MainWindow> window;
+    MainWindowHandlers handlers{};
+    // A menu described before the window exists is built with it.
+    const MenuEntry* pendingMenu = nullptr;
+    int pendingMenuCount = 0;
+};
+extern PlatformState platform;
+
+// Builds the bar from the tree into the window.
+void BuildMenuBarNow(const MenuEntry* entries, int count);
+void ForgetMenus();
+void CloseAllDialogs();
+QString ToQString(const std::string& text);
+std::string FromQString(const QString& text);
+// Whole characters of text that fit into width with a trailing ellipsis.
+QString ElideText(const QString& text, const QFontMetrics& metrics, int width);
+QIcon ProgramIcon();
