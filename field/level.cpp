@@ -198,6 +198,8 @@ void PlaceBombs(LevelDraft& draft) {
     CountBombs(draft);
 }
 
+BombPlacement levelBombPlacement = PlaceBombs;
+
 void PreOpen(LevelDraft& draft) {
     // A cell is opened when some cell of its box (itself included) is empty:
     // the union of the boxes of the empty cells. Such a cell is never a bomb,
@@ -289,7 +291,7 @@ void CreateLevel(const LevelSpec& spec) {
     for (int32_t attempt = 1;; ++attempt) {
         gameHooks.showGenerationProgress(FormatProgressCaption(GetText(TEXT_PROGRESS), draft.bombCount, attempt));
         PrepareDraft(draft);
-        PlaceBombs(draft);
+        levelBombPlacement(draft);
         PreOpen(draft);
         const AttemptVerdict verdict = JudgeAttempt(draft, spec);
         if (verdict == AttemptVerdict::Accept) break;

@@ -75,6 +75,10 @@ void DrawBombCells(LevelDraft& draft);
 void CountBombs(LevelDraft& draft);
 // DrawBombCells, then CountBombs.
 void PlaceBombs(LevelDraft& draft);
+// The placement CreateLevel's attempts use: PlaceBombs, or a fixed layout in
+// tests.
+using BombPlacement = void (*)(LevelDraft& draft);
+extern BombPlacement levelBombPlacement;
 // Opens every cell in the box of a cell with count 0 and lowers closedCount.
 void PreOpen(LevelDraft& draft);
 

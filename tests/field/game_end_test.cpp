@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include "field/bounded_format.h"
+#include "field/game_end.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/game_folder.h"
+#include "persist/text_table.h"
+#include "recorder.h"
+
+namespace {
+
+TEST(FormatGameTime, Table) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "00:00"},         {999, "00:00"},         {59999, "00:59"},        {60000, "01:00"},
+        {65000, "01:05"},     {600000, "10:00"},      {3599999, "59:59"},      {3600000, "1:00:00"},
+        {3725000, "1:02:05"}, {36000000, "10:00:00"}, {2147483647, "596:31:23"}, {-5, "00:00"},
+    };
+    for (const auto& [ms, text] : cases) EXPECT_EQ(FormatGameTime(ms), text) << ms;
+}
+
+TEST(GameId, FormIsUtcWithoutLeadingZeros) {
+    using namespace std::chrono;
+    const sys_time<milliseconds> when = sys_days{year{2011} / March / 7} + hours{14} + minutes{5} + seconds{9} +
+                                        milliseconds{42};
+    EXPECT_EQ(MakeGameId(when, 1234), "2011.3.7.14.5.9.42_1234");
+    const sys_time<milliseconds> midnight = sys_days{year{2026} / December / 31};
+    EXPECT_EQ(MakeGameId(midnight, 0), "2026.12.31.0.0.0.0_0");
+}
+
+TEST(GameId, NewGameIdHasTheFormAndARandomPart) {
+    const std::regex form(R"((\d{4})\.([1-9]\d?)\.([1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d{0,2})_(0|[1-9]\d{0,4}))");
+    std::set<std::string> ids;
+    for (int k = 0; k < 20; ++k) {
+        NewGameId();
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(gameId, match, form)) << gameId;
+        EXPECT_LT(std::stoi(match[8].str()), 32767);
+        ids.insert(gameId);
+    }
+    EXPECT_GT(ids.size(), 1u);
+}
+
+TEST(BoundedFormat, CutsAtTheLimitAndAtCharacterBoundaries) {
+    EXPECT_EQ(FormatBounded(5, "%d", 1234567), "12345");
+    EXPECT_EQ(FormatBounded(300, "%s", std::string(400, 'y').c_str()), std::string(MAX_BOUNDED_BYTES, 'y'));
+    // A four-byte character cut after one, two or three of its bytes.
+    for (std::size_t keep = 1; keep <= 3; ++keep) {
+        const std::string text = "ab\xf0\x9f\x98\x80";
+        EXPECT_EQ(FormatBounded(2 + keep, "%s", text.c_str()), "ab") << keep;
+    }
+    EXPECT_EQ(FormatBounded(6, "%s", "ab\xf0\x9f\x98\x80"), "ab\xf0\x9f\x98\x80");
+    EXPECT_EQ(WholeUtf8Length("", 0), 0u);
+    EXPECT_EQ(WholeUtf8Length("\x80\x80", 2), 2u);
+}
+
+TEST(ResultLine, LongTextIsCutAtItsBuffer) {
+    const std::string format = std::string(300, 'z') + "%d %d %d";
+    EXPECT_EQ(FormatResultLine(format, 1, 2, 3), std::string(RESULT_LINE_BYTES, 'z'));
+}
+
+// EndGame reads its words from the text table: a small language file in a
+// folder of its own gives the formats something to show.
+class EndGameTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kalventis_field_texts_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        std::filesystem::create_directories(folder / "texts");
+        std::ofstream file(folder / "texts" / "strings_English.txt", std::ios::binary);
+        for (int id = 0; id < TEXT_COUNT; ++id) {
+            if (id == 71) file << "bombs %d attempt %d\n";
+            else if (id == 86 || id == 88) file << "limit %d\n";
+            else if (id == 89) file << "left %d of %d (%d%%)\n";
+            else if (id == 90) file << "Time\n";
+            else file << "text " << id << "\n";
+        }
+        file.close();
+        gameDirectory = folder / "";
+        SetLanguage(0);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    void SetUp() override {
+        InstallRecorderHooks();
+        InstallField({20, 10}, {});
+        fieldCounters.bombCount = 20;
+        fieldCounters.closedCount = 20;
+        levelId = 0;
+        elapsedMs = 65000;
+    }
+    void TearDown() override { gameHooks = GameHooks{}; }
+    static inline std::filesystem::path folder;
+};
+
+TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
+    ASSERT_EQ(GetText(89), "left %d of %d (%d%%)");
+    EndGame();
+    ASSERT_EQ(hookRecord.messages.size(), 1u);
+    EXPECT_EQ(hookRecord.messages[0], "left 20 of 20 (100%)\nTime: 01:05");
+    EXPECT_EQ(hookRecord.calls, (std::vector<std::string>{"requestRepaint", "showTextMessage", "enterHighScore",
+                                                          "saveGameRecord"}));
+    EXPECT_EQ(gameMode, MODE_FINISHED);
+}
+
+TEST_F(EndGameTest, ExplodedBombsLowerTheResult) {
+    fieldCounters.explodedCount = 3;
+    EndGame();
+    EXPECT_EQ(hookRecord.messages.at(0), "left 17 of 20 (85%)\nTime: 01:05");
+}
+
+TEST_F(EndGameTest, PercentIsTruncated) {
+    levelId = -1;
+    fieldCounters.bombCount = 3;
+    fieldCounters.explodedCount = 2;
+    EndGame();
+    EXPECT_EQ(hookRecord.messages.at(0), "left 1 of 3 (33%)");
+    fieldCounters.explodedCount = 1;
+    EXPECT_EQ(ResultText(), "left 2 of 3 (66%)");
+}
+
+TEST_F(EndGameTest, FieldWithoutBombsDoesNotDivideByZero) {
+    levelId = -1;
+    fieldCounters.bombCount = 0;
+    EXPECT_EQ(ResultText(), "left 0 of 0 (100%)");
+}
+
+TEST_F(EndGameTest, OtherLevelsShowNoTime) {
+    levelId = -1;
+    EndGame();
+    EXPECT_EQ(hookRecord.messages.at(0), "left 20 of 20 (100%)");
+}
+
+TEST_F(EndGameTest, OutsidePlayTheModeStaysAndNothingIsSaved) {
+    for (GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
+        InstallRecorderHooks();
+        gameMode = mode;
+        EndGame();
+        EXPECT_EQ(gameMode, mode);
+        EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
+        EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
+        EXPECT_EQ(hookRecord.Count("enterHighScore"), 1);
+    }
+}
+
+TEST_F(EndGameTest, ProgressCaptionUsesItsText) {
+    CreateLevel(windowCreationLevel);
+    ASSERT_FALSE(hookRecord.captions.empty());
+    EXPECT_EQ(hookRecord.captions[0], "bombs 1 attempt 1");
+    EXPECT_EQ(hookRecord.captions.back(), "bombs 1 attempt " + std::to_string(hookRecord.captions.size()));
+}
+
+// ---------------------------------------------------------------------------
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallRecorderHooks();
+        elapsedMs = 0;
+        ResetClockReference();
+    }
+    void TearDown() override { gameHooks = GameHooks{}; }
+};
+
+TEST_F(ClockTest, FirstAdvanceAddsNothingThenTheTicksAdd) {
+    hookRecord.tick = 50000;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 0);
+    hookRecord.tick = 50030;
+    AdvanceClock();
+    hookRecord.tick = 50061;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 61);
+}
+
+TEST_F(ClockTest, TickWrapAroundDoesNoHarm) {
+    hookRecord.tick = 0xFFFFFFF0u;
+    AdvanceClock();
+    hookRecord.tick = 0x10u;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 0x20);
+}
+
+TEST_F(ClockTest, ResetForgetsTimeSpentElsewhere) {
+    hookRecord.tick = 1000;
+    AdvanceClock();
+    hookRecord.tick = 2000;
+    AdvanceClock();
+    ResetClockReference();  // e.g. back from the editor
+    hookRecord.tick = 600000;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 1000);
+}
+
+TEST_F(ClockTest, TimeStopsAtTheLargestValue) {
+    elapsedMs = 2147483000;
+    hookRecord.tick = 1;
+    AdvanceClock();
+    hookRecord.tick = 100001;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 2147483647);
+}
+
+TEST_F(ClockTest, SteadyClockIsUsedWithoutAHook) {
+    gameHooks.tickCount = nullptr;
+    AdvanceClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AdvanceClock();
+    EXPECT_GE(elapsedMs, 15);
+    EXPECT_LT(elapsedMs, 5000);
+}
+
+}  // namespace

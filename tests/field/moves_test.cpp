@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "field/game_end.h"
+#include "field/moves.h"
+#include "recorder.h"
+
+namespace {
+
+// A 4 x 3 field (index = x + 4 y) with bombs at (0,0) and (2,0):
+//   B 2 B 1
+//   1 2 1 1
+//   0 0 0 0
+constexpr CellIndex B1 = 0, B2 = 2, TWO = 1, TWO_BELOW = 5;
+
+class MovesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallRecorderHooks();
+        InstallField({4, 3}, {B1, B2});
+    }
+    void TearDown() override { gameHooks = GameHooks{}; }
+
+    static void Open(std::vector<CellIndex> cells) {
+        for (CellIndex i : cells) OpenCell(i);
+    }
+    static void LeftClick(CellIndex i) {
+        hookRecord.pointerCell = i;
+        LeftButtonDown(1, 2);
+        LeftButtonUp(1, 2);
+    }
+    static bool RightClick(CellIndex i) {
+        hookRecord.pointerCell = i;
+        RightButtonDown(3, 4);
+        return RightButtonUp(3, 4);
+    }
+    // Press left, press right, release left over the cell, then release right.
+    static void ChordReleasingLeftFirst(CellIndex i) {
+        hookRecord.pointerCell = i;
+        LeftButtonDown(0, 0);
+        RightButtonDown(0, 0);
+        LeftButtonUp(0, 0);
+        RightButtonUp(0, 0);
+    }
+    static void ChordReleasingRightFirst(CellIndex i) {
+        hookRecord.pointerCell = i;
+        LeftButtonDown(0, 0);
+        RightButtonDown(0, 0);
+        RightButtonUp(0, 0);
+        LeftButtonUp(0, 0);
+    }
+    static CellState S(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
+    static void Mark(CellIndex i, CellState bit) { state[static_cast<std::size_t>(i)] |= bit; }
+};
+
+TEST_F(MovesTest, FieldIsAsDrawn) {
+    const std::vector<CellContent> expected{CONTENT_BOMB, 2, CONTENT_BOMB, 1, 1, 2, 1, 1, 0, 0, 0, 0};
+    EXPECT_EQ(content, expected);
+}
+
+TEST_F(MovesTest, OpenCellOpensOneCellOnly) {
+    OpenCell(8);
+    EXPECT_EQ(S(8), STATE_OPENED);
+    EXPECT_EQ(fieldCounters.closedCount, 11);
+    EXPECT_EQ(S(9), 0) << "no flood opening during play";
+    OpenCell(8);
+    EXPECT_EQ(fieldCounters.closedCount, 11);
+    OpenCell(-1);
+    OpenCell(NO_CELL);
+    OpenCell(12);
+    EXPECT_EQ(fieldCounters.closedCount, 11);
+}
+
+TEST_F(MovesTest, LeftClickOnABombExplodesItAndPlayGoesOn) {
+    LeftClick(B1);
+    EXPECT_EQ(S(B1), STATE_OPENED | STATE_EXPLODED);
+    EXPECT_EQ(fieldCounters.explodedCount, 1);
+    EXPECT_EQ(fieldCounters.closedCount, 11);
+    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
+    EXPECT_EQ(hookRecord.Count("showTextMessage"), 0);
+    EXPECT_EQ(hookRecord.pointerX, 1);
+    EXPECT_EQ(hookRecord.pointerY, 2);
+}
+
+TEST_F(MovesTest, LeftClickIgnoresMarkedCellsAndClicksBesideTheBoard) {
+    Mark(4, STATE_FLAG);
+    Mark(6, STATE_QUESTION);
+    LeftClick(4);
+    LeftClick(6);
+    LeftClick(NO_CELL);
+    EXPECT_EQ(fieldCounters.closedCount, 12);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
+    EXPECT_FALSE(leftHeld);
+}
+
+TEST_F(MovesTest, RightClicksCycleFlagQuestionMarkAndPlain) {
+    EXPECT_TRUE(RightClick(4));
+    EXPECT_EQ(S(4), STATE_FLAG);
+    EXPECT_EQ(fieldCounters.flagCount, 1);
+    EXPECT_TRUE(RightClick(4));
+    EXPECT_EQ(S(4), STATE_QUESTION);
+    EXPECT_EQ(fieldCounters.flagCount, 0);
+    EXPECT_TRUE(RightClick(4));
+    EXPECT_EQ(S(4), 0);
+    EXPECT_EQ(fieldCounters.flagCount, 0);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 3);
+    EXPECT_FALSE(rightHeld);
+}
+
+TEST_F(MovesTest, RightClickOnAnOpenCellWithoutLeftDoesNothing) {
+    Open({TWO});
+    EXPECT_TRUE(RightClick(TWO));
+    EXPECT_EQ(S(TWO), STATE_OPENED);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
+}
+
+TEST_F(MovesTest, ChordWithMatchingFlagsOpensTheRestIncludingQuestionMarks) {
+    Open({TWO});
+    Mark(B1, STATE_FLAG);
+    Mark(B2, STATE_FLAG);
+    Mark(4, STATE_QUESTION);
+    hookRecord.pointerCell = TWO;
+    LeftButtonDown(0, 0);
+    RightButtonDown(0, 0);
+    LeftButtonUp(0, 0);
+    for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
+    EXPECT_EQ(S(B1), STATE_FLAG);
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(fieldCounters.closedCount, 8);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
+    const auto before = state;
+    RightButtonUp(0, 0);  // left is up: nothing more
+    EXPECT_EQ(state, before);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
+}
+
+TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
+    Open({TWO});
+    Mark(B1, STATE_FLAG);
+    Mark(4, STATE_QUESTION);  // question marks do not count
+    const auto before = state;
+    ChordReleasingLeftFirst(TWO);
+    EXPECT_EQ(state, before);
+    EXPECT_EQ(fieldCounters.closedCount, 11);
+}
+
+TEST_F(MovesTest, ChordWithAWrongFlagExplodesABombAndPlayGoesOn) {
+    Open({TWO});
+    Mark(B1, STATE_FLAG);
+    Mark(5, STATE_FLAG);  // wrong: B2 is the bomb
+    ChordReleasingRightFirst(TWO);
+    EXPECT_EQ(S(B2), STATE_OPENED | STATE_EXPLODED);
+    EXPECT_EQ(fieldCounters.explodedCount, 1);
+    EXPECT_NE(S(4) & STATE_OPENED, 0);
+    EXPECT_NE(S(6) & STATE_OPENED, 0);
+    EXPECT_EQ(gameMode, MODE_PLAY);
+}
+
+TEST_F(MovesTest, LeftReleaseOnAnOpenNumberWithoutRightDoesNothing) {
+    Open({TWO});
+    Mark(B1, STATE_FLAG);
+    Mark(B2, STATE_FLAG);
+    LeftClick(TWO);
+    EXPECT_EQ(fieldCounters.closedCount, 11);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
+}
+
+TEST_F(MovesTest, ChordOnAnEmptyOrBombCellDoesNothing) {
+    Open({8, B1});
+    const int32_t closed = fieldCounters.closedCount;
+    ChordReleasingLeftFirst(8);
+    ChordReleasingRightFirst(8);
+    ChordReleasingLeftFirst(B1);
+    ChordReleasingRightFirst(B1);
+    EXPECT_EQ(fieldCounters.closedCount, closed);
+}
+
+// Everything safe open except the last cells around the number below the
+// bombs: a chord there wins.
+void OpenAllButTheChordCells() {
+    for (CellIndex k : {1, 3, 5, 7, 8, 9, 10, 11}) OpenCell(k);
+    state[B1] |= STATE_FLAG;
+    state[B2] |= STATE_FLAG;
+}
+
+TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverButtonGoesUpFirst) {
+    for (bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "left first" : "right first");
+        InstallRecorderHooks();
+        InstallField({4, 3}, {B1, B2});
+        OpenAllButTheChordCells();
+        if (leftFirst) {
+            ChordReleasingLeftFirst(TWO_BELOW);
+        } else {
+            ChordReleasingRightFirst(TWO_BELOW);
+        }
+        EXPECT_TRUE(IsWon());
+        EXPECT_EQ(gameMode, MODE_FINISHED);
+        EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
+        EXPECT_EQ(hookRecord.Count("enterHighScore"), 1);
+        EXPECT_EQ(hookRecord.Count("requestRepaint"), 1);
+        EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
+    }
+}
+
+TEST_F(MovesTest, WinningByAnOpenedCellEndsTheGame) {
+    for (CellIndex k : {1, 3, 5, 6, 7, 8, 9, 10, 11}) OpenCell(k);
+    LeftClick(4);
+    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
+    // The move's record, then the finished game's record.
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 2);
+}
+
+TEST_F(MovesTest, WinWithExplodedBombsCountsThem) {
+    LeftClick(B1);
+    for (CellIndex k : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) LeftClick(k);
+    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(fieldCounters.explodedCount, 1);
+    EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
+}
+
+TEST_F(MovesTest, FinishedGameIgnoresBothButtons) {
+    gameMode = MODE_FINISHED;
+    Open({TWO});
+    Mark(B1, STATE_FLAG);
+    Mark(B2, STATE_FLAG);
+    const auto before = state;
+    LeftClick(4);
+    EXPECT_TRUE(RightClick(4));
+    ChordReleasingLeftFirst(TWO);
+    ChordReleasingRightFirst(TWO);
+    EXPECT_EQ(state, before);
+    EXPECT_EQ(fieldCounters.flagCount, 0);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
+    EXPECT_FALSE(leftHeld);
+    EXPECT_FALSE(rightHeld);
+}
+
+TEST_F(MovesTest, TutorialFilterDecidesEveryClick) {
+    gameMode = MODE_TUTORIAL;
+    hookRecord.tutorialAllows = false;
+    LeftClick(8);
+    EXPECT_FALSE(RightClick(8)) << "a refused right click goes on to default processing";
+    EXPECT_EQ(S(8), 0);
+    EXPECT_EQ((hookRecord.tutorialChecks), (std::vector<CellState>{STATE_TASK_LEFT, STATE_TASK_RIGHT}));
+    hookRecord.tutorialAllows = true;
+    LeftClick(8);
+    EXPECT_TRUE(RightClick(9));
+    EXPECT_EQ(S(8), STATE_OPENED);
+    EXPECT_EQ(S(9), STATE_FLAG);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0) << "no game record outside play";
+}
+
+TEST_F(MovesTest, WinOutsidePlayShowsTheResultKeepsTheModeAndSavesNothing) {
+    for (GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
+        InstallRecorderHooks();
+        InstallField({4, 3}, {B1, B2});
+        gameMode = mode;
+        for (CellIndex k : {1, 3, 5, 6, 7, 8, 9, 10, 11}) OpenCell(k);
+        LeftClick(4);
+        EXPECT_EQ(gameMode, mode);
+        EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
+        // Each later release that reaches the win test ends the game again.
+        LeftClick(8);
+        EXPECT_EQ(hookRecord.Count("showTextMessage"), 2);
+        EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
+    }
+}
+
+TEST_F(MovesTest, EditorKeysToggleTaskBitsInEditorModeOnly) {
+    EditorCharacter(U'l', 3);
+    EXPECT_EQ(S(3), 0);
+    gameMode = MODE_EDITOR;
+    const std::pair<char32_t, CellState> keys[] = {
+        {U'l', STATE_TASK_LEFT}, {U'm', STATE_TUTORIAL_FRAME}, {U'r', STATE_TASK_RIGHT}, {U'z', STATE_TASK_HOVER}};
+    for (const auto& [key, bit] : keys) {
+        EditorCharacter(key, 3);
+        EXPECT_EQ(S(3), bit);
+        EditorCharacter(key, 3);
+        EXPECT_EQ(S(3), 0);
+    }
+    for (char32_t other : {U'L', U'M', U'R', U'Z', U'a', U' ', U'\u00e9'}) EditorCharacter(other, 3);
+    EditorCharacter(U'l', NO_CELL);
+    EditorCharacter(U'l', 12);
+    EXPECT_EQ(state, std::vector<CellState>(12, 0));
+}
+
+TEST_F(MovesTest, MiddleButtonChangesNothing) {
+    hookRecord.pointerCell = 8;
+    MiddleButtonDown(5, 5);
+    EXPECT_EQ(state, std::vector<CellState>(12, 0));
+    EXPECT_TRUE(hookRecord.calls.empty());
+}
+
+}  // namespace

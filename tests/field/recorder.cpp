@@ -1,0 +1,75 @@
+#include "recorder.h"
+
+#include <algorithm>
+
+#include "field/game_end.h"
+#include "field/moves.h"
+
+HookRecord hookRecord;
+
+int HookRecord::Count(const std::string& name) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+}
+
+void InstallRecorderHooks() {
+    hookRecord = HookRecord{};
+    gameHooks = GameHooks{};
+    gameHooks.closeTutorialWindow = [] { hookRecord.calls.push_back("closeTutorialWindow"); };
+    gameHooks.showGenerationProgress = [](const std::string& caption) {
+        hookRecord.calls.push_back("showGenerationProgress");
+        hookRecord.captions.push_back(caption);
+    };
+    gameHooks.askYesNo = [](const std::string& text) {
+        hookRecord.calls.push_back("askYesNo");
+        hookRecord.questions.push_back(text);
+        const std::size_t turn = hookRecord.questions.size() - 1;
+        return turn < hookRecord.answers.size() && hookRecord.answers[turn];
+    };
+    gameHooks.computeLayout = [] { hookRecord.calls.push_back("computeLayout"); };
+    gameHooks.updateMenuChecks = [] { hookRecord.calls.push_back("updateMenuChecks"); };
+    gameHooks.cellAtPointer = [](int32_t x, int32_t y) {
+        hookRecord.calls.push_back("cellAtPointer");
+        hookRecord.pointerX = x;
+        hookRecord.pointerY = y;
+        return hookRecord.pointerCell;
+    };
+    gameHooks.tutorialClickAllowed = [](CellState bit) {
+        hookRecord.calls.push_back("tutorialClickAllowed");
+        hookRecord.tutorialChecks.push_back(bit);
+        return hookRecord.tutorialAllows;
+    };
+    gameHooks.saveGameRecord = [] { hookRecord.calls.push_back("saveGameRecord"); };
+    gameHooks.requestRepaint = [] { hookRecord.calls.push_back("requestRepaint"); };
+    gameHooks.showTextMessage = [](const std::string& text) {
+        hookRecord.calls.push_back("showTextMessage");
+        hookRecord.messages.push_back(text);
+    };
+    gameHooks.enterHighScore = [] { hookRecord.calls.push_back("enterHighScore"); };
+    gameHooks.tickCount = [] { return hookRecord.tick; };
+}
+
+LevelDraft MakeDraft(const std::vector<int32_t>& sizes) {
+    LevelDraft draft;
+    draft.shape.dimCount = static_cast<int32_t>(sizes.size());
+    draft.shape.sizes.fill(1);
+    std::copy(sizes.begin(), sizes.end(), draft.shape.sizes.begin());
+    PrepareDraft(draft);
+    return draft;
+}
+
+void InstallField(std::vector<int32_t> sizes, const std::vector<CellIndex>& bombs) {
+    LevelDraft draft = MakeDraft(sizes);
+    for (const CellIndex i : bombs) draft.content[static_cast<std::size_t>(i)] = CONTENT_BOMB;
+    CountBombs(draft);
+    fieldShape = draft.shape;
+    content = draft.content;
+    state = draft.state;
+    fieldCounters = FieldCounters{};
+    fieldCounters.bombCount = static_cast<int32_t>(bombs.size());
+    fieldCounters.closedCount = fieldShape.cellCount;
+    gameMode = MODE_PLAY;
+    levelId = -1;
+    elapsedMs = 0;
+    leftHeld = false;
+    rightHeld = false;
+}
