@@ -109,10 +109,8 @@ void UpdateMenuChecks() {
 
 std::string CoordinateItemText() {
     std::string text;
+    if (!IsCellIndex(hoveredCell)) return text;
     const std::size_t cell = static_cast<std::size_t>(hoveredCell);
-    if (hoveredCell < 0 || hoveredCell >= fieldShape.cellCount || cell >= content.size() || cell >= state.size()) {
-        return text;
-    }
     text += '[';
     for (int d = 0; d < fieldShape.dimCount && d < MAX_DIMS; ++d) {
         if (d > 0) text += ',';
