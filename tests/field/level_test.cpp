@@ -147,6 +147,20 @@ TEST(LevelPasses, ThreeByThreeWithOneBombAcceptsOnlyCentreAndEdgeMiddles) {
     }
 }
 
+TEST(LevelPasses, OneBombBesideTheBorderLeavesABorderCellClosed) {
+    // So one bomb in 10 x 10 can be played: it must not be refused up front.
+    LevelDraft draft = MakeDraft({10, 10});
+    draft.bombCount = 1;
+    const CellIndex bomb = 6 + 10 * 8;
+    ExpectSameAttempt(draft.shape, {bomb});
+    draft.content[static_cast<std::size_t>(bomb)] = CONTENT_BOMB;
+    CountBombs(draft);
+    PreOpen(draft);
+    EXPECT_EQ(draft.closedCount, 2);
+    EXPECT_EQ(draft.state[6 + 10 * 9], 0);
+    EXPECT_EQ(JudgeAttempt(draft, LevelSpec{}), AttemptVerdict::Accept);
+}
+
 // ---------------------------------------------------------------------------
 
 void BombInTheFirstCorner(LevelDraft& draft) {
@@ -472,7 +486,7 @@ TEST(RandomBelow, StaysInRangeAndReachesBothEnds) {
     for (int32_t n : {2, 3, 7, 32767, 33333, 100000}) {
         int32_t low = n;
         int32_t high = -1;
-        for (int k = 0; k < 200000 && (low > 0 || high < n - 1); ++k) {
+        for (int k = 0; k < 40 * n && (low > 0 || high < n - 1); ++k) {
             const int32_t r = RandomBelow(n);
             ASSERT_GE(r, 0);
             ASSERT_LT(r, n);
