@@ -120,8 +120,13 @@ CellIndex HitTest(int32_t x, int32_t y) {
         found = py < b[2 * k - 1] - 2 * g && px < b[2 * k - 2] - 2 * g;
     }
     if (found) {
-        hoveredCoord[1] = int32_t(py / t);
-        hoveredCoord[0] = int32_t(px / t);
+        // Each level above the tiles takes off one more margin, so a point in
+        // the leading margins of several nested tables can lie a whole tile
+        // (or more) left of or above the first tile column or row: with 9 or
+        // 10 dimensions and tiles of 4, 8, 12 or 16 pixels a plain division
+        // would give -1, the wrong cell. Such a point belongs to column or row 0.
+        hoveredCoord[1] = py < 0 ? 0 : int32_t(py / t);
+        hoveredCoord[0] = px < 0 ? 0 : int32_t(px / t);
     } else {
         hoveredCoord[0] = NO_CELL;
     }

@@ -45,8 +45,10 @@ TilePosition TileForCell(CellState cellState, CellContent cellContent) {
     const bool lit = highlightPossibleBombs && (cellState & STATE_HIGHLIGHT);
     if (cellState & STATE_EXPLODED) return {(cellState & STATE_HIGHLIGHT) ? 4 : 3, 3};
     if (cellState & STATE_OPENED) {
-        const int32_t n = int16_t(cellContent);
-        if (n <= 9) return {n < 0 ? 0 : n, 0};
+        // Counts go up to 59,048 in ten dimensions; read as signed 16 bits,
+        // those from 32,768 on would pick a tile left of the strip.
+        const int32_t n = cellContent == CONTENT_BOMB ? 0 : int32_t(cellContent);
+        if (n <= 9) return {n, 0};
         if (n <= 19) return {n - 10, 1};
         if (n <= 28) return {n - 20, 2};
         return {9, 2};

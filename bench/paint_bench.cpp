@@ -1,0 +1,153 @@
+// Painting cost against the cheapest possible frame: one plain copy of a
+// 1920 x 1080 image. The paint runs every 30 ms for as long as the game is
+// open, so a full-screen paint should stay within a few frame copies.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "field/field.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "platform/platform.h"
+#include "view/layout.h"
+#include "view/painter.h"
+#include "view/tiles.h"
+#include "view/window_fit.h"
+
+namespace {
+
+constexpr int32_t SCREEN_W = 1920, SCREEN_H = 1080;
+
+struct Board {
+    std::string name;
+    std::vector<int32_t> sizes;
+    TileSizeChoice choice;
+};
+
+std::vector<Board> Boards() {
+    std::vector<int32_t> tenD;
+    for (const LevelTableRow& row : experimentalLevels)
+        if (row.spec.dimCount == 10) tenD.assign(row.spec.sizes.begin(), row.spec.sizes.end());
+    if (tenD.empty()) tenD = {4, 4, 3, 3, 3, 3, 3, 3, 3, 3};
+    std::vector<int32_t> hard2D = {30, 20};
+    for (const LevelTableRow& row : presetLevels)
+        if (row.spec.levelId == 2) hard2D = {row.spec.sizes[0], row.spec.sizes[1]};
+    return {{"4D 20x20x24x14 4px", {20, 20, 24, 14}, 0}, {"10D (slow!) 6px", tenD, 1}, {"2D Hard 16px", hard2D, 4}};
+}
+
+// A mid-game look: most cells open with their counts, some flags, some closed.
+void InstallBoard(const Board& board) {
+    fieldShape.dimCount = int32_t(board.sizes.size());
+    fieldShape.sizes.fill(1);
+    std::copy(board.sizes.begin(), board.sizes.end(), fieldShape.sizes.begin());
+    ComputeShape();
+    std::mt19937 rng(7);
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        const uint32_t r = rng() % 100;
+        if (r < 60) {
+            state[size_t(i)] = STATE_OPENED;
+            content[size_t(i)] = CellContent(rng() % 12);
+        } else if (r < 70) {
+            state[size_t(i)] = STATE_FLAG;
+        }
+    }
+    tileChoiceByDims[size_t(fieldShape.dimCount)] = board.choice;
+    ComputeLayout();
+    SystemMetrics metrics;
+    metrics.screenWidth = SCREEN_W;
+    metrics.screenHeight = SCREEN_H;
+    ComputeFit(metrics);
+    gameMode = MODE_FINISHED;  // the clock stays still
+    hoveredCell = fieldShape.cellCount / 2;
+}
+
+struct Surface {
+    std::vector<uint32_t> pixels;
+    PaintSurface surface;
+    Surface() {
+        pixels.assign(size_t(windowWidth) * size_t(windowHeight), 0);
+        surface.pixels = pixels.data();
+        surface.width = windowWidth;
+        surface.height = windowHeight;
+        surface.stride = windowWidth;
+    }
+};
+
+void BM_Paint(benchmark::State& st) {
+    const Board board = Boards()[size_t(st.range(0))];
+    InstallBoard(board);
+    Surface s;
+    for (auto _ : st) {
+        PaintWindow(s.surface);
+        benchmark::DoNotOptimize(s.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    st.SetLabel(board.name);
+}
+BENCHMARK(BM_Paint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+std::vector<uint32_t> frameFrom(size_t(SCREEN_W) * SCREEN_H, 0xFF336699), frameTo(size_t(SCREEN_W) * SCREEN_H);
+void FrameCopy() {
+    std::memcpy(frameTo.data(), frameFrom.data(), frameFrom.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(frameTo.data());
+    benchmark::ClobberMemory();
+}
+void BM_FrameCopy(benchmark::State& st) {
+    for (auto _ : st) FrameCopy();
+}
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
+
+template <typename F>
+double MedianMs(F&& f, int runs) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        f();
+        t.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The status text goes through the toolkit; no display is needed.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    StartPlatform(argc, argv);
+    LoadTileSets();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The summary, board against frame copy, measured side by side.
+    std::vector<std::string> lines;
+    for (const Board& board : Boards()) {
+        InstallBoard(board);
+        Surface s;
+        for (int i = 0; i < 20; ++i) PaintWindow(s.surface);  // warm
+        double paint = 0, copy = 0;
+        for (int round = 0; round < 5; ++round) {
+            paint += MedianMs([&] { PaintWindow(s.surface); }, 40);
+            copy += MedianMs(FrameCopy, 40);
+        }
+        paint /= 5;
+        copy /= 5;
+        char line[200];
+        std::snprintf(line, sizeof line, "%s: paint %.2f ms, frame copy %.2f ms, %.1fx (window %dx%d, %d cells)",
+                      board.name.c_str(), paint, copy, paint / copy, windowWidth, windowHeight,
+                      fieldShape.cellCount);
+        lines.push_back(line);
+    }
+    for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+    ReleaseTileSets();
+    StopPlatform();
+    return 0;
+}

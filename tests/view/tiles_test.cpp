@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/view/view_fixture.h"
+#include "view/tiles.h"
+#include "view/view_state.h"
+
+namespace {
+
+TEST(Tiles, TileForCellRules) {
+    struct Case {
+        CellState state;
+        CellContent content;
+        bool option;
+        TilePosition tile;
+    };
+    const CellState H = STATE_HIGHLIGHT;
+    const Case cases[] = {
+        {STATE_OPENED, 0, true, {0, 0}},
+        {STATE_OPENED, 7, true, {7, 0}},
+        {STATE_OPENED, 9, true, {9, 0}},
+        {STATE_OPENED, 10, true, {0, 1}},
+        {STATE_OPENED, 17, true, {7, 1}},
+        {STATE_OPENED | H, 19, true, {9, 1}},
+        {STATE_OPENED, 20, true, {0, 2}},
+        {STATE_OPENED, 28, true, {8, 2}},
+        {STATE_OPENED, 29, true, {9, 2}},
+        {STATE_OPENED, 35, true, {9, 2}},
+        {STATE_OPENED, 59048, true, {9, 2}},
+        {STATE_OPENED, 32768, true, {9, 2}},
+        {0, 0, true, {0, 3}},
+        {H, 0, true, {1, 3}},
+        {H, 0, false, {0, 3}},
+        {STATE_FLAG, 0, true, {7, 3}},
+        {STATE_FLAG | H, 0, true, {8, 3}},
+        {STATE_FLAG | H, 0, false, {7, 3}},
+        {STATE_QUESTION, 3, true, {5, 3}},
+        {STATE_QUESTION | H, 3, true, {6, 3}},
+        {STATE_QUESTION | H, 3, false, {5, 3}},
+        {STATE_FLAG | STATE_QUESTION, 0, true, {7, 3}},
+        {STATE_OPENED | STATE_EXPLODED, CONTENT_BOMB, true, {3, 3}},
+        {STATE_OPENED | STATE_EXPLODED | H, CONTENT_BOMB, true, {4, 3}},
+        {STATE_OPENED | STATE_EXPLODED | H, CONTENT_BOMB, false, {4, 3}},
+        {CellState(STATE_TUTORIAL_FRAME | STATE_TASK_LEFT), 0, true, {0, 3}},
+    };
+    for (const Case& c : cases) {
+        highlightPossibleBombs = c.option;
+        EXPECT_EQ(TileForCell(c.state, c.content), c.tile)
+            << "state " << c.state << " content " << c.content << " option " << c.option;
+    }
+    highlightPossibleBombs = true;
+}
+
+TEST(Tiles, ResourceNames) {
+    EXPECT_EQ(TileResourceName(1, 4), "TILES_LIGHTGRAY_16");
+    EXPECT_EQ(TileResourceName(6, 0), "TILES_GEOGRAPHICAL_4");
+    EXPECT_EQ(TileResourceName(0, 6), "TILES_HANDWRITING_32");
+}
+
+TEST(Tiles, BlitCopiesExactlyAndClips) {
+    const PixelImage strip = MakeCodedStrip(16);
+    GuardedSurface g(100, 60);
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 100; ++x) g.surface.pixels[y * g.surface.stride + x] = 0;
+
+    BlitTile(strip, g.surface, 10, 20, 7 * 16, 0, 16, 16);  // the tile of a 7
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x) ASSERT_EQ(g.At(10 + x, 20 + y), CodedPixel(7, 0, x, y));
+    EXPECT_EQ(g.At(9, 20), 0u);
+    EXPECT_EQ(g.At(26, 20), 0u);
+    EXPECT_EQ(g.At(10, 36), 0u);
+
+    // Partly outside on every side, and wholly outside.
+    for (auto [x, y] : {std::pair{-5, -7}, {90, 50}, {-15, 30}, {50, -15}, {-16, 0}, {100, 0}, {0, 60},
+                        {-1000000, 5}, {5, 1000000}}) {
+        BlitTile(strip, g.surface, x, y, 16, 48, 16, 16);
+        ASSERT_TRUE(g.GuardIntact()) << x << "," << y;
+    }
+    EXPECT_EQ(g.At(0, 0), CodedPixel(1, 3, 5, 7));
+    EXPECT_EQ(g.At(99, 59), CodedPixel(1, 3, 9, 9));
+    // A source rectangle reaching past the strip copies only what exists.
+    BlitTile(strip, g.surface, 0, 40, 9 * 16 + 8, 3 * 16 + 8, 16, 16);
+    EXPECT_TRUE(g.GuardIntact());
+    EXPECT_EQ(g.At(7, 47), CodedPixel(9, 3, 15, 15));
+    EXPECT_EQ(g.At(8, 47), 0u);
+
+    // An unloaded strip draws nothing.
+    BlitTile(PixelImage{}, g.surface, 50, 30, 0, 0, 16, 16);
+    EXPECT_EQ(g.At(50, 30), 0u);
+}
+
+// A committed strip as plain pixels, read from the file itself.
+bool ReadBmp(const std::filesystem::path& path, PixelImage& image) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto u32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+    if ((u32(28) & 0xFFFF) != 24 || u32(30) != 0) return false;  // 24 bits, uncompressed
+    image.width = int32_t(u32(18));
+    image.height = int32_t(u32(22));
+    const size_t rowBytes = (size_t(image.width) * 3 + 3) & ~size_t(3);
+    if (bytes.size() < u32(10) + rowBytes * size_t(image.height)) return false;
+    image.pixels.resize(size_t(image.width) * size_t(image.height));
+    for (int32_t y = 0; y < image.height; ++y) {
+        const size_t row = u32(10) + rowBytes * size_t(image.height - 1 - y);
+        for (int32_t x = 0; x < image.width; ++x) {
+            const size_t p = row + size_t(x) * 3;
+            image.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
+                0xFF000000u | uint32_t(uint8_t(bytes[p + 2])) << 16 | uint32_t(uint8_t(bytes[p + 1])) << 8 |
+                uint32_t(uint8_t(bytes[p]));
+        }
+    }
+    return true;
+}
+
+// Every one of the 49 strips is built into the program, loads with 10 x 4
+// tiles of its size, and carries exactly the committed file's pixels.
+TEST(Tiles, AllFortyNineResourcesLoad) {
+    LoadTileSets();
+    for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+            const std::string name = TileResourceName(s, k);
+            const int32_t t = tileSizeTable[size_t(k)].tileSize;
+            const TileStrip& strip = tileBitmaps[size_t(s)][size_t(k)];
+            ASSERT_EQ(strip.width, 10 * t) << name;
+            ASSERT_EQ(strip.height, 4 * t) << name;
+            PixelImage file;
+            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (name + ".bmp"), file)) << name;
+            ASSERT_EQ(strip.pixels, file.pixels) << name;
+        }
+    }
+    PixelImage missing;
+    EXPECT_FALSE(LoadBitmapResource("TILES_NOSUCHSTYLE_16", missing));
+    ReleaseTileSets();
+    EXPECT_EQ(tileBitmaps[1][4].width, 0);
+}
+
+// The looks the player relies on, checked on the drawn strips: closed and
+// open cells differ clearly at every size, lit tiles differ from unlit ones,
+// and no two numbers look the same.
+TEST(Tiles, StripsTellTilesApart) {
+    for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+            const std::string name = TileResourceName(s, k);
+            const int32_t t = tileSizeTable[size_t(k)].tileSize;
+            PixelImage strip;
+            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (name + ".bmp"), strip));
+            auto tile = [&](int col, int row) {
+                std::vector<uint32_t> px;
+                for (int32_t y = 0; y < t; ++y)
+                    for (int32_t x = 0; x < t; ++x)
+                        px.push_back(strip.pixels[size_t(row * t + y) * size_t(strip.width) + size_t(col * t + x)]);
+                return px;
+            };
+            auto meanLuma = [](const std::vector<uint32_t>& px) {
+                int64_t sum = 0;
+                for (uint32_t p : px) sum += (299 * (p >> 16 & 255) + 587 * (p >> 8 & 255) + 114 * (p & 255)) / 1000;
+                return double(sum) / double(px.size());
+            };
+            auto distance = [&](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+                int64_t d = 0;
+                for (size_t i = 0; i < a.size(); ++i)
+                    for (int sh : {16, 8, 0}) d += std::abs(int(a[i] >> sh & 255) - int(b[i] >> sh & 255));
+                return double(d) / double(a.size());
+            };
+            // Closed against open empty: a clear difference per pixel on average.
+            EXPECT_GT(distance(tile(0, 3), tile(0, 0)), 30) << name;
+            EXPECT_GT(std::abs(meanLuma(tile(1, 3)) - meanLuma(tile(0, 3))) + distance(tile(1, 3), tile(0, 3)), 40)
+                << name << " lit closed";
+            for (int lit : {4, 6, 8}) EXPECT_GT(distance(tile(lit, 3), tile(lit - 1, 3)), 20) << name << " lit " << lit;
+            for (int a = 0; a < 30; ++a)
+                for (int b = a + 1; b < 30; ++b) {
+                    if (t <= 4 && a <= 9 && b <= 9 && s < 4) continue;  // numbers shown as spots
+                    const double d = distance(tile(a % 10, a / 10), tile(b % 10, b / 10));
+                    if (t <= 6 && s >= 4 && ((a >= 10 && b >= 10 && s != 4) || (s == 5 && a >= 10)))
+                        continue;  // same ground colour and too small for digits
+                    if (t <= 6 && a >= 10 && b >= 10 && s < 4) continue;
+                    EXPECT_GT(d, 0.5) << name << " numbers " << a << " and " << b;
+                }
+        }
+    }
+}
+
+}  // namespace

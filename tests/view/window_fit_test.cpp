@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "tests/view/view_fixture.h"
+#include "view/layout.h"
+#include "view/painter.h"
+#include "view/view_state.h"
+#include "view/window_fit.h"
+
+namespace {
+
+SystemMetrics Metrics(int32_t w, int32_t h, int32_t fx, int32_t fy, int32_t caption, int32_t menu) {
+    SystemMetrics m;
+    m.screenWidth = w;
+    m.screenHeight = h;
+    m.frameX = fx;
+    m.frameY = fy;
+    m.caption = caption;
+    m.menu = menu;
+    return m;
+}
+
+void Board(int32_t width, int32_t height) {
+    boardLayout.boardWidth = width;
+    boardLayout.boardHeight = height;
+}
+
+class WindowFit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lastFitWidth = lastFitHeight = 0;
+        mouseX = mouseY = 100;
+    }
+};
+
+TEST_F(WindowFit, NarrowBoardIsCentredInMinimumWidth) {
+    InstallShape({20, 10}, 4);
+    const SystemMetrics m = Metrics(1920, 1040, 3, 3, 20, 19);
+    const WindowPlacement p = ComputeFit(m);
+    EXPECT_EQ(windowWidth, 480);
+    EXPECT_EQ(windowHeight, 176 + 20 + STATUS_HEIGHT + 19 + 6);
+    EXPECT_EQ(scrollX, -72);
+    EXPECT_EQ(scrollY, 0);
+    EXPECT_EQ(statusTop, 176);
+    EXPECT_TRUE(p.move);
+    EXPECT_EQ(p.x, 960 - 240);
+    EXPECT_EQ(p.y, 520 - windowHeight / 2);
+    EXPECT_EQ(p.width, windowWidth);
+    EXPECT_EQ(p.height, windowHeight);
+}
+
+TEST_F(WindowFit, WidthsAroundTheMinimum) {
+    struct Case {
+        int32_t board, frameX, window, scroll;
+    };
+    const Case cases[] = {
+        {479, 0, 480, 0}, {478, 0, 480, -1}, {480, 0, 480, 0}, {480, 4, 488, 0},
+        {476, 4, 484, -2},  // 481 - 2 * frameX ... 479: wider than 480, small negative scroll
+        {1000, 4, 1008, 0}, {3000, 4, 1920, 0},
+    };
+    for (const Case& c : cases) {
+        Board(c.board, 100);
+        ComputeFit(Metrics(1920, 1040, c.frameX, c.frameX, 0, 20));
+        EXPECT_EQ(windowWidth, c.window) << c.board;
+        EXPECT_EQ(wantedWidth, std::max(480, c.board + 2 * c.frameX)) << c.board;
+        EXPECT_EQ(scrollX, c.scroll) << c.board;
+    }
+}
+
+// The measures the desktop layer gives: the window is exactly board, status
+// strip and menu bar.
+TEST_F(WindowFit, PlatformMeasuresGiveBoardPlusStripPlusMenu) {
+    Board(600, 300);
+    const WindowPlacement p = ComputeFit(Metrics(1920, 1040, 0, 0, 0, 22));
+    EXPECT_EQ(p.width, 600);
+    EXPECT_EQ(p.height, 300 + STATUS_HEIGHT + 22);
+    EXPECT_EQ(statusTop, 300);
+    // And the real metrics behave so too: nothing outside the client area but the menu bar.
+    const SystemMetrics real = ReadSystemMetrics();
+    EXPECT_EQ(real.frameX, 0);
+    EXPECT_EQ(real.frameY, 0);
+    EXPECT_EQ(real.caption, 0);
+    EXPECT_GE(real.menu, 0);
+    EXPECT_GT(real.screenWidth, 0);
+}
+
+TEST_F(WindowFit, SameSizeKeepsPositionOtherSizeRecentres) {
+    Board(600, 300);
+    const SystemMetrics m = Metrics(1920, 1040, 0, 0, 0, 20);
+    EXPECT_TRUE(ComputeFit(m).move);
+    EXPECT_FALSE(ComputeFit(m).move);
+    Board(700, 300);
+    const WindowPlacement p = ComputeFit(m);
+    EXPECT_TRUE(p.move);
+    EXPECT_EQ(p.x, 960 - 350);
+    EXPECT_EQ(lastFitWidth, 700);
+}
+
+TEST_F(WindowFit, BoardLargerThanScreenIsClippedAndScrolls) {
+    Board(3000, 2000);
+    ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
+    EXPECT_EQ(windowWidth, 1920);
+    EXPECT_EQ(windowHeight, 1040);
+    EXPECT_EQ(statusTop, 1040 - 20 - STATUS_HEIGHT);
+    const int32_t maxX = wantedWidth - windowWidth, maxY = wantedHeight - windowHeight;
+    EXPECT_EQ(maxX, 1080);
+    EXPECT_EQ(maxY, 2000 + 35 - 1040);
+
+    // Low in the window: down by 16 per step up to the limit, never beyond.
+    mouseX = 500;
+    mouseY = windowHeight - 20 - 49;
+    for (int step = 1; step <= 200; ++step) {
+        EdgeScroll();
+        ASSERT_EQ(scrollY, std::min(16 * step, maxY));
+    }
+    // Held at client y 20: back up to 0.
+    mouseY = 20;
+    int32_t before = scrollY;
+    for (int step = 0; step < 200; ++step) {
+        EdgeScroll();
+        ASSERT_EQ(scrollY, std::max(before - 16, 0));
+        before = scrollY;
+    }
+    // Right edge, then left edge.
+    mouseY = 500;
+    mouseX = windowWidth - 49;
+    for (int step = 0; step < 100; ++step) EdgeScroll();
+    EXPECT_EQ(scrollX, maxX);
+    EXPECT_EQ(scrollY, 0);
+    mouseX = 49;
+    EdgeScroll();
+    EXPECT_EQ(scrollX, maxX - 16);
+    // Outside the zones nothing moves.
+    mouseX = 50;
+    mouseY = windowHeight - 20 - 50;
+    EdgeScroll();
+    EXPECT_EQ(scrollX, maxX - 16);
+    EXPECT_EQ(scrollY, 0);
+}
+
+TEST_F(WindowFit, BoardThatFitsNeverScrolls) {
+    Board(800, 600);
+    ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
+    for (auto [x, y] : {std::pair{0, 0}, {799, 634}, {-5, -5}, {5000, 5000}}) {
+        mouseX = x;
+        mouseY = y;
+        EdgeScroll();
+        EXPECT_EQ(scrollX, 0);
+        EXPECT_EQ(scrollY, 0);
+    }
+    Board(300, 200);  // centred: the negative offset stays
+    ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
+    mouseX = 0;
+    EdgeScroll();
+    EXPECT_EQ(scrollX, -90);
+}
+
+}  // namespace
