@@ -1,0 +1,207 @@
+// Level generation, the literal walk against the game's dimension passes, on
+// every built-in level; whole level creation of the largest levels; and one
+// chord on the 10-dimensional level. Ends with one summary line per level.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "field/hooks.h"
+#include "field/level.h"
+#include "field/literal_level.h"
+#include "field/moves.h"
+
+namespace {
+
+constexpr int REPETITIONS = 7;
+
+std::vector<const LevelTableRow*> AllLevels() {
+    std::vector<const LevelTableRow*> rows;
+    for (const LevelTableRow& row : presetLevels) rows.push_back(&row);
+    for (const LevelTableRow& row : experimentalLevels) rows.push_back(&row);
+    return rows;
+}
+
+LevelDraft DraftOf(const LevelSpec& spec) {
+    LevelDraft draft;
+    draft.shape.dimCount = spec.dimCount;
+    for (int d = 0; d < MAX_DIMS; ++d) draft.shape.sizes[d] = d < spec.dimCount ? spec.sizes[d] : 1;
+    draft.bombCount = spec.bombCount;
+    return draft;
+}
+
+// One attempt: cleared arrays, placement with counts, opening pass.
+void OracleAttempt(benchmark::State& run, const LevelSpec* spec) {
+    LevelDraft draft = DraftOf(*spec);
+    for (auto _ : run) {
+        PrepareDraft(draft);
+        LiteralPlaceBombs(draft);
+        LiteralPreOpen(draft);
+        benchmark::DoNotOptimize(draft.closedCount);
+    }
+}
+
+void GameAttempt(benchmark::State& run, const LevelSpec* spec) {
+    LevelDraft draft = DraftOf(*spec);
+    for (auto _ : run) {
+        PrepareDraft(draft);
+        PlaceBombs(draft);
+        PreOpen(draft);
+        benchmark::DoNotOptimize(draft.closedCount);
+    }
+}
+
+// Every attempt until one is accepted, with the default (empty) hooks.
+void WholeCreateLevel(benchmark::State& run, const LevelSpec* spec) {
+    gameHooks = GameHooks{};
+    for (auto _ : run) {
+        CreateLevel(*spec);
+        benchmark::DoNotOptimize(fieldCounters.closedCount);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// One move: a chord on the open number of the 10-D level with the largest
+// box, its bombs flagged, released through the button handlers as the player
+// would, so the game record save that follows a move in play is part of it.
+
+CellIndex chordCell = NO_CELL;
+
+void InstallMoveHooks() {
+    gameHooks = GameHooks{};
+    gameHooks.cellAtPointer = [](int32_t, int32_t) { return chordCell; };
+    // The game record save joins here: the persistence benchmark sets
+    // gameHooks.saveGameRecord = SaveGameRecord (with a game folder) once it
+    // links kalventis_persist.
+}
+
+int64_t BoxCells(const CellCoord& c) {
+    const NeighbourBox box = BoxAround(c);
+    int64_t cells = 1;
+    for (int d = 0; d < MAX_DIMS; ++d) cells *= box.high[d] - box.low[d];
+    return cells;
+}
+
+// Creates the level, picks the chord cell and flags exactly its bombs.
+void PrepareChord() {
+    gameHooks = GameHooks{};
+    CreateLevel(experimentalLevels.back().spec);
+    chordCell = NO_CELL;
+    int64_t best = 0;
+    CellCoord c{};
+    CellIndex i = 0;
+    do {
+        const bool candidate = (state[static_cast<std::size_t>(i)] & STATE_OPENED) != 0 &&
+                               static_cast<int16_t>(content[static_cast<std::size_t>(i)]) > 0;
+        if (candidate && BoxCells(c) > best) {
+            best = BoxCells(c);
+            chordCell = i;
+        }
+        ++i;
+    } while (NextCoord(c));
+    if (chordCell == NO_CELL) return;
+    ForEachInBox(IndexToCoord(chordCell), [](CellIndex k) {
+        if (content[static_cast<std::size_t>(k)] == CONTENT_BOMB && (state[static_cast<std::size_t>(k)] & STATE_FLAG) == 0) {
+            state[static_cast<std::size_t>(k)] |= STATE_FLAG;
+            ++fieldCounters.flagCount;
+        }
+    });
+}
+
+void ChordOnTenDimensions(benchmark::State& run) {
+    PrepareChord();
+    if (chordCell == NO_CELL) {
+        run.SkipWithError("no open number on this layout");
+        return;
+    }
+    InstallMoveHooks();
+    const std::vector<CellState> before = state;
+    const FieldCounters counters = fieldCounters;
+    int64_t opened = 0;
+    for (auto _ : run) {
+        run.PauseTiming();
+        state = before;
+        fieldCounters = counters;
+        gameMode = MODE_PLAY;
+        run.ResumeTiming();
+        LeftButtonDown(0, 0);
+        RightButtonDown(0, 0);
+        LeftButtonUp(0, 0);  // the chord, then the game record save
+        RightButtonUp(0, 0);
+        opened = counters.closedCount - fieldCounters.closedCount;
+    }
+    run.counters["opened"] = static_cast<double>(opened);
+    run.counters["box"] = static_cast<double>(BoxCells(IndexToCoord(chordCell)));
+}
+
+// ---------------------------------------------------------------------------
+
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medianMs;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+            medianMs[run.run_name.function_name] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+        }
+    }
+};
+
+std::string Ms(double ms) {
+    char text[32];
+    std::snprintf(text, sizeof text, ms >= 1.0 ? "%.1f" : "%.4f", ms);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<const LevelTableRow*> levels = AllLevels();
+    for (const LevelTableRow* row : levels) {
+        benchmark::RegisterBenchmark((std::string("attempt/oracle/") + row->caption).c_str(), OracleAttempt, &row->spec)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.05)
+            ->Repetitions(REPETITIONS)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark((std::string("attempt/game/") + row->caption).c_str(), GameAttempt, &row->spec)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.05)
+            ->Repetitions(REPETITIONS)
+            ->ReportAggregatesOnly(true);
+    }
+    for (const LevelTableRow* row : {&experimentalLevels[7], &experimentalLevels[8]}) {
+        benchmark::RegisterBenchmark((std::string("CreateLevel/") + row->caption).c_str(), WholeCreateLevel, &row->spec)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2)
+            ->Repetitions(REPETITIONS)
+            ->ReportAggregatesOnly(true);
+    }
+    benchmark::RegisterBenchmark("move/chord on 10D", ChordOnTenDimensions)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(REPETITIONS)
+        ->ReportAggregatesOnly(true);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n");
+    for (const auto& [name, ms] : reporter.medianMs)
+        if (name.rfind("attempt/", 0) != 0) std::printf("%s: %s ms\n", name.c_str(), Ms(ms).c_str());
+    for (const LevelTableRow* row : levels) {
+        const auto oracle = reporter.medianMs.find(std::string("attempt/oracle/") + row->caption);
+        const auto game = reporter.medianMs.find(std::string("attempt/game/") + row->caption);
+        if (oracle == reporter.medianMs.end() || game == reporter.medianMs.end()) continue;
+        std::printf("%s: oracle %s ms, game %s ms, %.1fx\n", row->caption, Ms(oracle->second).c_str(),
+                    Ms(game->second).c_str(), oracle->second / game->second);
+    }
+    return 0;
+}
