@@ -1,12 +1,189 @@
 #include "persist/high_scores.h"
 
+#include <fstream>
+#include <istream>
+
+#include "field/game_end.h"
+#include "field/moves.h"
+#include "persist/file_io.h"
+#include "persist/game_folder.h"
+#include "persist/number_reader.h"
+#include "persist/text_table.h"
+#include "shell/messages.h"
+
 HighScoreTable highScores;
 int32_t pendingPlace = 0;
 
-void ResetHighScores() {}
-void LoadHighScores() {}
-void SaveHighScores() {}
-void EnterHighScore() {}
-std::string HallOfFameText() { return {}; }
-void ShowHallOfFame() {}
-std::string CutPlayerName(const std::string& name) { return name; }
+namespace {
+
+constexpr TextId TEXT_EXPLODED_NO_ENTRY = 92;
+constexpr TextId TEXT_NOT_GOOD_ENOUGH = 93;
+constexpr TextId TEXT_NAME_PROMPT = 94;
+constexpr TextId TEXT_HALL_OF_FAME = 95;
+constexpr TextId TEXT_FIRST_LEVEL_NAME = 96;
+// Six characters of at most four bytes each, and the line end.
+constexpr std::size_t MAX_NAME_LINE_BYTES = 64;
+
+const DialogControl playerNameControls[] = {
+    {PLAYER_NAME_PROMPT, ControlKind::Label, 7, 7, 116, 9, "New highscore! Input your name:"},
+    {PLAYER_NAME_EDIT, ControlKind::EditBox, 7, 19, 116, 13, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 40, 37, 50, 14, "OK"},
+};
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The rest of the line after the time: skip the one separator, keep the name.
+bool ReadName(std::istream& in, std::string& name) {
+    std::streambuf* buffer = in.rdbuf();
+    const int separator = buffer->sbumpc();
+    name.clear();
+    if (separator == std::char_traits<char>::eof() || separator == '\n') return true;
+    if (separator == '\r' && buffer->sgetc() == '\n') {
+        buffer->sbumpc();
+        return true;
+    }
+    std::string line;
+    ReadLine(in, line, MAX_NAME_LINE_BYTES);
+    name = CutPlayerName(line);
+    return true;
+}
+
+void RunPlayerNameDialogModally() { RunModalDialog(playerNameDialog, PlayerNameDialogProc); }
+
+}  // namespace
+
+const DialogTemplate playerNameDialog{"", 130, 58, DialogFrame::PopupOnTop, playerNameControls,
+                                      static_cast<int>(std::size(playerNameControls))};
+
+void (*runPlayerNameDialog)() = RunPlayerNameDialogModally;
+
+std::filesystem::path HighScorePath() { return gameDirectory / "config/highscore.cfg"; }
+
+void ResetHighScores() {
+    for (auto& level : highScores) level.fill(HighScorePlace{});
+}
+
+void ParseHighScores(std::istream& in) {
+    ResetHighScores();
+    for (auto& level : highScores) {
+        for (HighScorePlace& place : level) {
+            int64_t time = 0;
+            if (!ReadNumber(in, INT32_MIN, INT32_MAX, time)) return;
+            std::string name;
+            ReadName(in, name);
+            place.time = static_cast<int32_t>(time);
+            place.name = std::move(name);
+        }
+    }
+}
+
+std::string FormatHighScores() {
+    std::string out;
+    for (const auto& level : highScores) {
+        for (const HighScorePlace& place : level) {
+            out += std::to_string(place.time);
+            out += '\t';
+            out += place.name;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+void LoadHighScores() {
+    const std::filesystem::path path = HighScorePath();
+    std::ifstream in;
+    if (!OpenForReading(path, in)) {
+        ShowFormattedMessage("Failed to load high score data from %s! High score reset.", path.string().c_str());
+        ResetHighScores();
+        return;
+    }
+    ParseHighScores(in);
+}
+
+void SaveHighScores() {
+    if (!WriteFileAtomically(HighScorePath(), FormatHighScores())) ShowFormattedMessage("Failed to save high score");
+}
+
+std::string CutPlayerName(const std::string& name) {
+    std::string cut;
+    int characters = 0;
+    for (const char c : name) {
+        if (!IsContinuationByte(c) && ++characters > HIGH_SCORE_NAME_CHARS) break;
+        const auto byte = static_cast<unsigned char>(c);
+        cut.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
+    }
+    return cut;
+}
+
+void EnterHighScore() {
+    if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
+    if (fieldCounters.explodedCount > 0) {
+        ShowTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
+        return;
+    }
+    auto& level = highScores[static_cast<std::size_t>(levelId)];
+    int place = 0;
+    // An equal time does not beat a stored one.
+    while (place < HIGH_SCORE_PLACES && !(elapsedMs < level[static_cast<std::size_t>(place)].time ||
+                                          level[static_cast<std::size_t>(place)].time <= 0)) {
+        ++place;
+    }
+    if (place == HIGH_SCORE_PLACES) {
+        ShowTextMessage(GetText(TEXT_NOT_GOOD_ENOUGH));
+        return;
+    }
+    for (int q = HIGH_SCORE_PLACES - 1; q > place; --q) {
+        level[static_cast<std::size_t>(q)] = level[static_cast<std::size_t>(q - 1)];
+    }
+    level[static_cast<std::size_t>(place)].time = elapsedMs;
+    pendingPlace = place;
+    runPlayerNameDialog();
+    // The dialog closes only through OK or Escape, and both show the table.
+    ShowHallOfFame();
+}
+
+void TakePlayerName(const std::string& typed) {
+    if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
+    if (pendingPlace < 0 || pendingPlace >= HIGH_SCORE_PLACES) return;
+    highScores[static_cast<std::size_t>(levelId)][static_cast<std::size_t>(pendingPlace)].name = CutPlayerName(typed);
+}
+
+void PlayerNameDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
+    if (event == DialogEvent::Init) {
+        SetDialogItemText(dialog, PLAYER_NAME_PROMPT, GetText(TEXT_NAME_PROMPT));
+        FocusDialogItem(dialog, PLAYER_NAME_EDIT);
+        return;
+    }
+    // Escape keeps the typed name just like OK.
+    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) {
+        TakePlayerName(DialogItemText(dialog, PLAYER_NAME_EDIT));
+        EndDialog(dialog, controlId);
+    }
+}
+
+std::string HallOfFameText() {
+    std::string text = GetText(TEXT_HALL_OF_FAME);
+    text += "\n\n";
+    for (int level = 0; level < PRESET_LEVEL_COUNT; ++level) {
+        text += GetText(TEXT_FIRST_LEVEL_NAME + level);
+        for (int place = 0; place < HIGH_SCORE_PLACES; ++place) {
+            const HighScorePlace& entry = highScores[static_cast<std::size_t>(level)][static_cast<std::size_t>(place)];
+            if (entry.time > 0) {
+                text += '\t';
+                text += std::to_string(place + 1);
+                text += ". ";
+                text += FormatGameTime(entry.time);
+                text += " (";
+                text += entry.name;
+                text += ')';
+            } else {
+                text += "\t\t";
+            }
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void ShowHallOfFame() { ShowTextMessage(HallOfFameText()); }

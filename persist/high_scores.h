@@ -3,9 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <iosfwd>
 #include <string>
 
 #include "field/level.h"
+#include "platform/platform.h"
 
 constexpr int HIGH_SCORE_PLACES = 3;
 constexpr int HIGH_SCORE_NAME_CHARS = 6;
@@ -13,6 +16,7 @@ constexpr int HIGH_SCORE_NAME_CHARS = 6;
 struct HighScorePlace {
     int32_t time = 0;  // milliseconds; 0 or less marks an empty place
     std::string name = "--";
+    bool operator==(const HighScorePlace&) const = default;
 };
 using HighScoreTable = std::array<std::array<HighScorePlace, HIGH_SCORE_PLACES>, PRESET_LEVEL_COUNT>;
 extern HighScoreTable highScores;
@@ -20,14 +24,36 @@ extern HighScoreTable highScores;
 // The place the name dialog is to name.
 extern int32_t pendingPlace;
 
+std::filesystem::path HighScorePath();
 // Every place empty, named "--".
 void ResetHighScores();
+// Reads the 45 places in file order. From a missing line or a time that is
+// not a number on, the places are empty.
+void ParseHighScores(std::istream& in);
+// 45 lines of time, tab, name; LF line ends.
+std::string FormatHighScores();
+// A missing file shows a notice with its path and resets the table.
 void LoadHighScores();
 void SaveHighScores();
+
 // After a won game: puts the time in its place and asks for the name.
 void EnterHighScore();
 // The whole table as the message shows it.
 std::string HallOfFameText();
 void ShowHallOfFame();
-// The first six characters of a UTF-8 name, never cut inside a character.
+
+// The first six characters of a UTF-8 name, never cut inside a character;
+// line breaks and other control characters become blanks, so a name stays
+// on its own line of the file.
 std::string CutPlayerName(const std::string& name);
+
+// The "PLAYERNAME" dialog.
+constexpr int PLAYER_NAME_PROMPT = 1006;
+constexpr int PLAYER_NAME_EDIT = 1005;
+extern const DialogTemplate playerNameDialog;
+void PlayerNameDialogProc(DialogHandle dialog, DialogEvent event, int controlId);
+// What closing the dialog does with the typed text: the name of place
+// pendingPlace of the current level.
+void TakePlayerName(const std::string& typed);
+// Runs the dialog modally; tests put a stand-in here.
+extern void (*runPlayerNameDialog)();

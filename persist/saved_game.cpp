@@ -1,19 +1,396 @@
 #include "persist/saved_game.h"
 
+#include <charconv>
+#include <fstream>
 #include <istream>
 #include <ostream>
+#include <sstream>
+#include <utility>
 
+#include "field/game_end.h"
+#include "field/hooks.h"
+#include "persist/file_io.h"
 #include "persist/game_folder.h"
+#include "persist/number_reader.h"
+#include "persist/text_table.h"
+#include "platform/platform.h"
+#include "shell/messages.h"
+#include "view/layout.h"
 
-void WriteGame(std::ostream&) {}
-bool ReadGame(std::istream&) { return false; }
-bool SaveGameToFile(const std::filesystem::path&) { return false; }
-bool LoadGameFromFile(const std::filesystem::path&) { return false; }
-void PrepareFileDialogs() {}
-std::filesystem::path GameRecordPath() { return gameDirectory / "game_.sav"; }
-void SaveGameRecord() {}
-void SaveGameCommand() {}
-void LoadGameCommand() {}
+namespace {
+
+constexpr TextId TEXT_SAVE_FAILED = 73;
+constexpr TextId TEXT_LOAD_FAILED = 74;
+constexpr int32_t FORMAT_MAJOR = 1;
+constexpr int32_t FORMAT_MINOR = 15;
+// The header lines are short; anything longer is not one of our files.
+constexpr std::size_t MAX_HEADER_LINE_BYTES = 1024;
+
+// The names last chosen in the two dialogs.
+std::filesystem::path saveDialogName;
+std::filesystem::path loadDialogName;
+
+void AppendNumber(std::string& out, int64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+void AppendLine(std::string& out, std::initializer_list<int64_t> values) {
+    bool first = true;
+    for (const int64_t value : values) {
+        if (!first) out.push_back(' ');
+        first = false;
+        AppendNumber(out, value);
+    }
+    out.push_back('\n');
+}
+
+// ------------------------------------------------------------ reading
+
+// Reads a header line; false at the end of the input or for a line too long
+// to be ours.
+bool ReadHeaderLine(std::istream& in, std::string& line) {
+    if (!ReadLine(in, line, MAX_HEADER_LINE_BYTES + 1)) return false;
+    return line.size() <= MAX_HEADER_LINE_BYTES;
+}
+
+// Every number of a line, and nothing else on it.
+template <std::size_t N>
+bool ParseLineNumbers(const std::string& line, std::array<int32_t, N>& values) {
+    std::istringstream in(line);
+    for (int32_t& value : values) {
+        if (!ReadInt32(in, value)) return false;
+    }
+    int64_t extra = 0;
+    return ReadNumberToken(in, extra) == TokenResult::End;
+}
+
+bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// A GameId goes into a line of the file and into a file name; a control
+// character would break the one and has no business in the other.
+bool IsAcceptableGameId(const std::string& id) {
+    if (id.size() > MAX_GAME_ID_BYTES) return false;
+    for (const char c : id) {
+        if (IsControlCharacter(c)) return false;
+    }
+    return true;
+}
+
+// The rules every cell walk of the game relies on.
+bool IsConsistentShape(const FieldShape& shape) {
+    if (shape.dimCount < 2 || shape.dimCount > MAX_DIMS) return false;
+    int64_t stride = 1;
+    for (int d = 0; d < MAX_DIMS; ++d) {
+        const int32_t size = shape.sizes[static_cast<std::size_t>(d)];
+        if (size < 1) return false;
+        if (d >= shape.dimCount && size != 1) return false;
+        if (shape.strides[static_cast<std::size_t>(d)] != stride) return false;
+        stride *= size;
+        // Checked at every step, so the product cannot overflow.
+        if (stride > MAX_LOADED_CELLS) return false;
+    }
+    return shape.cellCount == stride;
+}
+
+bool ReadDimensionLines(std::istream& in, SavedGameHeader& header) {
+    for (int d = 0; d < MAX_DIMS; ++d) {
+        const auto i = static_cast<std::size_t>(d);
+        if (!ReadInt32(in, header.shape.sizes[i]) || !ReadInt32(in, header.shape.strides[i]) ||
+            !ReadInt32(in, header.blockSize[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The cells in CellIndex order; the older format adds two pixel positions
+// per cell, which the layout recomputes anyway. The arrays grow only with
+// what the file really holds.
+bool ReadCells(std::istream& in, SavedGame& game) {
+    const int32_t cellCount = game.header.shape.cellCount;
+    game.content.clear();
+    game.state.clear();
+    for (int32_t i = 0; i < cellCount; ++i) {
+        int16_t cellContent = 0;
+        int16_t cellState = 0;
+        if (!ReadInt16(in, cellContent) || !ReadInt16(in, cellState)) return false;
+        if (game.olderFormat) {
+            int16_t pixel = 0;
+            if (!ReadInt16(in, pixel) || !ReadInt16(in, pixel)) return false;
+        }
+        game.content.push_back(static_cast<CellContent>(cellContent));
+        game.state.push_back(static_cast<CellState>(cellState));
+    }
+    int64_t extra = 0;
+    return ReadNumberToken(in, extra) == TokenResult::End;
+}
+
+// One odometer step through the staged shape, dimension 1 fastest.
+void StepCoord(const FieldShape& shape, CellCoord& coord) {
+    for (std::size_t d = 0; d < MAX_DIMS; ++d) {
+        if (++coord[d] < shape.sizes[d]) return;
+        coord[d] = 0;
+    }
+}
+
+// Each cell against the box around it, walked as an odometer.
+bool CellsAreConsistent(const SavedGame& game) {
+    const FieldShape& shape = game.header.shape;
+    CellCoord coord{};
+    for (std::size_t i = 0; i < game.content.size(); ++i) {
+        if (i > 0) StepCoord(shape, coord);
+        const CellContent cellContent = game.content[i];
+        const CellState cellState = game.state[i];
+        if ((cellState & ~STATE_KNOWN_BITS) != 0) return false;
+        const bool bomb = cellContent == CONTENT_BOMB;
+        const bool opened = (cellState & STATE_OPENED) != 0;
+        const bool exploded = (cellState & STATE_EXPLODED) != 0;
+        if (bomb) {
+            // An opened bomb always carries the exploded mark, and only it.
+            if (opened != exploded) return false;
+            continue;
+        }
+        if (exploded) return false;
+        int32_t boxCells = 1;
+        for (int d = 0; d < shape.dimCount; ++d) {
+            const auto k = static_cast<std::size_t>(d);
+            const int32_t low = coord[k] > 0 ? coord[k] - 1 : 0;
+            const int32_t high = coord[k] + 2 < shape.sizes[k] ? coord[k] + 2 : shape.sizes[k];
+            boxCells *= high - low;
+        }
+        if (static_cast<int16_t>(cellContent) < 0 || cellContent > boxCells - 1) return false;
+    }
+    return true;
+}
+
+void CountFromCells(SavedGame& game) {
+    FieldCounters& counters = game.header.counters;
+    counters = FieldCounters{0, 0, 0, 0};
+    for (std::size_t i = 0; i < game.content.size(); ++i) {
+        if (game.content[i] == CONTENT_BOMB) ++counters.bombCount;
+        if ((game.state[i] & STATE_OPENED) == 0) ++counters.closedCount;
+        if ((game.state[i] & STATE_EXPLODED) != 0) ++counters.explodedCount;
+        if ((game.state[i] & STATE_FLAG) != 0) ++counters.flagCount;
+    }
+}
+
+bool ParseCurrentFormat(std::istream& in, SavedGame& game) {
+    SavedGameHeader& header = game.header;
+    std::string line;
+    // The version numbers are not compared: every file of this format reads
+    // the same way.
+    if (!ReadHeaderLine(in, line)) return false;
+    {
+        std::istringstream version(line);
+        int32_t number = 0;
+        if (!ReadInt32(version, number) || !ReadInt32(version, number)) return false;
+    }
+    if (!ReadLine(in, header.gameId, MAX_GAME_ID_BYTES + 1)) return false;
+    if (!IsAcceptableGameId(header.gameId)) return false;
+
+    int32_t cellCount = 0;
+    if (!ReadInt32(in, header.gameMode) || !ReadInt32(in, header.levelId) || !ReadInt32(in, header.elapsedMs) ||
+        !ReadInt32(in, cellCount) || !ReadInt32(in, header.boardWidth) || !ReadInt32(in, header.boardHeight) ||
+        !ReadInt32(in, header.shape.dimCount) || !ReadInt32(in, header.counters.bombCount) ||
+        !ReadInt32(in, header.counters.flagCount) || !ReadInt32(in, header.counters.explodedCount) ||
+        !ReadInt32(in, header.counters.closedCount)) {
+        return false;
+    }
+    header.shape.cellCount = cellCount;
+    return ReadDimensionLines(in, header);
+}
+
+bool ParseOlderFormat(const std::string& firstLine, std::istream& in, SavedGame& game) {
+    SavedGameHeader& header = game.header;
+    game.olderFormat = true;
+    std::array<int32_t, 9> values{};
+    if (!ParseLineNumbers(firstLine, values)) return false;
+    header.levelId = values[0];
+    header.elapsedMs = values[1];
+    header.shape.cellCount = values[2];
+    header.boardWidth = values[3];
+    header.boardHeight = values[4];
+    header.shape.dimCount = values[5];
+    header.counters.bombCount = values[6];
+    header.counters.flagCount = values[7];
+    header.counters.closedCount = values[8];
+    header.counters.explodedCount = 0;
+    header.gameMode = MODE_PLAY;
+    header.gameId.clear();
+    return ReadDimensionLines(in, header);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ format
+
+std::string FormatGame(const SavedGameHeader& header, std::span<const CellContent> cellContent,
+                       std::span<const CellState> cellState) {
+    const FieldShape& shape = header.shape;
+    const FieldCounters& counters = header.counters;
+    std::string out;
+    out.reserve(256 + static_cast<std::size_t>(shape.cellCount > 0 ? shape.cellCount : 0) * 10);
+    out += "VERSION\n";
+    AppendLine(out, {FORMAT_MAJOR, FORMAT_MINOR});
+    out += header.gameId;
+    out.push_back('\n');
+    AppendLine(out, {header.gameMode, header.levelId, header.elapsedMs, shape.cellCount, header.boardWidth,
+                     header.boardHeight, shape.dimCount, counters.bombCount, counters.flagCount,
+                     counters.explodedCount, counters.closedCount});
+    for (std::size_t d = 0; d < MAX_DIMS; ++d) {
+        AppendLine(out, {shape.sizes[d], shape.strides[d], header.blockSize[d]});
+    }
+    for (int32_t i = 0; i < shape.cellCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        // The per-cell words are written as signed 16-bit numbers: a bomb is -1.
+        const int16_t c = k < cellContent.size() ? static_cast<int16_t>(cellContent[k]) : 0;
+        const int16_t s = k < cellState.size() ? static_cast<int16_t>(cellState[k]) : 0;
+        AppendLine(out, {c, s});
+    }
+    return out;
+}
+
+bool ParseGame(std::istream& in, SavedGame& game) {
+    game = SavedGame{};
+    std::string firstLine;
+    if (!ReadHeaderLine(in, firstLine)) return false;
+    // Exactly "VERSION": a blank after it makes the older format.
+    const bool ok = firstLine == "VERSION" ? ParseCurrentFormat(in, game) : ParseOlderFormat(firstLine, in, game);
+    if (!ok) return false;
+
+    const SavedGameHeader& header = game.header;
+    if (header.gameMode < MODE_PLAY || header.gameMode > MODE_EDITOR) return false;
+    if (header.levelId < -1 || header.levelId >= PRESET_LEVEL_COUNT) return false;
+    if (header.elapsedMs < 0) return false;
+    if (!IsConsistentShape(header.shape)) return false;
+    if (!ReadCells(in, game)) return false;
+    if (!CellsAreConsistent(game)) return false;
+    CountFromCells(game);
+    // The result's percentage divides by the bomb count.
+    return game.header.counters.bombCount > 0;
+}
+
+SavedGameHeader CurrentGameHeader() {
+    SavedGameHeader header;
+    header.gameId = gameId;
+    header.gameMode = gameMode;
+    header.levelId = levelId;
+    header.elapsedMs = elapsedMs;
+    header.shape = fieldShape;
+    header.counters = fieldCounters;
+    header.boardWidth = boardLayout.boardWidth;
+    header.boardHeight = boardLayout.boardHeight;
+    header.blockSize = boardLayout.blockSize;
+    return header;
+}
+
+void InstallGame(SavedGame&& game) {
+    SavedGameHeader& header = game.header;
+    fieldShape = header.shape;
+    fieldCounters = header.counters;
+    content = std::move(game.content);
+    state = std::move(game.state);
+    gameMode = header.gameMode;
+    levelId = header.levelId;
+    elapsedMs = header.elapsedMs;
+    if (game.olderFormat) {
+        NewGameId();
+    } else {
+        gameId = std::move(header.gameId);
+    }
+    boardLayout.blockSize = header.blockSize;
+    boardLayout.boardWidth = header.boardWidth;
+    boardLayout.boardHeight = header.boardHeight;
+    // The old hover result may name a cell the new field does not have.
+    hoveredCell = NO_CELL;
+    hoveredCoord = NoCellCoord();
+    ComputeLayout();
+    gameHooks.updateMenuChecks();
+    if (gameMode == MODE_PLAY) ResetClockReference();
+}
+
+void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
+
+bool ReadGame(std::istream& in) {
+    SavedGame staged;
+    if (!ParseGame(in, staged)) return false;
+    InstallGame(std::move(staged));
+    return true;
+}
+
+// ------------------------------------------------------------ files
+
+bool SaveGameToFile(const std::filesystem::path& path) {
+    if (!WriteFileAtomically(path, FormatGame(CurrentGameHeader(), content, state))) {
+        ShowTextMessage(GetText(TEXT_SAVE_FAILED));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Refused without a message: missing (false, true) or not loadable (false,
+// false).
+bool ReadGameFile(const std::filesystem::path& path, bool& missing) {
+    std::error_code error;
+    missing = !std::filesystem::exists(path, error);
+    if (missing) return false;
+    std::ifstream in;
+    if (!OpenForReading(path, in, MAX_SAVED_GAME_BYTES)) return false;
+    return ReadGame(in);
+}
+
+}  // namespace
+
+bool LoadGameFromFile(const std::filesystem::path& path) {
+    bool missing = false;
+    if (!ReadGameFile(path, missing)) {
+        ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+        return false;
+    }
+    return true;
+}
+
+void PrepareFileDialogs() {
+    saveDialogName.clear();
+    loadDialogName.clear();
+}
+
+std::filesystem::path GameRecordPath() {
+    std::string name = "game_";
+    for (const char c : gameId) {
+        const bool keep = (c >= '0' && c <= '9') || c == '.' || c == '_';
+        name.push_back(keep ? c : '_');
+    }
+    name += ".sav";
+    return gameDirectory / name;
+}
+
+void SaveGameRecord() { SaveGameToFile(GameRecordPath()); }
+
+void SaveGameCommand() {
+    if (ChooseFileToSave(saveDialogName)) SaveGameToFile(saveDialogName);
+}
+
+void LoadGameCommand() {
+    if (ChooseFileToOpen(loadDialogName)) LoadGameFromFile(loadDialogName);
+}
+
 std::filesystem::path AutosavePath() { return gameDirectory / "autosave.sav"; }
-bool LoadAutosave() { return false; }
-void SaveAutosave() {}
+
+bool LoadAutosave() {
+    bool missing = false;
+    if (ReadGameFile(AutosavePath(), missing)) return true;
+    if (!missing) ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+    return false;
+}
+
+void SaveAutosave() {
+    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) SaveGameToFile(AutosavePath());
+}

@@ -2,16 +2,67 @@
 // the automatic save at exit and the tutorial's prepared positions.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
+#include <span>
 #include <string>
+#include <vector>
 
-// Writes the current game in the current format (LF line ends).
+#include "field/field.h"
+#include "field/level.h"
+#include "field/moves.h"
+
+// Far above the largest field the game makes (104,976 cells), low enough that
+// no file can make the game unusable.
+constexpr int32_t MAX_LOADED_CELLS = 1 << 20;
+constexpr std::size_t MAX_GAME_ID_BYTES = 63;
+// A file this large cannot be a saved game of at most MAX_LOADED_CELLS cells.
+constexpr std::uintmax_t MAX_SAVED_GAME_BYTES = 64u << 20;
+
+// Everything a file holds apart from the cells.
+struct SavedGameHeader {
+    std::string gameId;
+    GameMode gameMode = MODE_PLAY;
+    LevelId levelId = -1;
+    int32_t elapsedMs = 0;
+    FieldShape shape;
+    FieldCounters counters;
+    int32_t boardWidth = 0;
+    int32_t boardHeight = 0;
+    std::array<int32_t, MAX_DIMS> blockSize{};
+};
+
+// A game read from a file and checked, not yet in play.
+struct SavedGame {
+    SavedGameHeader header;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+    bool olderFormat = false;  // carries no GameId: it gets a fresh one
+};
+
+// The current format, LF line ends.
+std::string FormatGame(const SavedGameHeader& header, std::span<const CellContent> cellContent,
+                       std::span<const CellState> cellState);
+// Reads either format into game and checks it completely: the shape rules,
+// the ranges of every value, content that the cell's box can hold, state
+// bits the game knows, an opened bomb marked as exploded. The counters are
+// taken from the cells (the file's own may disagree, and the older format
+// has no explodedCount). False for a file that fails; game is then
+// unspecified.
+bool ParseGame(std::istream& in, SavedGame& game);
+// The header of the game in play.
+SavedGameHeader CurrentGameHeader();
+// Puts a checked game in play: field, counters, mode, levelId, clock and
+// GameId, then the layout, the menu checks and, in play mode, the clock
+// reference.
+void InstallGame(SavedGame&& game);
+
+// Writes the current game in the current format.
 void WriteGame(std::ostream& out);
-// Reads a game in the current or the older format into a staging value and
-// checks it completely; only a file that passes replaces the current game
-// (then the layout is recomputed and the menu checks refreshed). Returns
-// false, leaving the game in play untouched, for a file that fails.
+// ParseGame, then InstallGame when the file passed. Returns false, leaving
+// the game in play untouched, for a file that fails.
 bool ReadGame(std::istream& in);
 
 // Writes to a new file beside the target and renames it over; TextId 73 when
@@ -22,15 +73,17 @@ bool LoadGameFromFile(const std::filesystem::path& path);
 
 // Forgets the names last chosen in the save and open dialogs.
 void PrepareFileDialogs();
-// "game_" + the GameId (reduced to digits, "." and "_") + ".sav" in the
-// game folder.
+// "game_" + the GameId with every character other than a digit, "." and "_"
+// replaced by "_" + ".sav", in the game folder itself.
 std::filesystem::path GameRecordPath();
 void SaveGameRecord();
 void SaveGameCommand();
 void LoadGameCommand();
 
-// The automatic save: read at start-up (false when it is missing or refused,
-// silently), written at shutdown in play and finished mode only.
+// The automatic save. LoadAutosave returns false when the file is missing
+// (silently) or refused (TextId 74); the caller then creates the start-up
+// level. SaveAutosave writes only in play and finished mode, so a tutorial
+// or the editor leaves the file of an earlier run in place.
 std::filesystem::path AutosavePath();
 bool LoadAutosave();
 void SaveAutosave();

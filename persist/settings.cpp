@@ -1,9 +1,109 @@
 #include "persist/settings.h"
 
+#include <fstream>
+#include <istream>
+#include <string>
+
+#include "persist/file_io.h"
+#include "persist/game_folder.h"
+#include "persist/number_reader.h"
+#include "persist/text_table.h"
+#include "view/layout.h"
+#include "view/tiles.h"
+#include "view/view_state.h"
+
 bool firstLaunch = true;
 
-int32_t OptionValue(int) { return 0; }
-void SetOptionValue(int, int32_t) {}
-void SetDefaultOptions() {}
-void LoadSettings() {}
-void SaveSettings() {}
+namespace {
+
+constexpr int32_t FLAG_MIN = INT32_MIN;
+constexpr int32_t FLAG_MAX = INT32_MAX;
+
+constexpr StoredOption Flag(const char* name, bool* flag) { return {name, flag, nullptr, 1, FLAG_MIN, FLAG_MAX}; }
+constexpr StoredOption TileChoice(const char* name, int index, int32_t defaultValue) {
+    return {name, nullptr, &tileChoiceByDims[static_cast<std::size_t>(index)], defaultValue, 0, TILE_SIZE_COUNT - 1};
+}
+
+}  // namespace
+
+const std::array<StoredOption, STORED_OPTION_COUNT> storedOptions{{
+    Flag("highlightPossibleBombs", &highlightPossibleBombs),
+    Flag("showFrames2D", &showFrames2D),
+    Flag("showFrames4D", &showFrames4D),
+    Flag("showFrames6D", &showFrames6D),
+    Flag("showFrames8D", &showFrames8D),
+    {"language", nullptr, &language, 0, 0, LANGUAGE_COUNT - 1},
+    Flag("firstLaunch", &firstLaunch),
+    {"tileStyle", nullptr, &tileStyle, 1, 0, TILE_STYLE_COUNT - 1},
+    TileChoice("tileChoiceByDims[0]", 0, 0),
+    TileChoice("tileChoiceByDims[1]", 1, 4),
+    TileChoice("tileChoiceByDims[2]", 2, 4),
+    TileChoice("tileChoiceByDims[3]", 3, 4),
+    TileChoice("tileChoiceByDims[4]", 4, 4),
+    TileChoice("tileChoiceByDims[5]", 5, 3),
+    TileChoice("tileChoiceByDims[6]", 6, 3),
+    TileChoice("tileChoiceByDims[7]", 7, 2),
+    TileChoice("tileChoiceByDims[8]", 8, 2),
+    TileChoice("tileChoiceByDims[9]", 9, 1),
+}};
+
+int32_t OptionValue(int index) {
+    const StoredOption& option = storedOptions[static_cast<std::size_t>(index)];
+    return option.flag != nullptr ? (*option.flag ? 1 : 0) : *option.number;
+}
+
+void SetOptionValue(int index, int64_t value) {
+    const StoredOption& option = storedOptions[static_cast<std::size_t>(index)];
+    if (option.flag != nullptr) {
+        *option.flag = value != 0;
+        return;
+    }
+    const bool inRange = value >= option.minValue && value <= option.maxValue;
+    *option.number = inRange ? static_cast<int32_t>(value) : option.defaultValue;
+}
+
+void SetDefaultOptions() {
+    for (int i = 0; i < STORED_OPTION_COUNT; ++i) SetOptionValue(i, storedOptions[static_cast<std::size_t>(i)].defaultValue);
+    tileChoiceByDims[10] = TILE_CHOICE_10D_DEFAULT;
+}
+
+std::filesystem::path SettingsPath() { return gameDirectory / "config/settings.cfg"; }
+
+void ParseSettings(std::istream& in) {
+    int i = 0;
+    for (; i < STORED_OPTION_COUNT; ++i) {
+        int64_t value = 0;
+        if (ReadNumberToken(in, value) != TokenResult::Number) break;
+        SetOptionValue(i, value);
+    }
+    for (; i < STORED_OPTION_COUNT; ++i) SetOptionValue(i, storedOptions[static_cast<std::size_t>(i)].defaultValue);
+    tileChoiceByDims[10] = TILE_CHOICE_10D_AFTER_FILE;
+}
+
+std::string FormatSettings() {
+    std::string out;
+    for (int i = OPTION_HIGHLIGHT_POSSIBLE_BOMBS; i <= OPTION_FIRST_LAUNCH; ++i) {
+        if (i > 0) out.push_back(' ');
+        out += std::to_string(OptionValue(i));
+    }
+    out += '\n';
+    out += std::to_string(OptionValue(OPTION_TILE_STYLE));
+    out += '\n';
+    for (int i = OPTION_TILE_CHOICE_0; i < STORED_OPTION_COUNT; ++i) {
+        out += std::to_string(OptionValue(i));
+        out.push_back(' ');
+    }
+    out += '\n';
+    return out;
+}
+
+void LoadSettings() {
+    std::ifstream in;
+    if (!OpenForReading(SettingsPath(), in)) {
+        SetDefaultOptions();
+        return;
+    }
+    ParseSettings(in);
+}
+
+void SaveSettings() { WriteFileAtomically(SettingsPath(), FormatSettings()); }

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
 
 // True when no settings file could be read or the file says so.
 extern bool firstLaunch;
@@ -33,14 +36,27 @@ enum StoredOptionIndex {
 };
 extern const std::array<StoredOption, STORED_OPTION_COUNT> storedOptions;
 
+// tileChoiceByDims[10] has no place in the file: this value without a
+// file, 0 at every start that read one.
+constexpr int32_t TILE_CHOICE_10D_DEFAULT = 1;
+constexpr int32_t TILE_CHOICE_10D_AFTER_FILE = 0;
+
 // Current value of a stored option as a number (booleans as 0 or 1).
 int32_t OptionValue(int index);
 // Sets a stored option; a boolean takes any non-zero number as true, a number
 // outside its range becomes the option's default.
-void SetOptionValue(int index, int32_t value);
+void SetOptionValue(int index, int64_t value);
 // Every stored option and tileChoiceByDims[10] at their defaults: the values
 // of a start without settings file.
 void SetDefaultOptions();
 
+std::filesystem::path SettingsPath();
+// Reads the numbers of a settings file in order. A value outside its range
+// gets its default; from a missing or non-numeric value on, every option
+// gets its default. tileChoiceByDims[10] becomes 0.
+void ParseSettings(std::istream& in);
+// The file's three lines, LF line ends; line 3 ends with a blank.
+std::string FormatSettings();
 void LoadSettings();
+// Silent when the file cannot be written.
 void SaveSettings();

@@ -1,4 +1,81 @@
 #include "persist/startup.h"
 
-void SetStartValues() {}
-void RunStartup() {}
+#include <cstdlib>
+#include <system_error>
+
+#include "field/field.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/game_folder.h"
+#include "persist/high_scores.h"
+#include "persist/settings.h"
+#include "persist/text_table.h"
+#include "persist/tutorial_steps.h"
+#include "platform/platform.h"
+#include "shell/messages.h"
+#include "view/layout.h"
+#include "view/painter.h"
+#include "view/view_state.h"
+#include "view/window_fit.h"
+
+void SetStartValues() {
+    // Placeholders until the first level exists; the cell arrays stay empty.
+    fieldShape = FieldShape{};
+    fieldShape.dimCount = 2;
+    fieldShape.sizes.fill(1);
+    fieldShape.strides.fill(1);
+    fieldShape.cellCount = 800;
+    fieldCounters = FieldCounters{};
+    fieldCounters.bombCount = 10;
+    fieldCounters.closedCount = 800;
+    fieldCounters.flagCount = 0;
+    fieldCounters.explodedCount = 0;
+    content.clear();
+    state.clear();
+    levelId = -1;
+    gameMode = MODE_PLAY;
+
+    boardLayout.blockSize.fill(0);
+    boardLayout.boardWidth = 200;
+    boardLayout.boardHeight = 200;
+    hoveredCoord.fill(0);
+    hoveredCell = 0;
+    hoverClosed = 0;
+    hoverFlagged = 0;
+
+    screenWidth = 800;
+    screenHeight = 600;
+    scrollX = 0;
+    scrollY = 0;
+    mouseX = 100;
+    mouseY = 100;
+
+    highlightPossibleBombs = true;
+    showFrames2D = true;
+    showFrames4D = true;
+    showFrames6D = true;
+    showFrames8D = true;
+}
+
+void EndProgramAtStartup(int exitCode) {
+    StopPlatform();
+    std::exit(exitCode);
+}
+
+void RunStartup() {
+    SetStartValues();
+
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error || current.empty()) {
+        ShowFormattedMessage("Failed to get currect game directory, error code: %d", error.value());
+        EndProgramAtStartup(0);
+    }
+    // A trailing separator: every data file is this folder + a relative name.
+    gameDirectory = current / "";
+
+    LoadSettings();
+    SetLanguage(language);
+    ReadTutorialSteps();
+    LoadHighScores();
+}

@@ -8,3 +8,6 @@
 void RunStartup();
 // Only the start values of step one, for tests and for RunStartup.
 void SetStartValues();
+// Ends the process during start-up: the desktop layer is taken down first,
+// so nothing of it is left to the exit handlers.
+[[noreturn]] void EndProgramAtStartup(int exitCode);

@@ -1,0 +1,102 @@
+#include "persist/number_reader.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int END = std::char_traits<char>::eof();
+// No plain number is longer; a longer token is not one we wrote.
+constexpr int MAX_TOKEN_CHARS = 40;
+
+bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+TokenResult ReadNumberToken(std::istream& in, int64_t& value) {
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return TokenResult::End;
+    int c = buffer->sgetc();
+    while (c != END && IsSpace(c)) c = buffer->snextc();
+    if (c == END) return TokenResult::End;
+
+    bool negative = false;
+    if (c == '-' || c == '+') {
+        negative = c == '-';
+        c = buffer->snextc();
+    }
+    bool digits = false;
+    bool other = false;
+    int length = 0;
+    // Accumulate as a negative number: its range holds the int64 minimum.
+    int64_t magnitude = 0;
+    constexpr int64_t LOWEST = std::numeric_limits<int64_t>::min();
+    while (c != END && !IsSpace(c)) {
+        if (++length > MAX_TOKEN_CHARS) other = true;
+        if (c >= '0' && c <= '9' && !other) {
+            digits = true;
+            const int digit = c - '0';
+            if (magnitude < (LOWEST + digit) / 10) {
+                magnitude = LOWEST;
+            } else {
+                magnitude = magnitude * 10 - digit;
+            }
+        } else {
+            other = true;
+        }
+        c = buffer->snextc();
+    }
+    if (!digits || other) return TokenResult::NotNumber;
+    if (negative) {
+        value = magnitude;
+    } else {
+        value = magnitude == LOWEST ? std::numeric_limits<int64_t>::max() : -magnitude;
+    }
+    return TokenResult::Number;
+}
+
+bool ReadNumber(std::istream& in, int64_t minValue, int64_t maxValue, int64_t& value) {
+    int64_t read = 0;
+    if (ReadNumberToken(in, read) != TokenResult::Number) return false;
+    if (read < minValue || read > maxValue) return false;
+    value = read;
+    return true;
+}
+
+bool ReadInt32(std::istream& in, int32_t& value) {
+    int64_t read = 0;
+    if (!ReadNumber(in, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), read)) {
+        return false;
+    }
+    value = static_cast<int32_t>(read);
+    return true;
+}
+
+bool ReadInt16(std::istream& in, int16_t& value) {
+    int64_t read = 0;
+    if (!ReadNumber(in, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), read)) {
+        return false;
+    }
+    value = static_cast<int16_t>(read);
+    return true;
+}
+
+bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return false;
+    bool any = false;
+    bool cut = false;
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == END) break;
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < maxBytes) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            cut = true;
+        }
+    }
+    if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "field/field.h"
+#include "field/game_end.h"
+#include "field/level.h"
+#include "persist/high_scores.h"
+#include "persist/text_table.h"
+#include "persist_test_support.h"
+
+namespace {
+
+std::string typedName;
+int dialogRuns = 0;
+// Stands in for the modal dialog: the player types typedName and presses OK.
+void TypeName() {
+    ++dialogRuns;
+    TakePlayerName(typedName);
+}
+
+class HighScoreTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        std::filesystem::create_directories(folder / "config");
+        ResetHighScores();
+        runPlayerNameDialog = TypeName;
+        dialogRuns = 0;
+        typedName = "Anna";
+        fieldCounters.explodedCount = 0;
+    }
+    void TearDown() override {
+        levelId = -1;
+        GameFolderTest::TearDown();
+    }
+};
+
+void Win(LevelId level, int32_t ms) {
+    levelId = level;
+    elapsedMs = ms;
+    EnterHighScore();
+}
+
+void SetTimes(LevelId level, std::array<int32_t, 3> times) {
+    const char* names[] = {"first", "second", "third"};
+    for (std::size_t p = 0; p < 3; ++p) highScores[std::size_t(level)][p] = {times[p], names[p]};
+}
+
+std::array<int32_t, 3> Times(LevelId level) {
+    std::array<int32_t, 3> times{};
+    for (std::size_t p = 0; p < 3; ++p) times[p] = highScores[std::size_t(level)][p].time;
+    return times;
+}
+
+void Parse(const std::string& text) {
+    std::istringstream in(text);
+    ParseHighScores(in);
+}
+
+}  // namespace
+
+TEST_F(HighScoreTest, FirstWinOnAnEmptyTable) {
+    typedName = "Anna";
+    Win(6, 83500);
+    EXPECT_EQ(highScores[6][0].time, 83500);
+    EXPECT_EQ(highScores[6][0].name, "Anna");
+    EXPECT_EQ(pendingPlace, 0);
+    EXPECT_EQ(dialogRuns, 1);
+    // The table comes after the dialog, with the new line for level 6.
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0], HallOfFameText());
+    const std::string line = GetText(96 + 6) + "\t1. 01:23 (Anna)\t\t\t\t\n";
+    EXPECT_NE(HallOfFameText().find("\n" + line), std::string::npos) << HallOfFameText();
+}
+
+TEST_F(HighScoreTest, InsertionCases) {
+    struct Case {
+        const char* name;
+        std::array<int32_t, 3> before;
+        int32_t time;
+        std::array<int32_t, 3> after;
+        int place;  // -1: refused with TextId 93
+    };
+    const Case cases[] = {
+        {"equal time does not beat", {40000, 50000, 60000}, 50000, {40000, 50000, 50000}, 2},
+        {"last place equalled is refused", {40000, 50000, 60000}, 60000, {40000, 50000, 60000}, -1},
+        {"new best moves the others down", {40000, 50000, 60000}, 30000, {30000, 40000, 50000}, 0},
+        {"between two", {40000, 50000, 60000}, 45000, {40000, 45000, 50000}, 1},
+        {"zero is an empty place", {40000, 0, 0}, 90000, {40000, 90000, 0}, 1},
+        {"negative is an empty place", {-5, 0, 0}, 90000, {90000, -5, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetHighScores();
+        SetTimes(3, c.before);
+        shownMessages.clear();
+        dialogRuns = 0;
+        typedName = "new";
+        Win(3, c.time);
+        EXPECT_EQ(Times(3), c.after);
+        if (c.place < 0) {
+            EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(93)});
+            EXPECT_EQ(dialogRuns, 0);
+        } else {
+            EXPECT_EQ(pendingPlace, c.place);
+            EXPECT_EQ(highScores[3][std::size_t(c.place)].name, "new");
+            EXPECT_EQ(dialogRuns, 1);
+        }
+    }
+    // Names travel with their times.
+    ResetHighScores();
+    SetTimes(3, {40000, 50000, 60000});
+    Win(3, 30000);
+    EXPECT_EQ(highScores[3][1].name, "first");
+    EXPECT_EQ(highScores[3][2].name, "second");
+}
+
+TEST_F(HighScoreTest, NoEntryForExplosionsOrOtherLevels) {
+    fieldCounters.explodedCount = 1;
+    Win(0, 1000);
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(92)});
+    fieldCounters.explodedCount = 0;
+    shownMessages.clear();
+    Win(-1, 1000);
+    EXPECT_TRUE(shownMessages.empty());
+    EXPECT_EQ(dialogRuns, 0);
+    EXPECT_EQ(highScores, HighScoreTable{});
+}
+
+TEST_F(HighScoreTest, NamesAreCutAfterSixCharacters) {
+    EXPECT_EQ(CutPlayerName("Alexandra"), "Alexan");
+    EXPECT_EQ(CutPlayerName("Жемчужина"), "Жемчуж");
+    EXPECT_EQ(CutPlayerName("\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "abcde"), "\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "abcd");
+    EXPECT_EQ(CutPlayerName("a b"), "a b");
+    EXPECT_EQ(CutPlayerName(""), "");
+    EXPECT_EQ(CutPlayerName("a\nb\rc"), "a b c");
+    typedName = "Alexandra";
+    Win(0, 5000);
+    EXPECT_EQ(highScores[0][0].name, "Alexan");
+}
+
+TEST_F(HighScoreTest, SavedTableReadsBackUnchanged) {
+    SetTimes(0, {1000, 2000, 0});
+    highScores[0][1].name = "a b";
+    highScores[14][0] = {123456, ""};
+    highScores[7][2] = {99, "Жемчуж"};
+    const HighScoreTable saved = highScores;
+    SaveHighScores();
+    ResetHighScores();
+    LoadHighScores();
+    EXPECT_EQ(highScores, saved);
+    EXPECT_TRUE(shownMessages.empty());
+    const std::string text = ReadWholeFile(HighScorePath());
+    EXPECT_EQ(text.substr(0, 28), "1000\tfirst\n2000\ta b\n0\tthird\n");
+    // Windows line ends read the same.
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    ResetHighScores();
+    Parse(crlf);
+    EXPECT_EQ(highScores, saved);
+}
+
+TEST_F(HighScoreTest, AResetTableIsFortyFiveDashLines) {
+    SaveHighScores();
+    std::string expected;
+    for (int i = 0; i < 45; ++i) expected += "0\t--\n";
+    EXPECT_EQ(ReadWholeFile(HighScorePath()), expected);
+}
+
+TEST_F(HighScoreTest, AMissingFileIsReportedAndResetsTheTable) {
+    SetTimes(2, {1, 2, 3});
+    LoadHighScores();
+    EXPECT_EQ(shownMessages, std::vector<std::string>{"Failed to load high score data from " +
+                                                      HighScorePath().string() + "! High score reset."});
+    EXPECT_EQ(highScores, HighScoreTable{});
+}
+
+TEST_F(HighScoreTest, AFileThatCannotBeWrittenIsReported) {
+    std::filesystem::remove_all(folder / "config");
+    SaveHighScores();
+    EXPECT_EQ(shownMessages, std::vector<std::string>{"Failed to save high score"});
+}
+
+TEST_F(HighScoreTest, BrokenFilesKeepThePlacesBeforeTheFault) {
+    struct Case {
+        const char* name;
+        std::string text;
+        int placesKept;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"four lines", "1\ta\n2\tb\n3\tc\n4\td\n", 4},
+        {"a word for a time", "1\ta\n2\tb\nsoon\tc\n4\td\n", 2},
+        {"a time beyond 32 bits", "1\ta\n99999999999\tb\n", 1},
+        {"a line without a tab", "1\ta\n2\n3\tc\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTimes(0, {7, 8, 9});
+        SetTimes(1, {7, 8, 9});
+        Parse(c.text);
+        for (int i = 0; i < 6; ++i) {
+            const HighScorePlace& place = highScores[std::size_t(i / 3)][std::size_t(i % 3)];
+            if (i < c.placesKept) {
+                EXPECT_EQ(place.time, i + 1);
+            } else {
+                EXPECT_EQ(place, HighScorePlace{}) << i;
+            }
+        }
+    }
+    Parse("1\ta\n2\n3\tc\n");
+    EXPECT_EQ(highScores[0][1].name, "");
+    EXPECT_EQ(highScores[0][2].name, "c");
+    Parse("5\tAlexandra the Great\n");
+    EXPECT_EQ(highScores[0][0].name, "Alexan");
+}
+
+TEST_F(HighScoreTest, HallOfFameText) {
+    highScores[0][0] = {45000, "Ann"};
+    highScores[0][1] = {62000, "Bo"};
+    highScores[1][0] = {3725000, "Cy"};
+    std::string expected = GetText(95) + "\n\n";
+    expected += GetText(96) + "\t1. 00:45 (Ann)\t2. 01:02 (Bo)\t\t\n";
+    expected += GetText(97) + "\t1. 1:02:05 (Cy)\t\t\t\t\n";
+    for (int level = 2; level < 15; ++level) expected += GetText(96 + level) + "\t\t\t\t\t\t\n";
+    EXPECT_EQ(HallOfFameText(), expected);
+    EXPECT_FALSE(GetText(95).empty());
+    ShowHallOfFame();
+    EXPECT_EQ(shownMessages, std::vector<std::string>{expected});
+}
+
+TEST_F(HighScoreTest, TheNameDialogTemplate) {
+    EXPECT_EQ(playerNameDialog.frame, DialogFrame::PopupOnTop);
+    ASSERT_EQ(playerNameDialog.controlCount, 3);
+    const DialogControl* controls = playerNameDialog.controls;
+    EXPECT_EQ(controls[0].id, PLAYER_NAME_PROMPT);
+    EXPECT_EQ(controls[0].kind, ControlKind::Label);
+    EXPECT_EQ(controls[1].id, PLAYER_NAME_EDIT);
+    EXPECT_EQ(controls[1].kind, ControlKind::EditBox);
+    EXPECT_EQ(controls[2].id, DIALOG_OK);
+    EXPECT_EQ(controls[2].kind, ControlKind::DefaultButton);
+    EXPECT_STREQ(controls[2].text, "OK");
+}

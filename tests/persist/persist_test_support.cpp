@@ -1,0 +1,110 @@
+#include "persist_test_support.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+
+#include "field/field.h"
+#include "persist/game_folder.h"
+#include "persist/text_table.h"
+#include "platform/platform.h"
+#include "view/layout.h"
+
+std::vector<std::string> shownMessages;
+
+// The message boxes are modal; the tests record what they would show.
+void ShowTextMessage(const std::string& text) { shownMessages.push_back(text); }
+
+void ShowFormattedMessage(const char* format, ...) {
+    char buffer[256];
+    std::va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    shownMessages.emplace_back(buffer);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteWholeFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void GameFolderTest::SetUp() {
+    static int counter = 0;
+    folder = std::filesystem::temp_directory_path() /
+             ("kalventis_persist_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    gameDirectory = folder / "";
+    shownMessages.clear();
+}
+
+void GameFolderTest::TearDown() { std::filesystem::remove_all(folder); }
+
+void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs) {
+    fieldShape = FieldShape{};
+    fieldShape.dimCount = 2;
+    fieldShape.sizes = {width, height, 1, 1, 1, 1, 1, 1, 1, 1};
+    ComputeShape();
+    int32_t bombCount = 0;
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        if (bombs[static_cast<std::size_t>(i)]) {
+            content[static_cast<std::size_t>(i)] = CONTENT_BOMB;
+            ++bombCount;
+        }
+    }
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        if (content[static_cast<std::size_t>(i)] == CONTENT_BOMB) continue;
+        CellContent count = 0;
+        ForEachInBox(IndexToCoord(i), [&](CellIndex j) {
+            if (content[static_cast<std::size_t>(j)] == CONTENT_BOMB) ++count;
+        });
+        content[static_cast<std::size_t>(i)] = count;
+    }
+    fieldCounters.bombCount = bombCount;
+    fieldCounters.flagCount = 0;
+    fieldCounters.explodedCount = 0;
+    fieldCounters.closedCount = fieldShape.cellCount;
+    ComputeLayout();
+}
+
+// Offscreen desktop, so the layout's window fitting has a toolkit to talk
+// to; the program's English texts, so messages carry their words.
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Also when the test list is taken at build time, without the test
+    // environment.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    StartPlatform(argc, argv);
+    const auto texts = std::filesystem::temp_directory_path() / ("kalventis_texts_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(texts / "texts");
+    for (const char* name : {"strings_English.txt", "strings_Russian.txt", "strings_German.txt", "strings_French.txt"}) {
+        std::filesystem::copy_file(std::filesystem::path(KALVENTIS_TEXTS_DIR) / name, texts / "texts" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    gameDirectory = texts / "";
+    SetLanguage(0);
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(texts);
+    StopPlatform();
+    return result;
+}

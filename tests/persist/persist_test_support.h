@@ -1,0 +1,30 @@
+// What the persistence tests share: a recorder in place of the message
+// boxes, a fresh game folder per test, and a small hand-made field.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Every text ShowTextMessage and ShowFormattedMessage were asked to show.
+extern std::vector<std::string> shownMessages;
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& text);
+// The files of a folder, by name.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
+
+// A fresh empty game folder for each test, removed afterwards; the texts of
+// the program stay loaded.
+class GameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path folder;
+};
+
+// A 2-D field of the given sizes with bombs where bombs[i] is set, every
+// count filled in and no cell open; counters as a new level has them.
+void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "persist/file_io.h"
+#include "persist/number_reader.h"
+#include "persist/tutorial_steps.h"
+#include "persist_test_support.h"
+
+namespace {
+
+class ReadersTest : public GameFolderTest {};
+
+void ParseSteps(const std::string& text) {
+    std::istringstream in(text);
+    ParseTutorialSteps(in);
+}
+
+}  // namespace
+
+TEST(NumberReader, TokensAndTheirRanges) {
+    struct Case {
+        const char* text;
+        TokenResult result;
+        int64_t value;
+    };
+    const Case cases[] = {
+        {"  \r\n\t42 ", TokenResult::Number, 42},
+        {"-1", TokenResult::Number, -1},
+        {"+7", TokenResult::Number, 7},
+        {"007", TokenResult::Number, 7},
+        {"-9223372036854775808", TokenResult::Number, INT64_MIN},
+        {"99999999999999999999999", TokenResult::Number, INT64_MAX},
+        {"-99999999999999999999999", TokenResult::Number, INT64_MIN},
+        {"12abc", TokenResult::NotNumber, 0},
+        {"-", TokenResult::NotNumber, 0},
+        {"1.5", TokenResult::NotNumber, 0},
+        {"\xC3\xA9", TokenResult::NotNumber, 0},
+        {"", TokenResult::End, 0},
+        {" \n ", TokenResult::End, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream in(c.text);
+        int64_t value = 0;
+        EXPECT_EQ(ReadNumberToken(in, value), c.result);
+        if (c.result == TokenResult::Number) EXPECT_EQ(value, c.value);
+    }
+    std::istringstream longToken(std::string(41, '1'));
+    int64_t value = 0;
+    EXPECT_EQ(ReadNumberToken(longToken, value), TokenResult::NotNumber);
+
+    std::istringstream sixteen("32767 -32768 32768 -32769");
+    int16_t small = 0;
+    EXPECT_TRUE(ReadInt16(sixteen, small));
+    EXPECT_EQ(small, 32767);
+    EXPECT_TRUE(ReadInt16(sixteen, small));
+    EXPECT_EQ(small, -32768);
+    EXPECT_FALSE(ReadInt16(sixteen, small));
+    EXPECT_FALSE(ReadInt16(sixteen, small));
+}
+
+TEST(NumberReader, LinesLoseTheirLineEnd) {
+    std::istringstream in("one\r\ntwo\nthree");
+    std::string line;
+    ASSERT_TRUE(ReadLine(in, line, 100));
+    EXPECT_EQ(line, "one");
+    ASSERT_TRUE(ReadLine(in, line, 100));
+    EXPECT_EQ(line, "two");
+    ASSERT_TRUE(ReadLine(in, line, 2));
+    EXPECT_EQ(line, "th");
+    EXPECT_FALSE(ReadLine(in, line, 100));
+}
+
+TEST_F(ReadersTest, AtomicWriteReplacesTheFileAndLeavesNothingBeside) {
+    const auto path = folder / "file.txt";
+    EXPECT_TRUE(WriteFileAtomically(path, "first\n"));
+    EXPECT_TRUE(WriteFileAtomically(path, "second\n"));
+    EXPECT_EQ(ReadWholeFile(path), "second\n");
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.txt"});
+    EXPECT_FALSE(WriteFileAtomically(folder / "missing" / "file.txt", "x"));
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.txt"});
+}
+
+TEST_F(ReadersTest, OnlyPlainFilesAreOpened) {
+    std::ifstream in;
+    EXPECT_FALSE(OpenForReading(folder, in));
+    EXPECT_FALSE(OpenForReading(folder / "missing", in));
+    EXPECT_FALSE(OpenForReading("/dev/zero", in));
+    WriteWholeFile(folder / "ten", "0123456789");
+    EXPECT_FALSE(OpenForReading(folder / "ten", in, 9));
+    EXPECT_TRUE(OpenForReading(folder / "ten", in, 10));
+}
+
+TEST(TutorialSteps, TheShippedTableHasAPairPerStep) {
+    const std::string text = ReadWholeFile(std::filesystem::path(KALVENTIS_TUTORIAL_DIR) / "settings.cfg");
+    std::string expected;
+    for (int step = 0; step < TUTORIAL_STEPS; ++step) expected += "0 1\n";
+    EXPECT_EQ(text, expected);
+    hasPosition.fill(true);
+    nextEnabled.fill(false);
+    ParseSteps(text);
+    for (int step = 0; step < TUTORIAL_STEPS; ++step) {
+        EXPECT_FALSE(hasPosition[std::size_t(step)]);
+        EXPECT_TRUE(nextEnabled[std::size_t(step)]);
+    }
+}
+
+TEST(TutorialSteps, ShortOrBrokenTablesEndInFalse) {
+    ParseSteps("1 1\r\n7 0\n-1");
+    EXPECT_TRUE(hasPosition[0]);
+    EXPECT_TRUE(nextEnabled[0]);
+    EXPECT_TRUE(hasPosition[1]);
+    EXPECT_FALSE(nextEnabled[1]);
+    EXPECT_TRUE(hasPosition[2]);
+    EXPECT_FALSE(nextEnabled[2]);
+    EXPECT_FALSE(hasPosition[3]);
+
+    std::string text;
+    for (int step = 0; step < TUTORIAL_STEPS; ++step) text += step == 50 ? "1 yes\n" : "1 1\n";
+    ParseSteps(text);
+    EXPECT_TRUE(nextEnabled[49]);
+    EXPECT_TRUE(hasPosition[50]);
+    EXPECT_FALSE(nextEnabled[50]);
+    EXPECT_FALSE(hasPosition[51]);
+    EXPECT_FALSE(nextEnabled[109]);
+}
+
+TEST_F(ReadersTest, TheStepTableIsReadFromTheGameFolder) {
+    WriteWholeFile(folder / "tutorial" / "settings.cfg", "1 0\n");
+    ReadTutorialSteps();
+    EXPECT_TRUE(hasPosition[0]);
+    EXPECT_FALSE(nextEnabled[0]);
+}
+
+TEST_F(ReadersTest, AMissingStepTableEndsTheProgramWithCodeOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadTutorialSteps(), ::testing::ExitedWithCode(1), "");
+}

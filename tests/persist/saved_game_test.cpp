@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "field/field.h"
+#include "field/game_end.h"
+#include "field/hooks.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/game_folder.h"
+#include "persist/saved_game.h"
+#include "persist/text_table.h"
+#include "persist_test_support.h"
+#include "view/layout.h"
+
+namespace {
+
+// A 3 x 2 field: bombs at 0 and 4, one open count, a flag, an exploded bomb.
+void MakeSmallGame() {
+    MakeField(3, 2, {true, false, false, false, true, false});
+    state[1] = STATE_OPENED;
+    state[2] = STATE_FLAG;
+    state[4] = STATE_OPENED | STATE_EXPLODED;
+    state[5] = STATE_QUESTION | STATE_TASK_LEFT | STATE_TUTORIAL_FRAME;
+    fieldCounters.closedCount = 4;
+    fieldCounters.flagCount = 1;
+    fieldCounters.explodedCount = 1;
+    gameMode = MODE_PLAY;
+    levelId = 3;
+    elapsedMs = 61250;
+    gameId = "2011.3.7.14.5.9.42_1234";
+}
+
+std::string CurrentText() {
+    std::ostringstream out;
+    WriteGame(out);
+    return out.str();
+}
+
+struct Snapshot {
+    FieldShape shape;
+    FieldCounters counters;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+    GameMode mode;
+    LevelId level;
+    int32_t elapsed;
+    std::string id;
+};
+
+Snapshot TakeSnapshot() { return {fieldShape, fieldCounters, content, state, gameMode, levelId, elapsedMs, gameId}; }
+
+void ExpectSameGame(const Snapshot& a, const Snapshot& b) {
+    EXPECT_EQ(a.shape.dimCount, b.shape.dimCount);
+    EXPECT_EQ(a.shape.sizes, b.shape.sizes);
+    EXPECT_EQ(a.shape.strides, b.shape.strides);
+    EXPECT_EQ(a.shape.cellCount, b.shape.cellCount);
+    EXPECT_EQ(a.counters.bombCount, b.counters.bombCount);
+    EXPECT_EQ(a.counters.closedCount, b.counters.closedCount);
+    EXPECT_EQ(a.counters.explodedCount, b.counters.explodedCount);
+    EXPECT_EQ(a.counters.flagCount, b.counters.flagCount);
+    EXPECT_EQ(a.content, b.content);
+    EXPECT_EQ(a.state, b.state);
+    EXPECT_EQ(a.mode, b.mode);
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.elapsed, b.elapsed);
+    EXPECT_EQ(a.id, b.id);
+}
+
+// Another game entirely, so a load has something to replace.
+void MakeOtherGame() {
+    MakeField(4, 4, std::vector<bool>(16, false));
+    content[5] = CONTENT_BOMB;
+    gameMode = MODE_FINISHED;
+    levelId = -1;
+    elapsedMs = 7;
+    gameId = "other";
+}
+
+bool ReadText(const std::string& text) {
+    std::istringstream in(text);
+    return ReadGame(in);
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+class SavedGameTest : public GameFolderTest {};
+
+}  // namespace
+
+TEST_F(SavedGameTest, WritesTheFormatByteForByte) {
+    MakeSmallGame();
+    boardLayout.blockSize = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    boardLayout.boardWidth = 416;
+    boardLayout.boardHeight = 256;
+    EXPECT_EQ(CurrentText(),
+              "VERSION\n"
+              "1 15\n"
+              "2011.3.7.14.5.9.42_1234\n"
+              "0 3 61250 6 416 256 2 2 1 1 4\n"
+              "3 1 1\n"
+              "2 3 2\n"
+              "1 6 3\n"
+              "1 6 4\n"
+              "1 6 5\n"
+              "1 6 6\n"
+              "1 6 7\n"
+              "1 6 8\n"
+              "1 6 9\n"
+              "1 6 10\n"
+              "-1 0\n"
+              "2 1\n"
+              "1 2\n"
+              "2 0\n"
+              "-1 4097\n"
+              "1 532\n");
+}
+
+TEST_F(SavedGameTest, TheExampleLevelBeginsAsDocumented) {
+    MakeField(25, 15, std::vector<bool>(375, false));
+    content[0] = CONTENT_BOMB;
+    content[1] = 2;
+    state[1] = STATE_OPENED;
+    content[2] = CONTENT_BOMB;
+    state[2] = STATE_FLAG;
+    fieldCounters = FieldCounters{60, 310, 0, 4};
+    gameMode = MODE_PLAY;
+    levelId = 1;
+    elapsedMs = 61250;
+    gameId = "2011.3.7.14.5.9.42_1234";
+    boardLayout.blockSize = {408, 248, 416, 256, 0, 0, 0, 0, 0, 0};
+    boardLayout.boardWidth = 416;
+    boardLayout.boardHeight = 256;
+    std::istringstream lines(CurrentText());
+    std::vector<std::string> got;
+    for (std::string line; got.size() < 17 && std::getline(lines, line);) got.push_back(line);
+    const std::vector<std::string> expected{
+        "VERSION", "1 15", "2011.3.7.14.5.9.42_1234", "0 1 61250 375 416 256 2 60 4 0 310", "25 1 408", "15 25 248",
+        "1 375 416", "1 375 256", "1 375 0", "1 375 0", "1 375 0", "1 375 0", "1 375 0", "1 375 0", "-1 0", "2 1",
+        "-1 2"};
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(SavedGameTest, RoundTripKeepsEveryModeAndValue) {
+    for (const GameMode mode : {MODE_PLAY, MODE_FINISHED, MODE_TUTORIAL, MODE_EDITOR}) {
+        SCOPED_TRACE(mode);
+        MakeSmallGame();
+        gameMode = mode;
+        const Snapshot saved = TakeSnapshot();
+        const std::string text = CurrentText();
+        MakeOtherGame();
+        ASSERT_TRUE(ReadText(text));
+        ExpectSameGame(TakeSnapshot(), saved);
+        EXPECT_EQ(content[0], CONTENT_BOMB);  // written as -1
+        EXPECT_EQ(CurrentText(), text);
+    }
+}
+
+TEST_F(SavedGameTest, LoadingLaysTheBoardOutAndRefreshesTheMenu) {
+    static int menuRefreshes = 0;
+    menuRefreshes = 0;
+    gameHooks.updateMenuChecks = [] { ++menuRefreshes; };
+    MakeSmallGame();
+    const std::string text = CurrentText();
+    MakeOtherGame();
+    ASSERT_TRUE(ReadText(text));
+    EXPECT_EQ(menuRefreshes, 1);
+    EXPECT_EQ(boardLayout.cellX.size(), 6u);
+    EXPECT_EQ(boardLayout.cellY.size(), 6u);
+    const std::vector<int32_t> cellX = boardLayout.cellX;
+    ComputeLayout();
+    EXPECT_EQ(boardLayout.cellX, cellX);
+    gameHooks.updateMenuChecks = [] {};
+}
+
+TEST_F(SavedGameTest, WindowsLineEndsReadTheSame) {
+    MakeSmallGame();
+    const Snapshot saved = TakeSnapshot();
+    const std::string text = CurrentText();
+    MakeOtherGame();
+    ASSERT_TRUE(ReadText(ReplaceAll(text, "\n", "\r\n")));
+    ExpectSameGame(TakeSnapshot(), saved);
+}
+
+TEST_F(SavedGameTest, VersionWithABlankIsTheOlderFormatAndRefused) {
+    MakeSmallGame();
+    std::string text = CurrentText();
+    text.replace(0, 7, "VERSION ");
+    MakeOtherGame();
+    const Snapshot before = TakeSnapshot();
+    EXPECT_FALSE(ReadText(text));
+    ExpectSameGame(TakeSnapshot(), before);
+}
+
+TEST_F(SavedGameTest, OlderFormatGetsAFreshIdModeZeroAndTheLayoutsPositions) {
+    // levelId, elapsedMs, cellCount, boardWidth, boardHeight, dimCount,
+    // bombCount, flagCount, closedCount; then the dimension triples; then
+    // content, state, cellX, cellY per cell.
+    std::string text = "2 4500 4 999 999 2 1 0 3\n2 1 77\n2 2 77\n";
+    for (int d = 2; d < MAX_DIMS; ++d) text += "1 4 0\n";
+    text += "-1 0 500 500\n1 0 600 600\n1 1 700 700\r\n1 0 800 800\n";
+    MakeSmallGame();
+    gameMode = MODE_EDITOR;
+    ASSERT_TRUE(ReadText(text));
+    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(levelId, 2);
+    EXPECT_EQ(elapsedMs, 4500);
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(fieldCounters.closedCount, 3);
+    EXPECT_EQ(fieldCounters.bombCount, 1);
+    EXPECT_NE(gameId, "2011.3.7.14.5.9.42_1234");
+    EXPECT_FALSE(gameId.empty());
+    EXPECT_EQ(content, (std::vector<CellContent>{CONTENT_BOMB, 1, 1, 1}));
+    EXPECT_EQ(state, (std::vector<CellState>{0, 0, STATE_OPENED, 0}));
+    ASSERT_EQ(boardLayout.cellX.size(), 4u);
+    EXPECT_NE(boardLayout.cellX[1], 600);
+    EXPECT_NE(boardLayout.blockSize[0], 77);
+}
+
+TEST_F(SavedGameTest, CountersComeFromTheCells) {
+    MakeSmallGame();
+    boardLayout.boardWidth = 416;
+    boardLayout.boardHeight = 256;
+    // The cells hold 2 bombs, 1 flag, 1 explosion and 4 closed cells.
+    const std::string text =
+        ReplaceAll(CurrentText(), "0 3 61250 6 416 256 2 2 1 1 4", "0 3 61250 6 416 256 2 9 9 0 0");
+    ASSERT_NE(text.find(" 2 9 9 0 0\n"), std::string::npos);
+    MakeOtherGame();
+    ASSERT_TRUE(ReadText(text));
+    EXPECT_EQ(fieldCounters.bombCount, 2);
+    EXPECT_EQ(fieldCounters.flagCount, 1);
+    EXPECT_EQ(fieldCounters.explodedCount, 1);
+    EXPECT_EQ(fieldCounters.closedCount, 4);
+}
+
+TEST_F(SavedGameTest, FilesAndMessages) {
+    MakeSmallGame();
+    const Snapshot saved = TakeSnapshot();
+    const auto path = folder / "mine.sav";
+    EXPECT_TRUE(SaveGameToFile(path));
+    EXPECT_EQ(ReadWholeFile(path), CurrentText());
+    MakeOtherGame();
+    EXPECT_TRUE(LoadGameFromFile(path));
+    ExpectSameGame(TakeSnapshot(), saved);
+    EXPECT_TRUE(shownMessages.empty());
+
+    EXPECT_FALSE(LoadGameFromFile(folder / "missing.sav"));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+    shownMessages.clear();
+    EXPECT_FALSE(SaveGameToFile(folder / "no such folder" / "x.sav"));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(73)});
+    EXPECT_FALSE(GetText(73).empty());
+}
+
+TEST_F(SavedGameTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
+    MakeSmallGame();
+    // A folder where the file should go: the rename over it fails.
+    std::filesystem::create_directories(folder / "taken.sav" / "inside");
+    EXPECT_FALSE(SaveGameToFile(folder / "taken.sav"));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(73)});
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.sav" / "inside"));
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"taken.sav"});
+}
+
+TEST_F(SavedGameTest, RecordIsNamedAfterTheSanitisedId) {
+    MakeSmallGame();
+    EXPECT_EQ(GameRecordPath(), folder / "game_2011.3.7.14.5.9.42_1234.sav");
+    SaveGameRecord();
+    EXPECT_EQ(ReadWholeFile(folder / "game_2011.3.7.14.5.9.42_1234.sav"), CurrentText());
+
+    // One "_" per byte, letters included.
+    gameId = "../up/1:2\\3 \xC3\xA9";
+    EXPECT_EQ(GameRecordPath(), folder / "game_..____1_2_3___.sav");
+    EXPECT_EQ(GameRecordPath().parent_path(), folder);
+    SaveGameRecord();
+    EXPECT_TRUE(std::filesystem::exists(folder / "game_..____1_2_3___.sav"));
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(SavedGameTest, AutosaveOnlyInPlayAndFinishedMode) {
+    const auto path = folder / "autosave.sav";
+    EXPECT_EQ(AutosavePath(), path);
+    WriteWholeFile(path, "earlier run");
+    for (const GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
+        MakeSmallGame();
+        gameMode = mode;
+        SaveAutosave();
+        EXPECT_EQ(ReadWholeFile(path), "earlier run");
+    }
+    for (const GameMode mode : {MODE_PLAY, MODE_FINISHED}) {
+        MakeSmallGame();
+        gameMode = mode;
+        SaveAutosave();
+        EXPECT_EQ(ReadWholeFile(path), CurrentText());
+        const Snapshot saved = TakeSnapshot();
+        MakeOtherGame();
+        EXPECT_TRUE(LoadAutosave());
+        ExpectSameGame(TakeSnapshot(), saved);
+    }
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(SavedGameTest, MissingAutosaveIsSilentAndABrokenOneRefused) {
+    MakeOtherGame();
+    const Snapshot before = TakeSnapshot();
+    EXPECT_FALSE(LoadAutosave());
+    EXPECT_TRUE(shownMessages.empty());
+    WriteWholeFile(folder / "autosave.sav", "VERSION\n1 15\nid\n0 -1 0 2000000000 0 0 2 1 0 0 1\n");
+    EXPECT_FALSE(LoadAutosave());
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+    ExpectSameGame(TakeSnapshot(), before);
+}
+
+TEST_F(SavedGameTest, APipeOrFolderIsNotRead) {
+    MakeOtherGame();
+    std::filesystem::create_directories(folder / "dir.sav");
+    EXPECT_FALSE(LoadGameFromFile(folder / "dir.sav"));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+}
+
+// ---------------------------------------------------------------- broken files
+
+namespace {
+
+// A valid 2 x 2 game, line by line: a bomb in cell 0, counts of 1 around it.
+std::vector<std::string> ValidLines() {
+    std::vector<std::string> lines{"VERSION", "1 15", "2011.3.7.14.5.9.42_1234", "0 -1 5000 4 100 100 2 1 0 0 3",
+                                   "2 1 0", "2 2 0"};
+    for (int d = 2; d < MAX_DIMS; ++d) lines.push_back("1 4 0");
+    for (const char* cell : {"-1 0", "1 0", "1 1", "1 0"}) lines.emplace_back(cell);
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+struct BrokenCase {
+    const char* name;
+    int line;  // replaced line, or -1 for whole text
+    std::string text;
+};
+
+const BrokenCase brokenCases[] = {
+    {"empty file", -1, ""},
+    {"header only", -1, "VERSION\n"},
+    {"no cells", -1, "VERSION\n1 15\nid\n0 -1 0 4 0 0 2 1 0 0 4\n"},
+    {"version not numbers", 1, "one fifteen"},
+    {"version missing a number", 1, "1"},
+    {"id of 64 characters", 2, std::string(64, '1')},
+    {"id with a control character", 2, "2011\t3"},
+    {"mode 4", 3, "4 -1 5000 4 100 100 2 1 0 0 3"},
+    {"mode -1", 3, "-1 -1 5000 4 100 100 2 1 0 0 3"},
+    {"levelId 15", 3, "0 15 5000 4 100 100 2 1 0 0 3"},
+    {"levelId -2", 3, "0 -2 5000 4 100 100 2 1 0 0 3"},
+    {"negative clock", 3, "0 -1 -5 4 100 100 2 1 0 0 3"},
+    {"dimCount 1", 3, "0 -1 5000 4 100 100 1 1 0 0 3"},
+    {"dimCount 11", 3, "0 -1 5000 4 100 100 11 1 0 0 3"},
+    {"cellCount not the product", 3, "0 -1 5000 5 100 100 2 1 0 0 3"},
+    {"value beyond 32 bits", 3, "0 -1 2147483648 4 100 100 2 1 0 0 3"},
+    {"a word instead of a number", 3, "0 -1 5000 4 wide 100 2 1 0 0 3"},
+    {"a number glued to a word", 3, "0 -1 5000 4 100 100 2 1 0 0 3x"},
+    {"size 0", 4, "0 1 0"},
+    {"negative size", 4, "-2 1 0"},
+    {"first stride not 1", 4, "2 2 0"},
+    {"stride not the product", 5, "2 3 0"},
+    {"size beyond dimCount", 6, "2 4 0"},
+    {"cell content -2", 14, "-2 0"},
+    {"cell content beyond 16 bits", 15, "40000 0"},
+    {"count the corner box cannot hold", 15, "4 0"},
+    {"unknown state bit", 15, "1 32"},
+    {"negative state", 15, "1 -1"},
+    {"opened bomb without the exploded mark", 14, "-1 1"},
+    {"exploded mark on a bomb that is closed", 14, "-1 4096"},
+    {"exploded mark on a count", 15, "1 4097"},
+    {"a cell missing a value", 17, "1"},
+    {"no bomb at all", 14, "0 0"},
+    {"one cell too few", -1, ""},  // filled in below
+    {"one cell too many", -1, ""},
+    {"older format with eight numbers", -1, "2 4500 4 999 999 2 1 0\n"},
+    {"older format with a word", -1, "2 4500 4 999 999 two 1 0 3\n"},
+};
+
+std::string BrokenText(const BrokenCase& c) {
+    std::vector<std::string> lines = ValidLines();
+    const std::string name = c.name;
+    if (name == "one cell too few") {
+        lines.pop_back();
+        return Join(lines);
+    }
+    if (name == "one cell too many") {
+        lines.emplace_back("1 0");
+        return Join(lines);
+    }
+    if (c.line < 0) return c.text;
+    lines[static_cast<std::size_t>(c.line)] = c.text;
+    return Join(lines);
+}
+
+// A field of this many cells in a header with nothing after it.
+std::string HugeHeader(int32_t width, int32_t height) {
+    std::string text = "VERSION\n1 15\nid\n0 -1 0 " + std::to_string(int64_t(width) * height) + " 0 0 2 1 0 0 1\n";
+    text += std::to_string(width) + " 1 0\n" + std::to_string(height) + " " + std::to_string(width) + " 0\n";
+    for (int d = 2; d < MAX_DIMS; ++d) text += "1 " + std::to_string(int64_t(width) * height) + " 0\n";
+    return text + "-1 0\n";
+}
+
+}  // namespace
+
+TEST_F(SavedGameTest, TheValidFixtureLoads) {
+    MakeOtherGame();
+    ASSERT_TRUE(ReadText(Join(ValidLines())));
+    EXPECT_EQ(fieldShape.cellCount, 4);
+    EXPECT_EQ(content[0], CONTENT_BOMB);
+    EXPECT_EQ(state[2], STATE_OPENED);
+}
+
+TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
+    for (const BrokenCase& c : brokenCases) {
+        SCOPED_TRACE(c.name);
+        MakeOtherGame();
+        const Snapshot before = TakeSnapshot();
+        EXPECT_FALSE(ReadText(BrokenText(c)));
+        ExpectSameGame(TakeSnapshot(), before);
+
+        shownMessages.clear();
+        WriteWholeFile(folder / "broken.sav", BrokenText(c));
+        EXPECT_FALSE(LoadGameFromFile(folder / "broken.sav"));
+        EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+        ExpectSameGame(TakeSnapshot(), before);
+    }
+}
+
+TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {
+    MakeOtherGame();
+    const Snapshot before = TakeSnapshot();
+    EXPECT_FALSE(ReadText(HugeHeader(46341, 46341)));  // product beyond 2^31
+    EXPECT_FALSE(ReadText(HugeHeader(1024, 1025)));    // just above the cap
+    ExpectSameGame(TakeSnapshot(), before);
+    // At the cap the header passes, but the single cell that follows does not
+    // make a field: refused once the cells run out.
+    SavedGame staged;
+    std::istringstream in(HugeHeader(1024, 1024));
+    EXPECT_FALSE(ParseGame(in, staged));
+    EXPECT_LE(staged.content.capacity(), 16u);
+}

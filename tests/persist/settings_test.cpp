@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "persist/settings.h"
+#include "persist/text_table.h"
+#include "persist_test_support.h"
+#include "view/layout.h"
+#include "view/tiles.h"
+#include "view/view_state.h"
+
+namespace {
+
+class SettingsTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        std::filesystem::create_directories(folder / "config");
+        savedLanguage = language;
+    }
+    void TearDown() override {
+        language = savedLanguage;
+        GameFolderTest::TearDown();
+    }
+    Language savedLanguage = 0;
+};
+
+const std::array<TileSizeChoice, 11> defaultTiles{0, 4, 4, 4, 4, 3, 3, 2, 2, 1, 1};
+
+void ScrambleOptions() {
+    for (int i = 0; i < STORED_OPTION_COUNT; ++i) SetOptionValue(i, storedOptions[std::size_t(i)].minValue);
+    highlightPossibleBombs = false;
+    firstLaunch = false;
+    tileChoiceByDims[10] = 5;
+}
+
+void Parse(const std::string& text) {
+    std::istringstream in(text);
+    ParseSettings(in);
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, WithoutAFileEverythingIsDefault) {
+    ScrambleOptions();
+    LoadSettings();
+    EXPECT_TRUE(highlightPossibleBombs);
+    EXPECT_TRUE(showFrames2D);
+    EXPECT_TRUE(showFrames4D);
+    EXPECT_TRUE(showFrames6D);
+    EXPECT_TRUE(showFrames8D);
+    EXPECT_EQ(language, 0);
+    EXPECT_TRUE(firstLaunch);
+    EXPECT_EQ(tileStyle, 1);
+    EXPECT_EQ(tileChoiceByDims, defaultTiles);
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(SettingsTest, GermanAfterAFirstRunIsWrittenExactly) {
+    LoadSettings();
+    language = 2;
+    firstLaunch = false;
+    SaveSettings();
+    EXPECT_EQ(ReadWholeFile(SettingsPath()), "1 1 1 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n");
+    EXPECT_EQ(FolderEntries(folder / "config"), std::vector<std::string>{"settings.cfg"});
+}
+
+TEST_F(SettingsTest, FrenchWithoutFirstLaunch) {
+    WriteWholeFile(SettingsPath(), "1 1 1 1 1 3 0\n1\n0 4 4 4 4 3 3 2 2 1 \n");
+    ScrambleOptions();
+    firstLaunch = true;
+    LoadSettings();
+    EXPECT_EQ(language, 3);
+    EXPECT_FALSE(firstLaunch);
+}
+
+TEST_F(SettingsTest, AnyNonZeroBooleanIsTrueAndWrittenAsOne) {
+    WriteWholeFile(SettingsPath(), "5 -1 0 99999999999 1 1 7\r\n2\r\n0 1 2 3 4 5 6 0 1 2 \r\n");
+    LoadSettings();
+    EXPECT_TRUE(highlightPossibleBombs);
+    EXPECT_TRUE(showFrames2D);
+    EXPECT_FALSE(showFrames4D);
+    EXPECT_TRUE(showFrames6D);
+    EXPECT_TRUE(firstLaunch);
+    EXPECT_EQ(tileStyle, 2);
+    SaveSettings();
+    EXPECT_EQ(ReadWholeFile(SettingsPath()), "1 1 0 1 1 1 1\n2\n0 1 2 3 4 5 6 0 1 2 \n");
+}
+
+TEST_F(SettingsTest, TileSizesSurviveARestartExceptTenDimensions) {
+    LoadSettings();
+    EXPECT_EQ(tileChoiceByDims[10], 1);
+    tileChoiceByDims[3] = 6;   // 32-pixel tiles for 3-D levels
+    tileChoiceByDims[10] = 5;  // lost at the end of the run
+    SaveSettings();
+    std::istringstream file(ReadWholeFile(SettingsPath()));
+    std::string line;
+    std::getline(file, line);
+    std::getline(file, line);
+    std::getline(file, line);
+    EXPECT_EQ(line, "0 4 4 6 4 3 3 2 2 1 ");
+    ScrambleOptions();
+    LoadSettings();
+    EXPECT_EQ(tileChoiceByDims[3], 6);
+    EXPECT_EQ(tileChoiceByDims[10], 0);
+}
+
+TEST_F(SettingsTest, OutOfRangeValuesGetTheirOwnDefaults) {
+    Parse("0 0 0 0 0 4 0 7 0 -1 9 5 5 5 5 5 5 70000\n");
+    EXPECT_FALSE(highlightPossibleBombs);
+    EXPECT_EQ(language, 0);
+    EXPECT_EQ(tileStyle, 1);
+    const std::array<TileSizeChoice, 11> expected{0, 4, 4, 5, 5, 5, 5, 5, 5, 1, 0};
+    EXPECT_EQ(tileChoiceByDims, expected);
+    Parse("0 0 0 0 0 -1 0 -7 0 0 0 0 0 0 0 0 0 0");
+    EXPECT_EQ(language, 0);
+    EXPECT_EQ(tileStyle, 1);
+}
+
+TEST_F(SettingsTest, AShortOrBrokenFileKeepsWhatCameBeforeTheFault) {
+    struct Case {
+        const char* text;
+        bool highlight, frames2D, frames4D;
+        Language lang;
+        bool first;
+        TileStyle style;
+        TileSizeChoice tiles1;
+    };
+    const Case cases[] = {
+        {"", true, true, true, 0, true, 1, 4},
+        {"0 0", false, false, true, 0, true, 1, 4},
+        {"0 0 0 0 0 2 0 3 0 5", false, false, false, 2, false, 3, 5},
+        {"0 0 x 0 0 2 0 3 0 5", false, false, true, 0, true, 1, 4},
+        {"0 0 0 0 0 2 0 3 0 5x 2", false, false, false, 2, false, 3, 4},
+        {"0 0 0 0 0 2 0 3.5 0 5", false, false, false, 2, false, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScrambleOptions();
+        Parse(c.text);
+        EXPECT_EQ(highlightPossibleBombs, c.highlight);
+        EXPECT_EQ(showFrames2D, c.frames2D);
+        EXPECT_EQ(showFrames4D, c.frames4D);
+        EXPECT_EQ(language, c.lang);
+        EXPECT_EQ(firstLaunch, c.first);
+        EXPECT_EQ(tileStyle, c.style);
+        EXPECT_EQ(tileChoiceByDims[1], c.tiles1);
+        EXPECT_EQ(tileChoiceByDims[9], 1);
+        EXPECT_EQ(tileChoiceByDims[10], 0);
+    }
+}
+
+TEST_F(SettingsTest, TheTableNamesEveryOptionOnce) {
+    std::vector<std::string> names;
+    for (const StoredOption& option : storedOptions) {
+        EXPECT_NE(option.flag == nullptr, option.number == nullptr) << option.name;
+        EXPECT_GE(option.defaultValue, option.minValue) << option.name;
+        EXPECT_LE(option.defaultValue, option.maxValue) << option.name;
+        names.emplace_back(option.name);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    EXPECT_EQ(storedOptions[OPTION_LANGUAGE].number, &language);
+    EXPECT_EQ(storedOptions[OPTION_TILE_STYLE].number, &tileStyle);
+    EXPECT_EQ(storedOptions[OPTION_TILE_CHOICE_0 + 9].number, &tileChoiceByDims[9]);
+}
+
+TEST_F(SettingsTest, AMissingConfigFolderIsSilent) {
+    std::filesystem::remove_all(folder / "config");
+    SaveSettings();
+    EXPECT_FALSE(std::filesystem::exists(folder / "config"));
+    EXPECT_TRUE(FolderEntries(folder).empty());
+    EXPECT_TRUE(shownMessages.empty());
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "field/field.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/game_folder.h"
+#include "persist/high_scores.h"
+#include "persist/settings.h"
+#include "persist/startup.h"
+#include "persist/text_table.h"
+#include "persist/tutorial_steps.h"
+#include "persist_test_support.h"
+#include "view/layout.h"
+#include "view/view_state.h"
+#include "view/window_fit.h"
+
+namespace {
+
+// Runs the start-up steps with the test's folder as the current directory.
+class StartupTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        for (const auto& entry : std::filesystem::directory_iterator(KALVENTIS_TEXTS_DIR)) {
+            WriteWholeFile(folder / "texts" / entry.path().filename(), ReadWholeFile(entry.path()));
+        }
+        WriteWholeFile(folder / "tutorial" / "settings.cfg", "1 0\n");
+        std::filesystem::create_directories(folder / "config");
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        savedDirectory = gameDirectory;
+        gameDirectory.clear();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous);
+        gameDirectory = savedDirectory;
+        SetLanguage(0);
+        GameFolderTest::TearDown();
+    }
+    std::filesystem::path previous;
+    std::filesystem::path savedDirectory;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
+    WriteWholeFile(folder / "config" / "settings.cfg", "0 1 1 1 1 2 0\n3\n0 4 4 4 4 3 3 2 2 1 \n");
+    fieldShape.cellCount = 5;
+    levelId = 4;
+    gameMode = MODE_EDITOR;
+    scrollX = 30;
+    mouseX = 7;
+    RunStartup();
+
+    const std::string directory = gameDirectory.string();
+    ASSERT_FALSE(directory.empty());
+    EXPECT_EQ(directory.back(), '/');
+    EXPECT_EQ(std::filesystem::equivalent(gameDirectory, folder), true);
+    EXPECT_EQ(fieldShape.cellCount, 800);
+    EXPECT_EQ(fieldCounters.bombCount, 10);
+    EXPECT_EQ(levelId, -1);
+    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(scrollX, 0);
+    EXPECT_EQ(mouseX, 100);
+    EXPECT_EQ(boardLayout.boardWidth, 200);
+    // The settings file overrides the start values, then the language is
+    // loaded, then the step table and the high scores are read.
+    EXPECT_FALSE(highlightPossibleBombs);
+    EXPECT_EQ(language, 2);
+    EXPECT_FALSE(firstLaunch);
+    EXPECT_TRUE(hasPosition[0]);
+    EXPECT_FALSE(nextEnabled[0]);
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].rfind("Failed to load high score data from ", 0), 0u);
+    TextTable german;
+    std::ifstream in(folder / "texts" / "strings_German.txt", std::ios::binary);
+    ReadTextEntries(in, german);
+    EXPECT_FALSE(german[95].empty());
+    EXPECT_EQ(GetText(95), german[95]);
+}
+
+TEST_F(StartupTest, AMissingStepTableEndsWithCodeOne) {
+    std::filesystem::remove(folder / "tutorial" / "settings.cfg");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunStartup(), ::testing::ExitedWithCode(1), "");
+}
