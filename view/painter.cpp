@@ -1,6 +1,7 @@
 #include "view/painter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "field/field.h"
 #include "field/game_end.h"
@@ -60,31 +61,80 @@ void DrawGrid(PaintSurface& s, const TableFrames& grid, uint32_t colour) {
 
 void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
-    FillRect(surface, 0, 0, surface.width, surface.height, tileStyleInfo[tileStyle].background);
+    FillRect(surface, 0, 0, surface.width, surface.height, tileStyleInfo[size_t(CurrentTileStyle())].background);
     PaintBoard(surface);
 }
 
-void PaintBoard(PaintSurface& surface) {
-    const int32_t t = CurrentTileSize();
-    const TileStrip& strip = tileBitmaps[tileStyle][CurrentTileChoice()];
-    const int32_t count = std::min<int32_t>(fieldShape.cellCount, int32_t(boardLayout.cellX.size()));
+namespace {
+
+// One tile copied row by row; T fixed, so each row is a copy of known size
+// the compiler does inline. The caller has checked that it lies wholly
+// inside the surface.
+template <int32_t T>
+inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int32_t dstStride) {
+    for (int32_t row = 0; row < T; ++row) {
+        std::memcpy(dst, src, T * sizeof(uint32_t));
+        src += srcStride;
+        dst += dstStride;
+    }
+}
+
+// The cells, in CellIndex order: culled against the screen, the tile copied
+// directly (clipped only at the surface's edges), markers in tutorial and
+// editor mode.
+template <int32_t T>
+void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count) {
     const bool marks = gameMode == MODE_TUTORIAL || gameMode == MODE_EDITOR;
+    const bool loaded = strip.width == 10 * T && strip.height == 4 * T;
+    const int32_t* cellX = boardLayout.cellX.data();
+    const int32_t* cellY = boardLayout.cellY.data();
+    const CellState* cellStates = state.data();
+    const CellContent* cellContents = content.data();
+    const int32_t fullRight = surface.width - T, fullBottom = surface.height - T;
+    const TileLookup lookup = MakeTileLookup();
+    std::array<size_t, 40> tileOffset{};
+    for (size_t n = 0; n < tileOffset.size(); ++n) tileOffset[n] = (n / 10 * T) * size_t(strip.width) + n % 10 * T;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t sx = boardLayout.cellX[i] - scrollX;
-        const int32_t sy = boardLayout.cellY[i] - scrollY;
+        const int32_t sx = cellX[i] - scrollX;
+        const int32_t sy = cellY[i] - scrollY;
         if (sx < 0 || sx > screenWidth || sy < 0 || sy > screenHeight) continue;
-        const CellState cellState = state[i];
-        const TilePosition tile = TileForCell(cellState, content[i]);
-        BlitTile(strip, surface, sx, sy, tile.column * t, tile.row * t, t, t);
+        const CellState cellState = cellStates[i];
+        if (loaded) {
+            const int32_t tile = TileNumber(lookup, cellState, cellContents[i]);
+            if (sx <= fullRight && sy <= fullBottom)
+                CopyTile<T>(strip.pixels.data() + tileOffset[size_t(tile)], strip.width,
+                            surface.pixels + size_t(sy) * size_t(surface.stride) + size_t(sx), surface.stride);
+            else
+                BlitTile(strip, surface, sx, sy, tile % 10 * T, tile / 10 * T, T, T);
+        }
         if (!marks) continue;
         if (gameMode == MODE_TUTORIAL) {
-            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, t);
+            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, T);
         } else {
-            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, t);
+            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, T);
             if (cellState & STATE_TASK_HOVER) DrawSurfaceText(surface, sx, sy, "Z");
             if (cellState & STATE_TASK_LEFT) DrawSurfaceText(surface, sx, sy, "L");
             if (cellState & STATE_TASK_RIGHT) DrawSurfaceText(surface, sx, sy, "R");
         }
+    }
+}
+
+}  // namespace
+
+void PaintBoard(PaintSurface& surface) {
+    const int32_t t = CurrentTileSize();
+    const TileStrip& strip = tileBitmaps[size_t(CurrentTileStyle())][size_t(CurrentTileChoice())];
+    const int32_t count = std::min<int32_t>(
+        fieldShape.cellCount, int32_t(std::min({boardLayout.cellX.size(), boardLayout.cellY.size(), state.size(),
+                                                 content.size()})));
+    switch (t) {
+        case 4: PaintCells<4>(surface, strip, count); break;
+        case 6: PaintCells<6>(surface, strip, count); break;
+        case 8: PaintCells<8>(surface, strip, count); break;
+        case 12: PaintCells<12>(surface, strip, count); break;
+        case 16: PaintCells<16>(surface, strip, count); break;
+        case 24: PaintCells<24>(surface, strip, count); break;
+        default: PaintCells<32>(surface, strip, count); break;
     }
     PaintFrames(surface);
     if (menuBarDirty) {
@@ -101,7 +151,7 @@ void PaintBoard(PaintSurface& surface) {
 }
 
 void PaintFrames(PaintSurface& surface) {
-    const uint32_t colour = tileStyleInfo[tileStyle].frame;
+    const uint32_t colour = tileStyleInfo[size_t(CurrentTileStyle())].frame;
     const int32_t dims = fieldShape.dimCount;
     if (showFrames8D && dims >= 9) DrawGrid(surface, boardLayout.frames8D, colour);
     if (showFrames6D && dims >= 7) DrawGrid(surface, boardLayout.frames6D, colour);

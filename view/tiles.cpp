@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "view/view_state.h"
 
 TileStyle tileStyle = 1;
 const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo{{
@@ -41,21 +40,18 @@ void ReleaseTileSets() {
         for (auto& strip : style) strip = TileStrip{};
 }
 
-TilePosition TileForCell(CellState cellState, CellContent cellContent) {
-    const bool lit = highlightPossibleBombs && (cellState & STATE_HIGHLIGHT);
-    if (cellState & STATE_EXPLODED) return {(cellState & STATE_HIGHLIGHT) ? 4 : 3, 3};
-    if (cellState & STATE_OPENED) {
-        // Counts go up to 59,048 in ten dimensions; read as signed 16 bits,
-        // those from 32,768 on would pick a tile left of the strip.
-        const int32_t n = cellContent == CONTENT_BOMB ? 0 : int32_t(cellContent);
-        if (n <= 9) return {n, 0};
-        if (n <= 19) return {n - 10, 1};
-        if (n <= 28) return {n - 20, 2};
-        return {9, 2};
+TileLookup MakeTileLookup() {
+    static_assert(STATE_OPENED == 1 && STATE_FLAG == 2 && STATE_QUESTION == 4 && STATE_HIGHLIGHT == 8);
+    TileLookup lookup;
+    for (int key = 0; key < 32; ++key) {
+        const CellState s = CellState((key & 0x0F) | ((key & 0x10) ? STATE_EXPLODED : 0));
+        lookup.byState[size_t(key)] =
+            (s & STATE_OPENED) && !(s & STATE_EXPLODED) ? int8_t(-1) : [&] {
+                const TilePosition tile = TileForCell(s, 0);
+                return int8_t(tile.row * 10 + tile.column);
+            }();
     }
-    if (cellState & STATE_FLAG) return {lit ? 8 : 7, 3};
-    if (cellState & STATE_QUESTION) return {lit ? 6 : 5, 3};
-    return {lit ? 1 : 0, 3};
+    return lookup;
 }
 
 void BlitTile(const TileStrip& strip, PaintSurface& surface, int32_t dstX, int32_t dstY, int32_t srcX,

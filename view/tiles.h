@@ -9,10 +9,13 @@
 #include "field/field.h"
 #include "platform/platform.h"
 #include "view/layout.h"
+#include "view/view_state.h"
 
 using TileStyle = int32_t;
 constexpr int TILE_STYLE_COUNT = 7;
 extern TileStyle tileStyle;
+// The style in force; a value from outside 0 ... 6 counts as the default style.
+inline TileStyle CurrentTileStyle() { return tileStyle >= 0 && tileStyle < TILE_STYLE_COUNT ? tileStyle : 1; }
 
 struct TileStyleInfo {
     const char* namePart;  // "LIGHTGRAY" in "TILES_LIGHTGRAY_16"
@@ -35,7 +38,38 @@ struct TilePosition {
     int32_t row = 0;
     bool operator==(const TilePosition&) const = default;
 };
-TilePosition TileForCell(CellState cellState, CellContent cellContent);
+// Inline: the painter asks once per cell of every paint.
+inline TilePosition TileForCell(CellState cellState, CellContent cellContent) {
+    const bool lit = highlightPossibleBombs && (cellState & STATE_HIGHLIGHT);
+    if (cellState & STATE_EXPLODED) return {(cellState & STATE_HIGHLIGHT) ? 4 : 3, 3};
+    if (cellState & STATE_OPENED) {
+        // Counts go up to 59,048 in ten dimensions; read as signed 16 bits,
+        // those from 32,768 on would pick a tile left of the strip.
+        const int32_t n = cellContent == CONTENT_BOMB ? 0 : int32_t(cellContent);
+        if (n <= 9) return {n, 0};
+        if (n <= 19) return {n - 10, 1};
+        if (n <= 28) return {n - 20, 2};
+        return {9, 2};
+    }
+    if (cellState & STATE_FLAG) return {lit ? 8 : 7, 3};
+    if (cellState & STATE_QUESTION) return {lit ? 6 : 5, 3};
+    return {lit ? 1 : 0, 3};
+}
+
+// The same choice as TileForCell as one table look-up per cell, for the
+// paint loop: tile number row * 10 + column. Built once per paint, since it
+// depends on highlightPossibleBombs.
+struct TileLookup {
+    std::array<int8_t, 32> byState{};  // -1: the tile follows the count
+};
+TileLookup MakeTileLookup();
+inline int32_t TileNumber(const TileLookup& lookup, CellState cellState, CellContent cellContent) {
+    const int key = (cellState & 0x0F) | ((cellState & STATE_EXPLODED) ? 0x10 : 0);
+    const int32_t byState = lookup.byState[size_t(key)];
+    // Counts 0 ... 28 have the tile of their own number, 29 and up share 29.
+    const int32_t count = cellContent == CONTENT_BOMB ? 0 : (cellContent < 29 ? cellContent : 29);
+    return byState >= 0 ? byState : count;
+}
 
 // Copies a width x height rectangle of the strip to the surface, clipped to
 // both; an unloaded strip draws nothing.
