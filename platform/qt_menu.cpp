@@ -48,6 +48,7 @@ QString ElideText(const QString& text, const QFontMetrics& metrics, int width) {
 // ---------------------------------------------------------------- info item
 
 InfoItem::InfoItem(QWidget* parent, int id) : QWidget(parent), commandId(id) {
+    setObjectName("infoItem");
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 

@@ -42,11 +42,11 @@ const DialogControl aboutControls[] = {
     {1, ControlKind::DefaultButton, 29, 96, 57, 14, "OK"},
     {ABOUT_NAME_LINE, ControlKind::CentredLabel, 33, 3, 60, 8, "Kalventis"},
     {0, ControlKind::Label, 9, 15, 105, 20, "Find the bombs on fields of two to ten dimensions."},
-    {0, ControlKind::CentredLabel, 12, 34, 99, 8, "(c) 2026 The Kalventis authors"},
-    {0, ControlKind::CentredLabel, 27, 43, 66, 8, "kalventis@example.org"},
-    {0, ControlKind::Label, 8, 52, 106, 8, "https://kalventis.example.org"},
+    {0, ControlKind::CentredLabel, 12, 34, 99, 8, "(c) 2026 Kalventis team"},
+    {0, ControlKind::CentredLabel, 27, 43, 66, 8, "kv@kalventis.org"},
+    {0, ControlKind::Label, 8, 52, 106, 8, "https://kalventis.org"},
     {0, ControlKind::Label, 7, 65, 106, 27,
-     "Thanks to everyone who played the early builds and counted neighbours in ten dimensions."},
+     "Thanks to the testers who counted neighbours in ten dimensions."},
 };
 
 }  // namespace

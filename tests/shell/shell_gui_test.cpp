@@ -1,0 +1,608 @@
+// The whole program on the real desktop layer without a display: start-up,
+// commands, message boxes answered from the test, the shutdown, and the
+// ticker waiting while a modal box is open. Every test runs the program once
+// in its own process and drives it from timers inside the message loop, so
+// each step runs under the dispatch lock like any event handler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "field/field.h"
+#include "field/game_end.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/game_folder.h"
+#include "persist/high_scores.h"
+#include "persist/saved_game.h"
+#include "persist/settings.h"
+#include "persist/text_table.h"
+#include "platform/platform.h"
+#include "shell/main_window.h"
+#include "shell/menu_tree.h"
+#include "shell/messages.h"
+#include "view/layout.h"
+#include "view/painter.h"
+#include "view/ticker.h"
+#include "view/tiles.h"
+#include "view/view_state.h"
+#include "view/window_fit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int savedArgc = 1;
+char** savedArgv = nullptr;
+
+[[noreturn]] void Abandon(const char* why) {
+    // A test that lost its way would otherwise wait in a modal loop forever.
+    std::fprintf(stderr, "test abandoned: %s\n", why);
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+void Later(int ms, std::function<void()> step) {
+    QTimer::singleShot(ms, qApp, std::move(step));
+}
+
+// Calls act with the modal window once one is on screen.
+void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
+    Later(20, [act, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            act(modal);
+        } else if (triesLeft > 0) {
+            WhenModal(act, triesLeft - 1);
+        } else {
+            Abandon("no modal window appeared");
+        }
+    });
+}
+
+void ClickButton(QWidget* window, const QString& text) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text().remove('&') == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    Abandon("button not found");
+}
+
+QMainWindow* GameWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->objectName() == "KALVENTIS") return main;
+    return nullptr;
+}
+
+// Opens top-level menu `top` with a click and clicks the item captioned
+// `caption` in it (or, with a submenu caption, in that submenu).
+void ClickMenuItem(int top, const std::string& caption, const std::string& submenu = {}) {
+    QMenuBar* bar = GameWindow()->menuBar();
+    QAction* title = bar->actions().at(top);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    QMenu* menu = title->menu();
+    if (!menu || !menu->isVisible()) Abandon("menu did not open");
+    if (!submenu.empty()) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu() && a->text() == QString::fromStdString(submenu)) {
+                menu->setActiveAction(a);
+                a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
+                menu = a->menu();
+                break;
+            }
+        }
+    }
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QString::fromStdString(caption)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            return;
+        }
+    }
+    Abandon("menu item not found");
+}
+
+void PressEscape() {
+    QMainWindow* window = GameWindow();
+    window->activateWindow();
+    QTest::keyClick(window->centralWidget(), Qt::Key_Escape);
+}
+
+// A game folder of its own: texts and tutorial from the sources; settings
+// and high scores written unless the test wants a first launch.
+class ShellTest : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        folder = fs::temp_directory_path() / ("kalventis-shell-" + name);
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+        fs::copy(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "texts", folder / "texts", fs::copy_options::recursive);
+        fs::copy(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "tutorial", folder / "tutorial",
+                 fs::copy_options::recursive);
+        fs::current_path(folder);
+        gameDirectory = folder / "";
+        StartPlatform(savedArgc, savedArgv);
+        // A lost test ends itself instead of hanging in a modal loop.
+        Later(40000, [] { Abandon("watchdog"); });
+    }
+    void TearDown() override {
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(folder);
+    }
+
+    void WriteSettingsAndScores() {
+        SetDefaultOptions();
+        firstLaunch = false;
+        SaveSettings();
+        ResetHighScores();
+        SaveHighScores();
+    }
+};
+
+TEST_F(ShellTest, StartupCreatesWindowMenuAndStartLevel) {
+    WriteSettingsAndScores();
+    bool checked = false;
+    Later(0, [&] {
+        QMainWindow* window = GameWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle().toStdString(), GetText(0));
+        // The 10 x 10 start-up level, no autosave to load.
+        EXPECT_EQ(fieldShape.dimCount, 2);
+        EXPECT_EQ(fieldShape.sizes[0], 10);
+        EXPECT_EQ(fieldShape.sizes[1], 10);
+        EXPECT_EQ(fieldCounters.bombCount, 10);
+        EXPECT_EQ(levelId, -1);
+        // The captions of the language, the marks of the options.
+        EXPECT_EQ(MenuBarItemText(0), GetText(1));
+        EXPECT_EQ(MenuBarItemText(1), GetText(2));
+        EXPECT_EQ(MenuBarItemText(2), GetText(3));
+        EXPECT_EQ(CommandCaption(CMD_RESTART_LEVEL), GetText(26));
+        EXPECT_TRUE(IsCommandChecked(CMD_HIGHLIGHT_POSSIBLE_BOMBS));
+        EXPECT_TRUE(IsCommandChecked(CMD_STYLE_LIGHT_GRAY));
+        EXPECT_FALSE(IsCommandChecked(CMD_STYLE_DARK_GRAY));
+        EXPECT_TRUE(IsCommandChecked(CMD_LANGUAGE_ENGLISH));
+        // What the player sees is exactly board, status strip and menu bar.
+        QMenuBar* bar = window->menuBar();
+        EXPECT_EQ(window->width(), std::max(boardLayout.boardWidth, MIN_WINDOW_WIDTH));
+        EXPECT_EQ(window->height(), boardLayout.boardHeight + STATUS_HEIGHT + bar->height());
+        EXPECT_EQ(window->centralWidget()->height(), boardLayout.boardHeight + STATUS_HEIGHT);
+        EXPECT_TRUE(TickerRunning());
+        checked = true;
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(TickerRunning());
+}
+
+// The information item on a 480-pixel bar: a long caption is cut with an
+// ellipsis between whole characters, and no menu moves into the overflow.
+TEST_F(ShellTest, CoordinateItemStaysOnTheBar) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        QMainWindow* window = GameWindow();
+        QMenuBar* bar = window->menuBar();
+        std::string caption = "[1,2,3]";
+        for (int i = 0; i < 40; ++i) caption += " Größe ✓";
+        SetCommandCaption(CMD_COORDINATE, caption);
+        RedrawMenuBar();
+        const std::string shown = MenuBarItemText(3);
+        EXPECT_EQ(CommandCaption(CMD_COORDINATE), caption);
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\xE2\x80\xA6");
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(caption.compare(0, kept.size(), kept), 0);
+        EXPECT_TRUE(QString::fromUtf8(shown.c_str()).toUtf8().toStdString() == shown) << "broken UTF-8";
+        QWidget* info = bar->findChild<QWidget*>("infoItem");
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(info->isVisible());
+        EXPECT_GT(info->width(), 0);
+        EXPECT_LE(info->geometry().right(), bar->width());
+        EXPECT_GE(info->x(), bar->actionGeometry(bar->actions().at(2)).right());
+        if (auto* extension = bar->findChild<QToolButton*>("qt_menubar_ext_button"))
+            EXPECT_FALSE(extension->isVisible());
+        // A short caption is shown whole.
+        SetCommandCaption(CMD_COORDINATE, "[4,5]");
+        EXPECT_EQ(MenuBarItemText(3), "[4,5]");
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// ---------------------------------------------------------------- shutdown
+
+std::vector<std::string> shutdownOrder;
+
+void RecordShutdownSteps() {
+    shutdownOrder.clear();
+    shutdownSteps.saveSettings = [] {
+        shutdownOrder.push_back("settings");
+        SaveSettings();
+    };
+    shutdownSteps.saveHighScores = [] {
+        shutdownOrder.push_back("high scores");
+        SaveHighScores();
+    };
+    shutdownSteps.saveAutosave = [] {
+        shutdownOrder.push_back("autosave");
+        SaveAutosave();
+    };
+    shutdownSteps.releaseTileSets = [] {
+        shutdownOrder.push_back("tiles");
+        ReleaseTileSets();
+    };
+}
+
+enum class Ending { EscapeKey, ExitCommand, CloseBox };
+struct ShutdownCase {
+    Ending ending;
+    bool editorMode;
+};
+
+std::string ShutdownCaseName(const ::testing::TestParamInfo<ShutdownCase>& info) {
+    static const char* const endings[] = {"Escape", "Exit", "CloseBox"};
+    return std::string(endings[int(info.param.ending)]) + (info.param.editorMode ? "InEditor" : "InPlay");
+}
+
+class ShutdownTest : public ShellTest, public ::testing::WithParamInterface<ShutdownCase> {};
+
+TEST_P(ShutdownTest, EndsWithTheStepsInOrder) {
+    WriteSettingsAndScores();
+    RecordShutdownSteps();
+    const ShutdownCase c = GetParam();
+    auto end = [c] {
+        switch (c.ending) {
+        case Ending::EscapeKey: PressEscape(); break;
+        case Ending::ExitCommand: ClickMenuItem(0, GetText(40)); break;
+        case Ending::CloseBox: GameWindow()->close(); break;
+        }
+    };
+    Later(0, [this, c, end] {
+        // Read at start-up; the shutdown writes them anew.
+        fs::remove(folder / "config" / "settings.cfg");
+        fs::remove(folder / "config" / "highscore.cfg");
+        if (!c.editorMode) {
+            end();
+            return;
+        }
+        WhenModal([](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->text().toStdString(), "Editor started");
+            EXPECT_EQ(message->windowTitle().toStdString(), GetText(0));
+            ClickButton(box, "OK");
+        });
+        HandleCommand(CMD_TOGGLE_EDITOR);
+        EXPECT_EQ(gameMode, MODE_EDITOR);
+        end();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    std::vector<std::string> expected{"settings", "high scores", "autosave", "tiles"};
+    if (c.editorMode) expected = {"settings", "high scores", "tiles"};
+    EXPECT_EQ(shutdownOrder, expected);
+    EXPECT_TRUE(fs::exists(folder / "config" / "settings.cfg"));
+    EXPECT_TRUE(fs::exists(folder / "config" / "highscore.cfg"));
+    EXPECT_EQ(fs::exists(folder / "autosave.sav"), !c.editorMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ShutdownTest,
+                         ::testing::Values(ShutdownCase{Ending::EscapeKey, false},
+                                           ShutdownCase{Ending::ExitCommand, false},
+                                           ShutdownCase{Ending::CloseBox, false},
+                                           ShutdownCase{Ending::EscapeKey, true},
+                                           ShutdownCase{Ending::ExitCommand, true}),
+                         ShutdownCaseName);
+
+// ---------------------------------------------------------------- commands
+
+TEST_F(ShellTest, CommandsReachTheirParts) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        HandleCommand(CMD_LEVEL_2D_NORMAL);
+        EXPECT_EQ(levelId, 1);
+        HandleCommand(CMD_LEVEL_3D_EASY);
+        EXPECT_EQ(levelId, 3);
+        EXPECT_EQ(fieldShape.dimCount, 3);
+        // Between the preset groups: no row, nothing happens.
+        HandleCommand(40006);
+        EXPECT_EQ(levelId, 3);
+        HandleCommand(CMD_LEVEL_ROAD);
+        EXPECT_EQ(levelId, -1);
+        EXPECT_EQ(fieldShape.dimCount, LevelForCommand(CMD_LEVEL_ROAD)->dimCount);
+        HandleCommand(CMD_LEVEL_2D_EASY);
+        const std::string gameBefore = gameId;
+        HandleCommand(CMD_RESTART_LEVEL);
+        EXPECT_EQ(fieldShape.dimCount, 2);
+        EXPECT_NE(gameId, gameBefore);
+
+        struct Toggle {
+            int command;
+            bool* option;
+        };
+        for (Toggle t : {Toggle{CMD_HIGHLIGHT_POSSIBLE_BOMBS, &highlightPossibleBombs},
+                         Toggle{CMD_FRAMES_2D, &showFrames2D}, Toggle{CMD_FRAMES_4D, &showFrames4D},
+                         Toggle{CMD_FRAMES_6D, &showFrames6D}, Toggle{CMD_FRAMES_8D, &showFrames8D}}) {
+            const bool before = *t.option;
+            HandleCommand(t.command);
+            EXPECT_EQ(*t.option, !before) << t.command;
+            if (t.command != CMD_FRAMES_6D && t.command != CMD_FRAMES_8D)
+                EXPECT_EQ(IsCommandChecked(t.command), !before) << t.command;
+        }
+
+        HandleCommand(CMD_STYLE_DARK_GRAY);
+        EXPECT_EQ(tileStyle, 2);
+        EXPECT_TRUE(IsCommandChecked(CMD_STYLE_DARK_GRAY));
+        EXPECT_FALSE(IsCommandChecked(CMD_STYLE_LIGHT_GRAY));
+
+        // Tile size: per dimension count; the size in force changes nothing.
+        HandleCommand(CMD_TILE_SIZE_12);
+        EXPECT_EQ(tileChoiceByDims[2], 3);
+        EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
+        QMainWindow* window = GameWindow();
+        window->move(window->x() + 7, window->y() + 5);
+        const QRect placed = window->frameGeometry();
+        const int fitsBefore = boardLayout.boardWidth;
+        HandleCommand(CMD_TILE_SIZE_12);
+        EXPECT_EQ(window->frameGeometry(), placed);
+        EXPECT_EQ(boardLayout.boardWidth, fitsBefore);
+        HandleCommand(CMD_LEVEL_3D_EASY);
+        const TileSizeChoice threeD = tileChoiceByDims[3];
+        HandleCommand(CMD_TILE_SIZE_32);
+        EXPECT_EQ(tileChoiceByDims[3], 6);
+        EXPECT_EQ(tileChoiceByDims[2], 3);
+        EXPECT_NE(threeD, 6);
+
+        // Language: captions at once, the title stays.
+        const QString title = window->windowTitle();
+        HandleCommand(CMD_LANGUAGE_GERMAN);
+        EXPECT_EQ(language, 2);
+        EXPECT_EQ(CommandCaption(CMD_RESTART_LEVEL), GetText(26));
+        EXPECT_TRUE(IsCommandChecked(CMD_LANGUAGE_GERMAN));
+        EXPECT_EQ(window->windowTitle(), title);
+        HandleCommand(CMD_LANGUAGE_ENGLISH);
+        EXPECT_EQ(language, 0);
+
+        // Commands that do nothing.
+        const int32_t cells = fieldShape.cellCount;
+        HandleCommand(CMD_COORDINATE);
+        HandleCommand(12345);
+        EXPECT_EQ(fieldShape.cellCount, cells);
+        EXPECT_EQ(FindCommand(12345), nullptr);
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// Editor toggle: notices in play and editor mode, nothing in a finished game.
+TEST_F(ShellTest, EditorToggleShowsItsNotices) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        std::vector<std::string> texts;
+        auto answer = [&texts](QWidget* box) {
+            texts.push_back(qobject_cast<QMessageBox*>(box)->text().toStdString());
+            ClickButton(box, "OK");
+        };
+        WhenModal(answer);
+        HandleCommand(CMD_TOGGLE_EDITOR);
+        EXPECT_EQ(gameMode, MODE_EDITOR);
+        WhenModal(answer);
+        HandleCommand(CMD_TOGGLE_EDITOR);
+        EXPECT_EQ(gameMode, MODE_PLAY);
+        gameMode = MODE_FINISHED;
+        HandleCommand(CMD_TOGGLE_EDITOR);
+        EXPECT_EQ(gameMode, MODE_FINISHED);
+        EXPECT_EQ(texts, (std::vector<std::string>{"Editor started", "Editor ended"}));
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// The modal commands open their dialogs; each is answered from the test.
+TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        std::vector<std::string> seen;
+        WhenModal([&seen](QWidget* box) {
+            seen.push_back(box->metaObject()->className());
+            ClickButton(box, "OK");
+        });
+        HandleCommand(CMD_HALL_OF_FAME);
+        WhenModal([&seen](QWidget* dialog) {
+            seen.push_back(dialog->metaObject()->className());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        HandleCommand(CMD_CUSTOM_LEVEL);
+        // Save: type a name, the suffix comes by itself.
+        WhenModal([&seen](QWidget* dialog) {
+            seen.push_back(dialog->metaObject()->className());
+            auto* file = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(file->defaultSuffix(), "sav");
+            EXPECT_TRUE(file->nameFilters().contains("Save Files (*.sav)"));
+            QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("mine");
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        HandleCommand(CMD_SAVE_GAME);
+        EXPECT_TRUE(fs::exists(folder / "mine.sav"));
+        // Load: cancelled.
+        WhenModal([&seen](QWidget* dialog) {
+            seen.push_back(dialog->metaObject()->className());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        HandleCommand(CMD_LOAD_GAME);
+        EXPECT_EQ(seen, (std::vector<std::string>{"QMessageBox", "QDialog", "QFileDialog", "QFileDialog"}));
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// ---------------------------------------------------------------- first launch
+
+TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
+    // No settings file: a first launch.
+    ResetHighScores();
+    SaveHighScores();
+    std::string question, questionTitle;
+    bool checked = false;
+    // Both questions come before the message loop, in nested loops of their
+    // own; the checks run once the main loop has begun.
+    WhenModal([&](QWidget* dialog) {
+        ClickButton(dialog, "English");
+        WhenModal([&](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(message, nullptr);
+            question = message->text().toStdString();
+            questionTitle = message->windowTitle().toStdString();
+            Later(0, [&] {
+                EXPECT_EQ(question, GetText(113));
+                EXPECT_EQ(questionTitle, GetText(112));
+                EXPECT_FALSE(firstLaunch);
+                EXPECT_EQ(fieldShape.sizes[0], 10);
+                EXPECT_EQ(fieldShape.sizes[1], 10);
+                EXPECT_EQ(fieldCounters.bombCount, 10);
+                checked = true;
+                PressEscape();
+            });
+            ClickButton(box, "No");
+        });
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_TRUE(checked);
+}
+
+// ---------------------------------------------------------------- ticker and boxes
+
+std::atomic<int> tickerSteps{0};
+void (*realInvalidate)() = nullptr;
+void CountingInvalidate() {
+    tickerSteps.fetch_add(1);
+    realInvalidate();
+}
+
+// Help > About with real clicks: while the dialog is open the ticker makes
+// no step; once it is closed the steps go on.
+TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
+    WriteSettingsAndScores();
+    int whileOpen = -1, atOpen = -1, atClose = -1;
+    std::string nameLine;
+    Later(0, [&] {
+        realInvalidate = tickerCallbacks.invalidateWindow;
+        tickerCallbacks.invalidateWindow = CountingInvalidate;
+    });
+    Later(200, [&] {
+        EXPECT_GT(tickerSteps.load(), 0);
+        WhenModal([&](QWidget* about) {
+            atOpen = tickerSteps.load();
+            for (QLabel* label : about->findChildren<QLabel*>())
+                if (label->text().startsWith(QString::fromStdString(GetText(0)))) nameLine = label->text().toStdString();
+            Later(10 * int(TICK_PERIOD), [&, about] {
+                whileOpen = tickerSteps.load();
+                QTest::keyClick(about, Qt::Key_Escape);
+            });
+        });
+        ClickMenuItem(2, GetText(64));
+        atClose = tickerSteps.load();
+        auto waitForStep = std::make_shared<std::function<void(int)>>();
+        *waitForStep = [&, waitForStep](int tries) {
+            if (tickerSteps.load() > atClose || tries == 0) {
+                EXPECT_GT(tickerSteps.load(), atClose);
+                PressEscape();
+                return;
+            }
+            Later(10, [waitForStep, tries] { (*waitForStep)(tries - 1); });
+        };
+        (*waitForStep)(300);
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_GE(atOpen, 0);
+    EXPECT_EQ(whileOpen, atOpen);
+    EXPECT_EQ(atClose, atOpen);
+    EXPECT_EQ(nameLine, GetText(0) + " 1.15");
+}
+
+// ---------------------------------------------------------------- mouse
+
+TEST_F(ShellTest, PointerMovesShowCoordinates) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        QWidget* board = GameWindow()->centralWidget();
+        // Another cell first: the hover starts out as cell 0.
+        const QPoint secondCell(boardLayout.cellX[1] - scrollX + 2, boardLayout.cellY[1] - scrollY + 2);
+        QMouseEvent before(QEvent::MouseMove, secondCell, board->mapToGlobal(secondCell), Qt::NoButton, {}, {});
+        QApplication::sendEvent(board, &before);
+        EXPECT_EQ(hoveredCell, 1);
+        const QPoint firstCell(boardLayout.cellX[0] - scrollX + 2, boardLayout.cellY[0] - scrollY + 2);
+        QMouseEvent move(QEvent::MouseMove, firstCell, board->mapToGlobal(firstCell), Qt::NoButton, {}, {});
+        QApplication::sendEvent(board, &move);
+        EXPECT_EQ(mouseX, firstCell.x());
+        EXPECT_EQ(hoveredCell, 0);
+        EXPECT_EQ(previousHovered, 0);
+        const std::string shown = CommandCaption(CMD_COORDINATE);
+        EXPECT_EQ(shown.rfind("[1,1]", 0), 0u) << shown;
+        EXPECT_TRUE(menuBarDirty);
+        // Off the board: the item is emptied.
+        const QPoint outside(2, boardLayout.boardHeight + 2);
+        QMouseEvent away(QEvent::MouseMove, outside, board->mapToGlobal(outside), Qt::NoButton, {}, {});
+        QApplication::sendEvent(board, &away);
+        EXPECT_EQ(hoveredCell, NO_CELL);
+        EXPECT_EQ(CommandCaption(CMD_COORDINATE), "");
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+void FilterOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // The offscreen plugin's notes about features it lacks; harmless.
+    static const char* const harmless[] = {
+        "This plugin does not support propagateSizeHints()",
+        "This plugin does not support raise()",
+        "This plugin does not support grabbing the keyboard",
+        "This plugin does not support setParent!",
+    };
+    for (const char* h : harmless)
+        if (message == QLatin1String(h)) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    savedArgc = argc;
+    savedArgv = argv;
+    // Headless unless told otherwise, with a runtime folder of our own.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_RUNTIME_DIR", KALVENTIS_TEST_RUNTIME_DIR, 0);
+    qInstallMessageHandler(FilterOffscreenNoise);
+    return RUN_ALL_TESTS();
+}
