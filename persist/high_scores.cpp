@@ -108,8 +108,16 @@ void SaveHighScores() {
 std::string CutPlayerName(const std::string& name) {
     std::string cut;
     int characters = 0;
+    // Continuation bytes after the current lead byte; a stray one, or a
+    // fourth, counts as a character of its own, so broken UTF-8 is cut too.
+    int continuations = 3;
     for (const char c : name) {
-        if (!IsContinuationByte(c) && ++characters > HIGH_SCORE_NAME_CHARS) break;
+        if (IsContinuationByte(c) && continuations < 3) {
+            ++continuations;
+        } else {
+            if (++characters > HIGH_SCORE_NAME_CHARS) break;
+            continuations = IsContinuationByte(c) ? 3 : 0;
+        }
         const auto byte = static_cast<unsigned char>(c);
         cut.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
     }

@@ -34,15 +34,23 @@ cmake --build build-tsan -j "$jobs"
 ctest --test-dir build-tsan -j "$jobs" --timeout 900
 
 stage "fuzz targets, 60 s each"
+# The libraries are instrumented for coverage and checked by ASan + UBSan;
+# only the fuzz targets are built here (the readers need the desktop layer,
+# which is linked but never started).
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DKALVENTIS_FUZZ=ON -DKALVENTIS_WITH_GUI=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs"
-fuzzers=$(find build-fuzz -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x | sort)
+      -DKALVENTIS_FUZZ=ON \
+      "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+fuzzers=$(find build-fuzz/tests/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
+[ -n "$fuzzers" ] || { echo "no fuzz targets were built"; exit 1; }
 pids=()
 for f in $fuzzers; do
   name=$(basename "$f")
+  seeds="tests/fuzz/corpus/${name#fuzz_}"
+  [ -d "$seeds" ] || { echo "$name has no seed corpus in $seeds"; exit 1; }
+  # A scratch copy: the run adds to it, the repository's seeds stay as they are.
   corpus=$(mktemp -d)
-  cp -r "tests/fuzz/corpus/${name#fuzz_}/." "$corpus/" 2>/dev/null || true
+  cp -r "$seeds/." "$corpus/"
   (cd "$(mktemp -d)" && "$root/$f" -max_total_time=60 -rss_limit_mb=2048 -timeout=10 "$corpus" \
      > "$root/build-fuzz/$name.log" 2>&1 || { echo "$name found a problem:"; tail -40 "$root/build-fuzz/$name.log"; exit 1; }) &
   pids+=($!)
