@@ -62,23 +62,20 @@ bool ReadNumber(std::istream& in, int64_t minValue, int64_t maxValue, int64_t& v
     return true;
 }
 
-bool ReadInt32(std::istream& in, int32_t& value) {
+namespace {
+
+template <typename Int>
+bool ReadIntOf(std::istream& in, Int& value) {
     int64_t read = 0;
-    if (!ReadNumber(in, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), read)) {
-        return false;
-    }
-    value = static_cast<int32_t>(read);
+    if (!ReadNumber(in, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), read)) return false;
+    value = static_cast<Int>(read);
     return true;
 }
 
-bool ReadInt16(std::istream& in, int16_t& value) {
-    int64_t read = 0;
-    if (!ReadNumber(in, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), read)) {
-        return false;
-    }
-    value = static_cast<int16_t>(read);
-    return true;
-}
+}  // namespace
+
+bool ReadInt32(std::istream& in, int32_t& value) { return ReadIntOf(in, value); }
+bool ReadInt16(std::istream& in, int16_t& value) { return ReadIntOf(in, value); }
 
 bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
     line.clear();
