@@ -458,7 +458,7 @@ struct TileDrawer {
     }
 
     // The cell's ground: open cells lie flat or sunken, closed ones stand out.
-    void Ground(Canvas& cv, Rgb fill, bool closed, uint32_t seed) const {
+    void Ground(Canvas& cv, Rgb fill, bool closed, uint32_t seed, bool lit = false) const {
         cv.Fill(0, 0, t, t, fill);
         const int e = t >= 16 ? 2 : 1;  // bevel width
         switch (st.look) {
@@ -486,13 +486,24 @@ struct TileDrawer {
                 const Pen pen{w, t >= 16 ? 0.02 : 0.0, seed};
                 const Glyph box = {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 1}}, {{0, 1}, {0, 0}}};
                 StrokeGlyph(cv, box, m, m, t - 2 * m, t - 2 * m, pen, line);
-                if (closed && t >= 12) {
+                if (closed && t >= 12 && !lit) {
                     // A few hatching strokes, like shading with a pencil.
                     const Rgb hatch = Darker(fill, 0.12);
                     for (int i = 1; i <= 3; ++i) {
                         const double o = t * (0.25 * i);
                         cv.Segment(o - t * 0.15, t * 0.85, o + t * 0.15, t * 0.55, 0.8, 0.8, hatch);
                     }
+                }
+                if (lit && t >= 8) {
+                    // Lit cells are shaded all over, crosswise, with a firmer edge.
+                    const Rgb hatch = Darker(fill, 0.22);
+                    const double lw = std::max(0.7, t / 22.0);
+                    for (int i = -3; i <= 3; ++i) {
+                        const double o = t * (0.5 + 0.28 * i);
+                        cv.Segment(o - t * 0.5, t, o + t * 0.5, 0, lw, lw, hatch);
+                        cv.Segment(o - t * 0.5, 0, o + t * 0.5, t, lw, lw, hatch);
+                    }
+                    StrokeGlyph(cv, box, m, m, t - 2 * m, t - 2 * m, Pen{w * 1.6, pen.wobble, seed + 5}, Darker(fill, 0.5));
                 }
                 break;
             }
@@ -623,7 +634,7 @@ struct TileDrawer {
         Rgb ground = Hex(st.closedColour);
         if (which != 0 && st.marksOnWhite) ground = Hex(st.markBackground);
         if (lit && !st.highlightDisc) ground = Hex(st.highlightColour);
-        Ground(cv, ground, which != 1, 200u + uint32_t(which) * 7u + (lit ? 3u : 0u));
+        Ground(cv, ground, which != 1, 200u + uint32_t(which) * 7u + (lit ? 3u : 0u), lit && !st.highlightDisc);
         if (which == 1 && st.look != Look::Flat) {
             // An exploded bomb lies open: sunken red-tinted ground.
         }
