@@ -7,6 +7,7 @@
 #include "persist/text_table.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
+#include "shell/custom_level_dialog.h"
 #include "shell/messages.h"
 
 static_assert(CL_CANCEL == DIALOG_CANCEL);
@@ -18,16 +19,21 @@ constexpr ControlKind LABEL = ControlKind::Label;
 constexpr ControlKind VALUE = ControlKind::ValueField;
 constexpr ControlKind BUTTON = ControlKind::PushButton;
 
-// Positions in dialog units. The label and value columns share x 8 ... 64
-// before the buttons; each row splits it after its own label's length.
+// Positions in dialog units. A row's label and its value share the band
+// from the label column to the buttons: the label is drawn from the left,
+// the value from the right, both without a background, so a long word in
+// one language and a long number in the other each get the room the other
+// leaves instead of a fixed split that would cut one of them.
+#define ROW_TEXT(labelId, valueId, x, end, y, labelText)                       \
+    {labelId, LABEL, (x), (y) + 1, (end) - (x), 8, labelText},                 \
+        {valueId, VALUE, (x), (y) + 1, (end) - (x), 8, ""}
+
 constexpr DialogControl customLevelControls[] = {
-    {CL_DIMS_LABEL, LABEL, 8, 6, 46, 8, "Dimensions:"},
-    {CL_DIMS_VALUE, VALUE, 54, 6, 10, 8, ""},
+    ROW_TEXT(CL_DIMS_LABEL, CL_DIMS_VALUE, 8, 64, 5, "Dimensions:"),
     {CL_DIMS_PLUS, BUTTON, 66, 5, 12, 9, "+"},
     {CL_DIMS_MINUS, BUTTON, 78, 5, 12, 9, "-"},
 
-    {CL_BOMBS_LABEL, LABEL, 8, 16, 30, 8, "Bombs:"},
-    {CL_BOMBS_VALUE, VALUE, 38, 16, 26, 8, ""},
+    ROW_TEXT(CL_BOMBS_LABEL, CL_BOMBS_VALUE, 8, 64, 15, "Bombs:"),
     {CL_BOMBS_PLUS, BUTTON, 66, 15, 12, 9, "+"},
     {CL_BOMBS_MINUS, BUTTON, 78, 15, 12, 9, "-"},
     {CL_BOMBS_PLUS10, BUTTON, 90, 15, 17, 9, "+10"},
@@ -35,8 +41,7 @@ constexpr DialogControl customLevelControls[] = {
 
     {CL_FIELD_GROUP, ControlKind::GroupBox, 4, 27, 125, 80, "Field size"},
 #define SIZE_ROW(k, y)                                                        \
-    {CL_SIZE_LABEL + (k), LABEL, 8, (y) + 1, 40, 8, "Dimension " #k ":"},     \
-        {CL_SIZE_VALUE + (k), VALUE, 48, (y) + 1, 16, 8, ""},                 \
+    ROW_TEXT(CL_SIZE_LABEL + (k), CL_SIZE_VALUE + (k), 8, 64, (y), "Dimension " #k ":"), \
         {CL_SIZE_PLUS + (k), BUTTON, 66, (y), 12, 9, "+"},                    \
         {CL_SIZE_MINUS + (k), BUTTON, 78, (y), 12, 9, "-"}
     SIZE_ROW(1, 39),
@@ -53,15 +58,13 @@ constexpr DialogControl customLevelControls[] = {
 
     {CL_RESTRICT_CHECK, ControlKind::CheckBox, 4, 108, 125, 18, "Restrict # not opened cells"},
 
-    {CL_MIN_LABEL, LABEL, 7, 129, 24, 8, "Min:"},
-    {CL_MIN_VALUE, VALUE, 31, 129, 32, 8, ""},
+    ROW_TEXT(CL_MIN_LABEL, CL_MIN_VALUE, 7, 63, 128, "Min:"),
     {CL_MIN_PLUS, BUTTON, 65, 128, 12, 9, "+"},
     {CL_MIN_MINUS, BUTTON, 77, 128, 12, 9, "-"},
     {CL_MIN_PLUS10, BUTTON, 89, 128, 17, 9, "+10"},
     {CL_MIN_MINUS10, BUTTON, 107, 128, 17, 9, "-10"},
 
-    {CL_MAX_LABEL, LABEL, 7, 140, 24, 8, "Max:"},
-    {CL_MAX_VALUE, VALUE, 31, 140, 32, 8, ""},
+    ROW_TEXT(CL_MAX_LABEL, CL_MAX_VALUE, 7, 63, 139, "Max:"),
     {CL_MAX_PLUS, BUTTON, 65, 139, 12, 9, "+"},
     {CL_MAX_MINUS, BUTTON, 77, 139, 12, 9, "-"},
     {CL_MAX_PLUS10, BUTTON, 89, 139, 17, 9, "+10"},
@@ -69,15 +72,7 @@ constexpr DialogControl customLevelControls[] = {
 
     {CL_START, ControlKind::DefaultButton, 41, 152, 50, 14, "Start!"},
 };
-
-constexpr DialogTemplate customLevelTemplate{
-    "Custom Level",
-    133,
-    172,
-    DialogFrame::CaptionWithClose,
-    customLevelControls,
-    static_cast<int>(std::size(customLevelControls)),
-};
+#undef ROW_TEXT
 
 void ShowValues(DialogHandle dialog) {
     const CustomLevelState& s = customLevel;
@@ -133,4 +128,13 @@ void CustomLevelProc(DialogHandle dialog, DialogEvent event, int controlId) {
 
 }  // namespace
 
-void RunCustomLevelDialog() { RunModalDialog(customLevelTemplate, CustomLevelProc); }
+const DialogTemplate customLevelDialog{
+    "Custom Level",
+    133,
+    172,
+    DialogFrame::CaptionWithClose,
+    customLevelControls,
+    static_cast<int>(std::size(customLevelControls)),
+};
+
+void RunCustomLevelDialog() { RunModalDialog(customLevelDialog, CustomLevelProc); }

@@ -1,0 +1,244 @@
+// The real dialog "CUSTOMLEVEL" on the Qt layer, driven by mouse clicks
+// from inside its own modal loop.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "field/field.h"
+#include "field/level.h"
+#include "persist/game_folder.h"
+#include "persist/text_table.h"
+#include "platform/platform.h"
+#include "shell/custom_level.h"
+#include "shell/custom_level_dialog.h"
+
+namespace {
+
+// The dialog's widgets by control id. The platform creates the group boxes
+// first and then every other control in template order; the texts the
+// dialog never replaces confirm the match.
+std::map<int, QWidget*> ControlsOf(QWidget* dialog) {
+    std::vector<QWidget*> widgets;
+    for (QObject* child : dialog->children()) {
+        if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) || qobject_cast<QGroupBox*>(child))
+            widgets.push_back(static_cast<QWidget*>(child));
+    }
+    std::vector<const DialogControl*> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < customLevelDialog.controlCount; ++i) {
+            const DialogControl& c = customLevelDialog.controls[i];
+            if ((c.kind == ControlKind::GroupBox) == (pass == 0)) order.push_back(&c);
+        }
+    std::map<int, QWidget*> controls;
+    EXPECT_EQ(widgets.size(), order.size());
+    for (std::size_t i = 0; i < widgets.size() && i < order.size(); ++i) {
+        const std::string text = order[i]->text;
+        if (text == "+" || text == "-" || text == "+10" || text == "-10") {
+            EXPECT_EQ(static_cast<QAbstractButton*>(widgets[i])->text().toStdString(), text) << order[i]->id;
+        }
+        controls[order[i]->id] = widgets[i];
+    }
+    return controls;
+}
+
+std::string TextOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+    if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title().toStdString();
+    return {};
+}
+
+void Click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+// Runs the dialog; steps runs inside its modal loop with its controls.
+void WithDialog(const std::function<void(QWidget*, std::map<int, QWidget*>&)>& steps) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        std::map<int, QWidget*> controls = ControlsOf(dialog);
+        ran = true;
+        steps(dialog, controls);
+    });
+    RunCustomLevelDialog();
+    EXPECT_TRUE(ran);
+}
+
+// Clicks a control that is expected to show a message box, and closes it.
+std::string ClickForMessage(QWidget* widget) {
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown = box->text().toStdString();
+        box->done(QMessageBox::Ok);
+    });
+    Click(widget);
+    return shown;
+}
+
+class CustomLevelDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        SetLanguage(0);
+        customLevel = CustomLevelState{};
+        CreateLevel(startupLevel);
+    }
+};
+
+TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
+    WithDialog([](QWidget* dialog, std::map<int, QWidget*>& c) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), GetText(77));
+        EXPECT_EQ(TextOf(c[CL_SIZE_LABEL + 3]), GetText(81) + " 3:");
+        EXPECT_EQ(TextOf(c[CL_DIMS_VALUE]), "2");
+        EXPECT_EQ(TextOf(c[CL_BOMBS_VALUE]), "10");
+        EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 1]), "10");
+        EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "1");
+        EXPECT_FALSE(c[CL_SIZE_PLUS + 3]->isEnabled());
+        EXPECT_FALSE(c[CL_MIN_PLUS]->isEnabled());
+
+        Click(c[CL_DIMS_PLUS]);
+        EXPECT_EQ(TextOf(c[CL_DIMS_VALUE]), "3");
+        EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "3");
+        EXPECT_TRUE(c[CL_SIZE_LABEL + 3]->isEnabled());
+        EXPECT_TRUE(c[CL_SIZE_MINUS + 3]->isEnabled());
+        EXPECT_FALSE(c[CL_SIZE_MINUS + 4]->isEnabled());
+
+        EXPECT_EQ(ClickForMessage(c[CL_SIZE_MINUS + 3]), "A dimension cannot be smaller than 3.");
+        EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "3");
+        Click(c[CL_SIZE1_MINUS10]);
+        EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 1]), "3");
+        Click(c[CL_BOMBS_PLUS10]);
+        Click(c[CL_BOMBS_MINUS]);
+        EXPECT_EQ(TextOf(c[CL_BOMBS_VALUE]), "19");
+
+        Click(c[CL_RESTRICT_CHECK]);
+        EXPECT_TRUE(c[CL_MIN_PLUS]->isEnabled());
+        EXPECT_TRUE(c[CL_MAX_LABEL]->isEnabled());
+        Click(c[CL_MAX_PLUS10]);
+        EXPECT_EQ(TextOf(c[CL_MAX_VALUE]), "110");
+
+        Click(c[CL_START]);
+    });
+    EXPECT_EQ(fieldShape.dimCount, 3);
+    EXPECT_EQ(fieldShape.sizes, (CellCoord{3, 10, 3, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(fieldShape.cellCount, 90);
+    EXPECT_EQ(fieldCounters.bombCount, 19);
+    EXPECT_EQ(levelId, -1);
+    EXPECT_TRUE(customLevel.restrict);
+    EXPECT_EQ(customLevel.maxClosed, 110);
+}
+
+TEST_F(CustomLevelDialog, RefusalKeepsTheDialogOpenAndCancelKeepsTheLevel) {
+    customLevel.restrict = true;
+    customLevel.minClosed = 7;
+    WithDialog([](QWidget* dialog, std::map<int, QWidget*>& c) {
+        EXPECT_TRUE(static_cast<QCheckBox*>(c[CL_RESTRICT_CHECK])->isChecked());
+        EXPECT_EQ(TextOf(c[CL_MIN_VALUE]), "7");
+        EXPECT_TRUE(c[CL_MIN_MINUS]->isEnabled());
+        for (int i = 0; i < 10; ++i) Click(c[CL_BOMBS_PLUS10]);
+        EXPECT_EQ(ClickForMessage(c[CL_START]), GetText(87));
+        EXPECT_TRUE(dialog->isVisible());
+        Click(c[CL_RESTRICT_CHECK]);
+        EXPECT_FALSE(c[CL_MIN_MINUS]->isEnabled());
+        EXPECT_EQ(TextOf(c[CL_MIN_VALUE]), "7");  // a disabled field keeps its value
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(fieldShape.sizes, startupLevel.sizes);
+    EXPECT_EQ(fieldCounters.bombCount, 10);
+    EXPECT_FALSE(customLevel.restrict);
+    EXPECT_EQ(customLevel.minClosed, 7);
+}
+
+int TextWidth(QWidget* widget) {
+    return QFontMetrics(widget->font()).horizontalAdvance(QString::fromStdString(TextOf(widget)));
+}
+
+// Texts that do not fit yet with the desktop's dialog font: the check box
+// cannot wrap its text, and the Russian dimension label leaves room for one
+// digit only.
+bool KnownTooWide(Language l, int id) {
+    if (id == CL_RESTRICT_CHECK) return l == 1 || l == 3;
+    return l == 1 && id > CL_SIZE_LABEL && id <= CL_SIZE_LABEL + 6;
+}
+
+// Every text of every language fits its control on one line, and nothing
+// overlaps. A row's label and value share one band, left and right.
+void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
+    std::map<int, int> valueOfLabel;
+    for (int k = 1; k <= 6; ++k) valueOfLabel[CL_SIZE_LABEL + k] = CL_SIZE_VALUE + k;
+    valueOfLabel[CL_DIMS_LABEL] = CL_DIMS_VALUE;
+    valueOfLabel[CL_BOMBS_LABEL] = CL_BOMBS_VALUE;
+    valueOfLabel[CL_MIN_LABEL] = CL_MIN_VALUE;
+    valueOfLabel[CL_MAX_LABEL] = CL_MAX_VALUE;
+    std::map<int, int> labelOfValue;
+    for (auto [label, value] : valueOfLabel) labelOfValue[value] = label;
+
+    for (auto& [id, widget] : c) {
+        const QFontMetrics metrics(widget->font());
+        const int text = TextWidth(widget);
+        int room = widget->contentsRect().width();
+        if (auto* box = qobject_cast<QCheckBox*>(widget)) room -= box->sizeHint().width() - text;
+        if (qobject_cast<QPushButton*>(widget)) room -= 4;  // the button's frame
+        if (qobject_cast<QGroupBox*>(widget)) room -= metrics.averageCharWidth() * 2;
+        if (valueOfLabel.count(id)) room -= TextWidth(c[valueOfLabel[id]]) + metrics.horizontalAdvance(' ');
+        const std::string where = "language " + std::to_string(l) + ", control " + std::to_string(id) + " \"" +
+                                  TextOf(widget) + "\"";
+        if (!KnownTooWide(l, id)) {
+            EXPECT_LE(text, room) << where;
+        }
+        EXPECT_LE(metrics.height(), widget->height()) << where;
+        EXPECT_TRUE(dialog->rect().contains(widget->geometry())) << where;
+        for (auto& [other, otherWidget] : c) {
+            if (other <= id || qobject_cast<QGroupBox*>(widget) || qobject_cast<QGroupBox*>(otherWidget)) continue;
+            if (valueOfLabel.count(id) && valueOfLabel[id] == other) continue;
+            if (labelOfValue.count(id) && labelOfValue[id] == other) continue;
+            EXPECT_FALSE(widget->geometry().intersects(otherWidget->geometry())) << where << " overlaps " << other;
+        }
+    }
+}
+
+TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
+    // Two-digit sizes and bombs, the widest bound a player would set.
+    customLevel.maxClosed = 100000;
+    for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
+        SetLanguage(l);
+        for (bool restrict : {false, true}) {
+            customLevel.restrict = restrict;
+            WithDialog([l](QWidget* dialog, std::map<int, QWidget*>& c) {
+                CheckLayout(l, dialog, c);
+                Click(c[CL_DIMS_PLUS]);
+                for (int i = 0; i < 9; ++i) Click(c[CL_SIZE_PLUS + 3]);
+                CheckLayout(l, dialog, c);
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    StartPlatform(argc, argv);
+    gameDirectory = KALVENTIS_TEST_GAME_DIR;
+    const int result = RUN_ALL_TESTS();
+    StopPlatform();
+    return result;
+}
