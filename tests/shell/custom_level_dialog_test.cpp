@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -74,7 +75,13 @@ void WithDialog(const std::function<void(QWidget*, std::map<int, QWidget*>&)>& s
         ASSERT_NE(dialog, nullptr);
         std::map<int, QWidget*> controls = ControlsOf(dialog);
         ran = true;
+        const QPointer<QWidget> open(dialog);
         steps(dialog, controls);
+        // Steps that stopped early must not leave the loop running.
+        if (open && open->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            QTest::keyClick(open, Qt::Key_Escape);
+        }
     });
     RunCustomLevelDialog();
     EXPECT_TRUE(ran);
