@@ -15,7 +15,9 @@ std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
 }
 
 std::string FormatMessageText(const char* format, std::va_list args) {
-    char buffer[MESSAGE_BUFFER_SIZE];
+    // One byte more than is shown: the cut must see whether the first byte
+    // it drops continues the character before it.
+    char buffer[MESSAGE_BUFFER_SIZE + 1];
     const int wanted = std::vsnprintf(buffer, sizeof buffer, format, args);
     if (wanted < 0) return std::string();
     const std::size_t written = std::min<std::size_t>(std::size_t(wanted), sizeof buffer - 1);

@@ -1,0 +1,542 @@
+// The desktop layer on Qt without a display: the lock around every event,
+// the main window's events, the menu bar, boxes and dialogs answered from
+// timers, text on the paint surface and the bitmap resources.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dispatch_lock.h"
+#include "platform/platform.h"
+#include "platform/qt_internal.h"
+
+namespace {
+
+// ---------------------------------------------------------------- recorders
+
+struct Recorded {
+    std::vector<int> commands;
+    std::vector<int> keys;
+    std::u32string characters;
+    std::vector<std::string> buttons;  // "down L 10 20"
+    int closeRequests = 0;
+    int moves = 0;
+    int paints = 0;
+    int paintWidth = 0;
+    int paintHeight = 0;
+    int mouseX = -1;
+    int mouseY = -1;
+    bool createdBeforeReturn = false;
+};
+Recorded rec;
+bool creating = false;
+
+const char* ButtonName(MouseButton b) {
+    return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M";
+}
+
+const MainWindowHandlers recorders = {
+    [] { rec.createdBeforeReturn = creating; },
+    [](PaintSurface& s) {
+        ++rec.paints;
+        rec.paintWidth = s.width;
+        rec.paintHeight = s.height;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) s.pixels[y * s.stride + x] = 0xFF808080u;
+    },
+    [] { ++rec.moves; },
+    [] { ++rec.closeRequests; },
+    [](int key) { rec.keys.push_back(key); },
+    [](char32_t ch) { rec.characters.push_back(ch); },
+    [](int id) { rec.commands.push_back(id); },
+    [](int32_t x, int32_t y) {
+        rec.mouseX = x;
+        rec.mouseY = y;
+    },
+    [](MouseButton b, int32_t x, int32_t y) {
+        rec.buttons.push_back(std::string("down ") + ButtonName(b) + " " + std::to_string(x) + " " + std::to_string(y));
+    },
+    [](MouseButton b, int32_t x, int32_t y) {
+        rec.buttons.push_back(std::string("up ") + ButtonName(b) + " " + std::to_string(x) + " " + std::to_string(y));
+    },
+};
+
+const MenuEntry testMenu[] = {
+    {0, "File", 0, false},
+    {1, "Open", 101, false},
+    {1, nullptr, 0, false},
+    {1, "More", 0, false},
+    {2, "Deep", 102, true},
+    {0, "View", 0, false},
+    {1, "Grid", 201, true},
+    {0, "Info", 300, false},
+};
+
+void Later(int ms, std::function<void()> step) {
+    QTimer::singleShot(ms, qApp, std::move(step));
+}
+
+void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
+    Later(20, [act, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) act(modal);
+        else if (triesLeft > 0) WhenModal(act, triesLeft - 1);
+        else {
+            std::fprintf(stderr, "no modal window appeared\n");
+            std::_Exit(2);
+        }
+    });
+}
+
+void ClickButton(QWidget* window, const QString& text) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->text().remove('&') == text) return QTest::mouseClick(button, Qt::LeftButton);
+    std::fprintf(stderr, "button %s not found\n", qPrintable(text));
+    std::_Exit(2);
+}
+
+MainWindow* Window() {
+    return platform.window.get();
+}
+
+// ---------------------------------------------------------------- lock
+
+TEST(Lock, HeldForTheWholeHandlingOfAnEvent) {
+    std::atomic<int> otherGotIt{-1};
+    auto tryFromOtherThread = [&] {
+        std::thread other([&] {
+            const bool got = DispatchLock().try_lock();
+            if (got) DispatchLock().unlock();
+            otherGotIt = got ? 1 : 0;
+        });
+        other.join();
+    };
+    bool ran = false;
+    Later(0, [&] {
+        tryFromOtherThread();
+        ran = true;
+    });
+    QTRY_VERIFY(ran);
+    EXPECT_EQ(otherGotIt.load(), 0) << "a timer event ran without the lock";
+    // Between events the lock is free.
+    tryFromOtherThread();
+    EXPECT_EQ(otherGotIt.load(), 1);
+}
+
+TEST(Lock, NestedModalLoopKeepsIt) {
+    std::atomic<int> otherGotIt{-1};
+    WhenModal([&](QWidget* box) {
+        std::thread other([&] {
+            const bool got = DispatchLock().try_lock();
+            if (got) DispatchLock().unlock();
+            otherGotIt = got ? 1 : 0;
+        });
+        other.join();
+        ClickButton(box, "OK");
+    });
+    // Opened inside a handled event, as the game does.
+    bool done = false;
+    Later(0, [&] {
+        ShowMessageBox("t", "x");
+        done = true;
+    });
+    QTRY_VERIFY(done);
+    EXPECT_EQ(otherGotIt.load(), 0);
+}
+
+// ---------------------------------------------------------------- window
+
+TEST(MainWindowEvents, CreatedRanInsideCreation) {
+    EXPECT_TRUE(rec.createdBeforeReturn);
+    EXPECT_EQ(Window()->windowTitle(), "Test title");
+    EXPECT_FALSE(Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(Window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(Window()->menuBar()->isNativeMenuBar());
+}
+
+TEST(MainWindowEvents, CloseBoxAsksAndTheWindowStays) {
+    const int before = rec.closeRequests;
+    Window()->close();
+    EXPECT_EQ(rec.closeRequests, before + 1);
+    EXPECT_TRUE(Window()->isVisible());
+}
+
+TEST(MainWindowEvents, KeysAndCharacters) {
+    rec.keys.clear();
+    rec.characters.clear();
+    QTest::keyClick(Window()->board, Qt::Key_Escape);
+    QTest::keyClick(Window()->board, Qt::Key_L);
+    ASSERT_GE(rec.keys.size(), 2u);
+    EXPECT_EQ(rec.keys[0], KEY_ESCAPE);
+    EXPECT_NE(rec.characters.find(U'l'), std::u32string::npos);
+}
+
+TEST(MainWindowEvents, MouseInClientCoordinates) {
+    rec.buttons.clear();
+    QWidget* board = Window()->board;
+    QTest::mousePress(board, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseClick(board, Qt::RightButton, {}, QPoint(3, 4));
+    QTest::mousePress(board, Qt::MiddleButton, {}, QPoint(5, 6));
+    EXPECT_EQ(rec.buttons, (std::vector<std::string>{"down L 10 20", "up L 10 20", "down R 3 4", "up R 3 4",
+                                                     "down M 5 6"}));
+    QTest::mouseRelease(board, Qt::MiddleButton, {}, QPoint(5, 6));
+    // A double click is a second press.
+    rec.buttons.clear();
+    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(7, 8));
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(7, 8), board->mapToGlobal(QPointF(7, 8)), Qt::LeftButton,
+                       Qt::LeftButton, {});
+    QApplication::sendEvent(board, &second);
+    QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(7, 8));
+    EXPECT_EQ(std::count(rec.buttons.begin(), rec.buttons.end(), "down L 7 8"), 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(11, 12), board->mapToGlobal(QPointF(11, 12)), Qt::NoButton, {}, {});
+    QApplication::sendEvent(board, &move);
+    EXPECT_EQ(rec.mouseX, 11);
+    EXPECT_EQ(rec.mouseY, 12);
+}
+
+TEST(MainWindowEvents, GeometryAndMetrics) {
+    SetMainWindowGeometry(10, 20, 480, 300);
+    EXPECT_EQ(Window()->width(), 480);
+    EXPECT_EQ(Window()->height(), 300);
+    const SystemMetrics m = ReadSystemMetrics();
+    EXPECT_EQ(m.frameX, 0);
+    EXPECT_EQ(m.frameY, 0);
+    EXPECT_EQ(m.caption, 0);
+    EXPECT_GT(m.menu, 0);
+    EXPECT_EQ(m.menu, Window()->menuBar()->height());
+    // The client area is what is left below the bar.
+    EXPECT_EQ(Window()->board->height(), 300 - m.menu);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(m.screenWidth, available.width());
+    EXPECT_LE(m.screenHeight, available.height());
+    const ScreenRect r = MainWindowRect();
+    EXPECT_EQ(r.right - r.left, Window()->frameGeometry().width());
+    SetMainWindowSize(500, 310);
+    EXPECT_EQ(Window()->width(), 500);
+}
+
+TEST(MainWindowEvents, InvalidateFromAnotherThreadPaintsOnTheMainThread) {
+    QTest::qWait(50);
+    const int before = rec.paints;
+    std::thread ticker([] { InvalidateMainWindow(); });
+    ticker.join();
+    QTRY_VERIFY(rec.paints > before);
+    EXPECT_EQ(rec.paintWidth, Window()->board->width());
+    EXPECT_EQ(rec.paintHeight, Window()->board->height());
+}
+
+// ---------------------------------------------------------------- menu bar
+
+TEST(MenuBar, CaptionsByCommandPositionAndSubmenu) {
+    SetTopLevelCaption(1, "Ansicht");
+    EXPECT_EQ(MenuBarItemText(1), "Ansicht");
+    SetSubmenuCaption(0, 0, "Öffnen");
+    EXPECT_EQ(CommandCaption(101), "Öffnen");
+    SetSubmenuCaption(0, 1, "not a separator");  // a separator keeps no text
+    SetSubmenuCaption(0, 2, "Mehr");
+    SetSubmenuCaption(0, 9, "nothing there");
+    SetCommandCaption(102, "Tief");
+    EXPECT_EQ(CommandCaption(102), "Tief");
+    SetCommandCaption(999, "no such item");
+    EXPECT_EQ(CommandCaption(999), "");
+    const QList<QAction*> file = Window()->menuBar()->actions().at(0)->menu()->actions();
+    EXPECT_TRUE(file.at(1)->isSeparator());
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(file.at(2)->text(), "Mehr");
+    // The information item answers by command and by position.
+    SetCommandCaption(300, "[2,3]");
+    EXPECT_EQ(MenuBarItemText(2), "[2,3]");
+    SetTopLevelCaption(2, "[4,5]");
+    EXPECT_EQ(CommandCaption(300), "[4,5]");
+}
+
+TEST(MenuBar, MarksAreTheGamesAndChoosingSendsTheCommand) {
+    SetCommandChecked(201, true);
+    EXPECT_TRUE(IsCommandChecked(201));
+    rec.commands.clear();
+    QMenu* view = Window()->menuBar()->actions().at(1)->menu();
+    QAction* grid = view->actions().at(0);
+    grid->trigger();
+    EXPECT_EQ(rec.commands, (std::vector<int>{201}));
+    // The item did not unmark itself: the game decides.
+    EXPECT_TRUE(IsCommandChecked(201));
+    SetCommandChecked(201, false);
+    EXPECT_FALSE(IsCommandChecked(201));
+    // An unmarked item shows no empty box.
+    EXPECT_FALSE(grid->isCheckable());
+}
+
+TEST(MenuBar, LongInformationCaptionIsElidedBetweenCharacters) {
+    SetMainWindowSize(480, 300);
+    std::string caption = "[9,9]";
+    for (int i = 0; i < 60; ++i) caption += " 😀ü";
+    SetCommandCaption(300, caption);
+    RedrawMenuBar();
+    const QString shown = QString::fromStdString(MenuBarItemText(2));
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_TRUE(QString::fromStdString(caption).startsWith(shown.chopped(1)));
+    EXPECT_FALSE(shown.chopped(1).back().isHighSurrogate());
+    QMenuBar* bar = Window()->menuBar();
+    QWidget* info = bar->findChild<QWidget*>("infoItem");
+    ASSERT_NE(info, nullptr);
+    EXPECT_LE(info->geometry().right(), bar->width());
+    EXPECT_GT(info->width(), 20);
+    for (QAction* a : bar->actions())
+        EXPECT_LE(bar->actionGeometry(a).right(), info->x()) << qPrintable(a->text());
+}
+
+struct ElideCase {
+    QString text;
+    int width;  // in widths of "M"; 0: too narrow even for the ellipsis
+};
+
+TEST(MenuBar, ElideTextCutsWholeCharactersOnly) {
+    const QFontMetrics fm(QApplication::font());
+    const int m = fm.horizontalAdvance('M');
+    const ElideCase cases[] = {
+        {"short", 40},
+        {QString::fromUtf8("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀"), 6},
+        {QString::fromUtf8("ääääääääääääääääääääääääääääää"), 5},
+        {"abcdefghijklmnopqrstuvwxyz", 0},
+    };
+    for (const ElideCase& c : cases) {
+        const int width = c.width * m;
+        const QString out = ElideText(c.text, fm, width);
+        EXPECT_LE(fm.horizontalAdvance(out), width) << qPrintable(c.text);
+        if (fm.horizontalAdvance(c.text) <= width) {
+            EXPECT_EQ(out, c.text);
+            continue;
+        }
+        if (c.width == 0) {
+            EXPECT_TRUE(out.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(out.endsWith(QChar(0x2026)));
+        const QString kept = out.chopped(1);
+        EXPECT_TRUE(c.text.startsWith(kept));
+        if (!kept.isEmpty()) EXPECT_FALSE(kept.back().isHighSurrogate());
+    }
+}
+
+// ---------------------------------------------------------------- boxes
+
+TEST(Boxes, MessageTextIsPlainAndTheBoxAppModal) {
+    QString text, title;
+    Qt::TextFormat format = Qt::RichText;
+    Qt::WindowModality modality = Qt::NonModal;
+    int buttons = 0;
+    WhenModal([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        format = box->textFormat();
+        modality = box->windowModality();
+        buttons = int(box->buttons().size());
+        ClickButton(box, "OK");
+    });
+    ShowMessageBox("Kalventis", "<b>not bold</b> & <i>x</i>");
+    EXPECT_EQ(text, "<b>not bold</b> & <i>x</i>");
+    EXPECT_EQ(title, "Kalventis");
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST(Boxes, YesNoReturnsTheAnswer) {
+    for (bool yes : {true, false}) {
+        WhenModal([yes](QWidget* box) { ClickButton(box, yes ? "Yes" : "No"); });
+        EXPECT_EQ(AskYesNo("q", "?"), yes);
+    }
+}
+
+// ---------------------------------------------------------------- template dialogs
+
+std::vector<int> dialogCommands;
+bool checkedAtCommand = false;
+int endOnCommand = -1;
+
+void TestProc(DialogHandle dialog, DialogEvent event, int controlId) {
+    if (event == DialogEvent::Init) {
+        SetDialogItemText(dialog, 11, "set at init");
+        return;
+    }
+    dialogCommands.push_back(controlId);
+    if (controlId == 13) checkedAtCommand = IsDialogItemChecked(dialog, 13);
+    if (controlId == endOnCommand) EndDialog(dialog, 40 + controlId);
+}
+
+const DialogControl testControls[] = {
+    {1, ControlKind::DefaultButton, 4, 8, 40, 16, "OK"},
+    {11, ControlKind::Label, 4, 30, 60, 8, "label"},
+    {12, ControlKind::PushButton, 50, 8, 20, 16, "other"},
+    {13, ControlKind::CheckBox, 4, 44, 60, 10, "check"},
+    {14, ControlKind::GroupBox, 2, 2, 90, 60, "group"},
+};
+const DialogTemplate testDialog = {"Test dialog", 100, 80, DialogFrame::CaptionWithClose, testControls, 5};
+const DialogTemplate noDefaultDialog = {"No default", 100, 80, DialogFrame::CaptionWithClose, testControls + 1, 1};
+
+TEST(TemplateDialogs, ScaledByTheDialogFont) {
+    endOnCommand = DIALOG_CANCEL;
+    QRect button, dialog;
+    QFont font;
+    std::string initText;
+    WhenModal([&](QWidget* w) {
+        font = w->font();
+        dialog = w->rect();
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "OK") button = b->geometry();
+        for (QLabel* l : w->findChildren<QLabel*>()) initText = l->text().toStdString();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(RunModalDialog(testDialog, TestProc), 40 + DIALOG_CANCEL);
+    const QFontMetrics fm(font);
+    const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    const int baseY = fm.height();
+    EXPECT_EQ(button, QRect((4 * baseX + 2) / 4, (8 * baseY + 4) / 8, (40 * baseX + 2) / 4, (16 * baseY + 4) / 8));
+    EXPECT_EQ(dialog.size(), QSize((100 * baseX + 2) / 4, (80 * baseY + 4) / 8));
+    EXPECT_EQ(initText, "set at init");
+}
+
+TEST(TemplateDialogs, KeysAndCloseBoxGoToTheProcedure) {
+    dialogCommands.clear();
+    endOnCommand = 12;
+    bool stillOpenAfterClose = false;
+    WhenModal([&](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_Return);  // the default button
+        QTest::keyClick(w, Qt::Key_Escape);
+        w->close();
+        stillOpenAfterClose = w->isVisible();
+        for (QCheckBox* c : w->findChildren<QCheckBox*>()) QTest::mouseClick(c, Qt::LeftButton);
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "other") QTest::mouseClick(b, Qt::LeftButton);
+    });
+    EXPECT_EQ(RunModalDialog(testDialog, TestProc), 52);
+    EXPECT_EQ(dialogCommands, (std::vector<int>{1, DIALOG_CANCEL, DIALOG_CANCEL, 13, 12}));
+    EXPECT_TRUE(stillOpenAfterClose);
+    EXPECT_TRUE(checkedAtCommand);
+}
+
+TEST(TemplateDialogs, EnterWithoutDefaultButtonSendsOk) {
+    dialogCommands.clear();
+    endOnCommand = DIALOG_OK;
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_EQ(RunModalDialog(noDefaultDialog, TestProc), 40 + DIALOG_OK);
+    EXPECT_EQ(dialogCommands, (std::vector<int>{DIALOG_OK}));
+}
+
+TEST(TemplateDialogs, ModelessToolWindow) {
+    dialogCommands.clear();
+    const DialogHandle handle = OpenModelessDialog(testDialog, TestProc);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(DialogItemText(handle, 11), "set at init");
+    SetDialogItemText(handle, 11, "changed");
+    EXPECT_EQ(DialogItemText(handle, 11), "changed");
+    EnableDialogItem(handle, 1, false);
+    SetDialogItemChecked(handle, 13, true);
+    EXPECT_TRUE(IsDialogItemChecked(handle, 13));
+    MoveDialog(handle, 30, 40);
+    QDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == "Test dialog") dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->pos(), QPoint(30, 40));
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "OK") EXPECT_FALSE(b->isEnabled());
+    // The disabled default button: Enter does nothing.
+    QTest::keyClick(dialog, Qt::Key_Return);
+    EXPECT_TRUE(dialogCommands.empty());
+    QPointer<QDialog> watch(dialog);
+    DestroyDialog(handle);
+    EXPECT_EQ(DialogItemText(handle, 11), "");
+    QTRY_VERIFY(watch.isNull());
+}
+
+// ---------------------------------------------------------------- drawing
+
+TEST(Drawing, TextIsClippedToTheSurface) {
+    // 40 x 20 pixels in rows of 48: the 8 extra pixels per row must stay.
+    const uint32_t guard = 0x12345678u;
+    std::vector<uint32_t> buffer(48 * 20 + 48, guard);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) buffer[y * 48 + x] = 0xFFFFFFFFu;
+    PaintSurface surface;
+    surface.pixels = buffer.data();
+    surface.width = 40;
+    surface.height = 20;
+    surface.stride = 48;
+    DrawSurfaceText(surface, -6, -4, "WWWWWWWWWWWWWWWWWWWW");
+    DrawSurfaceText(surface, 30, 12, "WWWWWWWWWW");
+    int black = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const uint32_t p = buffer[y * 48 + x];
+            if (x >= 40) EXPECT_EQ(p, guard) << x << "," << y;
+            else if (((p >> 8) & 0xFF) < 0x80) ++black;
+        }
+    }
+    for (int x = 0; x < 48; ++x) EXPECT_EQ(buffer[20 * 48 + x], guard);
+    EXPECT_GT(black, 10);
+}
+
+TEST(Drawing, BitmapResourcesAsOpaquePixels) {
+    PixelImage strip;
+    ASSERT_TRUE(LoadBitmapResource("TILES_LIGHTGRAY_16", strip));
+    EXPECT_EQ(strip.width, 160);
+    EXPECT_EQ(strip.height, 64);
+    ASSERT_EQ(strip.pixels.size(), std::size_t(160 * 64));
+    for (uint32_t p : strip.pixels) ASSERT_EQ(p >> 24, 0xFFu);
+    PixelImage none;
+    EXPECT_FALSE(LoadBitmapResource("TILES_NOSUCHSTYLE_16", none));
+    EXPECT_EQ(none.width, 0);
+}
+
+void FilterOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    // The offscreen plugin's notes about features it lacks; harmless.
+    static const char* const harmless[] = {
+        "This plugin does not support propagateSizeHints()",
+        "This plugin does not support raise()",
+        "This plugin does not support grabbing the keyboard",
+    };
+    for (const char* h : harmless)
+        if (message == QLatin1String(h)) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_RUNTIME_DIR", KALVENTIS_TEST_RUNTIME_DIR, 0);
+    qInstallMessageHandler(FilterOffscreenNoise);
+    StartPlatform(argc, argv);
+    BuildMenuBar(testMenu, int(sizeof(testMenu) / sizeof(testMenu[0])));
+    creating = true;
+    if (!CreateMainWindow("Test title", recorders)) return 3;
+    creating = false;
+    ShowMainWindow();
+    const int result = RUN_ALL_TESTS();
+    StopPlatform();
+    return result;
+}
