@@ -611,7 +611,8 @@ struct TileDrawer {
         Ground(cv, bg, false, uint32_t(n) + 1);
         if (n == 0) return;
         Rgb colour = DigitColour(n);
-        bool shadow = st.digitShadow;
+        // Below 12 pixels a shadow would eat the gaps between the strokes.
+        bool shadow = st.digitShadow && t >= 12;
         // White digits on a light ground get a dark edge to stay readable.
         if (st.look == Look::Flat && Luma(bg) > 150) shadow = true;
         if (t <= 4 || (t == 6 && n >= 10)) {
