@@ -1,0 +1,81 @@
+// The "PLAYERNAME" dialog on the real desktop layer, offscreen: a timer
+// types into it once it is up, as a player would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+
+#include "field/field.h"
+#include "field/game_end.h"
+#include "field/level.h"
+#include "persist/high_scores.h"
+#include "persist/text_table.h"
+#include "persist_test_support.h"
+
+namespace {
+
+void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
+    QTimer::singleShot(20, qApp, [act, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            act(modal);
+        } else if (triesLeft > 0) {
+            WhenModal(act, triesLeft - 1);
+        } else {
+            std::fprintf(stderr, "the name dialog did not appear\n");
+            std::_Exit(2);
+        }
+    });
+}
+
+class PlayerNameDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetHighScores();
+        shownMessages.clear();
+        runPlayerNameDialog = [] { RunModalDialog(playerNameDialog, PlayerNameDialogProc); };
+        fieldCounters.explodedCount = 0;
+        levelId = 6;
+        elapsedMs = 83500;
+    }
+    void TearDown() override { levelId = -1; }
+};
+
+}  // namespace
+
+TEST_F(PlayerNameDialogTest, OkTakesTheFirstSixCharactersThenShowsTheTable) {
+    std::string prompt;
+    bool editHasFocus = false;
+    WhenModal([&](QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>()) prompt = label->text().toStdString();
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        editHasFocus = dialog->focusWidget() == edit;
+        QTest::keyClicks(edit, "Alexandra");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EnterHighScore();
+    EXPECT_EQ(prompt, GetText(94));
+    EXPECT_FALSE(GetText(94).empty());
+    EXPECT_TRUE(editHasFocus);
+    EXPECT_EQ(highScores[6][0].time, 83500);
+    EXPECT_EQ(highScores[6][0].name, "Alexan");
+    EXPECT_EQ(shownMessages, std::vector<std::string>{HallOfFameText()});
+}
+
+TEST_F(PlayerNameDialogTest, EscapeKeepsTheTypedNameLikeOk) {
+    WhenModal([](QWidget* dialog) {
+        QLineEdit* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, "Bo Ng");
+        QTest::keyClick(edit, Qt::Key_Escape);
+    });
+    EnterHighScore();
+    EXPECT_EQ(highScores[6][0].name, "Bo Ng");
+    EXPECT_EQ(shownMessages.size(), 1u);
+}
