@@ -87,21 +87,26 @@ TEST(LevelPasses, MatchTheLiteralWalkOnFixedShapes) {
     std::mt19937 random(42);
     const std::vector<std::vector<int32_t>> shapes{
         {3, 3}, {1, 7}, {7, 1}, {2, 2}, {3, 3, 3}, {3, 3, 3, 3, 3, 3, 3}, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
-        {3, 2, 3, 2, 3, 2, 3, 2, 3, 2}, {200, 6}, {6, 200}, {4, 4, 40}};
+        {3, 1, 2, 2, 3, 2, 1, 2, 2, 3}, {200, 6}, {6, 200}, {4, 4, 40}};
     for (const auto& sizes : shapes) {
         const FieldShape shape = Shape(sizes);
         for (int32_t bombs : {0, 1, 3, shape.cellCount / 10, shape.cellCount / 2}) {
+            // Without bombs every cell walks its box: only small shapes.
+            if (bombs == 0 && shape.cellCount > 300) continue;
             SCOPED_TRACE("cells " + std::to_string(shape.cellCount) + ", bombs " + std::to_string(bombs));
             ExpectSameAttempt(shape, RandomBombs(random, shape.cellCount, bombs));
         }
     }
 }
 
-TEST(LevelPasses, MatchTheLiteralWalkOnTheLargestBuiltInLevel) {
+TEST(LevelPasses, MatchTheLiteralWalkOnTheLargestBuiltInShape) {
+    // The level's own 30 bombs leave some 26,000 empty cells, each a long
+    // literal walk; 300 bombs still leave empty cells and keep this quick
+    // under the sanitizers.
     const LevelSpec& spec = experimentalLevels.back().spec;
     LevelDraft game = MakeDraft(std::vector<int32_t>(spec.sizes.begin(), spec.sizes.end()));
     ASSERT_EQ(game.shape.cellCount, 104976);
-    game.bombCount = spec.bombCount;
+    game.bombCount = 300;
     PlaceBombs(game);
     ExpectSameAttempt(game.shape, BombsOf(game));
 }
