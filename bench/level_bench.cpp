@@ -33,22 +33,18 @@ LevelDraft DraftOf(const LevelSpec& spec) {
 }
 
 // One attempt: cleared arrays, placement with counts, opening pass.
-void OracleAttempt(benchmark::State& run, const LevelSpec* spec) {
+template <bool literal>
+void Attempt(benchmark::State& run, const LevelSpec* spec) {
     LevelDraft draft = DraftOf(*spec);
     for (auto _ : run) {
         PrepareDraft(draft);
-        LiteralPlaceBombs(draft);
-        LiteralPreOpen(draft);
-        benchmark::DoNotOptimize(draft.closedCount);
-    }
-}
-
-void GameAttempt(benchmark::State& run, const LevelSpec* spec) {
-    LevelDraft draft = DraftOf(*spec);
-    for (auto _ : run) {
-        PrepareDraft(draft);
-        PlaceBombs(draft);
-        PreOpen(draft);
+        if constexpr (literal) {
+            LiteralPlaceBombs(draft);
+            LiteralPreOpen(draft);
+        } else {
+            PlaceBombs(draft);
+            PreOpen(draft);
+        }
         benchmark::DoNotOptimize(draft.closedCount);
     }
 }
@@ -163,16 +159,14 @@ std::string Ms(double ms) {
 int main(int argc, char** argv) {
     const std::vector<const LevelTableRow*> levels = AllLevels();
     for (const LevelTableRow* row : levels) {
-        benchmark::RegisterBenchmark((std::string("attempt/oracle/") + row->caption).c_str(), OracleAttempt, &row->spec)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.05)
-            ->Repetitions(REPETITIONS)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark((std::string("attempt/game/") + row->caption).c_str(), GameAttempt, &row->spec)
-            ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.05)
-            ->Repetitions(REPETITIONS)
-            ->ReportAggregatesOnly(true);
+        for (const bool literal : {true, false}) {
+            const std::string name = std::string(literal ? "attempt/oracle/" : "attempt/game/") + row->caption;
+            benchmark::RegisterBenchmark(name.c_str(), literal ? Attempt<true> : Attempt<false>, &row->spec)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.05)
+                ->Repetitions(REPETITIONS)
+                ->ReportAggregatesOnly(true);
+        }
     }
     for (const LevelTableRow* row : {&experimentalLevels[7], &experimentalLevels[8]}) {
         benchmark::RegisterBenchmark((std::string("CreateLevel/") + row->caption).c_str(), WholeCreateLevel, &row->spec)

@@ -169,44 +169,38 @@ protected:
         ResetClockReference();
     }
     void TearDown() override { gameHooks = GameHooks{}; }
+    static void AdvanceAt(uint32_t tick) {
+        hookRecord.tick = tick;
+        AdvanceClock();
+    }
 };
 
 TEST_F(ClockTest, FirstAdvanceAddsNothingThenTheTicksAdd) {
-    hookRecord.tick = 50000;
-    AdvanceClock();
+    AdvanceAt(50000);
     EXPECT_EQ(elapsedMs, 0);
-    hookRecord.tick = 50030;
-    AdvanceClock();
-    hookRecord.tick = 50061;
-    AdvanceClock();
+    AdvanceAt(50030);
+    AdvanceAt(50061);
     EXPECT_EQ(elapsedMs, 61);
 }
 
 TEST_F(ClockTest, TickWrapAroundDoesNoHarm) {
-    hookRecord.tick = 0xFFFFFFF0u;
-    AdvanceClock();
-    hookRecord.tick = 0x10u;
-    AdvanceClock();
+    AdvanceAt(0xFFFFFFF0u);
+    AdvanceAt(0x10u);
     EXPECT_EQ(elapsedMs, 0x20);
 }
 
 TEST_F(ClockTest, ResetForgetsTimeSpentElsewhere) {
-    hookRecord.tick = 1000;
-    AdvanceClock();
-    hookRecord.tick = 2000;
-    AdvanceClock();
+    AdvanceAt(1000);
+    AdvanceAt(2000);
     ResetClockReference();  // e.g. back from the editor
-    hookRecord.tick = 600000;
-    AdvanceClock();
+    AdvanceAt(600000);
     EXPECT_EQ(elapsedMs, 1000);
 }
 
 TEST_F(ClockTest, TimeStopsAtTheLargestValue) {
     elapsedMs = 2147483000;
-    hookRecord.tick = 1;
-    AdvanceClock();
-    hookRecord.tick = 100001;
-    AdvanceClock();
+    AdvanceAt(1);
+    AdvanceAt(100001);
     EXPECT_EQ(elapsedMs, 2147483647);
 }
 

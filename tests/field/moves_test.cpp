@@ -35,21 +35,21 @@ protected:
         RightButtonDown(3, 4);
         return RightButtonUp(3, 4);
     }
-    // Press left, press right, release left over the cell, then release right.
-    static void ChordReleasingLeftFirst(CellIndex i) {
+    // Press left, press right, then release both over the cell.
+    static void Chord(CellIndex i, bool leftFirst) {
         hookRecord.pointerCell = i;
         LeftButtonDown(0, 0);
         RightButtonDown(0, 0);
-        LeftButtonUp(0, 0);
-        RightButtonUp(0, 0);
+        if (leftFirst) {
+            LeftButtonUp(0, 0);
+            RightButtonUp(0, 0);
+        } else {
+            RightButtonUp(0, 0);
+            LeftButtonUp(0, 0);
+        }
     }
-    static void ChordReleasingRightFirst(CellIndex i) {
-        hookRecord.pointerCell = i;
-        LeftButtonDown(0, 0);
-        RightButtonDown(0, 0);
-        RightButtonUp(0, 0);
-        LeftButtonUp(0, 0);
-    }
+    static void ChordReleasingLeftFirst(CellIndex i) { Chord(i, true); }
+    static void ChordReleasingRightFirst(CellIndex i) { Chord(i, false); }
     static CellState S(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
     static void Mark(CellIndex i, CellState bit) { state[static_cast<std::size_t>(i)] |= bit; }
 };
@@ -191,11 +191,7 @@ TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverButtonGoesUpFirst) {
         InstallRecorderHooks();
         InstallField({4, 3}, {B1, B2});
         OpenAllButTheChordCells();
-        if (leftFirst) {
-            ChordReleasingLeftFirst(TWO_BELOW);
-        } else {
-            ChordReleasingRightFirst(TWO_BELOW);
-        }
+        Chord(TWO_BELOW, leftFirst);
         EXPECT_TRUE(IsWon());
         EXPECT_EQ(gameMode, MODE_FINISHED);
         EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
