@@ -141,9 +141,8 @@ int main(int argc, char** argv) {
         paint /= 5;
         copy /= 5;
         char line[200];
-        std::snprintf(line, sizeof line, "%s: paint %.2f ms, frame copy %.2f ms, %.1fx (window %dx%d, %d cells)",
-                      board.name.c_str(), paint, copy, paint / copy, windowWidth, windowHeight,
-                      fieldShape.cellCount);
+        std::snprintf(line, sizeof line, "%s: paint %.2f ms, frame copy %.2f ms, %.1fx", board.name.c_str(), paint,
+                      copy, paint / copy);
         lines.push_back(line);
     }
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());

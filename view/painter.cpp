@@ -31,10 +31,12 @@ void FillRect(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t
     right = std::min<int64_t>(right, s.width);
     bottom = std::min<int64_t>(bottom, s.height);
     if (left >= right || top >= bottom) return;
-    for (int64_t y = top; y < bottom; ++y) {
-        uint32_t* row = s.pixels + y * s.stride;
-        std::fill(row + left, row + right, colour);
-    }
+    // One row filled, the others copied from it: a plain copy runs at full
+    // memory speed, a word-by-word fill does not at every optimisation level.
+    uint32_t* first = s.pixels + top * s.stride + left;
+    std::fill(first, first + (right - left), colour);
+    const size_t bytes = size_t(right - left) * sizeof(uint32_t);
+    for (int64_t y = top + 1; y < bottom; ++y) std::memcpy(s.pixels + y * s.stride + left, first, bytes);
 }
 
 // A one-pixel border along the inside of the rectangle.
