@@ -177,13 +177,9 @@ int TextWidth(QWidget* widget) {
     return QFontMetrics(widget->font()).horizontalAdvance(QString::fromStdString(TextOf(widget)));
 }
 
-// Texts that do not fit yet with the desktop's dialog font: the check box
-// cannot wrap its text, and the Russian dimension label leaves room for one
-// digit only.
-bool KnownTooWide(Language l, int id) {
-    if (id == CL_RESTRICT_CHECK) return l == 1 || l == 3;
-    return l == 1 && id > CL_SIZE_LABEL && id <= CL_SIZE_LABEL + 6;
-}
+// Texts that do not fit yet with the desktop's dialog font: the Russian
+// dimension label leaves room for a one-digit size only.
+bool KnownTooWide(Language l, int id) { return l == 1 && id > CL_SIZE_LABEL && id <= CL_SIZE_LABEL + 6; }
 
 // Every text of every language fits its control on one line, and nothing
 // overlaps. A row's label and value share one band, left and right.
