@@ -127,7 +127,9 @@ TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
         EXPECT_TRUE(c[CL_SIZE_MINUS + 3]->isEnabled());
         EXPECT_FALSE(c[CL_SIZE_MINUS + 4]->isEnabled());
 
-        EXPECT_EQ(ClickForMessage(c[CL_SIZE_MINUS + 3]), "A dimension cannot be smaller than 3.");
+        std::string tooSmall = GetText(88);
+        tooSmall.replace(tooSmall.find("%d"), 2, "3");
+        EXPECT_EQ(ClickForMessage(c[CL_SIZE_MINUS + 3]), tooSmall);
         EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "3");
         Click(c[CL_SIZE1_MINUS10]);
         EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 1]), "3");
