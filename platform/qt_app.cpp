@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/dispatch_lock.h"
@@ -53,6 +54,9 @@ void StartPlatform(int argc, char** argv) {
     // The shell decides when the program ends, not the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
+    // A start-up failure ends the process with exit(): the toolkit must go
+    // before static destruction begins.
+    std::atexit(StopPlatform);
 }
 
 void StopPlatform() {

@@ -211,6 +211,12 @@ void RunShutdown() {
     // A tutorial or the editor keeps the autosave of an earlier run.
     if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
     shutdownSteps.releaseTileSets();
+    // The field and the layout go too. Nothing reads them afterwards: every
+    // handler checks shutdownDone, and events already queued in this batch
+    // may still arrive before the loop ends.
+    content = {};
+    state = {};
+    boardLayout = BoardLayout{};
     QuitMessageLoop(0);
 }
 
