@@ -16,7 +16,7 @@ const std::array<FormatText, 4> formatTexts{{
     {71, 2, "Generating: bombs %d, attempt %d"},
     {86, 1, "Too many cells: the limit is %d."},
     {88, 1, "A dimension cannot be smaller than %d."},
-    {89, 3, "Bombs left unexploded: %d of %d (%d %%)"},
+    {89, 3, "Bombs left unexploded: %d of %d (%d%%)"},
 }};
 
 namespace {

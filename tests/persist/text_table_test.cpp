@@ -354,6 +354,16 @@ TEST_P(ShippedLanguageFile, Holds224UsableEntries) {
     }
 }
 
+// The replacement for a broken format says what the shipped English file says.
+TEST(FormatTexts, EnglishReplacementsMatchTheEnglishFile) {
+    std::ifstream file(fs::path(KALVENTIS_TEXTS_DIR) / "strings_English.txt", std::ios::binary);
+    TextTable table;
+    ASSERT_EQ(ReadTextEntries(file, table), TEXT_COUNT);
+    for (const FormatText& format : formatTexts) {
+        EXPECT_EQ(table[static_cast<std::size_t>(format.id)], format.english) << "TextId " << format.id;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLanguages, ShippedLanguageFile, ::testing::Values("English", "Russian", "German", "French"));
 
 }  // namespace
