@@ -9,14 +9,7 @@
 namespace {
 
 SystemMetrics Metrics(int32_t w, int32_t h, int32_t fx, int32_t fy, int32_t caption, int32_t menu) {
-    SystemMetrics m;
-    m.screenWidth = w;
-    m.screenHeight = h;
-    m.frameX = fx;
-    m.frameY = fy;
-    m.caption = caption;
-    m.menu = menu;
-    return m;
+    return SystemMetrics{w, h, fx, fy, caption, menu};
 }
 
 void Board(int32_t width, int32_t height) {
