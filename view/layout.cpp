@@ -9,6 +9,7 @@ CellCoord hoveredCoord = NoCellCoord();
 
 int32_t TableDepth(int32_t dimCount) {
     if (dimCount <= 4) return 2;
+    if (dimCount >= MAX_DIMS) return 5;
     return (dimCount + 1) / 2;
 }
 
