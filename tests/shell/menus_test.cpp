@@ -214,6 +214,26 @@ TEST(Menus, CaptionsFollowEveryLanguage) {
     }
 }
 
+std::string captionSeenByTutorial;
+int tutorialRefreshes = 0;
+void RecordTutorialRefresh() {
+    ++tutorialRefreshes;
+    captionSeenByTutorial = CommandCaption(CMD_BASIC_TUTORIAL);
+}
+
+TEST(Menus, LanguageSwitchRewritesTheOpenTutorialText) {
+    tutorialRefreshes = 0;
+    LanguageCommand(CMD_LANGUAGE_GERMAN);
+    EXPECT_EQ(tutorialRefreshes, 0);  // no tutorial window open: nothing to do
+    refreshTutorialText = RecordTutorialRefresh;
+    LanguageCommand(CMD_LANGUAGE_FRENCH);
+    refreshTutorialText = nullptr;
+    EXPECT_EQ(tutorialRefreshes, 1);
+    // After the captions, with the new texts loaded.
+    EXPECT_EQ(captionSeenByTutorial, GetText(6));
+    EXPECT_EQ(captionSeenByTutorial, "Les bases");
+}
+
 std::map<int, bool> AllMarks() {
     std::map<int, bool> marks;
     for (int i = 0; i < menuTreeSize; ++i) {
