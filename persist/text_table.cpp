@@ -76,8 +76,10 @@ void UseEnglishFormatsWhereBroken(const std::filesystem::path& path, int entries
 }
 
 bool ReadFile(const std::filesystem::path& path) {
+    // Only a plain file: a directory, a device such as /dev/zero or a pipe
+    // in its place would read as empty, endlessly or never.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file.is_open()) return false;
     textTable.fill(std::string());

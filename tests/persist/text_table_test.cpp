@@ -3,6 +3,7 @@
 #include "persist/text_table.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -192,12 +193,17 @@ TEST_F(TextTableTest, LaterFailureKeepsTheTextsInUse) {
                             "Can't open " + english.string() + "... Keeping the texts in use\n");
 }
 
-TEST_F(TextTableTest, DirectoryInPlaceOfAFileCountsAsMissing) {
+TEST_F(TextTableTest, SomethingElseInPlaceOfAFileCountsAsMissing) {
     WriteLanguage("English", NumberedEntries(224, "en"));
-    fs::create_directories(folder / "texts" / "strings_German.txt");
-    SetLanguage(2);
-    EXPECT_EQ(language, 0);
-    EXPECT_EQ(GetText(3), "en3");
+    const fs::path texts = folder / "texts";
+    fs::create_directories(texts / "strings_German.txt");
+    fs::create_symlink("/dev/zero", texts / "strings_Russian.txt");  // would never end
+    ASSERT_EQ(mkfifo((texts / "strings_French.txt").c_str(), 0600), 0);  // would block
+    for (Language lang : {2, 1, 3}) {
+        SetLanguage(lang);
+        EXPECT_EQ(language, 0) << lang;
+        EXPECT_EQ(GetText(3), "en3");
+    }
 }
 
 TEST_F(TextTableTest, OutOfRangeLanguageIsTakenAsEnglish) {
