@@ -451,3 +451,17 @@ TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {
     EXPECT_FALSE(ParseGame(in, staged));
     EXPECT_LE(staged.content.capacity(), 16u);
 }
+
+// The fuzzer's seeds are meant to be good games: each must load, or the
+// fuzzer starts from refusals only.
+TEST_F(SavedGameTest, EveryFuzzSeedIsAGoodGame) {
+    int seeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(KALVENTIS_FUZZ_CORPUS_DIR "/saved_game")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::istringstream in(ReadWholeFile(entry.path()));
+        SavedGame game;
+        EXPECT_TRUE(ParseGame(in, game));
+        ++seeds;
+    }
+    EXPECT_GE(seeds, 5);
+}
