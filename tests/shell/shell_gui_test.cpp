@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
@@ -55,9 +57,11 @@ namespace {
 int savedArgc = 1;
 char** savedArgv = nullptr;
 
+const char* stage = "start";
+
 [[noreturn]] void Abandon(const char* why) {
     // A test that lost its way would otherwise wait in a modal loop forever.
-    std::fprintf(stderr, "test abandoned: %s\n", why);
+    std::fprintf(stderr, "test abandoned: %s at %s\n", why, stage);
     std::fflush(stderr);
     std::_Exit(2);
 }
@@ -140,7 +144,8 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        folder = fs::temp_directory_path() / ("kalventis-shell-" + name);
+        // The process id too: several builds may run this test at once.
+        folder = fs::temp_directory_path() / ("kalventis-shell-" + name + "-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "config");
         fs::copy(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "texts", folder / "texts", fs::copy_options::recursive);
@@ -521,21 +526,26 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     });
     Later(200, [&] {
         EXPECT_GT(tickerSteps.load(), 0);
+        stage = "opening About";
         WhenModal([&](QWidget* about) {
+            stage = "About open";
             atOpen = tickerSteps.load();
             for (QLabel* label : about->findChildren<QLabel*>())
                 if (label->text().startsWith(QString::fromStdString(GetText(0)))) nameLine = label->text().toStdString();
             Later(10 * int(TICK_PERIOD), [&, about] {
                 whileOpen = tickerSteps.load();
+                stage = "closing About";
                 QTest::keyClick(about, Qt::Key_Escape);
             });
         });
         ClickMenuItem(2, GetText(64));
+        stage = "About closed";
         atClose = tickerSteps.load();
         auto waitForStep = std::make_shared<std::function<void(int)>>();
         *waitForStep = [&, waitForStep](int tries) {
             if (tickerSteps.load() > atClose || tries == 0) {
                 EXPECT_GT(tickerSteps.load(), atClose);
+                stage = "ending";
                 PressEscape();
                 return;
             }
