@@ -60,6 +60,9 @@ void StartPlatform(int argc, char** argv) {
 }
 
 void StopPlatform() {
+    // Under the lock: should the other thread still run, it is never in the
+    // middle of a step while the toolkit goes away.
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
     CloseAllDialogs();
     ForgetMenus();
     platform.window.reset();

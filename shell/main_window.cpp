@@ -128,8 +128,11 @@ void ToggleEditorCommand(int) {
     }
 }
 
-// There is no tutorial yet: its entries start nothing.
+// There is no tutorial yet: these are the places where its entries, its
+// window's docking and its hover check belong. They do nothing until then.
 void StartTutorialAtStep(int32_t) {}
+void DockTutorialBelowMainWindow() {}
+void TutorialHoverCheck() {}
 
 // ---------------------------------------------------------------- window events
 
@@ -146,7 +149,9 @@ void PaintHandler(PaintSurface& surface) {
     if (!shutdownDone) PaintWindow(surface);
 }
 
-void MovedHandler() {}
+void MovedHandler() {
+    if (!shutdownDone) DockTutorialBelowMainWindow();
+}
 
 }  // namespace
 
@@ -168,6 +173,7 @@ void HandleMouseMove(int32_t x, int32_t y) {
     mouseX = x;
     mouseY = y;
     HitTest(mouseX + scrollX, mouseY + scrollY);
+    if (gameMode == MODE_TUTORIAL) TutorialHoverCheck();
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
         // The caption shows the counts UpdateHover has just made.

@@ -40,8 +40,11 @@ void TileSizeCommand(int commandId);
 void ToggleEditorCommand(int commandId);
 // The first-launch questions (language, then the tutorial offer).
 void RunFirstLaunch();
-// Stands in for the tutorial's start until the tutorial exists.
+// Stand in for the tutorial until it exists: its start, the docking of its
+// window below the main window, and its hover check in tutorial mode.
 void StartTutorialAtStep(int32_t step);
+void DockTutorialBelowMainWindow();
+void TutorialHoverCheck();
 
 // The hovered cell the last mouse move saw.
 extern CellIndex previousHovered;
