@@ -406,6 +406,27 @@ TEST_F(ShellTest, CommandsReachTheirParts) {
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
+// A board larger than the screen: the window takes the screen's room and no
+// more, and the client area still ends with the status strip.
+TEST_F(ShellTest, LargeBoardWindowFitsTheScreen) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        HandleCommand(CMD_LEVEL_6D_HARD);
+        HandleCommand(CMD_TILE_SIZE_32);
+        QMainWindow* window = GameWindow();
+        const SystemMetrics metrics = ReadSystemMetrics();
+        ASSERT_GT(wantedHeight, metrics.screenHeight);
+        EXPECT_EQ(window->height(), metrics.screenHeight);
+        EXPECT_EQ(window->width(), std::min(wantedWidth, metrics.screenWidth));
+        EXPECT_EQ(window->centralWidget()->height(), window->height() - window->menuBar()->height());
+        EXPECT_EQ(statusTop, window->centralWidget()->height() - STATUS_HEIGHT);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(available.contains(window->frameGeometry())) << "the window left the screen";
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
 // Editor toggle: notices in play and editor mode, nothing in a finished game.
 TEST_F(ShellTest, EditorToggleShowsItsNotices) {
     WriteSettingsAndScores();
