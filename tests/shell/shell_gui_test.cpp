@@ -427,6 +427,25 @@ TEST_F(ShellTest, LargeBoardWindowFitsTheScreen) {
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
+// The tree and the command table agree: every item answers, and the four
+// commands without an item are in the table too.
+TEST(CommandTable, EveryItemOfTheTreeHasARow) {
+    int items = 0;
+    for (int i = 0; i < menuTreeSize; ++i) {
+        if (menuTree[i].commandId == 0) continue;
+        ++items;
+        EXPECT_NE(FindCommand(menuTree[i].commandId), nullptr) << menuTree[i].commandId;
+    }
+    EXPECT_EQ(items, 55);
+    for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
+        EXPECT_NE(FindCommand(id), nullptr) << id;
+    // Rows do not overlap, so one id has one action.
+    for (int a = 0; a < commandTableSize; ++a)
+        for (int b = a + 1; b < commandTableSize; ++b)
+            EXPECT_TRUE(commandTable[a].last < commandTable[b].first || commandTable[b].last < commandTable[a].first)
+                << a << " " << b;
+}
+
 // Editor toggle: notices in play and editor mode, nothing in a finished game.
 TEST_F(ShellTest, EditorToggleShowsItsNotices) {
     WriteSettingsAndScores();
