@@ -289,7 +289,9 @@ int RunProgram(int argc, char** argv) {
             return 0;
         }
     }
-    const int code = RunMessageLoop();
+    // A close request during start-up already ran the shutdown; a quit asked
+    // for before the loop runs would be lost, so the loop is not entered.
+    const int code = shutdownDone ? 0 : RunMessageLoop();
     // After the loop and outside every handler: the thread may be waiting
     // for the lock right now, and must see nothing of the program's end.
     StopTicker();
