@@ -27,6 +27,7 @@
 #include "platform/dispatch_lock.h"
 #include "platform/platform.h"
 #include "platform/qt_internal.h"
+#include "tests/platform/qt_test_support.h"
 
 namespace {
 
@@ -90,28 +91,9 @@ const MenuEntry testMenu[] = {
     {0, "Info", 300, false},
 };
 
-void Later(int ms, std::function<void()> step) {
-    QTimer::singleShot(ms, qApp, std::move(step));
-}
-
-void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
-    Later(20, [act, triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) act(modal);
-        else if (triesLeft > 0) WhenModal(act, triesLeft - 1);
-        else {
-            std::fprintf(stderr, "no modal window appeared\n");
-            std::_Exit(2);
-        }
-    });
-}
-
-void ClickButton(QWidget* window, const QString& text) {
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->text().remove('&') == text) return QTest::mouseClick(button, Qt::LeftButton);
-    std::fprintf(stderr, "button %s not found\n", qPrintable(text));
-    std::_Exit(2);
-}
+using qt_test::ClickButton;
+using qt_test::Later;
+using qt_test::WhenModal;
 
 MainWindow* Window() {
     return platform.window.get();
@@ -511,25 +493,11 @@ TEST(Drawing, BitmapResourcesAsOpaquePixels) {
     EXPECT_EQ(none.width, 0);
 }
 
-void FilterOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    // The offscreen plugin's notes about features it lacks; harmless.
-    static const char* const harmless[] = {
-        "This plugin does not support propagateSizeHints()",
-        "This plugin does not support raise()",
-        "This plugin does not support grabbing the keyboard",
-    };
-    for (const char* h : harmless)
-        if (message == QLatin1String(h)) return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_RUNTIME_DIR", KALVENTIS_TEST_RUNTIME_DIR, 0);
-    qInstallMessageHandler(FilterOffscreenNoise);
+    qt_test::PrepareHeadless(KALVENTIS_TEST_RUNTIME_DIR);
     StartPlatform(argc, argv);
     BuildMenuBar(testMenu, int(sizeof(testMenu) / sizeof(testMenu[0])));
     creating = true;

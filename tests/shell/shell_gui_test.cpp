@@ -40,6 +40,7 @@
 #include "persist/settings.h"
 #include "persist/text_table.h"
 #include "platform/platform.h"
+#include "tests/platform/qt_test_support.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/messages.h"
@@ -57,42 +58,11 @@ namespace {
 int savedArgc = 1;
 char** savedArgv = nullptr;
 
-const char* stage = "start";
-
-[[noreturn]] void Abandon(const char* why) {
-    // A test that lost its way would otherwise wait in a modal loop forever.
-    std::fprintf(stderr, "test abandoned: %s at %s\n", why, stage);
-    std::fflush(stderr);
-    std::_Exit(2);
-}
-
-void Later(int ms, std::function<void()> step) {
-    QTimer::singleShot(ms, qApp, std::move(step));
-}
-
-// Calls act with the modal window once one is on screen.
-void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
-    Later(20, [act, triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            act(modal);
-        } else if (triesLeft > 0) {
-            WhenModal(act, triesLeft - 1);
-        } else {
-            Abandon("no modal window appeared");
-        }
-    });
-}
-
-void ClickButton(QWidget* window, const QString& text) {
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->text().remove('&') == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    Abandon("button not found");
-}
+using qt_test::Abandon;
+using qt_test::ClickButton;
+using qt_test::Later;
+using qt_test::stage;
+using qt_test::WhenModal;
 
 QMainWindow* GameWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -631,28 +601,12 @@ TEST_F(ShellTest, PointerMovesShowCoordinates) {
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
-void FilterOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    // The offscreen plugin's notes about features it lacks; harmless.
-    static const char* const harmless[] = {
-        "This plugin does not support propagateSizeHints()",
-        "This plugin does not support raise()",
-        "This plugin does not support grabbing the keyboard",
-        "This plugin does not support setParent!",
-    };
-    for (const char* h : harmless)
-        if (message == QLatin1String(h)) return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     savedArgc = argc;
     savedArgv = argv;
-    // Headless unless told otherwise, with a runtime folder of our own.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("XDG_RUNTIME_DIR", KALVENTIS_TEST_RUNTIME_DIR, 0);
-    qInstallMessageHandler(FilterOffscreenNoise);
+    qt_test::PrepareHeadless(KALVENTIS_TEST_RUNTIME_DIR);
     return RUN_ALL_TESTS();
 }

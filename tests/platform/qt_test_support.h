@@ -1,0 +1,72 @@
+// Driving the real Qt layer from tests: steps from timers inside the event
+// loop (so under the dispatch lock, like any handler), answers to modal
+// windows, and a message handler that drops only the offscreen plugin's
+// harmless notes.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace qt_test {
+
+// What the current test was doing, for the message of a lost test.
+inline const char* stage = "start";
+
+// A test that lost its way would otherwise wait in a modal loop forever.
+[[noreturn]] inline void Abandon(const char* why) {
+    std::fprintf(stderr, "test abandoned: %s at %s\n", why, stage);
+    std::fflush(stderr);
+    std::_Exit(2);
+}
+
+inline void Later(int ms, std::function<void()> step) {
+    QTimer::singleShot(ms, qApp, std::move(step));
+}
+
+// Calls act with the modal window once one is on screen.
+inline void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
+    Later(20, [act, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) act(modal);
+        else if (triesLeft > 0) WhenModal(act, triesLeft - 1);
+        else Abandon("no modal window appeared");
+    });
+}
+
+inline void ClickButton(QWidget* window, const QString& text) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text().remove('&') == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    Abandon("button not found");
+}
+
+inline void FilterOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    static const char* const harmless[] = {
+        "This plugin does not support propagateSizeHints()",
+        "This plugin does not support raise()",
+        "This plugin does not support grabbing the keyboard",
+    };
+    for (const char* h : harmless)
+        if (message == QLatin1String(h)) return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+// Headless unless told otherwise, with a runtime folder of the build's own;
+// before the application object exists.
+inline void PrepareHeadless(const char* runtimeDir) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("XDG_RUNTIME_DIR", runtimeDir, 0);
+    qInstallMessageHandler(FilterOffscreenNoise);
+}
+
+}  // namespace qt_test
