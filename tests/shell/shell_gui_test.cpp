@@ -469,6 +469,22 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
         });
         HandleCommand(CMD_SAVE_GAME);
         EXPECT_TRUE(fs::exists(folder / "mine.sav"));
+        // The same name again: the dialog asks before it overwrites.
+        bool asked = false;
+        fs::resize_file(folder / "mine.sav", 0);
+        WhenModal([&asked](QWidget* dialog) {
+            QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("mine.sav");
+            WhenModal([&asked](QWidget* question) {
+                asked = qobject_cast<QMessageBox*>(question) != nullptr;
+                ClickButton(question, "Yes");
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        HandleCommand(CMD_SAVE_GAME);
+        EXPECT_TRUE(asked);
+        EXPECT_GT(fs::file_size(folder / "mine.sav"), 0u);
         // Load: cancelled.
         WhenModal([&seen](QWidget* dialog) {
             seen.push_back(dialog->metaObject()->className());
