@@ -12,6 +12,7 @@
 #include "persist/game_folder.h"
 #include "persist/text_table.h"
 #include "platform/platform.h"
+#include "tests/platform/qt_test_support.h"
 #include "view/layout.h"
 
 std::vector<std::string> shownMessages;
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Also when the test list is taken at build time, without the test
     // environment.
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qt_test::PrepareHeadless(KALVENTIS_TEST_RUNTIME_DIR);
     StartPlatform(argc, argv);
     const auto texts = std::filesystem::temp_directory_path() / ("kalventis_texts_" + std::to_string(::getpid()));
     std::filesystem::create_directories(texts / "texts");

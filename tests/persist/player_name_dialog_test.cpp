@@ -2,13 +2,9 @@
 // types into it once it is up, as a player would.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-#include <cstdio>
-#include <functional>
 
 #include "field/field.h"
 #include "field/game_end.h"
@@ -16,22 +12,11 @@
 #include "persist/high_scores.h"
 #include "persist/text_table.h"
 #include "persist_test_support.h"
+#include "tests/platform/qt_test_support.h"
 
 namespace {
 
-void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
-    QTimer::singleShot(20, qApp, [act, triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            act(modal);
-        } else if (triesLeft > 0) {
-            WhenModal(act, triesLeft - 1);
-        } else {
-            std::fprintf(stderr, "the name dialog did not appear\n");
-            std::_Exit(2);
-        }
-    });
-}
+using qt_test::WhenModal;
 
 class PlayerNameDialogTest : public ::testing::Test {
 protected:

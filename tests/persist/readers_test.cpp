@@ -44,7 +44,9 @@ TEST(NumberReader, TokensAndTheirRanges) {
         std::istringstream in(c.text);
         int64_t value = 0;
         EXPECT_EQ(ReadNumberToken(in, value), c.result);
-        if (c.result == TokenResult::Number) EXPECT_EQ(value, c.value);
+        if (c.result == TokenResult::Number) {
+            EXPECT_EQ(value, c.value);
+        }
     }
     std::istringstream longToken(std::string(41, '1'));
     int64_t value = 0;
