@@ -7,6 +7,7 @@
 #include "field/moves.h"
 #include "persist/file_io.h"
 #include "persist/game_folder.h"
+#include "persist/line_reader.h"
 #include "persist/number_reader.h"
 #include "persist/text_table.h"
 #include "shell/messages.h"

@@ -76,24 +76,3 @@ bool ReadIntOf(std::istream& in, Int& value) {
 
 bool ReadInt32(std::istream& in, int32_t& value) { return ReadIntOf(in, value); }
 bool ReadInt16(std::istream& in, int16_t& value) { return ReadIntOf(in, value); }
-
-bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    if (buffer == nullptr) return false;
-    bool any = false;
-    bool cut = false;
-    for (;;) {
-        const int c = buffer->sbumpc();
-        if (c == END) break;
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < maxBytes) {
-            line.push_back(static_cast<char>(c));
-        } else {
-            cut = true;
-        }
-    }
-    if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}

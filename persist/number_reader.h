@@ -21,8 +21,3 @@ TokenResult ReadNumberToken(std::istream& in, int64_t& value);
 bool ReadNumber(std::istream& in, int64_t minValue, int64_t maxValue, int64_t& value);
 bool ReadInt32(std::istream& in, int32_t& value);
 bool ReadInt16(std::istream& in, int16_t& value);
-
-// One line without its end (LF or CR LF), at most maxBytes kept; the rest of
-// a longer line is skipped. False at the end of the input when nothing was
-// read.
-bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes);

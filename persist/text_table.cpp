@@ -6,6 +6,7 @@
 #include <istream>
 
 #include "persist/game_folder.h"
+#include "persist/line_reader.h"
 
 Language language = 0;
 const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian", "German", "French"};
@@ -27,41 +28,6 @@ const std::string noText;
 // the texts (and language) in use instead of ending the program.
 bool textsLoaded = false;
 Language loadedLanguage = 0;
-
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// One line without its end (LF or CR LF). Returns false at the end of the
-// input when nothing was read. Bytes beyond MAX_TEXT_BYTES are skipped.
-bool ReadBoundedLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    if (buffer == nullptr) return false;
-    bool any = false;
-    bool cut = false;
-    for (;;) {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) break;
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < MAX_TEXT_BYTES) {
-            line.push_back(static_cast<char>(c));
-        } else {
-            cut = true;
-        }
-    }
-    if (cut) {
-        // The next byte began beyond the limit: drop a character it split.
-        std::size_t end = line.size();
-        while (end > 0 && IsContinuationByte(line[end - 1])) --end;
-        if (end > 0) {
-            const unsigned char lead = static_cast<unsigned char>(line[end - 1]);
-            const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (line.size() - (end - 1) < length) line.resize(end - 1);
-        }
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return any;
-}
 
 void UseEnglishFormatsWhereBroken(const std::filesystem::path& path, int entriesRead) {
     for (const FormatText& format : formatTexts) {
@@ -118,7 +84,7 @@ std::filesystem::path LanguageFilePath(Language lang) {
 int ReadTextEntries(std::istream& in, TextTable& table) {
     int count = 0;
     std::string line;
-    while (count < TEXT_COUNT && ReadBoundedLine(in, line)) {
+    while (count < TEXT_COUNT && ReadLine(in, line, MAX_TEXT_BYTES)) {
         const std::size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
         if (line.empty()) continue;

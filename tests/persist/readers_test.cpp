@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "persist/file_io.h"
+#include "persist/line_reader.h"
 #include "persist/number_reader.h"
 #include "persist/tutorial_steps.h"
 #include "persist_test_support.h"
