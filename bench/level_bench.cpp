@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "field/level.h"
 #include "field/literal_level.h"
 #include "field/moves.h"
+#include "persist/game_folder.h"
+#include "persist/saved_game.h"
 
 namespace {
 
@@ -68,9 +71,15 @@ CellIndex chordCell = NO_CELL;
 void InstallMoveHooks() {
     gameHooks = GameHooks{};
     gameHooks.cellAtPointer = [](int32_t, int32_t) { return chordCell; };
-    // The game record save joins here: the persistence benchmark sets
-    // gameHooks.saveGameRecord = SaveGameRecord (with a game folder) once it
-    // links kalventis_persist.
+    // The record goes to a game folder of its own, as in play.
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path path = std::filesystem::temp_directory_path() / "kalventis_level_bench";
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    gameDirectory = folder / "";
+    gameHooks.saveGameRecord = SaveGameRecord;
 }
 
 int64_t BoxCells(const CellCoord& c) {
