@@ -13,10 +13,28 @@ export CTEST_OUTPUT_ON_FAILURE=1
 
 stage() { printf '\n==== %s\n' "$*"; }
 
+# Every ctest run adds its counts to one closing line.
+passed=0
+failed=0
+run_ctest() {
+  local log
+  log=$(mktemp)
+  local status=0
+  ctest "$@" 2>&1 | tee "$log" || status=1
+  local total bad
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -1)
+  bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -1)
+  rm -f "$log"
+  [ -n "$total" ] || { echo "ctest printed no result"; exit 1; }
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  [ "$status" -eq 0 ] && [ "$bad" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit 1; }
+}
+
 stage "build and test"
 cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-check -j "$jobs"
-ctest --test-dir build-check -j "$jobs" --timeout 600
+run_ctest --test-dir build-check -j "$jobs" --timeout 600
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -24,14 +42,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVENTIS_SANITIZE=address >/dev/null
 cmake --build build-asan -j "$jobs"
-ctest --test-dir build-asan -j "$jobs" --timeout 900
+run_ctest --test-dir build-asan -j "$jobs" --timeout 900
 
 stage "ThreadSanitizer (game logic, lock and ticker)"
 export TSAN_OPTIONS=halt_on_error=1
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENTIS_SANITIZE=thread \
       -DKALVENTIS_WITH_GUI=OFF >/dev/null
 cmake --build build-tsan -j "$jobs"
-ctest --test-dir build-tsan -j "$jobs" --timeout 900
+run_ctest --test-dir build-tsan -j "$jobs" --timeout 900
 
 stage "fuzz targets, 60 s each"
 # The libraries are instrumented for coverage and checked by ASan + UBSan;
@@ -59,3 +77,4 @@ for p in "${pids[@]}"; do wait "$p"; done
 for f in $fuzzers; do echo "$(basename "$f"): $(grep -E '^#[0-9]+.*DONE' "build-fuzz/$(basename "$f").log" | tail -1)"; done
 
 stage "all checks passed"
+echo "tests: $passed passed, $failed failed"
