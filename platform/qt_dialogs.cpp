@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <map>
 
@@ -132,6 +134,48 @@ DialogUnits UnitsOf(const QFont& font) {
     return {std::max(average, 1), std::max(metrics.height(), 1)};
 }
 
+// Room for a second line of text.
+bool HoldsTwoLines(const QFont& font, int height) {
+    return height >= 2 * QFontMetrics(font).lineSpacing();
+}
+
+// A check box as the dialog templates mean it: a click anywhere on the
+// control toggles it, and its text wraps beside the box when the control
+// has room for two lines (QCheckBox alone never wraps).
+class TemplateCheckBox : public QCheckBox {
+public:
+    TemplateCheckBox(const QString& text, QWidget* parent, bool wrap) : QCheckBox(text, parent), wrap(wrap) {}
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent* event) override {
+        if (!wrap) {
+            QCheckBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString label = option.text;
+        option.text.clear();
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawControl(QStyle::CE_CheckBox, option);
+        option.text = label;
+        const QRect room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        painter.drawItemText(room, flags, option.palette, isEnabled(), label, QPalette::WindowText);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = fontMetrics().boundingRect(room, flags, label).adjusted(-1, 0, 1, 0) & rect();
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    bool wrap;
+};
+
 Qt::WindowFlags FlagsOf(DialogFrame frame) {
     switch (frame) {
     case DialogFrame::CaptionWithClose:
@@ -186,7 +230,7 @@ TemplateDialog::TemplateDialog(QWidget* parent, const DialogTemplate& t, DialogP
                 break;
             }
             case ControlKind::CheckBox: {
-                auto* box = new QCheckBox(text, this);
+                auto* box = new TemplateCheckBox(text, this, HoldsTwoLines(font(), units.Y(c.height)));
                 QObject::connect(box, &QCheckBox::clicked, this, [this, id] { Send(id); });
                 widget = box;
                 break;

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -397,6 +398,58 @@ TEST(TemplateDialogs, ScaledByTheDialogFont) {
     EXPECT_EQ(button, QRect((4 * baseX + 2) / 4, (8 * baseY + 4) / 8, (40 * baseX + 2) / 4, (16 * baseY + 4) / 8));
     EXPECT_EQ(dialog.size(), QSize((100 * baseX + 2) / 4, (80 * baseY + 4) / 8));
     EXPECT_EQ(initText, "set at init");
+}
+
+// Rows of the widget's picture that hold text-coloured pixels, right of x.
+std::vector<int> InkRows(QWidget* w, int fromX) {
+    const QImage image = w->grab().toImage();
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = fromX; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+const char* const longText = "a text long enough to need a second line";
+const DialogControl checkBoxControls[] = {
+    {23, ControlKind::CheckBox, 4, 4, 60, 18, longText},  // room for two lines
+    {24, ControlKind::CheckBox, 4, 24, 60, 10, "short"},
+};
+const DialogTemplate checkBoxDialog = {"Check boxes", 100, 40, DialogFrame::CaptionWithClose, checkBoxControls, 2};
+
+TEST(TemplateDialogs, CheckBoxTextWrapsWhereASecondLineFits) {
+    dialogCommands.clear();
+    endOnCommand = DIALOG_CANCEL;
+    int wrappedInk = 0, shortInk = 0, lineSpacing = 0;
+    bool checkedByItsText = false;
+    WhenModal([&](QWidget* w) {
+        lineSpacing = QFontMetrics(w->font()).lineSpacing();
+        const QList<QCheckBox*> boxes = w->findChildren<QCheckBox*>();
+        EXPECT_EQ(boxes.size(), 2);
+        for (QCheckBox* box : boxes) {
+            // Right of the indicator, which is never wider than the box is high.
+            const std::vector<int> rows = InkRows(box, box->height());
+            const int ink = rows.empty() ? 0 : rows.back() - rows.front() + 1;
+            if (box->text() == "short") {
+                shortInk = ink;
+                continue;
+            }
+            wrappedInk = ink;
+            // The far end of the second line toggles the box too.
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() - 2, box->height() - 3));
+            checkedByItsText = box->isChecked();
+        }
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    RunModalDialog(checkBoxDialog, TestProc);
+    EXPECT_GT(wrappedInk, lineSpacing);  // two lines of text
+    EXPECT_GT(shortInk, 0);
+    EXPECT_LE(shortInk, lineSpacing);
+    EXPECT_TRUE(checkedByItsText);
+    EXPECT_EQ(dialogCommands, (std::vector<int>{23, DIALOG_CANCEL}));
 }
 
 TEST(TemplateDialogs, KeysAndCloseBoxGoToTheProcedure) {
