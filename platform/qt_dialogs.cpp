@@ -130,11 +130,15 @@ struct DialogUnits {
 DialogUnits UnitsOf(const QFont& font) {
     const QFontMetrics metrics(font);
     const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const int average = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    // Rounded up, not to the nearest: the layouts were drawn for a narrower
+    // font than the desktop's, and a label cut short is worse than a few
+    // pixels of room ("Dimension 1: 200" must fit its band).
+    const int average = (metrics.horizontalAdvance(letters) + 51) / 52;
     return {std::max(average, 1), std::max(metrics.height(), 1)};
 }
 
-// Room for a second line of text.
+// Room for a second line of text: a control lower than that keeps its text
+// on one line, where wrapping would only hide the rest below its edge.
 bool HoldsTwoLines(const QFont& font, int height) {
     return height >= 2 * QFontMetrics(font).lineSpacing();
 }
@@ -209,7 +213,7 @@ TemplateDialog::TemplateDialog(QWidget* parent, const DialogTemplate& t, DialogP
             case ControlKind::ValueField: {
                 auto* label = new QLabel(text, this);
                 label->setTextFormat(Qt::PlainText);
-                label->setWordWrap(c.kind != ControlKind::ValueField);
+                label->setWordWrap(c.kind != ControlKind::ValueField && HoldsTwoLines(font(), units.Y(c.height)));
                 const Qt::Alignment across = c.kind == ControlKind::Label        ? Qt::AlignLeft
                                              : c.kind == ControlKind::CentredLabel ? Qt::AlignHCenter
                                                                                    : Qt::AlignRight;

@@ -393,7 +393,9 @@ TEST(TemplateDialogs, ScaledByTheDialogFont) {
     });
     EXPECT_EQ(RunModalDialog(testDialog, TestProc), 40 + DIALOG_CANCEL);
     const QFontMetrics fm(font);
-    const int baseX = (fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 + 1) / 2;
+    // The average letter width rounded up.
+    const int letters = fm.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int baseX = letters / 52 + (letters % 52 != 0);
     const int baseY = fm.height();
     EXPECT_EQ(button, QRect((4 * baseX + 2) / 4, (8 * baseY + 4) / 8, (40 * baseX + 2) / 4, (16 * baseY + 4) / 8));
     EXPECT_EQ(dialog.size(), QSize((100 * baseX + 2) / 4, (80 * baseY + 4) / 8));
@@ -450,6 +452,24 @@ TEST(TemplateDialogs, CheckBoxTextWrapsWhereASecondLineFits) {
     EXPECT_LE(shortInk, lineSpacing);
     EXPECT_TRUE(checkedByItsText);
     EXPECT_EQ(dialogCommands, (std::vector<int>{23, DIALOG_CANCEL}));
+}
+
+const DialogControl labelControls[] = {
+    {21, ControlKind::Label, 4, 4, 50, 8, longText},    // one line high
+    {22, ControlKind::Label, 4, 14, 50, 20, longText},  // room for two
+};
+const DialogTemplate labelDialog = {"Labels", 100, 40, DialogFrame::CaptionWithClose, labelControls, 2};
+
+TEST(TemplateDialogs, LabelsWrapOnlyWhereASecondLineFits) {
+    endOnCommand = DIALOG_CANCEL;
+    std::map<int, bool> wrapsById;
+    WhenModal([&](QWidget* w) {
+        for (QLabel* l : w->findChildren<QLabel*>())
+            wrapsById[l->y() < 20 ? 21 : 22] = l->wordWrap();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    RunModalDialog(labelDialog, TestProc);
+    EXPECT_EQ(wrapsById, (std::map<int, bool>{{21, false}, {22, true}}));
 }
 
 TEST(TemplateDialogs, KeysAndCloseBoxGoToTheProcedure) {

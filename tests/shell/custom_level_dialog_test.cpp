@@ -25,6 +25,7 @@
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"
+#include "shell/menu_tree.h"
 
 namespace {
 
@@ -179,10 +180,6 @@ int TextWidth(QWidget* widget) {
     return QFontMetrics(widget->font()).horizontalAdvance(QString::fromStdString(TextOf(widget)));
 }
 
-// Texts that do not fit yet with the desktop's dialog font: the Russian
-// dimension label leaves room for a one-digit size only.
-bool KnownTooWide(Language l, int id) { return l == 1 && id > CL_SIZE_LABEL && id <= CL_SIZE_LABEL + 6; }
-
 // Every text of every language fits its control on one line, and nothing
 // overlaps. A row's label and value share one band, left and right.
 void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
@@ -205,9 +202,7 @@ void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
         if (valueOfLabel.count(id)) room -= TextWidth(c[valueOfLabel[id]]) + metrics.horizontalAdvance(' ');
         const std::string where = "language " + std::to_string(l) + ", control " + std::to_string(id) + " \"" +
                                   TextOf(widget) + "\"";
-        if (!KnownTooWide(l, id)) {
-            EXPECT_LE(text, room) << where;
-        }
+        EXPECT_LE(text, room) << where;
         EXPECT_LE(metrics.height(), widget->height()) << where;
         EXPECT_TRUE(dialog->rect().contains(widget->geometry())) << where;
         for (auto& [other, otherWidget] : c) {
@@ -220,19 +215,27 @@ void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
 }
 
 TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
-    // Two-digit sizes and bombs, the widest bound a player would set.
+    // Two-digit sizes and bombs, the widest bound a player would set; with
+    // the "Tube" level (200 x 6, 200 bombs) in play, three-digit ones.
     customLevel.maxClosed = 100000;
-    for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
-        SetLanguage(l);
-        for (bool restrict : {false, true}) {
-            customLevel.restrict = restrict;
-            WithDialog([l](QWidget* dialog, std::map<int, QWidget*>& c) {
-                CheckLayout(l, dialog, c);
-                Click(c[CL_DIMS_PLUS]);
-                for (int i = 0; i < 9; ++i) Click(c[CL_SIZE_PLUS + 3]);
-                CheckLayout(l, dialog, c);
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            });
+    const LevelSpec* tube = LevelForCommand(CMD_LEVEL_TUBE);
+    ASSERT_NE(tube, nullptr);
+    ASSERT_EQ(tube->sizes[0], 200);
+    for (const LevelSpec* inPlay : {&startupLevel, tube}) {
+        CreateLevel(*inPlay);
+        for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
+            SetLanguage(l);
+            for (bool restrict : {false, true}) {
+                customLevel.restrict = restrict;
+                WithDialog([l](QWidget* dialog, std::map<int, QWidget*>& c) {
+                    CheckLayout(l, dialog, c);
+                    Click(c[CL_DIMS_PLUS]);
+                    for (int i = 0; i < 9; ++i) Click(c[CL_SIZE_PLUS + 3]);
+                    for (int i = 0; i < 10; ++i) Click(c[CL_SIZE2_PLUS10]);
+                    CheckLayout(l, dialog, c);
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                });
+            }
         }
     }
 }
