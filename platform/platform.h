@@ -21,6 +21,10 @@ void StopPlatform();
 int RunMessageLoop();
 // The loop ends with this code once the current event has been handled.
 void QuitMessageLoop(int code);
+// The toolkit's own words (the buttons of message boxes, the file dialogs)
+// in this language, an ISO 639-1 code such as "ru". English for "en", and
+// whenever the system holds no translation for the language.
+void SetToolkitLanguage(const char* isoCode);
 
 // ---------------------------------------------------------------- main window
 

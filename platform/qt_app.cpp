@@ -1,6 +1,8 @@
 // The application object, the main window and its client area.
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -66,6 +68,7 @@ void StopPlatform() {
     CloseAllDialogs();
     ForgetMenus();
     platform.window.reset();
+    platform.translator.reset();
     platform.app.reset();
     platform.handlers = MainWindowHandlers{};
 }
@@ -77,6 +80,21 @@ int RunMessageLoop() {
 
 void QuitMessageLoop(int code) {
     QCoreApplication::exit(code);
+}
+
+void SetToolkitLanguage(const char* isoCode) {
+    if (!platform.app) return;
+    const QString code = QString::fromLatin1(isoCode ? isoCode : "en");
+    // Dates and sizes in the file dialog follow the language too.
+    QLocale::setDefault(QLocale(code));
+    // Removing the old translation sends the change event; a missing file
+    // leaves the toolkit English, without a word to the player.
+    platform.translator.reset();
+    if (code == "en") return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load("qtbase_" + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    QCoreApplication::installTranslator(translator.get());
+    platform.translator = std::move(translator);
 }
 
 // ---------------------------------------------------------------- main window

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <memory>
@@ -78,6 +79,7 @@ protected:
 struct PlatformState {
     std::unique_ptr<KalventisApplication> app;
     std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QTranslator> translator;  // installed while not English
     MainWindowHandlers handlers{};
     // A menu described before the window exists is built with it.
     const MenuEntry* pendingMenu = nullptr;

@@ -3,7 +3,7 @@
 # only those that are missing.
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build qt6-base-dev
+packages=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
           xvfb xauth imagemagick xdotool)
 

@@ -1,6 +1,7 @@
 #include "shell/first_launch.h"
 
 #include "persist/text_table.h"
+#include "shell/menus.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int control
     const int chosen = controlId - FIRST_LANGUAGE_BUTTON;
     if (chosen < 0 || chosen >= LANGUAGE_COUNT) return;
     SetLanguage(chosen);
+    ApplyToolkitLanguage();
     EndDialog(dialog, controlId);
 }
 

@@ -279,6 +279,7 @@ bool StartGameWindow() {
 int RunProgram(int argc, char** argv) {
     StartPlatform(argc, argv);
     RunStartup();
+    ApplyToolkitLanguage();
     FillGameHooks();
     {
         // The ticker may start during window creation; it waits until the

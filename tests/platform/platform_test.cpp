@@ -352,6 +352,32 @@ TEST(Boxes, YesNoReturnsTheAnswer) {
     }
 }
 
+TEST(Boxes, ButtonsSpeakTheToolkitLanguage) {
+    struct Case {
+        const char* code;
+        QStringList buttons;  // without their mnemonic marks
+    };
+    // "xx" has no translation: English, silently, after a translated one.
+    const Case cases[] = {
+        {"ru", {"Да", "Нет"}}, {"de", {"Ja", "Nein"}}, {"xx", {"Yes", "No"}},
+        {"fr", {"Oui", "Non"}}, {"en", {"Yes", "No"}},
+    };
+    for (const Case& c : cases) {
+        SetToolkitLanguage(c.code);
+        QStringList shown;
+        WhenModal([&](QWidget* box) {
+            for (QAbstractButton* button : static_cast<QMessageBox*>(box)->buttons())
+                shown.push_back(button->text().remove('&'));
+            ClickButton(box, c.buttons.front());
+        });
+        EXPECT_TRUE(AskYesNo("q", "?")) << c.code;
+        shown.sort();
+        QStringList expected = c.buttons;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.code;
+    }
+}
+
 // ---------------------------------------------------------------- template dialogs
 
 std::vector<int> dialogCommands;

@@ -214,6 +214,14 @@ TEST(Menus, CaptionsFollowEveryLanguage) {
     }
 }
 
+TEST(Menus, LanguageCommandsSwitchTheToolkitsOwnWords) {
+    const char* yes[] = {"&Yes", "&Да", "&Ja", "&Oui"};
+    for (int lang : {1, 2, 3, 0}) {
+        LanguageCommand(CMD_LANGUAGE_ENGLISH + lang);
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), yes[lang]) << lang;
+    }
+}
+
 std::string captionSeenByTutorial;
 int tutorialRefreshes = 0;
 void RecordTutorialRefresh() {
@@ -473,6 +481,9 @@ TEST(FirstLaunchDialog, OnlyALanguageButtonEndsIt) {
     EXPECT_EQ(result, FIRST_LANGUAGE_BUTTON + 2);
     EXPECT_EQ(language, 2);
     EXPECT_EQ(GetText(1), "Spiel");
+    // The tutorial offer that follows already has German buttons.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No").toStdString(), "&Nein");
+    LanguageCommand(CMD_LANGUAGE_ENGLISH);
 }
 
 TEST(FirstLaunchDialog, ButtonsCarryTheFixedNames) {
