@@ -2,27 +2,159 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/qt_internal.h"
 
 // ---------------------------------------------------------------- boxes
 
+std::vector<int> ColumnStarts(const QStringList& lines, const QFontMetrics& metrics, int gap) {
+    // Only a cell that a tab ends sets its column's width; the last cell of
+    // a line may run on as far as it needs.
+    std::vector<int> widths;
+    for (const QString& line : lines) {
+        const QStringList cells = line.split('\t');
+        for (qsizetype k = 0; k + 1 < cells.size(); ++k) {
+            if (widths.size() <= std::size_t(k)) widths.resize(std::size_t(k) + 1, 0);
+            widths[std::size_t(k)] = std::max(widths[std::size_t(k)], metrics.horizontalAdvance(cells[k]));
+        }
+    }
+    std::vector<int> starts{0};
+    for (int width : widths) starts.push_back(starts.back() + width + gap);
+    return starts;
+}
+
 namespace {
+
+// A plain text with tabs, as a table: each tab moves on to the next column,
+// and every column is as wide as its widest cell, so fields of different
+// widths still line up below each other. Never wrapped; what the screen
+// cannot hold ends in an ellipsis.
+class ColumnText : public QWidget {
+public:
+    ColumnText(const QString& text, QWidget* parent) : QWidget(parent), lines(text.split('\n')) {
+        while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        Measure();
+    }
+    QSize sizeHint() const override { return wanted; }
+    QSize minimumSizeHint() const override { return wanted; }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange) {
+            Measure();
+            updateGeometry();
+        }
+        QWidget::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics = fontMetrics();
+        int y = 0;
+        for (const QString& line : lines) {
+            const QStringList cells = line.split('\t');
+            for (qsizetype k = 0; k < cells.size() && std::size_t(k) < starts.size(); ++k) {
+                const int x = starts[std::size_t(k)];
+                if (x >= width()) break;
+                const QRect room(x, y, width() - x, metrics.lineSpacing());
+                painter.drawText(room, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                                 ElideText(cells[k], metrics, room.width()));
+            }
+            y += metrics.lineSpacing();
+        }
+    }
+
+private:
+    void Measure() {
+        const QFontMetrics metrics = fontMetrics();
+        starts = ColumnStarts(lines, metrics, 3 * metrics.averageCharWidth());
+        int widest = 0;
+        for (const QString& line : lines) {
+            QStringList cells = line.split('\t');
+            while (cells.size() > 1 && cells.back().isEmpty()) cells.removeLast();
+            widest = std::max(widest, starts[std::size_t(cells.size() - 1)] + metrics.horizontalAdvance(cells.back()));
+        }
+        // As much room on the right as the box leaves on the left.
+        wanted = QSize(widest + 15, int(lines.size()) * metrics.lineSpacing());
+    }
+
+    QStringList lines;
+    std::vector<int> starts;
+    QSize wanted;
+};
+
+// QMessageBox wraps every text at half the screen, which breaks a table
+// into pieces: a text with tabs is shown by a ColumnText instead of the
+// box's label (which keeps the text, unchanged), and the box grows to hold
+// it, as far as the screen allows.
+class GameMessageBox : public QMessageBox {
+public:
+    GameMessageBox(const QString& title, const QString& text, StandardButtons buttons)
+        : QMessageBox(NoIcon, title, text, buttons) {
+        setTextFormat(Qt::PlainText);
+        if (!text.contains('\t')) return;
+        auto* label = findChild<QLabel*>("qt_msgbox_label");
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        const int index = grid && label ? grid->indexOf(label) : -1;
+        if (index < 0) return;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        table = new ColumnText(text, this);
+        grid->addWidget(table, row, column, rows, columns);
+        label->hide();
+    }
+
+protected:
+    // The box fits itself to half the screen whenever it is shown or its
+    // layout changes; the table's own fit comes after that.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        FitTable();
+    }
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) FitTable();
+        return handled;
+    }
+
+private:
+    void FitTable() {
+        if (!table || !isVisible()) return;
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        // Room for a window manager's frame.
+        const QSize most = available.size() - QSize(16, 40);
+        layout()->activate();
+        const QSize needed = layout()->totalMinimumSize();
+        const QSize size(std::min(std::max(width(), needed.width()), most.width()),
+                         std::min(std::max(height(), needed.height()), most.height()));
+        if (size == this->size()) return;
+        setFixedSize(size);
+        move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+
+    ColumnText* table = nullptr;
+};
 
 int RunBox(const std::string& title, const std::string& text, QMessageBox::StandardButtons buttons) {
     // No owner window: the box is modal for the whole program instead.
-    QMessageBox box(QMessageBox::NoIcon, ToQString(title), ToQString(text), buttons);
-    box.setTextFormat(Qt::PlainText);
+    GameMessageBox box(ToQString(title), ToQString(text), buttons);
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec();
 }

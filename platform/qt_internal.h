@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -96,3 +97,6 @@ std::string FromQString(const QString& text);
 // Whole characters of text that fit into width with a trailing ellipsis.
 QString ElideText(const QString& text, const QFontMetrics& metrics, int width);
 QIcon ProgramIcon();
+// Where each tab-separated column of these lines starts, in pixels: a
+// column is as wide as its widest cell that a tab ends, plus gap.
+std::vector<int> ColumnStarts(const QStringList& lines, const QFontMetrics& metrics, int gap);

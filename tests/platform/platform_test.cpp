@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -350,6 +352,83 @@ TEST(Boxes, YesNoReturnsTheAnswer) {
         WhenModal([yes](QWidget* box) { ClickButton(box, yes ? "Yes" : "No"); });
         EXPECT_EQ(AskYesNo("q", "?"), yes);
     }
+}
+
+TEST(Boxes, ColumnsStartAfterTheWidestCellThatATabEnds) {
+    const QFontMetrics fm(QApplication::font());
+    const QStringList lines = {"a\tbb\tlast cells never count", "aaaa\tb\t", "no tab at all"};
+    const std::vector<int> starts = ColumnStarts(lines, fm, 5);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(starts[0], 0);
+    EXPECT_EQ(starts[1], fm.horizontalAdvance("aaaa") + 5);
+    EXPECT_EQ(starts[2], starts[1] + fm.horizontalAdvance("bb") + 5);
+}
+
+// A table like the Hall of Fame: a heading, then per row a name and three
+// tab-separated entries; one row ends in empty places.
+QString TableText(int rows, const QString& entry) {
+    QString text = "Heading <b>\n\n";
+    for (int r = 0; r < rows; ++r) {
+        text += "Row " + QString::number(r);
+        for (int place = 1; place <= 3; ++place)
+            text += r == 2 && place > 1 ? QString("\t\t") : "\t" + QString::number(place) + ". " + entry;
+        text += '\n';
+    }
+    return text;
+}
+
+TEST(Boxes, TabbedTextIsATableAsWideAsItsLines) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int screenWidth = screen->availableGeometry().width();
+    // Wider than half the screen (where a box wraps its text), and wider
+    // than the screen.
+    for (const QString& entry : {QString("01:23 (Claire) ").repeated(2), QString("01:23 (Claire) ").repeated(3), QString("01:23 (Claire) ").repeated(20)}) {
+        const QString text = TableText(15, entry);
+        QString shown;
+        bool labelVisible = true;
+        QSize tableSize, tableWants, boxSize;
+        WhenModal([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->objectName() == "qt_msgbox_label") labelVisible = label->isVisible();
+            for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isVisible() || qobject_cast<QLabel*>(child) || qobject_cast<QDialogButtonBox*>(child)) continue;
+                tableSize = child->size();
+                tableWants = child->sizeHint();
+            }
+            boxSize = box->size();
+            ClickButton(box, "OK");
+        });
+        ShowMessageBox("t", text.toStdString());
+        EXPECT_EQ(shown, text);  // the text itself stays as it was given
+        EXPECT_FALSE(labelVisible);
+        const QFontMetrics fm(QApplication::font());
+        EXPECT_EQ(tableWants.height(), 17 * fm.lineSpacing());  // one line each, no wrapping
+        const std::vector<int> starts = ColumnStarts(text.split('\n'), fm, 3 * fm.averageCharWidth());
+        ASSERT_EQ(starts.size(), 6u);
+        EXPECT_GE(tableWants.width(), starts[3] + fm.horizontalAdvance("3. " + entry));
+        if (tableWants.width() + 100 < screenWidth) {
+            EXPECT_EQ(tableSize, tableWants) << "the whole table is shown";
+            EXPECT_GT(boxSize.width(), screenWidth / 2);
+        } else {
+            EXPECT_LE(boxSize.width(), screenWidth);
+            EXPECT_EQ(tableSize.height(), tableWants.height());
+        }
+    }
+}
+
+TEST(Boxes, TextWithoutTabsKeepsTheBoxLabel) {
+    bool labelVisible = false;
+    WhenModal([&](QWidget* w) {
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->objectName() == "qt_msgbox_label") labelVisible = label->isVisible();
+        ClickButton(w, "OK");
+    });
+    ShowMessageBox("t", "one line\nand another");
+    EXPECT_TRUE(labelVisible);
 }
 
 TEST(Boxes, ButtonsSpeakTheToolkitLanguage) {
