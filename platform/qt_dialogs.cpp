@@ -99,19 +99,41 @@ private:
     QSize wanted;
 };
 
-// QMessageBox wraps every text at half the screen, which breaks a table
-// into pieces: a text with tabs is shown by a ColumnText instead of the
-// box's label (which keeps the text, unchanged), and the box grows to hold
-// it, as far as the screen allows.
+QRect AvailableScreen() {
+    QScreen* screen = platform.window && platform.window->screen() ? platform.window->screen()
+                                                                   : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// QMessageBox wraps every text at about half the screen. A line of prose
+// may take up to five eighths of the screen instead, so that a sentence
+// a little longer than that half stays whole; and a table would break into
+// pieces: a text with tabs is shown by a ColumnText instead of the box's
+// label (which keeps the text, unchanged), and the box grows to hold it, as
+// far as the screen allows.
 class GameMessageBox : public QMessageBox {
 public:
     GameMessageBox(const QString& title, const QString& text, StandardButtons buttons)
         : QMessageBox(NoIcon, title, text, buttons) {
         setTextFormat(Qt::PlainText);
-        if (!text.contains('\t')) return;
+        // Plain words on the buttons, as the rest of the game's dialogs.
+        for (QAbstractButton* button : this->buttons()) button->setIcon(QIcon());
         auto* label = findChild<QLabel*>("qt_msgbox_label");
+        if (!label) return;
+        if (!text.contains('\t')) {
+            const QFontMetrics metrics(label->font());
+            int longest = 0;
+            for (const QString& line : text.split('\n')) longest = std::max(longest, metrics.horizontalAdvance(line));
+            // Never beyond the width at which the box would break words
+            // (its own rule), less the box's margins.
+            const int screen = AvailableScreen().width();
+            const int unbroken = screen <= 1024 ? screen : std::min(screen - 480, 1000);
+            const int most = std::min(screen * 5 / 8, unbroken) - 60;
+            label->setMinimumWidth(std::min(longest, most));
+            return;
+        }
         auto* grid = qobject_cast<QGridLayout*>(layout());
-        const int index = grid && label ? grid->indexOf(label) : -1;
+        const int index = grid ? grid->indexOf(label) : -1;
         if (index < 0) return;
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(index, &row, &column, &rows, &columns);
@@ -136,8 +158,7 @@ protected:
 private:
     void FitTable() {
         if (!table || !isVisible()) return;
-        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+        const QRect available = AvailableScreen();
         // Room for a window manager's frame.
         const QSize most = available.size() - QSize(16, 40);
         layout()->activate();

@@ -420,15 +420,42 @@ TEST(Boxes, TabbedTextIsATableAsWideAsItsLines) {
     }
 }
 
-TEST(Boxes, TextWithoutTabsKeepsTheBoxLabel) {
-    bool labelVisible = false;
-    WhenModal([&](QWidget* w) {
-        for (QLabel* label : w->findChildren<QLabel*>())
-            if (label->objectName() == "qt_msgbox_label") labelVisible = label->isVisible();
-        ClickButton(w, "OK");
-    });
-    ShowMessageBox("t", "one line\nand another");
-    EXPECT_TRUE(labelVisible);
+TEST(Boxes, ProseTakesFiveEighthsOfTheScreenBeforeItWraps) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const int screenWidth = screen->availableGeometry().width();
+    const QFontMetrics fm(QApplication::font());
+    // A sentence a little wider than half the screen, where the toolkit's
+    // own box would wrap it, and one far wider than the screen.
+    QString sentence;
+    while (fm.horizontalAdvance(sentence) < screenWidth / 2 + 10) sentence += "word ";
+    sentence = sentence.trimmed() + ".";
+    ASSERT_LT(fm.horizontalAdvance(sentence), screenWidth * 5 / 8 - 60);
+    const QString tooLong = QString("word ").repeated(400).trimmed();
+    for (const QString& text : {sentence, tooLong}) {
+        bool labelVisible = false, buttonIcons = true;
+        int labelHeight = 0, boxWidth = 0;
+        WhenModal([&](QWidget* w) {
+            for (QLabel* label : w->findChildren<QLabel*>())
+                if (label->objectName() == "qt_msgbox_label") {
+                    labelVisible = label->isVisible();
+                    labelHeight = label->height();
+                }
+            buttonIcons = false;
+            for (QAbstractButton* button : w->findChildren<QAbstractButton*>()) buttonIcons |= !button->icon().isNull();
+            boxWidth = w->width();
+            ClickButton(w, "OK");
+        });
+        ShowMessageBox("t", text.toStdString());
+        EXPECT_TRUE(labelVisible);
+        EXPECT_FALSE(buttonIcons);
+        if (text == sentence) {
+            EXPECT_LT(labelHeight, 2 * fm.lineSpacing()) << "one line";
+        } else {
+            EXPECT_GT(labelHeight, 2 * fm.lineSpacing()) << "wrapped";
+            EXPECT_LE(boxWidth, screenWidth * 5 / 8);
+        }
+    }
 }
 
 TEST(Boxes, ButtonsSpeakTheToolkitLanguage) {
