@@ -162,7 +162,13 @@ private:
         // Room for a window manager's frame.
         const QSize most = available.size() - QSize(16, 40);
         layout()->activate();
-        const QSize needed = layout()->totalMinimumSize();
+        QSize needed = layout()->totalMinimumSize();
+        if (needed.width() > most.width()) {
+            // The table gives way, and its lines end in an ellipsis.
+            table->setMaximumWidth(std::max(table->sizeHint().width() - (needed.width() - most.width()), 0));
+            layout()->activate();
+            needed = layout()->totalMinimumSize();
+        }
         const QSize size(std::min(std::max(width(), needed.width()), most.width()),
                          std::min(std::max(height(), needed.height()), most.height()));
         if (size == this->size()) return;

@@ -415,6 +415,7 @@ TEST(Boxes, TabbedTextIsATableAsWideAsItsLines) {
             EXPECT_GT(boxSize.width(), screenWidth / 2);
         } else {
             EXPECT_LE(boxSize.width(), screenWidth);
+            EXPECT_LT(tableSize.width(), boxSize.width()) << "the table ends inside the box";
             EXPECT_EQ(tableSize.height(), tableWants.height());
         }
     }
