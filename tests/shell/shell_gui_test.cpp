@@ -568,14 +568,16 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
         stage = "About closed";
         atClose = tickerSteps.load();
         auto waitForStep = std::make_shared<std::function<void(int)>>();
-        *waitForStep = [&, waitForStep](int tries) {
+        // The pending timer owns the next try; the function knows itself
+        // only weakly, so it is freed once the last try has run.
+        *waitForStep = [&, self = std::weak_ptr(waitForStep)](int tries) {
             if (tickerSteps.load() > atClose || tries == 0) {
                 EXPECT_GT(tickerSteps.load(), atClose);
                 stage = "ending";
                 PressEscape();
                 return;
             }
-            Later(10, [waitForStep, tries] { (*waitForStep)(tries - 1); });
+            Later(10, [next = self.lock(), tries] { (*next)(tries - 1); });
         };
         (*waitForStep)(300);
     });
