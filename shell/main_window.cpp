@@ -17,6 +17,7 @@
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/tutorial.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"
@@ -65,8 +66,10 @@ void StyleCommand(int commandId) {
 }
 
 void TutorialCommand(int commandId) {
-    const int32_t firstStep = commandId == CMD_BASIC_TUTORIAL ? 0 : commandId == CMD_ADVANCED_TUTORIAL ? 31 : 84;
-    StartTutorialAtStep(firstStep);
+    const TutorialStep firstStep = commandId == CMD_BASIC_TUTORIAL      ? BASIC_TUTORIAL_STEP
+                                   : commandId == CMD_ADVANCED_TUTORIAL ? ADVANCED_TUTORIAL_STEP
+                                                                        : TIPS_FOR_PROS_STEP;
+    StartTutorial(firstStep);
 }
 
 void Nothing(int) {}
@@ -128,12 +131,6 @@ void ToggleEditorCommand(int) {
     }
 }
 
-// There is no tutorial yet: these are the places where its entries, its
-// window's docking and its hover check belong. They do nothing until then.
-void StartTutorialAtStep(int32_t) {}
-void DockTutorialBelowMainWindow() {}
-void TutorialHoverCheck() {}
-
 // ---------------------------------------------------------------- window events
 
 void WindowCreated() {
@@ -150,7 +147,7 @@ void PaintHandler(PaintSurface& surface) {
 }
 
 void MovedHandler() {
-    if (!shutdownDone) DockTutorialBelowMainWindow();
+    if (!shutdownDone) DockTutorialWindow();
 }
 
 }  // namespace
@@ -173,7 +170,7 @@ void HandleMouseMove(int32_t x, int32_t y) {
     mouseX = x;
     mouseY = y;
     HitTest(mouseX + scrollX, mouseY + scrollY);
-    if (gameMode == MODE_TUTORIAL) TutorialHoverCheck();
+    if (gameMode == MODE_TUTORIAL) TutorialHover();
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
         // The caption shows the counts UpdateHover has just made.
@@ -195,7 +192,9 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     if (shutdownDone) return;
     switch (button) {
     case MouseButton::Left: LeftButtonUp(x, y); break;
-    case MouseButton::Right: RightButtonUp(x, y); break;
+    // A right click the tutorial refused has shown its message; the window
+    // has no default handling of its own to pass it on to.
+    case MouseButton::Right: (void)RightButtonUp(x, y); break;
     case MouseButton::Middle: break;
     }
 }
@@ -233,6 +232,8 @@ bool ShutdownDone() {
 // ---------------------------------------------------------------- start-up
 
 void FillGameHooks() {
+    gameHooks.closeTutorialWindow = CloseTutorialWindow;
+    gameHooks.tutorialClickAllowed = TutorialClickAllowed;
     gameHooks.showGenerationProgress = [](const std::string& caption) {
         SetCommandCaption(CMD_COORDINATE, caption);
         RedrawMenuBar();
@@ -257,7 +258,7 @@ void FillGameHooks() {
 void RunFirstLaunch() {
     firstLaunch = false;
     RunFirstLaunchLanguageDialog();
-    if (AskYesNo(GetText(112), GetText(113))) StartTutorialAtStep(0);
+    if (AskYesNo(GetText(112), GetText(113))) StartTutorial(BASIC_TUTORIAL_STEP);
     else CreateLevel(startupLevel);
 }
 

@@ -40,12 +40,6 @@ void TileSizeCommand(int commandId);
 void ToggleEditorCommand(int commandId);
 // The first-launch questions (language, then the tutorial offer).
 void RunFirstLaunch();
-// Stand in for the tutorial until it exists: its start, the docking of its
-// window below the main window, and its hover check in tutorial mode.
-void StartTutorialAtStep(int32_t step);
-void DockTutorialBelowMainWindow();
-void TutorialHoverCheck();
-
 // The hovered cell the last mouse move saw.
 extern CellIndex previousHovered;
 
