@@ -126,31 +126,6 @@ void Deal(const Coord& sizes, const std::vector<Coord>& bombs) {
     gameMode = MODE_EDITOR;
 }
 
-void Click(const Coord& c, bool left, bool right) {
-    target = At(c);
-    if (left) LeftButtonDown(0, 0);
-    if (right) RightButtonDown(0, 0);
-    if (left) LeftButtonUp(0, 0);
-    if (right) RightButtonUp(0, 0);
-}
-
-// Moves the player made before the step: they run through the rules too.
-void Open(const Coord& c) {
-    Expect(!IsOpen(c), "opening an open cell");
-    Expect(!IsBomb(c), "the player never opened this bomb");
-    Click(c, true, false);
-}
-void OpenAll(std::initializer_list<Coord> cells) {
-    for (const Coord& c : cells) Open(c);
-}
-void Flag(const Coord& c) {
-    Expect(!IsOpen(c) && (StateOf(c) & STATE_FLAG) == 0, "flagging a cell that cannot take a flag");
-    Expect(IsBomb(c), "a flag the player would not have set");
-    Click(c, false, true);
-}
-void FlagAll(std::initializer_list<Coord> cells) {
-    for (const Coord& c : cells) Flag(c);
-}
 
 // ---------------------------------------------------------------- tasks
 

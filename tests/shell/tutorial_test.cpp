@@ -217,7 +217,9 @@ TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
                 EXPECT_EQ(bomb, step == 15);
             } else if (right) {
                 EXPECT_FALSE(open);
-                if ((st & (STATE_FLAG | STATE_QUESTION)) == 0) EXPECT_TRUE(bomb) << "a flag on a safe cell";
+                if ((st & (STATE_FLAG | STATE_QUESTION)) == 0) {
+                    EXPECT_TRUE(bomb) << "a flag on a safe cell";
+                }
             }
         }
         EXPECT_EQ(nextEnabled[s], !anyTask);
