@@ -40,28 +40,16 @@ void PresetOrExperimentalLevel(int commandId) {
     if (const LevelSpec* spec = LevelForCommand(commandId)) CreateLevel(*spec);
 }
 
-struct OptionToggle {
-    int commandId;
-    bool* option;
-};
-const OptionToggle optionToggles[] = {
-    {CMD_HIGHLIGHT_POSSIBLE_BOMBS, &highlightPossibleBombs},
-    {CMD_FRAMES_2D, &showFrames2D},
-    {CMD_FRAMES_4D, &showFrames4D},
-    {CMD_FRAMES_6D, &showFrames6D},
-    {CMD_FRAMES_8D, &showFrames8D},
-};
-
 void ToggleOption(int commandId) {
-    for (const OptionToggle& toggle : optionToggles) {
-        if (toggle.commandId != commandId) continue;
-        *toggle.option = !*toggle.option;
-        SetCommandChecked(commandId, *toggle.option);
+    for (const OptionMenuItem& item : optionMenuItems) {
+        if (item.commandId != commandId) continue;
+        SetOptionValue(item.option, OptionValue(item.option) == 0);
+        SetCommandChecked(commandId, OptionValue(item.option) != 0);
     }
 }
 
 void StyleCommand(int commandId) {
-    tileStyle = commandId - CMD_STYLE_HANDWRITING;
+    SetOptionValue(OPTION_TILE_STYLE, commandId - CMD_STYLE_HANDWRITING);
     UpdateMenuChecks();
 }
 

@@ -1,12 +1,21 @@
 #include "shell/menus.h"
 
 #include "field/field.h"
+#include "persist/settings.h"
 #include "platform/platform.h"
 #include "shell/menu_tree.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
+
+const std::array<OptionMenuItem, 5> optionMenuItems{{
+    {CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS},
+    {CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D},
+    {CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D},
+    {CMD_FRAMES_6D, OPTION_SHOW_FRAMES_6D},
+    {CMD_FRAMES_8D, OPTION_SHOW_FRAMES_8D},
+}};
 
 // The rows in TextId order: 1 "Game" ... 64 "About". Three of them (the save
 // command, frames around 6-D and 8-D tables) have no item and change nothing.
@@ -98,13 +107,11 @@ void UpdateMenuChecks() {
     // shown as the size the board actually uses.
     const TileSizeChoice choice = CurrentTileChoice();
     for (int j = 0; j < TILE_SIZE_COUNT; ++j) SetCommandChecked(CMD_TILE_SIZE_32 + j, choice == TILE_SIZE_COUNT - 1 - j);
-    for (int j = 0; j < TILE_STYLE_COUNT; ++j) SetCommandChecked(CMD_STYLE_HANDWRITING + j, tileStyle == j);
-    SetCommandChecked(CMD_HIGHLIGHT_POSSIBLE_BOMBS, highlightPossibleBombs);
-    SetCommandChecked(CMD_FRAMES_2D, showFrames2D);
-    SetCommandChecked(CMD_FRAMES_4D, showFrames4D);
-    SetCommandChecked(CMD_FRAMES_6D, showFrames6D);
-    SetCommandChecked(CMD_FRAMES_8D, showFrames8D);
-    for (int j = 0; j < LANGUAGE_COUNT; ++j) SetCommandChecked(CMD_LANGUAGE_ENGLISH + j, language == j);
+    for (int j = 0; j < TILE_STYLE_COUNT; ++j)
+        SetCommandChecked(CMD_STYLE_HANDWRITING + j, OptionValue(OPTION_TILE_STYLE) == j);
+    for (const OptionMenuItem& item : optionMenuItems) SetCommandChecked(item.commandId, OptionValue(item.option) != 0);
+    for (int j = 0; j < LANGUAGE_COUNT; ++j)
+        SetCommandChecked(CMD_LANGUAGE_ENGLISH + j, OptionValue(OPTION_LANGUAGE) == j);
 }
 
 std::string CoordinateItemText() {

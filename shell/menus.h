@@ -29,6 +29,14 @@ constexpr TextId FIRST_MENU_TEXT = 1;
 void ApplyMenuCaptions();
 // Check marks from the tile size, style, view options and language.
 void UpdateMenuChecks();
+
+// The on/off options on the menu: the command toggles the stored option and
+// the check mark shows it.
+struct OptionMenuItem {
+    int commandId;
+    int option;  // a StoredOptionIndex
+};
+extern const std::array<OptionMenuItem, 5> optionMenuItems;
 // Caption of the coordinate item for hoveredCell; marks the bar dirty.
 void UpdateCoordinateItem();
 // The text UpdateCoordinateItem shows, built from the field and hover state:
