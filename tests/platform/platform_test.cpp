@@ -318,7 +318,9 @@ TEST(MenuBar, ElideTextCutsWholeCharactersOnly) {
         ASSERT_TRUE(out.endsWith(QChar(0x2026)));
         const QString kept = out.chopped(1);
         EXPECT_TRUE(c.text.startsWith(kept));
-        if (!kept.isEmpty()) EXPECT_FALSE(kept.back().isHighSurrogate());
+        if (!kept.isEmpty()) {
+            EXPECT_FALSE(kept.back().isHighSurrogate());
+        }
     }
 }
 
@@ -650,7 +652,9 @@ TEST(TemplateDialogs, ModelessToolWindow) {
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->pos(), QPoint(30, 40));
     for (QPushButton* b : dialog->findChildren<QPushButton*>())
-        if (b->text() == "OK") EXPECT_FALSE(b->isEnabled());
+        if (b->text() == "OK") {
+            EXPECT_FALSE(b->isEnabled());
+        }
     // The disabled default button: Enter does nothing.
     QTest::keyClick(dialog, Qt::Key_Return);
     EXPECT_TRUE(dialogCommands.empty());

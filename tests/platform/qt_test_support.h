@@ -6,6 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace qt_test {
 
@@ -67,6 +71,40 @@ inline void PrepareHeadless(const char* runtimeDir) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("XDG_RUNTIME_DIR", runtimeDir, 0);
     qInstallMessageHandler(FilterOffscreenNoise);
+}
+
+// The game's main window, once the program has created it.
+inline QMainWindow* GameWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->objectName() == "KALVENTIS") return main;
+    return nullptr;
+}
+
+// Opens top-level menu `top` with a click and clicks the item captioned
+// `caption` in it (or, with a submenu caption, in that submenu).
+inline void ClickMenuItem(int top, const std::string& caption, const std::string& submenu = {}) {
+    QMenuBar* bar = GameWindow()->menuBar();
+    QAction* title = bar->actions().at(top);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+    QMenu* menu = title->menu();
+    if (!menu || !menu->isVisible()) Abandon("menu did not open");
+    if (!submenu.empty()) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu() && a->text() == QString::fromStdString(submenu)) {
+                menu->setActiveAction(a);
+                a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
+                menu = a->menu();
+                break;
+            }
+        }
+    }
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QString::fromStdString(caption)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+            return;
+        }
+    }
+    Abandon("menu item not found");
 }
 
 }  // namespace qt_test

@@ -59,43 +59,13 @@ int savedArgc = 1;
 char** savedArgv = nullptr;
 
 using qt_test::Abandon;
+using qt_test::ClickMenuItem;
+using qt_test::GameWindow;
 using qt_test::ClickButton;
 using qt_test::Later;
 using qt_test::stage;
 using qt_test::WhenModal;
 
-QMainWindow* GameWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->objectName() == "KALVENTIS") return main;
-    return nullptr;
-}
-
-// Opens top-level menu `top` with a click and clicks the item captioned
-// `caption` in it (or, with a submenu caption, in that submenu).
-void ClickMenuItem(int top, const std::string& caption, const std::string& submenu = {}) {
-    QMenuBar* bar = GameWindow()->menuBar();
-    QAction* title = bar->actions().at(top);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-    QMenu* menu = title->menu();
-    if (!menu || !menu->isVisible()) Abandon("menu did not open");
-    if (!submenu.empty()) {
-        for (QAction* a : menu->actions()) {
-            if (a->menu() && a->text() == QString::fromStdString(submenu)) {
-                menu->setActiveAction(a);
-                a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
-                menu = a->menu();
-                break;
-            }
-        }
-    }
-    for (QAction* a : menu->actions()) {
-        if (a->text() == QString::fromStdString(caption)) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-            return;
-        }
-    }
-    Abandon("menu item not found");
-}
 
 void PressEscape() {
     QMainWindow* window = GameWindow();
@@ -202,8 +172,9 @@ TEST_F(ShellTest, CoordinateItemStaysOnTheBar) {
         EXPECT_GT(info->width(), 0);
         EXPECT_LE(info->geometry().right(), bar->width());
         EXPECT_GE(info->x(), bar->actionGeometry(bar->actions().at(2)).right());
-        if (auto* extension = bar->findChild<QToolButton*>("qt_menubar_ext_button"))
+        if (auto* extension = bar->findChild<QToolButton*>("qt_menubar_ext_button")) {
             EXPECT_FALSE(extension->isVisible());
+        }
         // A short caption is shown whole.
         SetCommandCaption(CMD_COORDINATE, "[4,5]");
         EXPECT_EQ(MenuBarItemText(3), "[4,5]");
@@ -328,8 +299,9 @@ TEST_F(ShellTest, CommandsReachTheirParts) {
             const bool before = *t.option;
             HandleCommand(t.command);
             EXPECT_EQ(*t.option, !before) << t.command;
-            if (t.command != CMD_FRAMES_6D && t.command != CMD_FRAMES_8D)
+            if (t.command != CMD_FRAMES_6D && t.command != CMD_FRAMES_8D) {
                 EXPECT_EQ(IsCommandChecked(t.command), !before) << t.command;
+            }
         }
 
         HandleCommand(CMD_STYLE_DARK_GRAY);

@@ -50,6 +50,8 @@ int savedArgc = 1;
 char** savedArgv = nullptr;
 
 using qt_test::Abandon;
+using qt_test::ClickMenuItem;
+using qt_test::GameWindow;
 using qt_test::Later;
 
 std::string ReadWhole(const fs::path& path) {
@@ -391,12 +393,6 @@ TEST_F(TutorialTest, ANewLevelLeavesTheTutorial) {
 
 // ---------------------------------------------------------------- the window
 
-QMainWindow* GameWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* main = qobject_cast<QMainWindow*>(w); main && main->objectName() == "KALVENTIS") return main;
-    return nullptr;
-}
-
 QDialog* TutorialWindow() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* dialog = qobject_cast<QDialog*>(w);
@@ -413,30 +409,6 @@ QPushButton* NextButton(QDialog* window) {
 }
 QLabel* StepLabel(QDialog* window) { return window->findChild<QLabel*>(); }
 
-void ClickMenuItem(int top, const std::string& caption, const std::string& submenu = {}) {
-    QMenuBar* bar = GameWindow()->menuBar();
-    QAction* title = bar->actions().at(top);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-    QMenu* menu = title->menu();
-    if (!menu || !menu->isVisible()) Abandon("menu did not open");
-    if (!submenu.empty()) {
-        for (QAction* a : menu->actions()) {
-            if (a->menu() && a->text() == QString::fromStdString(submenu)) {
-                menu->setActiveAction(a);
-                a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
-                menu = a->menu();
-                break;
-            }
-        }
-    }
-    for (QAction* a : menu->actions()) {
-        if (a->text() == QString::fromStdString(caption)) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-            return;
-        }
-    }
-    Abandon("menu item not found");
-}
 
 // The Basic Tutorial from the menu: the window below the main window, its
 // text, ">>>" and the keys, a look task done with the pointer, and a preset
