@@ -162,7 +162,7 @@ TEST(Layout, HitTestOnRandomShapes) {
         const int32_t step = n > 400 ? n / 400 : 1;
         for (CellIndex i = 0; i < n; i += step) {
             const int32_t x = boardLayout.cellX[size_t(i)], y = boardLayout.cellY[size_t(i)];
-            for (const auto [dx, dy] : {std::pair{0, 0}, {t - 1, 0}, {0, t - 1}, {t - 1, t - 1}, {t / 2, t / 3}})
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {t - 1, 0}, {0, t - 1}, {t - 1, t - 1}, {t / 2, t / 3}})
                 ASSERT_EQ(HitTest(x + dx, y + dy), i) << "cell " << i;
             const CellCoord c = IndexToCoord(i);
             // Left and top margins of the cell's 2-D table hit its first column and row.
