@@ -10,6 +10,7 @@
 #include "field/literal_level.h"
 #include "field/moves.h"
 #include "recorder.h"
+#include "tests/field/game_snapshot.h"
 
 namespace {
 
@@ -375,41 +376,13 @@ TEST_F(CreateLevelTest, RestartKeepsTheShapeAndDropsTheRestriction) {
     EXPECT_EQ(levelId, 4);
 }
 
-struct Snapshot {
-    FieldShape shape;
-    FieldCounters counters;
-    std::vector<CellContent> content;
-    std::vector<CellState> state;
-    LevelId level;
-    GameMode mode;
-    int32_t elapsed;
-    std::string id;
-
-    static Snapshot Take() {
-        return {fieldShape, fieldCounters, ::content, ::state, levelId, gameMode, elapsedMs, gameId};
-    }
-    void ExpectUnchanged() const {
-        EXPECT_EQ(fieldShape.sizes, shape.sizes);
-        EXPECT_EQ(fieldShape.cellCount, shape.cellCount);
-        EXPECT_EQ(fieldCounters.bombCount, counters.bombCount);
-        EXPECT_EQ(fieldCounters.closedCount, counters.closedCount);
-        EXPECT_EQ(fieldCounters.flagCount, counters.flagCount);
-        EXPECT_EQ(::content, content);
-        EXPECT_EQ(::state, state);
-        EXPECT_EQ(levelId, level);
-        EXPECT_EQ(gameMode, mode);
-        EXPECT_EQ(elapsedMs, elapsed);
-        EXPECT_EQ(gameId, id);
-    }
-};
-
 TEST_F(CreateLevelTest, ImpossibleLevelsAreRefusedAndTheLevelInPlayStays) {
     CreateLevel(presetLevels[3].spec);
     state[0] |= STATE_FLAG;
     fieldCounters.flagCount = 1;
     gameMode = MODE_TUTORIAL;
     elapsedMs = 777;
-    const Snapshot before = Snapshot::Take();
+    const GameSnapshot before = TakeSnapshot();
     std::vector<LevelSpec> refused;
     LevelSpec spec = startupLevel;
     spec.bombCount = 100;  // every cell a bomb
@@ -437,14 +410,14 @@ TEST_F(CreateLevelTest, ImpossibleLevelsAreRefusedAndTheLevelInPlayStays) {
         CreateLevel(r);
         ASSERT_EQ(hookRecord.messages.size(), 1u);
         EXPECT_EQ(hookRecord.calls, std::vector<std::string>{"showTextMessage"});
-        before.ExpectUnchanged();
+        ExpectSameGame(TakeSnapshot(), before);
     }
 }
 
 TEST_F(CreateLevelTest, GivingUpAfterTheTimeLimitKeepsTheLevelInPlay) {
     CreateLevel(presetLevels[0].spec);
     gameMode = MODE_TUTORIAL;
-    const Snapshot before = Snapshot::Take();
+    const GameSnapshot before = TakeSnapshot();
     InstallRecorderHooks();
     levelGenerationTimeLimit = std::chrono::milliseconds(50);
     levelBombPlacement = BombInTheFirstCorner;  // the opening pass solves every attempt
@@ -453,7 +426,7 @@ TEST_F(CreateLevelTest, GivingUpAfterTheTimeLimitKeepsTheLevelInPlay) {
     EXPECT_GT(hookRecord.Count("showGenerationProgress"), 1) << "the attempt counter moves meanwhile";
     EXPECT_EQ(hookRecord.Count("closeTutorialWindow"), 0);
     EXPECT_EQ(hookRecord.Count("computeLayout"), 0);
-    before.ExpectUnchanged();
+    ExpectSameGame(TakeSnapshot(), before);
 }
 
 TEST_F(CreateLevelTest, CornerBombInThreeByThreeIsGeneratedAgain) {

@@ -11,6 +11,7 @@
 #include "persist/saved_game.h"
 #include "persist/text_table.h"
 #include "persist_test_support.h"
+#include "tests/field/game_snapshot.h"
 #include "view/layout.h"
 
 namespace {
@@ -35,36 +36,6 @@ std::string CurrentText() {
     std::ostringstream out;
     WriteGame(out);
     return out.str();
-}
-
-struct Snapshot {
-    FieldShape shape;
-    FieldCounters counters;
-    std::vector<CellContent> content;
-    std::vector<CellState> state;
-    GameMode mode;
-    LevelId level;
-    int32_t elapsed;
-    std::string id;
-};
-
-Snapshot TakeSnapshot() { return {fieldShape, fieldCounters, content, state, gameMode, levelId, elapsedMs, gameId}; }
-
-void ExpectSameGame(const Snapshot& a, const Snapshot& b) {
-    EXPECT_EQ(a.shape.dimCount, b.shape.dimCount);
-    EXPECT_EQ(a.shape.sizes, b.shape.sizes);
-    EXPECT_EQ(a.shape.strides, b.shape.strides);
-    EXPECT_EQ(a.shape.cellCount, b.shape.cellCount);
-    EXPECT_EQ(a.counters.bombCount, b.counters.bombCount);
-    EXPECT_EQ(a.counters.closedCount, b.counters.closedCount);
-    EXPECT_EQ(a.counters.explodedCount, b.counters.explodedCount);
-    EXPECT_EQ(a.counters.flagCount, b.counters.flagCount);
-    EXPECT_EQ(a.content, b.content);
-    EXPECT_EQ(a.state, b.state);
-    EXPECT_EQ(a.mode, b.mode);
-    EXPECT_EQ(a.level, b.level);
-    EXPECT_EQ(a.elapsed, b.elapsed);
-    EXPECT_EQ(a.id, b.id);
 }
 
 // Another game entirely, so a load has something to replace.
@@ -151,7 +122,7 @@ TEST_F(SavedGameTest, RoundTripKeepsEveryModeAndValue) {
         SCOPED_TRACE(mode);
         MakeSmallGame();
         gameMode = mode;
-        const Snapshot saved = TakeSnapshot();
+        const GameSnapshot saved = TakeSnapshot();
         const std::string text = CurrentText();
         MakeOtherGame();
         ASSERT_TRUE(ReadText(text));
@@ -180,7 +151,7 @@ TEST_F(SavedGameTest, LoadingLaysTheBoardOutAndRefreshesTheMenu) {
 
 TEST_F(SavedGameTest, WindowsLineEndsReadTheSame) {
     MakeSmallGame();
-    const Snapshot saved = TakeSnapshot();
+    const GameSnapshot saved = TakeSnapshot();
     const std::string text = CurrentText();
     MakeOtherGame();
     ASSERT_TRUE(ReadText(ReplaceAll(text, "\n", "\r\n")));
@@ -192,7 +163,7 @@ TEST_F(SavedGameTest, VersionWithABlankIsTheOlderFormatAndRefused) {
     std::string text = CurrentText();
     text.replace(0, 7, "VERSION ");
     MakeOtherGame();
-    const Snapshot before = TakeSnapshot();
+    const GameSnapshot before = TakeSnapshot();
     EXPECT_FALSE(ReadText(text));
     ExpectSameGame(TakeSnapshot(), before);
 }
@@ -240,7 +211,7 @@ TEST_F(SavedGameTest, CountersComeFromTheCells) {
 
 TEST_F(SavedGameTest, FilesAndMessages) {
     MakeSmallGame();
-    const Snapshot saved = TakeSnapshot();
+    const GameSnapshot saved = TakeSnapshot();
     const auto path = folder / "mine.sav";
     EXPECT_TRUE(SaveGameToFile(path));
     EXPECT_EQ(ReadWholeFile(path), CurrentText());
@@ -297,7 +268,7 @@ TEST_F(SavedGameTest, AutosaveOnlyInPlayAndFinishedMode) {
         gameMode = mode;
         SaveAutosave();
         EXPECT_EQ(ReadWholeFile(path), CurrentText());
-        const Snapshot saved = TakeSnapshot();
+        const GameSnapshot saved = TakeSnapshot();
         MakeOtherGame();
         EXPECT_TRUE(LoadAutosave());
         ExpectSameGame(TakeSnapshot(), saved);
@@ -307,7 +278,7 @@ TEST_F(SavedGameTest, AutosaveOnlyInPlayAndFinishedMode) {
 
 TEST_F(SavedGameTest, MissingAutosaveIsSilentAndABrokenOneRefused) {
     MakeOtherGame();
-    const Snapshot before = TakeSnapshot();
+    const GameSnapshot before = TakeSnapshot();
     EXPECT_FALSE(LoadAutosave());
     EXPECT_TRUE(shownMessages.empty());
     WriteWholeFile(folder / "autosave.sav", "VERSION\n1 15\nid\n0 -1 0 2000000000 0 0 2 1 0 0 1\n");
@@ -426,7 +397,7 @@ TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
     for (const BrokenCase& c : brokenCases) {
         SCOPED_TRACE(c.name);
         MakeOtherGame();
-        const Snapshot before = TakeSnapshot();
+        const GameSnapshot before = TakeSnapshot();
         EXPECT_FALSE(ReadText(BrokenText(c)));
         ExpectSameGame(TakeSnapshot(), before);
 
@@ -440,7 +411,7 @@ TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
 
 TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {
     MakeOtherGame();
-    const Snapshot before = TakeSnapshot();
+    const GameSnapshot before = TakeSnapshot();
     EXPECT_FALSE(ReadText(HugeHeader(46341, 46341)));  // product beyond 2^31
     EXPECT_FALSE(ReadText(HugeHeader(1024, 1025)));    // just above the cap
     ExpectSameGame(TakeSnapshot(), before);
