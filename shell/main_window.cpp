@@ -153,11 +153,17 @@ void HandleCharacter(char32_t ch) {
     EditorCharacter(ch, hoveredCell);
 }
 
-void HandleMouseMove(int32_t x, int32_t y) {
-    if (shutdownDone) return;
+// Every pointer message stores its position, then finds the cell under it
+// in board pixels.
+CellIndex CellAtPointer(int32_t x, int32_t y) {
     mouseX = x;
     mouseY = y;
-    HitTest(mouseX + scrollX, mouseY + scrollY);
+    return HitTest(mouseX + scrollX, mouseY + scrollY);
+}
+
+void HandleMouseMove(int32_t x, int32_t y) {
+    if (shutdownDone) return;
+    CellAtPointer(x, y);
     if (gameMode == MODE_TUTORIAL) TutorialHover();
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
@@ -229,11 +235,7 @@ void FillGameHooks() {
     gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(0), text); };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    gameHooks.cellAtPointer = [](int32_t x, int32_t y) {
-        mouseX = x;
-        mouseY = y;
-        return HitTest(x + scrollX, y + scrollY);
-    };
+    gameHooks.cellAtPointer = CellAtPointer;
     gameHooks.saveGameRecord = SaveGameRecord;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = ShowTextMessage;

@@ -20,6 +20,8 @@ void WindowCreated();
 void HandleCommand(int commandId);
 void HandleKeyDown(int key);
 void HandleCharacter(char32_t ch);
+// Stores the pointer position and returns the cell under it, or NO_CELL.
+CellIndex CellAtPointer(int32_t x, int32_t y);
 void HandleMouseMove(int32_t x, int32_t y);
 void HandleButtonDown(MouseButton button, int32_t x, int32_t y);
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y);
