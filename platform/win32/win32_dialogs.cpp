@@ -176,9 +176,12 @@ struct ControlStyle {
 ControlStyle StyleOf(const DialogControl& c) {
     const bool wraps = c.height >= TWO_LINES;
     switch (c.kind) {
-    case ControlKind::Label: return {STATIC_CLASS, DWORD(SS_NOPREFIX | (wraps ? SS_LEFT : SS_LEFTNOWORDWRAP)), 0};
-    case ControlKind::CentredLabel: return {STATIC_CLASS, SS_NOPREFIX | SS_CENTER, 0};
-    case ControlKind::ValueField: return {STATIC_CLASS, SS_NOPREFIX | SS_RIGHT, 0};
+    // Texts have no background: a label and its value may share one band,
+    // each drawn from its own side.
+    case ControlKind::Label:
+        return {STATIC_CLASS, DWORD(SS_NOPREFIX | (wraps ? SS_LEFT : SS_LEFTNOWORDWRAP)), WS_EX_TRANSPARENT};
+    case ControlKind::CentredLabel: return {STATIC_CLASS, SS_NOPREFIX | SS_CENTER, WS_EX_TRANSPARENT};
+    case ControlKind::ValueField: return {STATIC_CLASS, SS_NOPREFIX | SS_RIGHT, WS_EX_TRANSPARENT};
     case ControlKind::PushButton: return {BUTTON_CLASS, BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::DefaultButton: return {BUTTON_CLASS, BS_DEFPUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::CheckBox:
@@ -255,6 +258,22 @@ void CentreOverMainWindow(HWND dialog) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool IsStatic(HWND control) {
+    wchar_t name[16] = L"";
+    GetClassNameW(control, name, int(std::size(name)));
+    return lstrcmpiW(name, L"Static") == 0;
+}
+
+// A text without background leaves its old letters behind: the dialog
+// paints the control's place afresh, with whatever shares it.
+void RepaintPlace(HWND control) {
+    HWND dialog = GetParent(control);
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    RedrawWindow(dialog, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 // Every message of a dialog is handled under the lock, as the main window's.
 INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
@@ -271,6 +290,10 @@ INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LP
     }
     auto* dialog = reinterpret_cast<OpenDialog*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!dialog) return FALSE;
+    if (message == WM_CTLCOLORSTATIC && IsStatic(reinterpret_cast<HWND>(lParam))) {
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    }
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         // Buttons and check boxes (after their toggle), Enter as the default
         // button or IDOK, Escape and the close box as IDCANCEL. The
@@ -362,7 +385,10 @@ void SetDialogTitle(DialogHandle handle, const std::string& text) {
 }
 
 void SetDialogItemText(DialogHandle handle, int id, const std::string& text) {
-    if (HWND control = Control(handle, id)) SetWindowTextW(control, Widen(text).c_str());
+    HWND control = Control(handle, id);
+    if (!control) return;
+    SetWindowTextW(control, Widen(text).c_str());
+    if (IsStatic(control)) RepaintPlace(control);
 }
 
 std::string DialogItemText(DialogHandle handle, int id) {
@@ -374,7 +400,10 @@ std::string DialogItemText(DialogHandle handle, int id) {
 }
 
 void EnableDialogItem(DialogHandle handle, int id, bool enabled) {
-    if (HWND control = Control(handle, id)) EnableWindow(control, enabled);
+    HWND control = Control(handle, id);
+    if (!control || bool(IsWindowEnabled(control)) == enabled) return;
+    EnableWindow(control, enabled);
+    if (IsStatic(control)) RepaintPlace(control);
 }
 
 bool IsDialogItemChecked(DialogHandle handle, int id) {
