@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "persist/text_table.h"
+#include "common/text_table.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"

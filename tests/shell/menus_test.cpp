@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
 #include "field/field.h"
-#include "persist/game_folder.h"
 #include "platform/platform.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"

@@ -1,12 +1,12 @@
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <istream>
 
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
+#include "common/game_folder.h"
+#include "common/line_reader.h"
 
 Language language = 0;
 const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian", "German", "French"};

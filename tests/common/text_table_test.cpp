@@ -1,6 +1,6 @@
 // The language file format, the fallback to English, the checks on the
 // texts used as printf formats, and the four shipped language files.
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 
 namespace {
 
