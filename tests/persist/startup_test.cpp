@@ -2,16 +2,16 @@
 
 #include <fstream>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
@@ -56,8 +56,9 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
 
     const std::string directory = gameDirectory.string();
     ASSERT_FALSE(directory.empty());
-    EXPECT_EQ(directory.back(), '/');
-    EXPECT_EQ(std::filesystem::equivalent(gameDirectory, folder), true);
+    EXPECT_EQ(directory.back(), char(std::filesystem::path::preferred_separator));
+    // Without the trailing separator: Windows compares the folder itself.
+    EXPECT_EQ(std::filesystem::equivalent(gameDirectory.parent_path(), folder), true);
     EXPECT_EQ(fieldShape.cellCount, 800);
     EXPECT_EQ(fieldCounters.bombCount, 10);
     EXPECT_EQ(levelId, -1);
