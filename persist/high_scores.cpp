@@ -18,11 +18,6 @@ int32_t pendingPlace = 0;
 
 namespace {
 
-constexpr TextId TEXT_EXPLODED_NO_ENTRY = 92;
-constexpr TextId TEXT_NOT_GOOD_ENOUGH = 93;
-constexpr TextId TEXT_NAME_PROMPT = 94;
-constexpr TextId TEXT_HALL_OF_FAME = 95;
-constexpr TextId TEXT_FIRST_LEVEL_NAME = 96;
 // Six characters of at most four bytes each, and the line end.
 constexpr std::size_t MAX_NAME_LINE_BYTES = 64;
 
