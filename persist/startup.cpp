@@ -18,6 +18,12 @@
 #include "view/view_state.h"
 #include "view/window_fit.h"
 
+namespace {
+
+constexpr TextId TEXT_UNREADABLE_FILE = 224;
+
+}  // namespace
+
 void SetStartValues() {
     // Placeholders until the first level exists; the cell arrays stay empty.
     fieldShape = FieldShape{};
@@ -74,8 +80,9 @@ void RunStartup() {
     // A trailing separator: every data file is this folder + a relative name.
     gameDirectory = current / "";
 
-    LoadSettings();
+    const ReadOutcome settingsRead = LoadSettings();
     SetLanguage(language);
+    if (settingsRead == ReadOutcome::Unreadable) ShowTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, SettingsPath()));
     ReadTutorialSteps();
     LoadHighScores();
 }

@@ -36,7 +36,7 @@ void ParseTutorialSteps(std::istream& in) {
 
 void ReadTutorialSteps() {
     std::ifstream in;
-    if (!OpenForReading(TutorialStepsPath(), in)) {
+    if (OpenForReading(TutorialStepsPath(), in) != ReadOutcome::Read) {
         ShowTextMessage(GetText(TEXT_NO_STEP_TABLE));
         EndProgramAtStartup(1);
     }
