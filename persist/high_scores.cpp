@@ -5,14 +5,15 @@
 #include <istream>
 #include <sstream>
 
+#include "common/bounded_format.h"
+#include "common/game_folder.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
+#include "field/hooks.h"
 #include "field/moves.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
-#include "shell/messages.h"
 
 HighScoreTable highScores;
 int32_t pendingPlace = 0;
@@ -133,11 +134,12 @@ void LoadHighScores() {
     // A first start: the file is simply made at the end of the run.
     case ReadOutcome::Missing: break;
     case ReadOutcome::Unreadable:
-        ShowFormattedMessage("Failed to load high score data from %s! High score reset.", path.string().c_str());
+        gameHooks.showTextMessage(FormatBounded(
+            MAX_BOUNDED_BYTES, "Failed to load high score data from %s! High score reset.", path.string().c_str()));
         break;
     case ReadOutcome::Read:
     case ReadOutcome::TooLarge:
-        if (!allRead) ShowTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
+        if (!allRead) gameHooks.showTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
         break;
     }
 }
@@ -148,7 +150,7 @@ void SaveHighScores() {
     if (highScoreWriteBack.blocked) return;
     if (!WriteBackPlayerFile(HighScorePath(), BadHighScorePath(), FormatHighScores(), PlayerFolder(),
                              highScoreWriteBack)) {
-        ShowFormattedMessage("Failed to save high score");
+        gameHooks.showTextMessage("Failed to save high score");
     }
 }
 
@@ -174,7 +176,7 @@ std::string CutPlayerName(const std::string& name) {
 void EnterHighScore() {
     if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
     if (fieldCounters.explodedCount > 0) {
-        ShowTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
+        gameHooks.showTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
         return;
     }
     auto& level = highScores[static_cast<std::size_t>(levelId)];
@@ -185,7 +187,7 @@ void EnterHighScore() {
         ++place;
     }
     if (place == HIGH_SCORE_PLACES) {
-        ShowTextMessage(GetText(TEXT_NOT_GOOD_ENOUGH));
+        gameHooks.showTextMessage(GetText(TEXT_NOT_GOOD_ENOUGH));
         return;
     }
     for (int q = HIGH_SCORE_PLACES - 1; q > place; --q) {
@@ -241,4 +243,4 @@ std::string HallOfFameText() {
     return text;
 }
 
-void ShowHallOfFame() { ShowTextMessage(HallOfFameText()); }
+void ShowHallOfFame() { gameHooks.showTextMessage(HallOfFameText()); }

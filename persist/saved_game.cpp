@@ -7,15 +7,14 @@
 #include <sstream>
 #include <utility>
 
+#include "common/game_folder.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
-#include "shell/messages.h"
 #include "view/layout.h"
 
 namespace {
@@ -334,7 +333,7 @@ bool autosaveBlocked = false;
 
 bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder) {
     if (!WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder)) {
-        ShowTextMessage(GetText(TEXT_SAVE_FAILED));
+        gameHooks.showTextMessage(GetText(TEXT_SAVE_FAILED));
         return false;
     }
     return true;
@@ -362,7 +361,7 @@ bool SaveGameToFile(const std::filesystem::path& path) {
 
 bool LoadGameFromFile(const std::filesystem::path& path) {
     if (ReadGameFile(path) != GameFileOutcome::Loaded) {
-        ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+        gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
         return false;
     }
     return true;
@@ -403,14 +402,14 @@ bool LoadAutosave() {
     case GameFileOutcome::Missing: return false;
     case GameFileOutcome::Unreadable:
         autosaveBlocked = true;
-        ShowTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, AutosavePath()));
+        gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, AutosavePath()));
         return false;
     case GameFileOutcome::Refused: break;
     }
     // Out of the way of the start-up level's autosave, so the player's game
     // is not lost to a check of ours that it failed.
     MoveAside(AutosavePath(), RefusedAutosavePath());
-    ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+    gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
     return false;
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
 #include "field/field.h"
-#include "persist/game_folder.h"
 #include "platform/platform.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"
@@ -137,6 +137,10 @@ TEST(MenuCaptionTable, EnglishTextsNameTheItemsTheyReplace) {
         {"Experimental...", "Experimental"},
         {"Show frames around...", "Show frames around"},
         {"Skyscrapper", "Skyscraper"},
+        // One spelling throughout, as in "neighbour" and "centre".
+        {"Light gray", "Light grey"},
+        {"Dark gray", "Dark grey"},
+        {"Grayscale", "Greyscale"},
     };
     const std::vector<TreePlace> places = PlacesOfTree();
     for (int row = 0; row < MENU_CAPTION_ROWS; ++row) {
@@ -327,9 +331,9 @@ TEST(CoordinateItem, ShowsCoordinatesAndCounts) {
         {"closed corner cell", 2, {8, 8}, {0, 0}, 0, 3, 0, 0, "[1,1]"},
         {"off the board", 2, {8, 8}, {}, 0, 0, 0, 0, ""},
         {"open 0", 2, {8, 8}, {4, 2}, STATE_OPENED, 0, 0, 0, "[5,3]"},
-        {"open 2, nothing closed", 2, {8, 8}, {1, 1}, STATE_OPENED, 2, 0, 2, "[2,2]  Bombs:2"},
-        {"open 3, two closed, one flag", 2, {8, 8}, {1, 1}, STATE_OPENED, 3, 2, 1, "[2,2]  Bombs:3  Closed:2+1 flagged"},
-        {"open 1, closed, no flag", 2, {8, 8}, {7, 7}, STATE_OPENED, 1, 4, 0, "[8,8]  Bombs:1  Closed:4"},
+        {"open 2, nothing closed", 2, {8, 8}, {1, 1}, STATE_OPENED, 2, 0, 2, "[2,2]  Bombs: 2"},
+        {"open 3, two closed, one flag", 2, {8, 8}, {1, 1}, STATE_OPENED, 3, 2, 1, "[2,2]  Bombs: 3  Closed: 2+1 flagged"},
+        {"open 1, closed, no flag", 2, {8, 8}, {7, 7}, STATE_OPENED, 1, 4, 0, "[8,8]  Bombs: 1  Closed: 4"},
         {"three dimensions", 3, {5, 15, 3}, {2, 11, 0}, 0, 0, 0, 0, "[3,12,1]"},
         {"exploded bomb", 2, {8, 8}, {3, 3}, STATE_OPENED | STATE_EXPLODED, CONTENT_BOMB, 0, 0, "[4,4]"},
         {"flagged cell", 2, {8, 8}, {0, 1}, STATE_FLAG, 2, 0, 0, "[1,2]"},
@@ -381,8 +385,8 @@ TEST(CoordinateItem, CountsComeFromTheHoverPass) {
     hoveredCoord[1] = 1;
     hoveredCell = 4;
     UpdateHover();
-    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(65) + "3  " + GetText(66) + "2+1 " + GetText(67));
-    EXPECT_EQ(CoordinateItemText(), "[2,2]  Bomben:3  Verdeckt:2+1 markiert");
+    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(65) + " 3  " + GetText(66) + " 2+1 " + GetText(67));
+    EXPECT_EQ(CoordinateItemText(), "[2,2]  Bomben: 3  Verdeckt: 2+1 markiert");
     // The hover pass leaves the cell out of range: nothing to show.
     hoveredCell = 9;
     EXPECT_EQ(CoordinateItemText(), "");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 #include "view/painter.h"

@@ -1,4 +1,4 @@
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 
 std::filesystem::path gameDirectory;
 
