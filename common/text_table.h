@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-using TextId = int32_t;
+#include "common/text_ids.h"
+
 constexpr int TEXT_COUNT = 227;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 

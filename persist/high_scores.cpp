@@ -20,11 +20,6 @@ int32_t pendingPlace = 0;
 
 namespace {
 
-constexpr TextId TEXT_EXPLODED_NO_ENTRY = 92;
-constexpr TextId TEXT_NOT_GOOD_ENOUGH = 93;
-constexpr TextId TEXT_NAME_PROMPT = 94;
-constexpr TextId TEXT_HALL_OF_FAME = 95;
-constexpr TextId TEXT_FIRST_LEVEL_NAME = 96;
 
 const DialogControl playerNameControls[] = {
     {PLAYER_NAME_PROMPT, ControlKind::Label, 7, 7, 116, 9, "New highscore! Input your name:"},
@@ -32,7 +27,6 @@ const DialogControl playerNameControls[] = {
     {DIALOG_OK, ControlKind::DefaultButton, 40, 37, 50, 14, "OK"},
 };
 
-constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 225;
 // Time, separator and a name of six characters of at most four bytes each;
 // a longer line is cut (its name would be cut anyway).
 constexpr std::size_t MAX_LINE_BYTES = 128;

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr TextId TEXT_SAVE_FAILED = 73;
-constexpr TextId TEXT_LOAD_FAILED = 74;
-constexpr TextId TEXT_UNREADABLE_FILE = 224;
 constexpr int32_t FORMAT_MAJOR = 1;
 constexpr int32_t FORMAT_MINOR = 15;
 // The header lines are short; anything longer is not one of our files.

@@ -19,12 +19,6 @@
 #include "view/view_state.h"
 #include "view/window_fit.h"
 
-namespace {
-
-constexpr TextId TEXT_UNREADABLE_FILE = 224;
-
-}  // namespace
-
 void SetStartValues() {
     // Placeholders until the first level exists; the cell arrays stay empty.
     fieldShape = FieldShape{};

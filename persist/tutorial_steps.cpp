@@ -15,7 +15,6 @@ std::array<bool, TUTORIAL_STEPS> nextEnabled{};
 
 namespace {
 
-constexpr TextId TEXT_NO_STEP_TABLE = 75;
 
 }  // namespace
 

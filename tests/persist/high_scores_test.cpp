@@ -72,7 +72,7 @@ TEST_F(HighScoreTest, FirstWinOnAnEmptyTable) {
     // The table comes after the dialog, with the new line for level 6.
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0], HallOfFameText());
-    const std::string line = GetText(96 + 6) + "\t1. 01:23 (Anna)\t\t\t\t\n";
+    const std::string line = GetText(TEXT_FIRST_LEVEL_NAME + 6) + "\t1. 01:23 (Anna)\t\t\t\t\n";
     EXPECT_NE(HallOfFameText().find("\n" + line), std::string::npos) << HallOfFameText();
 }
 
@@ -102,7 +102,7 @@ TEST_F(HighScoreTest, InsertionCases) {
         Win(3, c.time);
         EXPECT_EQ(Times(3), c.after);
         if (c.place < 0) {
-            EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(93)});
+            EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_NOT_GOOD_ENOUGH)});
             EXPECT_EQ(dialogRuns, 0);
         } else {
             EXPECT_EQ(pendingPlace, c.place);
@@ -121,7 +121,7 @@ TEST_F(HighScoreTest, InsertionCases) {
 TEST_F(HighScoreTest, NoEntryForExplosionsOrOtherLevels) {
     fieldCounters.explodedCount = 1;
     Win(0, 1000);
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(92)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_EXPLODED_NO_ENTRY)});
     fieldCounters.explodedCount = 0;
     shownMessages.clear();
     Win(-1, 1000);
@@ -294,12 +294,12 @@ TEST_F(HighScoreTest, HallOfFameText) {
     highScores[0][0] = {45000, "Ann"};
     highScores[0][1] = {62000, "Bo"};
     highScores[1][0] = {3725000, "Cy"};
-    std::string expected = GetText(95) + "\n\n";
-    expected += GetText(96) + "\t1. 00:45 (Ann)\t2. 01:02 (Bo)\t\t\n";
-    expected += GetText(97) + "\t1. 1:02:05 (Cy)\t\t\t\t\n";
-    for (int level = 2; level < 15; ++level) expected += GetText(96 + level) + "\t\t\t\t\t\t\n";
+    std::string expected = GetText(TEXT_HALL_OF_FAME) + "\n\n";
+    expected += GetText(TEXT_FIRST_LEVEL_NAME) + "\t1. 00:45 (Ann)\t2. 01:02 (Bo)\t\t\n";
+    expected += GetText(TEXT_FIRST_LEVEL_NAME + 1) + "\t1. 1:02:05 (Cy)\t\t\t\t\n";
+    for (int level = 2; level < 15; ++level) expected += GetText(TEXT_FIRST_LEVEL_NAME + level) + "\t\t\t\t\t\t\n";
     EXPECT_EQ(HallOfFameText(), expected);
-    EXPECT_FALSE(GetText(95).empty());
+    EXPECT_FALSE(GetText(TEXT_HALL_OF_FAME).empty());
     ShowHallOfFame();
     EXPECT_EQ(shownMessages, std::vector<std::string>{expected});
 }

@@ -79,7 +79,7 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
     std::ifstream in(folder / "texts" / "strings_German.txt", std::ios::binary);
     ReadTextEntries(in, german);
     EXPECT_FALSE(german[95].empty());
-    EXPECT_EQ(GetText(95), german[95]);
+    EXPECT_EQ(GetText(TEXT_HALL_OF_FAME), german[95]);
 }
 
 TEST_F(StartupTest, AMissingStepTableEndsWithCodeOne) {
