@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "field/game_end.h"
+#include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/text_table.h"
@@ -213,12 +216,76 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
     }
 }
 
-TEST_F(Painter, MenuBarRedrawnOnceAndClockAdvancesInPlay) {
+TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     InstallShape({5, 5}, 4);
     GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
     menuBarDirty = true;
+    gameHooks.tickCount = [] { return uint32_t(5000); };
+    ResetClockReference();
+    AdvanceClock();
+    gameHooks.tickCount = [] { return uint32_t(9000); };
+    elapsedMs = 1234;
+    EXPECT_TRUE(FrameOutOfDate());
     PaintWindow(g.surface);
     EXPECT_FALSE(menuBarDirty);
+    EXPECT_FALSE(FrameOutOfDate());
+    EXPECT_EQ(elapsedMs, 1234);
+    gameHooks.tickCount = nullptr;
 }
+
+// Each change that shows makes the frame out of date, and a paint brings it
+// up to date again; what draws the same pixels does not.
+struct FrameChange {
+    const char* what;
+    void (*change)();
+    bool shows;
+};
+
+class FrameChangeTest : public Painter, public ::testing::WithParamInterface<FrameChange> {};
+
+TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
+    InstallShape({6, 5, 2}, 4);
+    CodedStrips();
+    levelId = 0;
+    elapsedMs = 61200;
+    hoveredCell = 3;
+    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    PaintWindow(g.surface);
+    ASSERT_FALSE(FrameOutOfDate());
+    const std::vector<uint32_t> before(g.buffer);
+    GetParam().change();
+    EXPECT_EQ(FrameOutOfDate(), GetParam().shows);
+    PaintWindow(g.surface);
+    EXPECT_FALSE(FrameOutOfDate());
+    // Guards the table itself: a change said to show does change pixels.
+    if (GetParam().shows) {
+        EXPECT_NE(g.buffer, before);
+    } else {
+        EXPECT_EQ(g.buffer, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FrameChangeTest,
+    ::testing::Values(
+        FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, true},
+        FrameChange{"opened number", [] { state[8] = STATE_OPENED; content[8] = 2; }, true},
+        FrameChange{"content under an open cell", [] { state[9] = STATE_OPENED; }, true},
+        FrameChange{"hovered cell", [] { hoveredCell = 4; }, true},
+        FrameChange{"scroll", [] { scrollX += 4; }, true},
+        FrameChange{"tile style", [] { tileStyle = 2; }, true},
+        FrameChange{"frames option", [] { showFrames2D = false; }, true},
+        FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, true},
+        FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, true},
+        FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, true},
+        FrameChange{"shown second", [] { elapsedMs = 62000; }, true},
+        FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, false},
+        FrameChange{"nothing", [] {}, false}),
+    [](const ::testing::TestParamInfo<FrameChange>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 }  // namespace
