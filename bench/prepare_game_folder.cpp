@@ -10,7 +10,7 @@
 
 #include "field/hooks.h"
 #include "field/level.h"
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"

@@ -28,7 +28,7 @@
 #include "field/field.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
 #include "persist/startup.h"

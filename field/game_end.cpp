@@ -4,12 +4,12 @@
 #include <chrono>
 #include <limits>
 
-#include "field/bounded_format.h"
+#include "common/bounded_format.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 
 int32_t elapsedMs = 0;
 std::string gameId;

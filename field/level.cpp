@@ -5,11 +5,11 @@
 #include <limits>
 #include <random>
 
-#include "field/bounded_format.h"
+#include "common/bounded_format.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 
 namespace {
 

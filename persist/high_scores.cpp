@@ -3,14 +3,15 @@
 #include <fstream>
 #include <istream>
 
+#include "common/bounded_format.h"
+#include "common/game_folder.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
+#include "field/hooks.h"
 #include "field/moves.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
-#include "shell/messages.h"
 
 HighScoreTable highScores;
 int32_t pendingPlace = 0;
@@ -95,7 +96,7 @@ void LoadHighScores() {
     const std::filesystem::path path = HighScorePath();
     std::ifstream in;
     if (!OpenForReading(path, in)) {
-        ShowFormattedMessage("Failed to load high score data from %s! High score reset.", path.string().c_str());
+        gameHooks.showTextMessage(FormatBounded(MAX_BOUNDED_BYTES, "Failed to load high score data from %s! High score reset.", path.string().c_str()));
         ResetHighScores();
         return;
     }
@@ -103,7 +104,7 @@ void LoadHighScores() {
 }
 
 void SaveHighScores() {
-    if (!WriteFileAtomically(HighScorePath(), FormatHighScores())) ShowFormattedMessage("Failed to save high score");
+    if (!WriteFileAtomically(HighScorePath(), FormatHighScores())) gameHooks.showTextMessage("Failed to save high score");
 }
 
 std::string CutPlayerName(const std::string& name) {
@@ -128,7 +129,7 @@ std::string CutPlayerName(const std::string& name) {
 void EnterHighScore() {
     if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
     if (fieldCounters.explodedCount > 0) {
-        ShowTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
+        gameHooks.showTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
         return;
     }
     auto& level = highScores[static_cast<std::size_t>(levelId)];
@@ -139,7 +140,7 @@ void EnterHighScore() {
         ++place;
     }
     if (place == HIGH_SCORE_PLACES) {
-        ShowTextMessage(GetText(TEXT_NOT_GOOD_ENOUGH));
+        gameHooks.showTextMessage(GetText(TEXT_NOT_GOOD_ENOUGH));
         return;
     }
     for (int q = HIGH_SCORE_PLACES - 1; q > place; --q) {
@@ -195,4 +196,4 @@ std::string HallOfFameText() {
     return text;
 }
 
-void ShowHallOfFame() { ShowTextMessage(HallOfFameText()); }
+void ShowHallOfFame() { gameHooks.showTextMessage(HallOfFameText()); }

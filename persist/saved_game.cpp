@@ -7,15 +7,14 @@
 #include <sstream>
 #include <utility>
 
+#include "common/game_folder.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
-#include "shell/messages.h"
 #include "view/layout.h"
 
 namespace {
@@ -328,7 +327,7 @@ bool ReadGame(std::istream& in) {
 
 bool SaveGameToFile(const std::filesystem::path& path) {
     if (!WriteFileAtomically(path, FormatGame(CurrentGameHeader(), content, state))) {
-        ShowTextMessage(GetText(TEXT_SAVE_FAILED));
+        gameHooks.showTextMessage(GetText(TEXT_SAVE_FAILED));
         return false;
     }
     return true;
@@ -352,7 +351,7 @@ bool ReadGameFile(const std::filesystem::path& path, bool& missing) {
 bool LoadGameFromFile(const std::filesystem::path& path) {
     bool missing = false;
     if (!ReadGameFile(path, missing)) {
-        ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+        gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
         return false;
     }
     return true;
@@ -388,7 +387,7 @@ std::filesystem::path AutosavePath() { return gameDirectory / "autosave.sav"; }
 bool LoadAutosave() {
     bool missing = false;
     if (ReadGameFile(AutosavePath(), missing)) return true;
-    if (!missing) ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+    if (!missing) gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
     return false;
 }
 

@@ -4,10 +4,10 @@
 #include <istream>
 #include <string>
 
+#include "common/game_folder.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"

@@ -3,12 +3,12 @@
 #include <fstream>
 #include <istream>
 
+#include "common/game_folder.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
+#include "field/hooks.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/number_reader.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
-#include "shell/messages.h"
 
 std::array<bool, TUTORIAL_STEPS> hasPosition{};
 std::array<bool, TUTORIAL_STEPS> nextEnabled{};
@@ -37,7 +37,7 @@ void ParseTutorialSteps(std::istream& in) {
 void ReadTutorialSteps() {
     std::ifstream in;
     if (!OpenForReading(TutorialStepsPath(), in)) {
-        ShowTextMessage(GetText(TEXT_NO_STEP_TABLE));
+        gameHooks.showTextMessage(GetText(TEXT_NO_STEP_TABLE));
         EndProgramAtStartup(1);
     }
     ParseTutorialSteps(in);

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
-#include "persist/text_table.h"
 
 struct CustomLevelState {
     int32_t dims = 2;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -10,7 +11,6 @@
 #include "persist/saved_game.h"
 #include "persist/settings.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
 #include "platform/dispatch_lock.h"
 #include "shell/custom_level.h"
 #include "shell/first_launch.h"
@@ -279,9 +279,10 @@ bool StartGameWindow() {
 
 int RunProgram(int argc, char** argv) {
     StartPlatform(argc, argv);
+    // Start-up already reports through the hooks (an unreadable file).
+    FillGameHooks();
     RunStartup();
     ApplyToolkitLanguage();
-    FillGameHooks();
     {
         // The ticker may start during window creation; it waits until the
         // loop begins, so start-up never races it.

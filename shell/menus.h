@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 // How a caption row finds its item.
 enum MenuCaptionKind : int32_t {

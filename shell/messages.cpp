@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "common/text_table.h"
 #include "field/field.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 

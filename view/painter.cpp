@@ -1,13 +1,15 @@
 #include "view/painter.h"
 
+#include <array>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -53,10 +55,106 @@ void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
     FrameRectangle(s, sx, sy, sx + t - 1, sy + t - 1, WHITE);
 }
 
-void DrawGrid(PaintSurface& s, const TableFrames& grid, uint32_t colour) {
-    for (const FrameRect& f : grid.rects)
-        FrameRectangle(s, int64_t(f.left) - scrollX, int64_t(f.top) - scrollY, int64_t(f.right) - scrollX,
-                       int64_t(f.bottom) - scrollY, colour);
+// The levels whose frames the player asked for and the field has.
+bool LevelFramed(int level) {
+    const int32_t dims = fieldShape.dimCount;
+    switch (level) {
+        case 1: return showFrames2D && dims >= 3;
+        case 2: return showFrames4D && dims >= 5;
+        case 3: return showFrames6D && dims >= 7;
+        case 4: return showFrames8D && dims >= 9;
+        default: return false;
+    }
+}
+
+// Frames lie in the tables' margins, except the 2-D frames up to six
+// dimensions with a one-pixel gap (4- and 6-pixel tiles): those fall on the
+// outermost tiles and must be drawn after them.
+bool FramesOnTiles(int level) {
+    return level == 1 && fieldShape.dimCount <= 6 && CurrentTileGap() == 1;
+}
+
+// The frames of one level visible on the surface, as columns and rows of
+// frames; each pair of a column and a row is one table's frame.
+struct VisibleFrames {
+    std::vector<FrameSpan> columns;
+    std::vector<FrameSpan> rows;
+};
+VisibleFrames FindVisibleFrames(const PaintSurface& s, int level) {
+    VisibleFrames frames;
+    VisibleFrameSpans(level, 0, scrollX, int64_t(scrollX) + s.width, frames.columns);
+    VisibleFrameSpans(level, 1, scrollY, int64_t(scrollY) + s.height, frames.rows);
+    return frames;
+}
+
+// Every table of one level, frame by frame.
+void DrawLevelFrames(PaintSurface& s, int level, uint32_t colour) {
+    const VisibleFrames frames = FindVisibleFrames(s, level);
+    for (const FrameSpan& column : frames.columns)
+        for (const FrameSpan& row : frames.rows)
+            FrameRectangle(s, column.from - scrollX, row.from - scrollY, column.to - scrollX, row.to - scrollY,
+                           colour);
+}
+
+// The window background with the frames that no tile covers. Drawn frame by
+// frame after the tiles, thousands of frames on a 10-D board would each
+// touch memory the tiles have left; instead each row is built here, and a
+// row's look depends only on where it lies in each level's rows of frames
+// (outside them, on a top or bottom line, or between the lines), so most
+// rows are plain copies of one already built.
+void PaintBackground(PaintSurface& s) {
+    const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
+    struct Level {
+        VisibleFrames frames;
+        size_t nextRow = 0;
+    };
+    std::vector<Level> levels;
+    for (int level = 1; level <= 4; ++level)
+        if (LevelFramed(level) && !FramesOnTiles(level)) levels.push_back({FindVisibleFrames(s, level)});
+    if (levels.empty()) {
+        FillRect(s, 0, 0, s.width, s.height, look.background);
+        return;
+    }
+    enum RowPart { OUTSIDE, EDGE, BETWEEN, PARTS };
+    std::array<int32_t, PARTS * PARTS * PARTS * PARTS> builtRow;  // by pattern: the row holding it, or -1
+    builtRow.fill(-1);
+    const size_t rowBytes = size_t(s.width) * sizeof(uint32_t);
+    for (int32_t y = 0; y < s.height; ++y) {
+        const int64_t boardY = int64_t(y) + scrollY;
+        size_t pattern = 0;
+        std::array<RowPart, 4> parts{};
+        for (size_t i = 0; i < levels.size(); ++i) {
+            Level& level = levels[i];
+            const std::vector<FrameSpan>& rows = level.frames.rows;
+            while (level.nextRow < rows.size() && rows[level.nextRow].to <= boardY) ++level.nextRow;
+            RowPart part = OUTSIDE;
+            if (level.nextRow < rows.size() && rows[level.nextRow].from <= boardY) {
+                const FrameSpan& row = rows[level.nextRow];
+                part = boardY == row.from || boardY == row.to - 1 ? EDGE : BETWEEN;
+            }
+            parts[i] = part;
+            pattern = pattern * PARTS + part;
+        }
+        uint32_t* pixels = s.pixels + size_t(y) * size_t(s.stride);
+        if (builtRow[pattern] >= 0) {
+            std::memcpy(pixels, s.pixels + size_t(builtRow[pattern]) * size_t(s.stride), rowBytes);
+            continue;
+        }
+        builtRow[pattern] = y;
+        std::fill(pixels, pixels + s.width, look.background);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            for (const FrameSpan& column : levels[i].frames.columns) {
+                const int64_t left = column.from - scrollX, right = column.to - scrollX;  // right exclusive
+                if (parts[i] == EDGE) {
+                    std::fill(pixels + std::max<int64_t>(left, 0), pixels + std::min<int64_t>(right, s.width),
+                              look.frame);
+                } else if (parts[i] == BETWEEN) {
+                    for (int64_t x : {left, right - 1})
+                        if (x >= 0 && x < s.width) pixels[x] = look.frame;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -112,7 +210,7 @@ void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
     paintedSignature = FrameSignature();
     painted = true;
-    FillRect(surface, 0, 0, surface.width, surface.height, tileStyleInfo[size_t(CurrentTileStyle())].background);
+    PaintBackground(surface);
     PaintBoard(surface);
 }
 
@@ -200,13 +298,11 @@ void PaintBoard(PaintSurface& surface) {
     }
 }
 
+// The frames that fall on tiles; the others are part of the background.
 void PaintFrames(PaintSurface& surface) {
     const uint32_t colour = tileStyleInfo[size_t(CurrentTileStyle())].frame;
-    const int32_t dims = fieldShape.dimCount;
-    if (showFrames8D && dims >= 9) DrawGrid(surface, boardLayout.frames8D, colour);
-    if (showFrames6D && dims >= 7) DrawGrid(surface, boardLayout.frames6D, colour);
-    if (showFrames4D && dims >= 5) DrawGrid(surface, boardLayout.frames4D, colour);
-    if (showFrames2D && dims >= 3) DrawGrid(surface, boardLayout.frames2D, colour);
+    for (int level = 4; level >= 1; --level)
+        if (LevelFramed(level) && FramesOnTiles(level)) DrawLevelFrames(surface, level, colour);
 }
 
 std::string StatusText() {

@@ -7,12 +7,12 @@
 #include <set>
 #include <thread>
 
-#include "field/bounded_format.h"
+#include "common/bounded_format.h"
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
 #include "recorder.h"
 
 namespace {

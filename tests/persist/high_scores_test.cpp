@@ -2,12 +2,12 @@
 
 #include <sstream>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
-#include "persist/text_table.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 
 namespace {
 

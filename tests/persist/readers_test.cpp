@@ -2,11 +2,11 @@
 
 #include <sstream>
 
+#include "common/line_reader.h"
+#include "common/number_reader.h"
 #include "persist/file_io.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
 #include "persist/tutorial_steps.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 
 #include <sstream>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/saved_game.h"
-#include "persist/text_table.h"
-#include "persist_test_support.h"
 #include "tests/field/game_snapshot.h"
+#include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 
 namespace {

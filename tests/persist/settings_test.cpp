@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "common/text_table.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"

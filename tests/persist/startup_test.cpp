@@ -2,16 +2,16 @@
 
 #include <fstream>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"

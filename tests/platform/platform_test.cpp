@@ -30,7 +30,7 @@
 
 #include "platform/dispatch_lock.h"
 #include "platform/platform.h"
-#include "platform/qt_internal.h"
+#include "platform/qt/qt_internal.h"
 #include "tests/platform/qt_test_support.h"
 
 namespace {

@@ -30,20 +30,20 @@
 
 #include <unistd.h>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
-#include "tests/platform/qt_test_support.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/messages.h"
+#include "tests/platform/qt_test_support.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"

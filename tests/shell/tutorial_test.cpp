@@ -22,15 +22,15 @@
 
 #include <unistd.h>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
@@ -373,8 +373,10 @@ TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
     fs::remove(TutorialPositionPath(31));
     const FieldShape shape = fieldShape;
     StartTutorial(ADVANCED_TUTORIAL_STEP);
-    ASSERT_EQ(boxTexts.size(), 1u);
-    EXPECT_EQ(boxTexts[0], GetText(74));
+    // The saved-game reader reports through the hooks; the shell shows it.
+    ASSERT_EQ(hookMessages.size(), 1u);
+    EXPECT_EQ(hookMessages[0], GetText(74));
+    EXPECT_TRUE(boxTexts.empty());
     EXPECT_EQ(gameMode, MODE_PLAY);
     EXPECT_EQ(tutorialStep, 0);
     EXPECT_EQ(fieldShape.sizes, shape.sizes) << "a fresh level of the field shown before";

@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -155,6 +156,111 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), CodedPixel(0, 3, 0, 0));
 }
 
+// Every table of every level asked for carries its frame, wherever it lies
+// on the board: found from the first cell of each table (its coordinates
+// below the level all 0), which sits one margin per level inside the
+// table's box. Up to six dimensions the frame lies one pixel inside the box,
+// from seven on it is the box. Scrolled cases see the middle and the far
+// corner of a board larger than the surface.
+TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
+    struct Case {
+        std::vector<int32_t> sizes;
+        TileSizeChoice choice;
+        std::array<bool, 4> on;  // 2-D, 4-D, 6-D, 8-D frames
+        int32_t width, height;   // surface
+        std::vector<std::pair<int32_t, int32_t>> scrolls;
+    };
+    const Case cases[] = {
+        {{3, 2, 2, 2, 2, 2}, 2, {true, true, false, false}, 400, 300, {{0, 0}}},
+        {{3, 2, 2, 2, 2, 2}, 2, {false, true, false, false}, 400, 300, {{0, 0}}},
+        {{2, 2, 3, 2, 2}, 0, {true, true, false, false}, 200, 100, {{0, 0}}},  // frames over 4-px tiles
+        {{2, 2, 2, 2, 2, 2, 2}, 3, {true, true, true, false}, 500, 400, {{0, 0}}},
+        {{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 2, {true, true, true, true}, 300, 200,
+         {{0, 0}, {150, 1000}, {80, 2428 - 200}, {-40, 300}}},
+        {{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 2, {true, false, true, false}, 300, 200, {{150, 1000}}},
+    };
+    for (const Case& c : cases) {
+        InstallShape(c.sizes, c.choice);
+        CodedStrips();
+        auto showLevels = [](std::array<bool, 4> on) {
+            showFrames2D = on[0];
+            showFrames4D = on[1];
+            showFrames6D = on[2];
+            showFrames8D = on[3];
+        };
+        showLevels(c.on);
+        GuardedSurface g(c.width, c.height);
+        statusTop = c.height;  // no status strip in the way
+        const uint32_t frame = tileStyleInfo[1].frame;
+        const int32_t gap = CurrentTileGap(), depth = TableDepth(fieldShape.dimCount);
+        const int32_t inset = fieldShape.dimCount <= 6 ? 1 : 0;
+        for (auto [sx, sy] : c.scrolls) {
+            scrollX = sx;
+            scrollY = sy;
+            PaintWindow(g.surface);
+            ASSERT_TRUE(g.GuardIntact());
+            int checked = 0;
+            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+                const CellCoord coord = IndexToCoord(i);
+                for (int level = 1; level < depth; ++level) {
+                    if (std::any_of(coord.begin(), coord.begin() + 2 * level, [](int32_t v) { return v != 0; }))
+                        break;
+                    const auto& b = boardLayout.blockSize;
+                    const int32_t left = boardLayout.cellX[size_t(i)] - level * gap + inset - scrollX;
+                    const int32_t top = boardLayout.cellY[size_t(i)] - level * gap + inset - scrollY;
+                    const int32_t right = left + b[size_t(2 * level - 2)] - 2 * inset - 1;
+                    const int32_t bottom = top + b[size_t(2 * level - 1)] - 2 * inset - 1;
+                    auto inside = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < c.width && y < c.height; };
+                    const bool on = c.on[size_t(level - 1)];
+                    for (int32_t y = top; y <= bottom; ++y) {
+                        for (int32_t x : {left, right}) {
+                            if (!inside(x, y)) continue;
+                            ASSERT_EQ(g.At(x, y) == frame, on)
+                                << "cell " << i << " level " << level << " at " << x << "," << y;
+                            ++checked;
+                        }
+                    }
+                    for (int32_t x = left; x <= right; ++x) {
+                        if (!on || !inside(x, top)) continue;
+                        ASSERT_EQ(g.At(x, top), frame) << i;
+                    }
+                }
+            }
+            EXPECT_GT(checked, 0) << sx << "," << sy;
+
+            // The same picture as the plain way: the board without frames,
+            // then every frame of every level drawn over it.
+            const std::vector<uint32_t> painted = g.buffer;
+            showLevels({false, false, false, false});
+            PaintWindow(g.surface);
+            for (int level = 1; level < depth; ++level) {
+                if (!c.on[size_t(level - 1)]) continue;
+                std::vector<FrameSpan> columns, rows;
+                VisibleFrameSpans(level, 0, -1000000, 1000000, columns);
+                VisibleFrameSpans(level, 1, -1000000, 1000000, rows);
+                auto put = [&](int64_t x, int64_t y) {
+                    x -= scrollX;
+                    y -= scrollY;
+                    if (x >= 0 && y >= 0 && x < c.width && y < c.height) g.surface.pixels[y * g.surface.stride + x] = frame;
+                };
+                for (const FrameSpan& column : columns)
+                    for (const FrameSpan& row : rows) {
+                        for (int64_t x = column.from; x < column.to; ++x) {
+                            put(x, row.from);
+                            put(x, row.to - 1);
+                        }
+                        for (int64_t y = row.from; y < row.to; ++y) {
+                            put(column.from, y);
+                            put(column.to - 1, y);
+                        }
+                    }
+            }
+            ASSERT_TRUE(painted == g.buffer) << "scrolled to " << sx << "," << sy;
+            showLevels(c.on);
+        }
+    }
+}
+
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     InstallShape({40, 3}, 6);  // 32-pixel tiles, wider than 480
     CodedStrips();
@@ -235,10 +341,11 @@ TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
 
 // Each change that shows makes the frame out of date, and a paint brings it
 // up to date again; what draws the same pixels does not.
+enum class Shows { Nothing, InTiles, InStatusText };
 struct FrameChange {
     const char* what;
     void (*change)();
-    bool shows;
+    Shows shows;
 };
 
 class FrameChangeTest : public Painter, public ::testing::WithParamInterface<FrameChange> {};
@@ -253,34 +360,33 @@ TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
     PaintWindow(g.surface);
     ASSERT_FALSE(FrameOutOfDate());
     const std::vector<uint32_t> before(g.buffer);
+    const std::string statusBefore = StatusText();
     GetParam().change();
-    EXPECT_EQ(FrameOutOfDate(), GetParam().shows);
+    EXPECT_EQ(FrameOutOfDate(), GetParam().shows != Shows::Nothing);
     PaintWindow(g.surface);
     EXPECT_FALSE(FrameOutOfDate());
-    // Guards the table itself: a change said to show does change pixels.
-    if (GetParam().shows) {
-        EXPECT_NE(g.buffer, before);
-    } else {
-        EXPECT_EQ(g.buffer, before);
-    }
+    // Guards the table itself: a change said to show does show. The text
+    // goes through the desktop backend, which these tests do without.
+    EXPECT_EQ(g.buffer != before, GetParam().shows == Shows::InTiles);
+    EXPECT_EQ(StatusText() != statusBefore, GetParam().shows == Shows::InStatusText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameChangeTest,
     ::testing::Values(
-        FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, true},
-        FrameChange{"opened number", [] { state[8] = STATE_OPENED; content[8] = 2; }, true},
-        FrameChange{"content under an open cell", [] { state[9] = STATE_OPENED; }, true},
-        FrameChange{"hovered cell", [] { hoveredCell = 4; }, true},
-        FrameChange{"scroll", [] { scrollX += 4; }, true},
-        FrameChange{"tile style", [] { tileStyle = 2; }, true},
-        FrameChange{"frames option", [] { showFrames2D = false; }, true},
-        FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, true},
-        FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, true},
-        FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, true},
-        FrameChange{"shown second", [] { elapsedMs = 62000; }, true},
-        FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, false},
-        FrameChange{"nothing", [] {}, false}),
+        FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, Shows::InTiles},
+        FrameChange{"opened number", [] { state[8] = STATE_OPENED; content[8] = 2; }, Shows::InTiles},
+        FrameChange{"opened empty cell", [] { state[9] = STATE_OPENED; }, Shows::InTiles},
+        FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
+        FrameChange{"scroll", [] { scrollX += 4; }, Shows::InTiles},
+        FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
+        FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
+        FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, Shows::InTiles},
+        FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, Shows::InStatusText},
+        FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, Shows::InStatusText},
+        FrameChange{"shown second", [] { elapsedMs = 62000; }, Shows::InStatusText},
+        FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, Shows::Nothing},
+        FrameChange{"nothing", [] {}, Shows::Nothing}),
     [](const ::testing::TestParamInfo<FrameChange>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "field/field.h"
@@ -28,3 +29,6 @@ PixelImage MakeCodedStrip(int32_t tileSize);
 constexpr uint32_t CodedPixel(int32_t column, int32_t row, int32_t x, int32_t y) {
     return 0xFF000000u | uint32_t(column) << 20 | uint32_t(row) << 16 | uint32_t(y) << 8 | uint32_t(x);
 }
+
+// A committed strip as plain pixels, read from the 24-bit file itself.
+bool ReadBmp(const std::filesystem::path& path, PixelImage& image);

@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "platform/dispatch_lock.h"
-#include "platform/qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 PlatformState platform;
 

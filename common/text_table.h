@@ -50,7 +50,7 @@ struct FormatText {
     int intCount;
     const char* english;
 };
-extern const std::array<FormatText, 4> formatTexts;
+extern const std::array<FormatText, 5> formatTexts;
 // True when text has exactly intCount conversions, each %d or %i with
 // optional flags, digit width and digit precision, and nothing else that
 // printf would read ("%%" is allowed).

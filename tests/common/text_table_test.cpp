@@ -1,11 +1,12 @@
 // The language file format, the fallback to English, the checks on the
 // texts used as printf formats, and the four shipped language files.
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iostream>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 
 namespace {
 
@@ -278,6 +279,7 @@ TEST_F(TextTableTest, BrokenFormatEntriesGetTheEnglishText) {
     for (int i = 0; i < TEXT_COUNT; ++i) {
         switch (i) {
             case 71: file += "Bombs %d, attempt %d, %s\n"; break;  // stray %s
+            case 81: file += "Dimension\n"; break;                 // no number
             case 86: file += "%n cells\n"; break;
             case 88: file += "At least %d x %d\n"; break;          // one too many
             case 89: file += "%d/%d (%d%%)\n"; break;              // fine as it is
@@ -291,12 +293,13 @@ TEST_F(TextTableTest, BrokenFormatEntriesGetTheEnglishText) {
         EXPECT_TRUE(IsIntFormat(GetText(format.id), format.intCount)) << format.id;
     }
     EXPECT_EQ(GetText(71), formatTexts[0].english);
-    EXPECT_EQ(GetText(86), formatTexts[1].english);
-    EXPECT_EQ(GetText(88), formatTexts[2].english);
+    EXPECT_EQ(GetText(81), formatTexts[1].english);
+    EXPECT_EQ(GetText(86), formatTexts[2].english);
+    EXPECT_EQ(GetText(88), formatTexts[3].english);
     EXPECT_EQ(GetText(89), "%d/%d (%d%%)");
     EXPECT_EQ(GetText(87), "t87");
     const std::string messages = Stderr();
-    for (const char* id : {"Text 71 ", "Text 86 ", "Text 88 "}) EXPECT_NE(messages.find(id), std::string::npos) << id;
+    for (const char* id : {"Text 71 ", "Text 81 ", "Text 86 ", "Text 88 "}) EXPECT_NE(messages.find(id), std::string::npos) << id;
     EXPECT_EQ(messages.find("Text 89 "), std::string::npos);
 }
 
@@ -338,7 +341,8 @@ TEST_P(ShippedLanguageFile, Holds224UsableEntries) {
         EXPECT_TRUE(IsValidUtf8(text)) << "TextId " << id;
         EXPECT_EQ(text.find('\r'), std::string::npos) << "TextId " << id;
         EXPECT_EQ(text.find('\t'), std::string::npos) << "TextId " << id;
-        const bool isFormat = id == 71 || id == 86 || id == 88 || id == 89;
+        const bool isFormat = std::any_of(formatTexts.begin(), formatTexts.end(),
+                                          [id](const FormatText& format) { return format.id == id; });
         if (!isFormat) {
             EXPECT_EQ(text.find('%'), std::string::npos) << "TextId " << id << ": " << text;
         }
@@ -351,8 +355,9 @@ TEST_P(ShippedLanguageFile, Holds224UsableEntries) {
     for (TextId id : {68, 69, 70}) {
         EXPECT_EQ(table[static_cast<std::size_t>(id)].back(), ' ') << "TextId " << id;
     }
-    // The status line puts a blank after TextId 65 itself, and the
-    // coordinate item puts two blanks before 65 and 66 and one before 67.
+    // The program puts a blank after TextIds 65 and 66 itself (status line
+    // and coordinate item), two blanks before them in the coordinate item
+    // and one before 67: a blank of their own would double one.
     for (TextId id : {65, 66, 67}) {
         const std::string& text = table[static_cast<std::size_t>(id)];
         EXPECT_NE(text.front(), ' ') << "TextId " << id;

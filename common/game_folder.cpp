@@ -1,3 +1,3 @@
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 
 std::filesystem::path gameDirectory;

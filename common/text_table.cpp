@@ -1,20 +1,21 @@
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <istream>
 
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
+#include "common/game_folder.h"
+#include "common/line_reader.h"
 
 Language language = 0;
 const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian", "German", "French"};
 
 // The English wording of the format texts doubles as the safe replacement
 // for an entry that a player's edit has broken.
-const std::array<FormatText, 4> formatTexts{{
+const std::array<FormatText, 5> formatTexts{{
     {71, 2, "Generating: bombs %d, attempt %d"},
+    {81, 1, "Dimension %d:"},
     {86, 1, "Too many cells: the limit is %d."},
     {88, 1, "A dimension cannot be smaller than %d."},
     {89, 3, "Bombs left unexploded: %d of %d (%d%%)"},
