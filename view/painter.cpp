@@ -310,9 +310,9 @@ std::string StatusText() {
     if (gameMode == MODE_PLAY && levelId >= 0)
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
-        text = GetText(91) + "    ";
-    text += GetText(65) + " " + GetText(68) + std::to_string(fieldCounters.bombCount) + ", " + GetText(69) +
-            std::to_string(fieldCounters.flagCount) + ", " + GetText(70) +
+        text = GetText(TEXT_GAME_OVER) + "    ";
+    text += GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + std::to_string(fieldCounters.bombCount) + ", " + GetText(TEXT_STATUS_FLAGGED) +
+            std::to_string(fieldCounters.flagCount) + ", " + GetText(TEXT_STATUS_EXPLODED) +
             std::to_string(fieldCounters.explodedCount);
     text += fieldCounters.explodedCount > 0 ? " :-(" : " :-)";
     return text;

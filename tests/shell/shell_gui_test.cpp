@@ -32,6 +32,7 @@
 
 #include "common/game_folder.h"
 #include "common/text_table.h"
+#include "common/version.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
@@ -118,7 +119,7 @@ TEST_F(ShellTest, StartupCreatesWindowMenuAndStartLevel) {
         QMainWindow* window = GameWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowTitle().toStdString(), GetText(0));
+        EXPECT_EQ(window->windowTitle().toStdString(), GetText(TEXT_PROGRAM_NAME));
         // The 10 x 10 start-up level, no autosave to load.
         EXPECT_EQ(fieldShape.dimCount, 2);
         EXPECT_EQ(fieldShape.sizes[0], 10);
@@ -243,7 +244,7 @@ TEST_P(ShutdownTest, EndsWithTheStepsInOrder) {
             auto* message = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(message, nullptr);
             EXPECT_EQ(message->text().toStdString(), "Editor started");
-            EXPECT_EQ(message->windowTitle().toStdString(), GetText(0));
+            EXPECT_EQ(message->windowTitle().toStdString(), GetText(TEXT_PROGRAM_NAME));
             ClickButton(box, "OK");
         });
         HandleCommand(CMD_TOGGLE_EDITOR);
@@ -487,8 +488,8 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
             question = message->text().toStdString();
             questionTitle = message->windowTitle().toStdString();
             Later(0, [&] {
-                EXPECT_EQ(question, GetText(113));
-                EXPECT_EQ(questionTitle, GetText(112));
+                EXPECT_EQ(question, GetText(TEXT_TUTORIAL_QUESTION));
+                EXPECT_EQ(questionTitle, GetText(TEXT_TUTORIAL_QUESTION_TITLE));
                 EXPECT_FALSE(firstLaunch);
                 EXPECT_EQ(fieldShape.sizes[0], 10);
                 EXPECT_EQ(fieldShape.sizes[1], 10);
@@ -531,7 +532,7 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
             stage = "About open";
             atOpen = tickerSteps.load();
             for (QLabel* label : about->findChildren<QLabel*>())
-                if (label->text().startsWith(QString::fromStdString(GetText(0)))) nameLine = label->text().toStdString();
+                if (label->text().startsWith(QString::fromStdString(GetText(TEXT_PROGRAM_NAME)))) nameLine = label->text().toStdString();
             Later(10 * int(TICK_PERIOD), [&, about] {
                 whileOpen = tickerSteps.load();
                 stage = "closing About";
@@ -559,7 +560,7 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     EXPECT_GE(atOpen, 0);
     EXPECT_EQ(whileOpen, atOpen);
     EXPECT_EQ(atClose, atOpen);
-    EXPECT_EQ(nameLine, GetText(0) + " 1.15");
+    EXPECT_EQ(nameLine, GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION);
 }
 
 // Counts the paint events of the board.

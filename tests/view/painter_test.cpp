@@ -46,8 +46,8 @@ TEST_F(Painter, StatusTextOfEachMode) {
     InstallShape({20, 10}, 4);
     fieldCounters.bombCount = 20;
     fieldCounters.flagCount = 3;
-    const std::string counts = GetText(65) + " " + GetText(68) + "20, " + GetText(69) + "3, " + GetText(70);
-    ASSERT_FALSE(GetText(65).empty());
+    const std::string counts = GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + "20, " + GetText(TEXT_STATUS_FLAGGED) + "3, " + GetText(TEXT_STATUS_EXPLODED);
+    ASSERT_FALSE(GetText(TEXT_BOMBS_WORD).empty());
 
     levelId = 0;
     elapsedMs = 65000;
@@ -56,7 +56,7 @@ TEST_F(Painter, StatusTextOfEachMode) {
     EXPECT_EQ(StatusText(), counts + "0 :-)");
     gameMode = MODE_FINISHED;
     fieldCounters.explodedCount = 1;
-    EXPECT_EQ(StatusText(), GetText(91) + "    " + counts + "1 :-(");
+    EXPECT_EQ(StatusText(), GetText(TEXT_GAME_OVER) + "    " + counts + "1 :-(");
     gameMode = MODE_EDITOR;
     levelId = 3;
     EXPECT_EQ(StatusText(), counts + "1 :-(");
