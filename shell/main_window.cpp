@@ -193,9 +193,15 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     }
 }
 
+void ShowChangesNow() {
+    // Coalesced by the toolkit: a burst of input still gives one paint.
+    if (!shutdownDone && FrameOutOfDate()) RequestRepaint();
+}
+
 const MainWindowHandlers mainWindowHandlers = {
     WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,
     HandleCharacter, HandleCommand,   HandleMouseMove,  HandleButtonDown,   HandleButtonUp,
+    ShowChangesNow,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -232,7 +238,7 @@ void FillGameHooks() {
         SetCommandCaption(CMD_COORDINATE, caption);
         RedrawMenuBar();
     };
-    gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(0), text); };
+    gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(TEXT_PROGRAM_NAME), text); };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.cellAtPointer = CellAtPointer;
@@ -242,20 +248,24 @@ void FillGameHooks() {
     gameHooks.enterHighScore = EnterHighScore;
 
     tickerCallbacks.edgeScroll = EdgeScroll;
+    tickerCallbacks.advanceClock = [] {
+        if (gameMode == MODE_PLAY) AdvanceClock();
+    };
+    tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
     tickerCallbacks.invalidateWindow = InvalidateMainWindow;
 }
 
 void RunFirstLaunch() {
     firstLaunch = false;
     RunFirstLaunchLanguageDialog();
-    if (AskYesNo(GetText(112), GetText(113))) StartTutorial(BASIC_TUTORIAL_STEP);
+    if (AskYesNo(GetText(TEXT_TUTORIAL_QUESTION_TITLE), GetText(TEXT_TUTORIAL_QUESTION))) StartTutorial(BASIC_TUTORIAL_STEP);
     else CreateLevel(startupLevel);
 }
 
 bool StartGameWindow() {
     shutdownDone = false;
     BuildMenuBar(menuTree, menuTreeSize);
-    if (!CreateMainWindow(GetText(0), mainWindowHandlers)) return false;
+    if (!CreateMainWindow(GetText(TEXT_PROGRAM_NAME), mainWindowHandlers)) return false;
     menuBarDirty = true;
     PrepareFileDialogs();
     // A missing or refused autosave gives the start-up level, never the
