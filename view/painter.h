@@ -13,7 +13,16 @@ constexpr int32_t STATUS_HEIGHT = 15;
 extern int32_t hoverFlagged;
 extern int32_t hoverClosed;
 
+// Draws the whole window for the current state. Whatever it reads is part
+// of FrameSignature, so that a frame is skipped only when it would come out
+// the same.
 void PaintWindow(PaintSurface& surface);
+// A number for everything that decides the window's pixels: the same for
+// two states that draw the same frame.
+uint64_t FrameSignature();
+// The window shows another state than the current one, or the menu bar
+// waits for its redraw: a paint is due.
+bool FrameOutOfDate();
 void PaintBoard(PaintSurface& surface);
 void PaintFrames(PaintSurface& surface);
 void PaintStatusLine(PaintSurface& surface);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "common/text_table.h"
 #include "field/game_end.h"
+#include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "tests/view/view_fixture.h"
@@ -320,12 +322,76 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
     }
 }
 
-TEST_F(Painter, MenuBarRedrawnOnceAndClockAdvancesInPlay) {
+TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     InstallShape({5, 5}, 4);
     GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
     menuBarDirty = true;
+    gameHooks.tickCount = [] { return uint32_t(5000); };
+    ResetClockReference();
+    AdvanceClock();
+    gameHooks.tickCount = [] { return uint32_t(9000); };
+    elapsedMs = 1234;
+    EXPECT_TRUE(FrameOutOfDate());
     PaintWindow(g.surface);
     EXPECT_FALSE(menuBarDirty);
+    EXPECT_FALSE(FrameOutOfDate());
+    EXPECT_EQ(elapsedMs, 1234);
+    gameHooks.tickCount = nullptr;
 }
+
+// Each change that shows makes the frame out of date, and a paint brings it
+// up to date again; what draws the same pixels does not.
+enum class Shows { Nothing, InTiles, InStatusText };
+struct FrameChange {
+    const char* what;
+    void (*change)();
+    Shows shows;
+};
+
+class FrameChangeTest : public Painter, public ::testing::WithParamInterface<FrameChange> {};
+
+TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
+    InstallShape({6, 5, 2}, 4);
+    CodedStrips();
+    levelId = 0;
+    elapsedMs = 61200;
+    hoveredCell = 3;
+    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    PaintWindow(g.surface);
+    ASSERT_FALSE(FrameOutOfDate());
+    const std::vector<uint32_t> before(g.buffer);
+    const std::string statusBefore = StatusText();
+    GetParam().change();
+    EXPECT_EQ(FrameOutOfDate(), GetParam().shows != Shows::Nothing);
+    PaintWindow(g.surface);
+    EXPECT_FALSE(FrameOutOfDate());
+    // Guards the table itself: a change said to show does show. The text
+    // goes through the desktop backend, which these tests do without.
+    EXPECT_EQ(g.buffer != before, GetParam().shows == Shows::InTiles);
+    EXPECT_EQ(StatusText() != statusBefore, GetParam().shows == Shows::InStatusText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FrameChangeTest,
+    ::testing::Values(
+        FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, Shows::InTiles},
+        FrameChange{"opened number", [] { state[8] = STATE_OPENED; content[8] = 2; }, Shows::InTiles},
+        FrameChange{"opened empty cell", [] { state[9] = STATE_OPENED; }, Shows::InTiles},
+        FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
+        FrameChange{"scroll", [] { scrollX += 4; }, Shows::InTiles},
+        FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
+        FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
+        FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, Shows::InTiles},
+        FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, Shows::InStatusText},
+        FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, Shows::InStatusText},
+        FrameChange{"shown second", [] { elapsedMs = 62000; }, Shows::InStatusText},
+        FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, Shows::Nothing},
+        FrameChange{"nothing", [] {}, Shows::Nothing}),
+    [](const ::testing::TestParamInfo<FrameChange>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 }  // namespace
