@@ -21,7 +21,6 @@ int32_t hoverClosed = 0;
 namespace {
 
 constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
-constexpr uint32_t HOVER_COLOUR = 0xFF404040;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 
@@ -291,11 +290,17 @@ void PaintBoard(PaintSurface& surface) {
         RedrawMenuBar();
     }
     PaintStatusLine(surface);
-    if (hoveredCell >= 0 && hoveredCell < count) {
-        const int64_t left = int64_t(boardLayout.cellX[hoveredCell]) - scrollX;
-        const int64_t top = int64_t(boardLayout.cellY[hoveredCell]) - scrollY;
-        FrameRectangle(surface, left, top, left + t, top + t, HOVER_COLOUR);
-    }
+    if (hoveredCell >= 0 && hoveredCell < count) PaintHoverFrame(surface, hoveredCell, t);
+}
+
+void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize) {
+    const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
+    const int64_t left = int64_t(boardLayout.cellX[size_t(cell)]) - scrollX;
+    const int64_t top = int64_t(boardLayout.cellY[size_t(cell)]) - scrollY;
+    const int32_t width = HoverFrameWidth(tileSize);
+    for (int32_t ring = 1; ring <= width; ++ring)
+        FrameRectangle(surface, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
+                       ring == width ? look.hoverEdge : look.hover);
 }
 
 // The frames that fall on tiles; the others are part of the background.
