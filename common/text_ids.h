@@ -62,3 +62,8 @@ constexpr TextId TEXT_TUTORIAL_QUESTION = 113;
 
 // 114 ... 223: the tutorial's step texts, one per step in step order.
 constexpr TextId FIRST_TUTORIAL_TEXT = 114;
+
+// The player's files and the one running copy.
+constexpr TextId TEXT_UNREADABLE_FILE = 224;       // the file's path follows
+constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 225;  // the kept copy's path follows
+constexpr TextId TEXT_ALREADY_RUNNING = 226;

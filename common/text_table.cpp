@@ -95,6 +95,11 @@ int ReadTextEntries(std::istream& in, TextTable& table) {
     return count;
 }
 
+std::string TextWithPath(TextId id, const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return GetText(id) + "\n\n" + std::string(name.begin(), name.end());
+}
+
 bool LoadTextTable() {
     if (language < 0 || language >= LANGUAGE_COUNT) language = 0;
     const std::filesystem::path path = LanguageFilePath(language);

@@ -193,9 +193,15 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     }
 }
 
+void ShowChangesNow() {
+    // Coalesced by the toolkit: a burst of input still gives one paint.
+    if (!shutdownDone && FrameOutOfDate()) RequestRepaint();
+}
+
 const MainWindowHandlers mainWindowHandlers = {
     WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,
     HandleCharacter, HandleCommand,   HandleMouseMove,  HandleButtonDown,   HandleButtonUp,
+    ShowChangesNow,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -242,6 +248,10 @@ void FillGameHooks() {
     gameHooks.enterHighScore = EnterHighScore;
 
     tickerCallbacks.edgeScroll = EdgeScroll;
+    tickerCallbacks.advanceClock = [] {
+        if (gameMode == MODE_PLAY) AdvanceClock();
+    };
+    tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
     tickerCallbacks.invalidateWindow = InvalidateMainWindow;
 }
 

@@ -409,6 +409,36 @@ TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
     }
 }
 
+TEST_F(SavedGameTest, ARefusedAutosaveIsMovedAsideBeforeTheNextOneIsWritten) {
+    for (const BrokenCase& c : brokenCases) {
+        SCOPED_TRACE(c.name);
+        MakeOtherGame();
+        shownMessages.clear();
+        WriteWholeFile(AutosavePath(), BrokenText(c));
+        EXPECT_FALSE(LoadAutosave());
+        EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+        EXPECT_FALSE(std::filesystem::exists(AutosavePath()));
+        EXPECT_EQ(ReadWholeFile(RefusedAutosavePath()), BrokenText(c));
+        // The game of this run is saved beside it; the last refused one stays.
+        gameMode = MODE_PLAY;
+        SaveAutosave();
+        EXPECT_TRUE(std::filesystem::exists(AutosavePath()));
+        EXPECT_EQ(ReadWholeFile(RefusedAutosavePath()), BrokenText(c));
+    }
+}
+
+TEST_F(SavedGameTest, AnAutosaveThatCannotBeReadIsNeverReplaced) {
+    MakeOtherGame();
+    std::filesystem::create_directories(AutosavePath() / "inside");
+    EXPECT_FALSE(LoadAutosave());
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(224) + "\n\n" + AutosavePath().string()});
+    gameMode = MODE_PLAY;
+    SaveAutosave();
+    EXPECT_TRUE(std::filesystem::is_directory(AutosavePath() / "inside"));
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});
+    EXPECT_EQ(shownMessages.size(), 1u);
+}
+
 TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {
     MakeOtherGame();
     const GameSnapshot before = TakeSnapshot();

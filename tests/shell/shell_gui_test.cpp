@@ -506,11 +506,13 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
 
 // ---------------------------------------------------------------- ticker and boxes
 
+// Steps are counted at their scroll, which every step makes: a step asks
+// for a paint only when something changed.
 std::atomic<int> tickerSteps{0};
-void (*realInvalidate)() = nullptr;
-void CountingInvalidate() {
+void (*realEdgeScroll)() = nullptr;
+void CountingEdgeScroll() {
     tickerSteps.fetch_add(1);
-    realInvalidate();
+    realEdgeScroll();
 }
 
 // Help > About with real clicks: while the dialog is open the ticker makes
@@ -520,8 +522,8 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     int whileOpen = -1, atOpen = -1, atClose = -1;
     std::string nameLine;
     Later(0, [&] {
-        realInvalidate = tickerCallbacks.invalidateWindow;
-        tickerCallbacks.invalidateWindow = CountingInvalidate;
+        realEdgeScroll = tickerCallbacks.edgeScroll;
+        tickerCallbacks.edgeScroll = CountingEdgeScroll;
     });
     Later(200, [&] {
         EXPECT_GT(tickerSteps.load(), 0);
@@ -559,6 +561,82 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     EXPECT_EQ(whileOpen, atOpen);
     EXPECT_EQ(atClose, atOpen);
     EXPECT_EQ(nameLine, GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION);
+}
+
+// Counts the paint events of the board.
+class PaintCounter : public QObject {
+public:
+    std::atomic<int> paints{0};
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// An idle window is not painted again, however many steps the ticker makes;
+// a click that changes a cell is painted at once, without any tick.
+TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
+    WriteSettingsAndScores();
+    PaintCounter counter;
+    int idleSteps = 0, idlePaints = -1, paintsBeforeClick = -1, paintsAfterClick = -1;
+    CellState clicked = 0;
+    Later(0, [&] {
+        GameWindow()->centralWidget()->installEventFilter(&counter);
+        realEdgeScroll = tickerCallbacks.edgeScroll;
+        tickerCallbacks.edgeScroll = CountingEdgeScroll;
+    });
+    Later(300, [&] {
+        idleSteps = tickerSteps.load();
+        idlePaints = counter.paints.load();
+        Later(10 * int(TICK_PERIOD), [&] {
+            idleSteps = tickerSteps.load() - idleSteps;
+            idlePaints = counter.paints.load() - idlePaints;
+            // From here on the ticker never asks for a paint.
+            tickerCallbacks.frameOutOfDate = [] { return false; };
+            CellIndex closed = 0;
+            while (state[size_t(closed)] & STATE_OPENED) ++closed;
+            QWidget* board = GameWindow()->centralWidget();
+            const QPoint at(boardLayout.cellX[size_t(closed)] - scrollX + 2, boardLayout.cellY[size_t(closed)] - scrollY + 2);
+            paintsBeforeClick = counter.paints.load();
+            QTest::mouseClick(board, Qt::RightButton, {}, at);
+            clicked = state[size_t(closed)];
+            // The toolkit delivers window updates a few milliseconds apart.
+            Later(50, [&] {
+                paintsAfterClick = counter.paints.load();
+                PressEscape();
+            });
+        });
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_GT(idleSteps, 3);
+    EXPECT_EQ(idlePaints, 0);
+    EXPECT_NE(clicked & STATE_FLAG, 0);
+    EXPECT_EQ(paintsAfterClick, paintsBeforeClick + 1);
+}
+
+// In play on a preset level the ticker moves the clock on and has the new
+// second painted, with no input at all.
+TEST_F(ShellTest, TheTickerShowsEachNewSecond) {
+    WriteSettingsAndScores();
+    PaintCounter counter;
+    int paintsAtStart = -1, paintsLater = -1;
+    int32_t timeLater = -1;
+    std::string statusLater;
+    Later(0, [&] {
+        GameWindow()->centralWidget()->installEventFilter(&counter);
+        HandleCommand(CMD_LEVEL_2D_EASY);
+    });
+    Later(200, [&] { paintsAtStart = counter.paints.load(); });
+    Later(1300, [&] {
+        paintsLater = counter.paints.load();
+        timeLater = elapsedMs;
+        statusLater = StatusText();
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_GE(timeLater, 1000);
+    EXPECT_EQ(statusLater.rfind(FormatGameTime(timeLater), 0), 0u) << statusLater;
+    EXPECT_GT(paintsLater, paintsAtStart);
 }
 
 // ---------------------------------------------------------------- mouse
