@@ -158,6 +158,11 @@ void HandleCharacter(char32_t ch) {
 CellIndex CellAtPointer(int32_t x, int32_t y) {
     mouseX = x;
     mouseY = y;
+    // The toolkit sends a release to the window that had the press wherever
+    // the pointer is: a point off the client area (below the window, over
+    // the menu bar) is over no cell, even where the scrolled board goes on.
+    pointerInClientArea = InClientArea(x, y);
+    if (!pointerInClientArea) return HitTest(-1, -1);  // a point on no cell
     return HitTest(mouseX + scrollX, mouseY + scrollY);
 }
 
