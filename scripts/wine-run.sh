@@ -14,9 +14,20 @@ if [ -z "${WINEPREFIX:-}" ]; then
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Tests run in parallel: one of them boots the prefix, the others wait.
+# Windows open inside one virtual desktop: no window manager is needed, and
+# Wine does not wait for one at every window it shows.
 mkdir -p "$WINEPREFIX"
 (
   flock 9
-  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  if [ ! -f "$WINEPREFIX/.kalventis-ready" ]; then
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.kalventis-ready"
+  fi
 ) 9>"$WINEPREFIX.lock"
+# Windows need an X display; without one the program gets a private Xvfb.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" wine "$@"
+fi
 exec wine "$@"
