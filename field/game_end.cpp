@@ -16,8 +16,6 @@ std::string gameId;
 
 namespace {
 
-constexpr TextId TEXT_RESULT = 89;
-constexpr TextId TEXT_TIME = 90;
 
 // The tick count at the last advance; 0 for none yet.
 uint32_t referenceTick = 0;

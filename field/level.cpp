@@ -22,8 +22,6 @@ constexpr LevelSpec Level(LevelId id, int32_t dims, int32_t bombs, std::array<in
     return spec;
 }
 
-constexpr TextId TEXT_PROGRESS = 71;
-constexpr TextId TEXT_RANGE_MISSED = 72;
 
 }  // namespace
 

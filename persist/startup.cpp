@@ -75,8 +75,11 @@ void RunStartup() {
     // A trailing separator: every data file is this folder + a relative name.
     gameDirectory = current / "";
 
-    LoadSettings();
+    const ReadOutcome settingsRead = LoadSettings();
     SetLanguage(language);
+    if (settingsRead == ReadOutcome::Unreadable) {
+        gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, SettingsPath()));
+    }
     ReadTutorialSteps();
     LoadHighScores();
 }

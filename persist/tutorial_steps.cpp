@@ -15,7 +15,6 @@ std::array<bool, TUTORIAL_STEPS> nextEnabled{};
 
 namespace {
 
-constexpr TextId TEXT_NO_STEP_TABLE = 75;
 
 }  // namespace
 
@@ -36,7 +35,7 @@ void ParseTutorialSteps(std::istream& in) {
 
 void ReadTutorialSteps() {
     std::ifstream in;
-    if (!OpenForReading(TutorialStepsPath(), in)) {
+    if (OpenForReading(TutorialStepsPath(), in) != ReadOutcome::Read) {
         gameHooks.showTextMessage(GetText(TEXT_NO_STEP_TABLE));
         EndProgramAtStartup(1);
     }

@@ -19,7 +19,6 @@ bool tutorialNextEnabled = false;
 
 namespace {
 
-constexpr TextId TEXT_NOT_THIS_TASK = 76;
 
 const DialogControl tutorialControls[] = {
     {TUTORIAL_TEXT_ITEM, ControlKind::Label, 7, 7, 174, 44, "Tutorial text goes here"},

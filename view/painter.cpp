@@ -21,7 +21,6 @@ int32_t hoverClosed = 0;
 namespace {
 
 constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
-constexpr uint32_t HOVER_COLOUR = 0xFF404040;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 
@@ -159,8 +158,57 @@ void PaintBackground(PaintSurface& s) {
 
 }  // namespace
 
+namespace {
+
+// The signature of the state the window shows; none before the first paint.
+uint64_t paintedSignature = 0;
+bool painted = false;
+
+// Word by word, each step a bijection of the running value: a change in any
+// one word always changes the result.
+uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; bytes >= 8; bytes -= 8, p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, bytes);
+    return (h ^ tail ^ (uint64_t(bytes) << 56)) * 0x100000001B3ull;
+}
+
+template <typename T>
+uint64_t Mix(uint64_t h, const T& value) {
+    return Mix(h, &value, sizeof value);
+}
+
+}  // namespace
+
+uint64_t FrameSignature() {
+    // Everything PaintWindow reads, and so every pixel it writes.
+    uint64_t h = 0xCBF29CE484222325ull;
+    const int32_t window[] = {windowWidth, windowHeight, statusTop, screenWidth, screenHeight, scrollX, scrollY};
+    h = Mix(h, window);
+    const int32_t looks[] = {int32_t(CurrentTileStyle()), int32_t(CurrentTileChoice()), highlightPossibleBombs,
+                             showFrames2D, showFrames4D, showFrames6D, showFrames8D, gameMode, hoveredCell};
+    h = Mix(h, looks);
+    h = Mix(h, fieldShape);
+    h = Mix(h, boardLayout.blockSize);
+    const std::string status = StatusText();
+    h = Mix(h, status.data(), status.size());
+    h = Mix(h, content.data(), content.size() * sizeof(CellContent));
+    return Mix(h, state.data(), state.size() * sizeof(CellState));
+}
+
+bool FrameOutOfDate() {
+    return menuBarDirty || !painted || FrameSignature() != paintedSignature;
+}
+
 void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
+    paintedSignature = FrameSignature();
+    painted = true;
     PaintBackground(surface);
     PaintBoard(surface);
 }
@@ -241,13 +289,18 @@ void PaintBoard(PaintSurface& surface) {
         menuBarDirty = false;
         RedrawMenuBar();
     }
-    if (gameMode == MODE_PLAY) AdvanceClock();
     PaintStatusLine(surface);
-    if (hoveredCell >= 0 && hoveredCell < count) {
-        const int64_t left = int64_t(boardLayout.cellX[hoveredCell]) - scrollX;
-        const int64_t top = int64_t(boardLayout.cellY[hoveredCell]) - scrollY;
-        FrameRectangle(surface, left, top, left + t, top + t, HOVER_COLOUR);
-    }
+    if (hoveredCell >= 0 && hoveredCell < count) PaintHoverFrame(surface, hoveredCell, t);
+}
+
+void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize) {
+    const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
+    const int64_t left = int64_t(boardLayout.cellX[size_t(cell)]) - scrollX;
+    const int64_t top = int64_t(boardLayout.cellY[size_t(cell)]) - scrollY;
+    const int32_t width = HoverFrameWidth(tileSize);
+    for (int32_t ring = 1; ring <= width; ++ring)
+        FrameRectangle(surface, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
+                       ring == width ? look.hoverEdge : look.hover);
 }
 
 // The frames that fall on tiles; the others are part of the background.
@@ -262,9 +315,9 @@ std::string StatusText() {
     if (gameMode == MODE_PLAY && levelId >= 0)
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
-        text = GetText(91) + "    ";
-    text += GetText(65) + " " + GetText(68) + std::to_string(fieldCounters.bombCount) + ", " + GetText(69) +
-            std::to_string(fieldCounters.flagCount) + ", " + GetText(70) +
+        text = GetText(TEXT_GAME_OVER) + "    ";
+    text += GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + std::to_string(fieldCounters.bombCount) + ", " + GetText(TEXT_STATUS_FLAGGED) +
+            std::to_string(fieldCounters.flagCount) + ", " + GetText(TEXT_STATUS_EXPLODED) +
             std::to_string(fieldCounters.explodedCount);
     text += fieldCounters.explodedCount > 0 ? " :-(" : " :-)";
     return text;

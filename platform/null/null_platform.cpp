@@ -74,6 +74,8 @@ void InvalidateMainWindow() {
     ++nullPlatform.invalidations;
 }
 
+void PaintMainWindowNow() { Record("PaintMainWindowNow"); }
+
 SystemMetrics ReadSystemMetrics() { return nullPlatform.metrics; }
 
 // ---------------------------------------------------------------- menu bar

@@ -45,8 +45,8 @@ TEST_F(PlayerNameDialogTest, OkTakesTheFirstSixCharactersThenShowsTheTable) {
         QTest::keyClick(edit, Qt::Key_Return);
     });
     EnterHighScore();
-    EXPECT_EQ(prompt, GetText(94));
-    EXPECT_FALSE(GetText(94).empty());
+    EXPECT_EQ(prompt, GetText(TEXT_NAME_PROMPT));
+    EXPECT_FALSE(GetText(TEXT_NAME_PROMPT).empty());
     EXPECT_TRUE(editHasFocus);
     EXPECT_EQ(highScores[6][0].time, 83500);
     EXPECT_EQ(highScores[6][0].name, "Alexan");

@@ -45,7 +45,7 @@ void IgnoreInt(int) {}
 void IgnorePoint(int32_t, int32_t) {}
 void IgnoreButton(MouseButton, int32_t, int32_t) {}
 const MainWindowHandlers quietHandlers{Ignore, IgnorePaint, Ignore, Ignore, IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton};
+                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore};
 
 // The desktop starts only when tests run, not when they are listed.
 class DesktopEnvironment : public ::testing::Environment {
@@ -388,7 +388,7 @@ TEST(CoordinateItem, CountsComeFromTheHoverPass) {
     hoveredCoord[1] = 1;
     hoveredCell = 4;
     UpdateHover();
-    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(65) + " 3  " + GetText(66) + " 2+1 " + GetText(67));
+    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(TEXT_BOMBS_WORD) + " 3  " + GetText(TEXT_CLOSED_AROUND) + " 2+1 " + GetText(TEXT_FLAGGED_AROUND));
     EXPECT_EQ(CoordinateItemText(), "[2,2]  Bomben: 3  Verdeckt: 2+1 markiert");
     // The hover pass leaves the cell out of range: nothing to show.
     hoveredCell = 9;
