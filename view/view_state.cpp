@@ -9,3 +9,4 @@ bool showFrames2D = true;
 bool showFrames4D = true;
 bool showFrames6D = true;
 bool showFrames8D = true;
+bool statusShownInTutorial = false;
