@@ -5,13 +5,13 @@
 #include <sstream>
 #include <string>
 
+#include "common/game_folder.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
+#include "field/hooks.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
-#include "shell/messages.h"
 
 std::array<bool, TUTORIAL_STEPS> hasPosition{};
 std::array<bool, TUTORIAL_STEPS> nextEnabled{};
@@ -19,7 +19,6 @@ std::array<TutorialStepFlags, TUTORIAL_STEPS> stepFlags{};
 
 namespace {
 
-constexpr TextId TEXT_NO_STEP_TABLE = 75;
 // A step's line is three short numbers; anything longer is cut.
 constexpr std::size_t STEP_LINE_BYTES = 256;
 
@@ -53,8 +52,8 @@ void ParseTutorialSteps(std::istream& in) {
 
 void ReadTutorialSteps() {
     std::ifstream in;
-    if (!OpenForReading(TutorialStepsPath(), in)) {
-        ShowTextMessage(GetText(TEXT_NO_STEP_TABLE));
+    if (OpenForReading(TutorialStepsPath(), in) != ReadOutcome::Read) {
+        gameHooks.showTextMessage(GetText(TEXT_NO_STEP_TABLE));
         EndProgramAtStartup(1);
     }
     ParseTutorialSteps(in);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build
-# of the game logic, and a short run of each fuzz target.
+# without the desktop backend, and a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -44,7 +44,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVENTIS_SANITIZE=
 cmake --build build-asan -j "$jobs"
 run_ctest --test-dir build-asan -j "$jobs" --timeout 900
 
-stage "ThreadSanitizer (game logic, lock and ticker)"
+stage "ThreadSanitizer (every layer on the null platform)"
 export TSAN_OPTIONS=halt_on_error=1
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENTIS_SANITIZE=thread \
       -DKALVENTIS_WITH_GUI=OFF >/dev/null
@@ -53,10 +53,9 @@ run_ctest --test-dir build-tsan -j "$jobs" --timeout 900
 
 stage "fuzz targets, 60 s each"
 # The libraries are instrumented for coverage and checked by ASan + UBSan;
-# only the fuzz targets are built here (the readers need the desktop layer,
-# which is linked but never started).
+# only the fuzz targets are built here, on the null platform.
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DKALVENTIS_FUZZ=ON \
+      -DKALVENTIS_FUZZ=ON -DKALVENTIS_WITH_GUI=OFF \
       "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzz_targets
 fuzzers=$(find build-fuzz/tests/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)

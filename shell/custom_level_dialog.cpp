@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 
-#include "persist/text_table.h"
+#include "common/bounded_format.h"
+#include "common/text_table.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"
@@ -19,60 +20,61 @@ constexpr ControlKind LABEL = ControlKind::Label;
 constexpr ControlKind VALUE = ControlKind::ValueField;
 constexpr ControlKind BUTTON = ControlKind::PushButton;
 
-// Positions in dialog units. A row's label and its value share the band
-// from the label column to the buttons: the label is drawn from the left,
-// the value from the right, both without a background, so a long word in
-// one language and a long number in the other each get the room the other
-// leaves instead of a fixed split that would cut one of them.
-#define ROW_TEXT(labelId, valueId, x, end, y, labelText)                       \
-    {labelId, LABEL, (x), (y) + 1, (end) - (x), 8, labelText},                 \
-        {valueId, VALUE, (x), (y) + 1, (end) - (x), 8, ""}
+// Positions in dialog units. Each row is a label column, a value column and
+// the buttons. The value column holds six digits (a bomb count or a bound of
+// 100000) in the dialog font, and the label column the longest label of the
+// four languages, so neither needs room from the other.
+constexpr int LABEL_X = 8;
+constexpr int LABEL_WIDTH = 46;
+constexpr int VALUE_X = LABEL_X + LABEL_WIDTH + 2;
+constexpr int VALUE_WIDTH = 24;
+constexpr int PLUS_X = VALUE_X + VALUE_WIDTH + 2;
+constexpr int MINUS_X = PLUS_X + 12;
+constexpr int PLUS10_X = MINUS_X + 12;
+constexpr int MINUS10_X = PLUS10_X + 18;
+constexpr int ROWS_RIGHT = MINUS10_X + 17;
+constexpr int DIALOG_WIDTH = ROWS_RIGHT + 8;
+
+// A row's label, value, "+" and "-", shifted left by `shift` units (the
+// restriction rows sit one unit further left than the others).
+#define ROW(labelId, valueId, plusId, minusId, shift, y, labelText)                      \
+    {labelId, LABEL, LABEL_X - (shift), (y) + 1, LABEL_WIDTH, 8, labelText},             \
+        {valueId, VALUE, VALUE_X - (shift), (y) + 1, VALUE_WIDTH, 8, ""},                \
+        {plusId, BUTTON, PLUS_X - (shift), (y), 12, 9, "+"},                             \
+        {minusId, BUTTON, MINUS_X - (shift), (y), 12, 9, "-"}
+#define TENS(plusId, minusId, shift, y)                                                  \
+    {plusId, BUTTON, PLUS10_X - (shift), (y), 17, 9, "+10"},                             \
+        {minusId, BUTTON, MINUS10_X - (shift), (y), 17, 9, "-10"}
 
 constexpr DialogControl customLevelControls[] = {
-    ROW_TEXT(CL_DIMS_LABEL, CL_DIMS_VALUE, 8, 64, 5, "Dimensions:"),
-    {CL_DIMS_PLUS, BUTTON, 66, 5, 12, 9, "+"},
-    {CL_DIMS_MINUS, BUTTON, 78, 5, 12, 9, "-"},
+    ROW(CL_DIMS_LABEL, CL_DIMS_VALUE, CL_DIMS_PLUS, CL_DIMS_MINUS, 0, 5, "Dimensions:"),
+    ROW(CL_BOMBS_LABEL, CL_BOMBS_VALUE, CL_BOMBS_PLUS, CL_BOMBS_MINUS, 0, 15, "Bombs:"),
+    TENS(CL_BOMBS_PLUS10, CL_BOMBS_MINUS10, 0, 15),
 
-    ROW_TEXT(CL_BOMBS_LABEL, CL_BOMBS_VALUE, 8, 64, 15, "Bombs:"),
-    {CL_BOMBS_PLUS, BUTTON, 66, 15, 12, 9, "+"},
-    {CL_BOMBS_MINUS, BUTTON, 78, 15, 12, 9, "-"},
-    {CL_BOMBS_PLUS10, BUTTON, 90, 15, 17, 9, "+10"},
-    {CL_BOMBS_MINUS10, BUTTON, 108, 15, 17, 9, "-10"},
-
-    {CL_FIELD_GROUP, ControlKind::GroupBox, 4, 27, 125, 80, "Field size"},
-#define SIZE_ROW(k, y)                                                        \
-    ROW_TEXT(CL_SIZE_LABEL + (k), CL_SIZE_VALUE + (k), 8, 64, (y), "Dimension " #k ":"), \
-        {CL_SIZE_PLUS + (k), BUTTON, 66, (y), 12, 9, "+"},                    \
-        {CL_SIZE_MINUS + (k), BUTTON, 78, (y), 12, 9, "-"}
+    {CL_FIELD_GROUP, ControlKind::GroupBox, 4, 27, DIALOG_WIDTH - 8, 80, "Field size"},
+#define SIZE_ROW(k, y) \
+    ROW(CL_SIZE_LABEL + (k), CL_SIZE_VALUE + (k), CL_SIZE_PLUS + (k), CL_SIZE_MINUS + (k), 0, (y), "Dimension " #k ":")
     SIZE_ROW(1, 39),
-    {CL_SIZE1_PLUS10, BUTTON, 90, 39, 17, 9, "+10"},
-    {CL_SIZE1_MINUS10, BUTTON, 108, 39, 17, 9, "-10"},
+    TENS(CL_SIZE1_PLUS10, CL_SIZE1_MINUS10, 0, 39),
     SIZE_ROW(2, 50),
-    {CL_SIZE2_PLUS10, BUTTON, 90, 50, 17, 9, "+10"},
-    {CL_SIZE2_MINUS10, BUTTON, 108, 50, 17, 9, "-10"},
+    TENS(CL_SIZE2_PLUS10, CL_SIZE2_MINUS10, 0, 50),
     SIZE_ROW(3, 61),
     SIZE_ROW(4, 72),
     SIZE_ROW(5, 83),
     SIZE_ROW(6, 94),
 #undef SIZE_ROW
 
-    {CL_RESTRICT_CHECK, ControlKind::CheckBox, 4, 108, 125, 18, "Restrict # not opened cells"},
+    {CL_RESTRICT_CHECK, ControlKind::CheckBox, 4, 108, DIALOG_WIDTH - 8, 18, "Restrict # not opened cells"},
 
-    ROW_TEXT(CL_MIN_LABEL, CL_MIN_VALUE, 7, 63, 128, "Min:"),
-    {CL_MIN_PLUS, BUTTON, 65, 128, 12, 9, "+"},
-    {CL_MIN_MINUS, BUTTON, 77, 128, 12, 9, "-"},
-    {CL_MIN_PLUS10, BUTTON, 89, 128, 17, 9, "+10"},
-    {CL_MIN_MINUS10, BUTTON, 107, 128, 17, 9, "-10"},
+    ROW(CL_MIN_LABEL, CL_MIN_VALUE, CL_MIN_PLUS, CL_MIN_MINUS, 1, 128, "Min:"),
+    TENS(CL_MIN_PLUS10, CL_MIN_MINUS10, 1, 128),
+    ROW(CL_MAX_LABEL, CL_MAX_VALUE, CL_MAX_PLUS, CL_MAX_MINUS, 1, 139, "Max:"),
+    TENS(CL_MAX_PLUS10, CL_MAX_MINUS10, 1, 139),
 
-    ROW_TEXT(CL_MAX_LABEL, CL_MAX_VALUE, 7, 63, 139, "Max:"),
-    {CL_MAX_PLUS, BUTTON, 65, 139, 12, 9, "+"},
-    {CL_MAX_MINUS, BUTTON, 77, 139, 12, 9, "-"},
-    {CL_MAX_PLUS10, BUTTON, 89, 139, 17, 9, "+10"},
-    {CL_MAX_MINUS10, BUTTON, 107, 139, 17, 9, "-10"},
-
-    {CL_START, ControlKind::DefaultButton, 41, 152, 50, 14, "Start!"},
+    {CL_START, ControlKind::DefaultButton, (DIALOG_WIDTH - 50) / 2, 152, 50, 14, "Start!"},
 };
-#undef ROW_TEXT
+#undef TENS
+#undef ROW
 
 void ShowValues(DialogHandle dialog) {
     const CustomLevelState& s = customLevel;
@@ -88,16 +90,16 @@ void ShowValues(DialogHandle dialog) {
 }
 
 void ShowTexts(DialogHandle dialog) {
-    SetDialogTitle(dialog, GetText(77));
-    SetDialogItemText(dialog, CL_START, GetText(78));
-    SetDialogItemText(dialog, CL_DIMS_LABEL, GetText(79));
-    SetDialogItemText(dialog, CL_BOMBS_LABEL, GetText(80));
-    SetDialogItemText(dialog, CL_FIELD_GROUP, GetText(82));
+    SetDialogTitle(dialog, GetText(TEXT_CUSTOM_TITLE));
+    SetDialogItemText(dialog, CL_START, GetText(TEXT_CUSTOM_START));
+    SetDialogItemText(dialog, CL_DIMS_LABEL, GetText(TEXT_CUSTOM_DIMENSIONS));
+    SetDialogItemText(dialog, CL_BOMBS_LABEL, GetText(TEXT_CUSTOM_BOMBS));
+    SetDialogItemText(dialog, CL_FIELD_GROUP, GetText(TEXT_CUSTOM_FIELD_SIZE));
     for (int k = 1; k <= CUSTOM_MAX_DIMS; ++k)
-        SetDialogItemText(dialog, CL_SIZE_LABEL + k, GetText(81) + " " + std::to_string(k) + ":");
-    SetDialogItemText(dialog, CL_RESTRICT_CHECK, GetText(83));
-    SetDialogItemText(dialog, CL_MIN_LABEL, GetText(84));
-    SetDialogItemText(dialog, CL_MAX_LABEL, GetText(85));
+        SetDialogItemText(dialog, CL_SIZE_LABEL + k, FormatBounded(MAX_BOUNDED_BYTES, GetText(TEXT_CUSTOM_DIMENSION_ROW).c_str(), k));
+    SetDialogItemText(dialog, CL_RESTRICT_CHECK, GetText(TEXT_CUSTOM_RESTRICT));
+    SetDialogItemText(dialog, CL_MIN_LABEL, GetText(TEXT_CUSTOM_MINIMUM));
+    SetDialogItemText(dialog, CL_MAX_LABEL, GetText(TEXT_CUSTOM_MAXIMUM));
 }
 
 void ShowRefusal(const CustomLevelMessage& message) {
@@ -130,7 +132,7 @@ void CustomLevelProc(DialogHandle dialog, DialogEvent event, int controlId) {
 
 const DialogTemplate customLevelDialog{
     "Custom Level",
-    133,
+    DIALOG_WIDTH,
     172,
     DialogFrame::CaptionWithClose,
     customLevelControls,

@@ -133,10 +133,12 @@ std::string CoordinateItemText() {
     // Compared as a signed 16-bit value, so a bomb (0xFFFF) reads as -1.
     const int32_t number = static_cast<int16_t>(content[cell]);
     if ((state[cell] & STATE_OPENED) != 0 && number > 0) {
-        text += "  " + GetText(65) + std::to_string(number);
+        // A blank after each label, as in the status line; the labels carry
+        // their own punctuation ("Bombes :").
+        text += "  " + GetText(TEXT_BOMBS_WORD) + " " + std::to_string(number);
         if (hoverClosed > 0) {
-            text += "  " + GetText(66) + std::to_string(hoverClosed);
-            if (hoverFlagged > 0) text += "+" + std::to_string(hoverFlagged) + " " + GetText(67);
+            text += "  " + GetText(TEXT_CLOSED_AROUND) + " " + std::to_string(hoverClosed);
+            if (hoverFlagged > 0) text += "+" + std::to_string(hoverFlagged) + " " + GetText(TEXT_FLAGGED_AROUND);
         }
     }
     return text;

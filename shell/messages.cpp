@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "persist/text_table.h"
+#include "common/text_table.h"
+#include "common/version.h"
 
 std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
@@ -25,7 +26,7 @@ std::string FormatMessageText(const char* format, std::va_list args) {
 }
 
 void ShowTextMessage(const std::string& text) {
-    ShowMessageBox(GetText(0), text);
+    ShowMessageBox(GetText(TEXT_PROGRAM_NAME), text);
 }
 
 void ShowFormattedMessage(const char* format, ...) {
@@ -59,7 +60,7 @@ const DialogTemplate aboutDialog = {
 };
 
 std::string AboutNameLine() {
-    return GetText(0) + " " + std::to_string(1) + "." + std::to_string(15);
+    return GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION;
 }
 
 void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {

@@ -2,17 +2,19 @@
 
 #include <string>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/level.h"
+#include "field/moves.h"
 #include "field/sure_moves.h"
-#include "persist/game_folder.h"
 #include "persist/saved_game.h"
-#include "persist/text_table.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 
-static_assert(FIRST_HELP_TEXT <= LAST_HELP_TEXT, "the help page needs room after the step texts");
+static_assert(FIRST_TUTORIAL_TEXT + TUTORIAL_STEPS == TEXT_FEEDBACK_NEEDS_CHORD,
+              "the feedback lines follow the step texts");
 
 TutorialStep tutorialStep = 0;
 DialogHandle tutorialWindow = 0;
@@ -152,7 +154,7 @@ bool JudgeChord(CellIndex cell, const std::vector<CellState>& before) {
             return true;
         }
         return Refuse(FlagsAround(cell) != int16_t(content[std::size_t(cell)]) ? TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH
-                                                                               : TEXT_FEEDBACK_NOT_THIS_CELL);
+                                                                               : TEXT_NOT_THIS_TASK);
     }
     if (SolveAlone()) {
         if (opened.bomb) return Refuse(TEXT_FEEDBACK_BOMB);
@@ -165,7 +167,7 @@ bool JudgeChord(CellIndex cell, const std::vector<CellState>& before) {
         // cells the step wants open.
         for (CellIndex i : opened.cells)
             if (IsChordTask(before[std::size_t(i)]) || (before[std::size_t(i)] & STATE_TASK_LEFT) == 0)
-                return Refuse(opened.bomb ? TEXT_FEEDBACK_BOMB : TEXT_FEEDBACK_NOT_THIS_CELL);
+                return Refuse(opened.bomb ? TEXT_FEEDBACK_BOMB : TEXT_NOT_THIS_TASK);
     }
     for (CellIndex i : opened.cells) ClearTasks(i, STATE_TASK_LEFT | STATE_TASK_RIGHT | STATE_TASK_HOVER);
     AfterTaskProgress();
@@ -186,7 +188,7 @@ bool JudgeOpen(CellIndex cell, const std::vector<CellState>& before) {
     }
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
     if ((s & STATE_TASK_RIGHT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
-    return Refuse(IsBomb(cell) ? TEXT_FEEDBACK_BOMB : TEXT_FEEDBACK_NOT_THIS_CELL);
+    return Refuse(IsBomb(cell) ? TEXT_FEEDBACK_BOMB : TEXT_NOT_THIS_TASK);
 }
 
 bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
@@ -199,7 +201,7 @@ bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
     if (SolveAlone()) return true;
     if ((s & STATE_TASK_LEFT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
-    return Refuse(TEXT_FEEDBACK_NOT_THIS_CELL);
+    return Refuse(TEXT_NOT_THIS_TASK);
 }
 
 }  // namespace

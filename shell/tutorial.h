@@ -15,30 +15,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 
 extern TutorialStep tutorialStep;  // the step shown, 0 ... TUTORIAL_STEPS - 1
 
-// The tutorial's block of texts: the steps, then the window's feedback
-// lines and button, then the help page.
-constexpr TextId FIRST_TUTORIAL_TEXT = 114;
-// The general refusal lives with the other messages.
-constexpr TextId TEXT_FEEDBACK_NOT_THIS_CELL = 76;
-constexpr TextId TEXT_FEEDBACK_NEEDS_CHORD = FIRST_TUTORIAL_TEXT + TUTORIAL_STEPS;
-constexpr TextId TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH = TEXT_FEEDBACK_NEEDS_CHORD + 1;
-constexpr TextId TEXT_FEEDBACK_BOMB = TEXT_FEEDBACK_NEEDS_CHORD + 2;
-constexpr TextId TEXT_FEEDBACK_OTHER_BUTTON = TEXT_FEEDBACK_NEEDS_CHORD + 3;
-constexpr TextId TEXT_FEEDBACK_DONE = TEXT_FEEDBACK_NEEDS_CHORD + 4;
-constexpr TextId TEXT_FEEDBACK_CHORD_TRIED = TEXT_FEEDBACK_NEEDS_CHORD + 5;
-constexpr TextId TEXT_FEEDBACK_SOLVED = TEXT_FEEDBACK_NEEDS_CHORD + 6;
-constexpr TextId TEXT_SHOW_ANSWER = TEXT_FEEDBACK_NEEDS_CHORD + 7;
-constexpr TextId TEXT_HOW_TO_PLAY = TEXT_FEEDBACK_NEEDS_CHORD + 8;
-constexpr TextId FIRST_HELP_TEXT = TEXT_FEEDBACK_NEEDS_CHORD + 9;
-constexpr TextId LAST_HELP_TEXT = 223;
 
 // The window "TUTORIAL": the step text, the feedback line, "Show answer"
 // and ">>>".

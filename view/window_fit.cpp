@@ -55,7 +55,14 @@ void FitWindow() {
         SetMainWindowSize(p.width, p.height);
 }
 
+bool InClientArea(int32_t x, int32_t y) {
+    const int32_t width = windowWidth - 2 * fitMetrics.frameX;
+    const int32_t height = windowHeight - 2 * fitMetrics.frameY - fitMetrics.caption - fitMetrics.menu;
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
 void EdgeScroll() {
+    if (!pointerInClientArea) return;
     if (wantedWidth > screenWidth) {
         if (mouseX < EDGE_ZONE) {
             scrollX -= SCROLL_STEP;

@@ -37,5 +37,9 @@ struct WindowPlacement {
 WindowPlacement ComputeFit(const SystemMetrics& metrics);
 // Reads the measures, fits and sizes the main window.
 void FitWindow();
-// One ticker step of scrolling by the pointer position.
+// True for a point of the client area (client pixels, menu bar excluded)
+// as the last fit sized it.
+bool InClientArea(int32_t x, int32_t y);
+// One ticker step of scrolling by the pointer position; nothing while the
+// pointer is outside the client area.
 void EdgeScroll();

@@ -7,12 +7,12 @@
 #include <set>
 #include <thread>
 
-#include "field/bounded_format.h"
+#include "common/bounded_format.h"
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
 #include "recorder.h"
 
 namespace {
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
-    ASSERT_EQ(GetText(89), "left %d of %d (%d%%)");
+    ASSERT_EQ(GetText(TEXT_RESULT), "left %d of %d (%d%%)");
     EndGame();
     ASSERT_EQ(hookRecord.messages.size(), 1u);
     EXPECT_EQ(hookRecord.messages[0], "left 20 of 20 (100%)\nTime: 01:05");

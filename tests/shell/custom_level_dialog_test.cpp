@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"
@@ -112,8 +112,8 @@ protected:
 
 TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
     WithDialog([](QWidget* dialog, std::map<int, QWidget*>& c) {
-        EXPECT_EQ(dialog->windowTitle().toStdString(), GetText(77));
-        EXPECT_EQ(TextOf(c[CL_SIZE_LABEL + 3]), GetText(81) + " 3:");
+        EXPECT_EQ(dialog->windowTitle().toStdString(), GetText(TEXT_CUSTOM_TITLE));
+        EXPECT_EQ(TextOf(c[CL_SIZE_LABEL + 3]), "Dimension 3:");
         EXPECT_EQ(TextOf(c[CL_DIMS_VALUE]), "2");
         EXPECT_EQ(TextOf(c[CL_BOMBS_VALUE]), "10");
         EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 1]), "10");
@@ -128,7 +128,7 @@ TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
         EXPECT_TRUE(c[CL_SIZE_MINUS + 3]->isEnabled());
         EXPECT_FALSE(c[CL_SIZE_MINUS + 4]->isEnabled());
 
-        std::string tooSmall = GetText(88);
+        std::string tooSmall = GetText(TEXT_SIZE_TOO_SMALL);
         tooSmall.replace(tooSmall.find("%d"), 2, "3");
         EXPECT_EQ(ClickForMessage(c[CL_SIZE_MINUS + 3]), tooSmall);
         EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "3");
@@ -163,7 +163,7 @@ TEST_F(CustomLevelDialog, RefusalKeepsTheDialogOpenAndCancelKeepsTheLevel) {
         EXPECT_EQ(TextOf(c[CL_MIN_VALUE]), "7");
         EXPECT_TRUE(c[CL_MIN_MINUS]->isEnabled());
         for (int i = 0; i < 10; ++i) Click(c[CL_BOMBS_PLUS10]);
-        EXPECT_EQ(ClickForMessage(c[CL_START]), GetText(87));
+        EXPECT_EQ(ClickForMessage(c[CL_START]), GetText(TEXT_TOO_MANY_BOMBS));
         EXPECT_TRUE(dialog->isVisible());
         Click(c[CL_RESTRICT_CHECK]);
         EXPECT_FALSE(c[CL_MIN_MINUS]->isEnabled());
@@ -181,17 +181,8 @@ int TextWidth(QWidget* widget) {
 }
 
 // Every text of every language fits its control on one line, and nothing
-// overlaps. A row's label and value share one band, left and right.
+// overlaps: a label and its value each have their own room.
 void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
-    std::map<int, int> valueOfLabel;
-    for (int k = 1; k <= 6; ++k) valueOfLabel[CL_SIZE_LABEL + k] = CL_SIZE_VALUE + k;
-    valueOfLabel[CL_DIMS_LABEL] = CL_DIMS_VALUE;
-    valueOfLabel[CL_BOMBS_LABEL] = CL_BOMBS_VALUE;
-    valueOfLabel[CL_MIN_LABEL] = CL_MIN_VALUE;
-    valueOfLabel[CL_MAX_LABEL] = CL_MAX_VALUE;
-    std::map<int, int> labelOfValue;
-    for (auto [label, value] : valueOfLabel) labelOfValue[value] = label;
-
     for (auto& [id, widget] : c) {
         const QFontMetrics metrics(widget->font());
         const int text = TextWidth(widget);
@@ -199,7 +190,6 @@ void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
         if (auto* box = qobject_cast<QCheckBox*>(widget)) room -= box->sizeHint().width() - text;
         if (qobject_cast<QPushButton*>(widget)) room -= 4;  // the button's frame
         if (qobject_cast<QGroupBox*>(widget)) room -= metrics.averageCharWidth() * 2;
-        if (valueOfLabel.count(id)) room -= TextWidth(c[valueOfLabel[id]]) + metrics.horizontalAdvance(' ');
         const std::string where = "language " + std::to_string(l) + ", control " + std::to_string(id) + " \"" +
                                   TextOf(widget) + "\"";
         EXPECT_LE(text, room) << where;
@@ -207,22 +197,28 @@ void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
         EXPECT_TRUE(dialog->rect().contains(widget->geometry())) << where;
         for (auto& [other, otherWidget] : c) {
             if (other <= id || qobject_cast<QGroupBox*>(widget) || qobject_cast<QGroupBox*>(otherWidget)) continue;
-            if (valueOfLabel.count(id) && valueOfLabel[id] == other) continue;
-            if (labelOfValue.count(id) && labelOfValue[id] == other) continue;
             EXPECT_FALSE(widget->geometry().intersects(otherWidget->geometry())) << where << " overlaps " << other;
         }
     }
 }
 
 TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
-    // Two-digit sizes and bombs, the widest bound a player would set; with
-    // the "Tube" level (200 x 6, 200 bombs) in play, three-digit ones.
-    customLevel.maxClosed = 100000;
+    // The values of the startup level, of the "Tube" level (200 x 6, 200
+    // bombs), and the widest a player can start: five-digit sizes, and a
+    // bomb count and bounds of 100000.
     const LevelSpec* tube = LevelForCommand(CMD_LEVEL_TUBE);
     ASSERT_NE(tube, nullptr);
     ASSERT_EQ(tube->sizes[0], 200);
-    for (const LevelSpec* inPlay : {&startupLevel, tube}) {
-        CreateLevel(*inPlay);
+    for (int inPlay = 0; inPlay < 3; ++inPlay) {
+        CreateLevel(inPlay == 1 ? *tube : startupLevel);
+        customLevel.maxClosed = 100000;
+        customLevel.minClosed = inPlay == 2 ? 100000 : 0;
+        if (inPlay == 2) {
+            // Only what the dialog reads of the level in play.
+            fieldShape.dimCount = 6;
+            fieldShape.sizes.fill(33333);
+            fieldCounters.bombCount = 100000;
+        }
         for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
             SetLanguage(l);
             for (bool restrict : {false, true}) {
@@ -238,6 +234,7 @@ TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
             }
         }
     }
+    CreateLevel(startupLevel);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <cstdarg>
 #include <string>
 
+#include "common/text_table.h"
+#include "common/version.h"
+
 namespace {
 
 std::string Format(const char* format, ...) {
@@ -94,8 +97,7 @@ TEST(AboutDialog, TemplateAndNameLine) {
     }
     EXPECT_EQ(defaults, 1);
     EXPECT_TRUE(nameLine);
-    const std::string line = AboutNameLine();
-    EXPECT_EQ(line.substr(line.size() - 5), " 1.15");
+    EXPECT_EQ(AboutNameLine(), GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION);
 }
 
 }  // namespace

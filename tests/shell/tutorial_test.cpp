@@ -22,16 +22,16 @@
 
 #include <unistd.h>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "field/sure_moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
@@ -289,7 +289,7 @@ TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
             EXPECT_EQ(tutorialNextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(tutorialStep)]);
             DoTasks();
             ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
-            for (const TextId refusal : {TEXT_FEEDBACK_NOT_THIS_CELL, TEXT_FEEDBACK_NEEDS_CHORD,
+            for (const TextId refusal : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD,
                                          TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON})
                 ASSERT_NE(tutorialFeedback, GetText(refusal));
             EXPECT_TRUE(TutorialTasksDone());
@@ -333,7 +333,7 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryMoveInItsFeedbackLine) {
     const CellIndex closed = ClosedCellWithoutTask();
     ASSERT_NE(closed, NO_CELL);
     Left(closed);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NOT_THIS_CELL));
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_NOT_THIS_TASK));
     EXPECT_FALSE(Right(closed)) << "a refused right click goes on to the window";
     EXPECT_TRUE(boxTexts.empty());
     EXPECT_TRUE(hookMessages.empty());
@@ -520,8 +520,10 @@ TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
     fs::remove(TutorialPositionPath(ADVANCED_TUTORIAL_STEP));
     const FieldShape shape = fieldShape;
     StartTutorial(ADVANCED_TUTORIAL_STEP);
-    ASSERT_EQ(boxTexts.size(), 1u);
-    EXPECT_EQ(boxTexts[0], GetText(74));
+    // The saved-game reader reports through the hooks; the shell shows it.
+    ASSERT_EQ(hookMessages.size(), 1u);
+    EXPECT_EQ(hookMessages[0], GetText(TEXT_LOAD_FAILED));
+    EXPECT_TRUE(boxTexts.empty());
     EXPECT_EQ(gameMode, MODE_PLAY);
     EXPECT_EQ(tutorialStep, 0);
     EXPECT_EQ(fieldShape.sizes, shape.sizes) << "a fresh level of the field shown before";
@@ -578,7 +580,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         QDialog* window = TutorialWindow();
         if (!window) Abandon("no tutorial window");
         EXPECT_EQ(gameMode, MODE_TUTORIAL);
-        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(114));
+        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT));
         EXPECT_TRUE(NextButton(window)->isEnabled());
         const ScreenRect main = MainWindowRect();
         EXPECT_EQ(window->frameGeometry().left(), main.left);
@@ -598,7 +600,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
                 EXPECT_LE(label->heightForWidth(label->width()), label->height())
                     << "language " << lang << ", step " << step << " is cut off";
             }
-            for (TextId id : {TEXT_FEEDBACK_NOT_THIS_CELL, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH,
+            for (TextId id : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH,
                               TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE, TEXT_FEEDBACK_CHORD_TRIED,
                               TEXT_FEEDBACK_SOLVED}) {
                 feedback->setText(QString::fromStdString(GetText(id)));
@@ -615,7 +617,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         EXPECT_EQ(tutorialStep, 1);
         QTest::keyClick(window, Qt::Key_Return);
         EXPECT_EQ(tutorialStep, 2);
-        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(116));
+        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 2));
         EXPECT_FALSE(NextButton(window)->isEnabled()) << "step 2 waits for a look";
         // Keys do not skip a step that waits.
         QTest::keyClick(window, Qt::Key_Escape);
@@ -636,7 +638,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         // A language switch gives the window the step's new text.
         qt_test::stage = "language";
         HandleCommand(CMD_LANGUAGE_GERMAN);
-        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(117));
+        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 3));
         HandleCommand(CMD_LANGUAGE_ENGLISH);
 
         qt_test::stage = "level";

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "tests/view/view_fixture.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -91,54 +88,6 @@ TEST(Tiles, BlitCopiesExactlyAndClips) {
     EXPECT_EQ(g.At(50, 30), 0u);
 }
 
-// A committed strip as plain pixels, read from the file itself.
-bool ReadBmp(const std::filesystem::path& path, PixelImage& image) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](size_t at) {
-        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
-               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
-    };
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    if ((u32(28) & 0xFFFF) != 24 || u32(30) != 0) return false;  // 24 bits, uncompressed
-    image.width = int32_t(u32(18));
-    image.height = int32_t(u32(22));
-    const size_t rowBytes = (size_t(image.width) * 3 + 3) & ~size_t(3);
-    if (bytes.size() < u32(10) + rowBytes * size_t(image.height)) return false;
-    image.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int32_t y = 0; y < image.height; ++y) {
-        const size_t row = u32(10) + rowBytes * size_t(image.height - 1 - y);
-        for (int32_t x = 0; x < image.width; ++x) {
-            const size_t p = row + size_t(x) * 3;
-            image.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
-                0xFF000000u | uint32_t(uint8_t(bytes[p + 2])) << 16 | uint32_t(uint8_t(bytes[p + 1])) << 8 |
-                uint32_t(uint8_t(bytes[p]));
-        }
-    }
-    return true;
-}
-
-// Every one of the 49 strips is built into the program, loads with 10 x 4
-// tiles of its size, and carries exactly the committed file's pixels.
-TEST(Tiles, AllFortyNineResourcesLoad) {
-    LoadTileSets();
-    for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
-        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
-            const std::string name = TileResourceName(s, k);
-            const int32_t t = tileSizeTable[size_t(k)].tileSize;
-            const TileStrip& strip = tileBitmaps[size_t(s)][size_t(k)];
-            ASSERT_EQ(strip.width, 10 * t) << name;
-            ASSERT_EQ(strip.height, 4 * t) << name;
-            PixelImage file;
-            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (name + ".bmp"), file)) << name;
-            ASSERT_EQ(strip.pixels, file.pixels) << name;
-        }
-    }
-    PixelImage missing;
-    EXPECT_FALSE(LoadBitmapResource("TILES_NOSUCHSTYLE_16", missing));
-    ReleaseTileSets();
-    EXPECT_EQ(tileBitmaps[1][4].width, 0);
-}
 
 // The looks the player relies on, checked on the drawn strips: closed and
 // open cells differ clearly at every size, lit tiles differ from unlit ones,

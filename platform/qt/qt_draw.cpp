@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "platform/qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 namespace {
 

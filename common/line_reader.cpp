@@ -1,4 +1,4 @@
-#include "persist/line_reader.h"
+#include "common/line_reader.h"
 
 namespace {
 

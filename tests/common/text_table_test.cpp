@@ -1,11 +1,12 @@
 // The language file format, the fallback to English, the checks on the
 // texts used as printf formats, and the four shipped language files.
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iostream>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 
 namespace {
 
@@ -103,15 +104,15 @@ TEST(ReadTextEntries, FollowsTheLineRules) {
     }
 }
 
-TEST(ReadTextEntries, StopsAfter224Entries) {
+TEST(ReadTextEntries, StopsAfterTheLastEntry) {
     TextTable table;
-    std::istringstream in(NumberedEntries(230));
+    std::istringstream in(NumberedEntries(TEXT_COUNT + 6));
     EXPECT_EQ(ReadTextEntries(in, table), TEXT_COUNT);
-    EXPECT_EQ(table[223], "e223");
+    EXPECT_EQ(table[TEXT_COUNT - 1], "e" + std::to_string(TEXT_COUNT - 1));
     // The rest of the stream is left unread.
     std::string next;
     std::getline(in, next);
-    EXPECT_EQ(next, "e224");
+    EXPECT_EQ(next, "e" + std::to_string(TEXT_COUNT));
 }
 
 TEST(ReadTextEntries, CutsAnOverlongLineAtACharacterBoundary) {
@@ -135,19 +136,19 @@ TEST(GetText, OutOfRangeGivesTheEmptyText) {
 }
 
 TEST_F(TextTableTest, LoadsTheChosenLanguageFromTheGameFolder) {
-    WriteLanguage("German", "\xEF\xBB\xBFKalventis\r\n" + NumberedEntries(224, "g").substr(3));
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("German", "\xEF\xBB\xBFKalventis\r\n" + NumberedEntries(TEXT_COUNT, "g").substr(3));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     language = 2;
     EXPECT_TRUE(LoadTextTable());
     EXPECT_EQ(language, 2);
     EXPECT_EQ(GetText(0), "Kalventis");  // the editor's byte-order mark is not part of it
     EXPECT_EQ(GetText(1), "g1");
-    EXPECT_EQ(GetText(223), "g223");
+    EXPECT_EQ(GetText(TEXT_COUNT - 1), "g" + std::to_string(TEXT_COUNT - 1));
     EXPECT_EQ(Stderr(), "");
 }
 
 TEST_F(TextTableTest, ShortFileClearsTheEntriesItDoesNotReach) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     WriteLanguage("French", NumberedEntries(100, "fr"));
     SetLanguage(0);
     ASSERT_EQ(GetText(150), "en150");
@@ -158,7 +159,7 @@ TEST_F(TextTableTest, ShortFileClearsTheEntriesItDoesNotReach) {
 }
 
 TEST_F(TextTableTest, MissingLanguageFallsBackToEnglishInTheGameFolder) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     // A different English file in the current directory must not be used:
     // the file dialogs move the current directory.
     const fs::path elsewhere = folder / "elsewhere";
@@ -179,7 +180,7 @@ TEST_F(TextTableTest, MissingLanguageFallsBackToEnglishInTheGameFolder) {
 }
 
 TEST_F(TextTableTest, LaterFailureKeepsTheTextsInUse) {
-    WriteLanguage("Russian", NumberedEntries(224, "ru"));
+    WriteLanguage("Russian", NumberedEntries(TEXT_COUNT, "ru"));
     SetLanguage(1);
     ASSERT_EQ(GetText(7), "ru7");
     // Neither French nor English exists: the game in play must go on.
@@ -194,7 +195,7 @@ TEST_F(TextTableTest, LaterFailureKeepsTheTextsInUse) {
 }
 
 TEST_F(TextTableTest, SomethingElseInPlaceOfAFileCountsAsMissing) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     const fs::path texts = folder / "texts";
     fs::create_directories(texts / "strings_German.txt");
     fs::create_symlink("/dev/zero", texts / "strings_Russian.txt");  // would never end
@@ -207,7 +208,7 @@ TEST_F(TextTableTest, SomethingElseInPlaceOfAFileCountsAsMissing) {
 }
 
 TEST_F(TextTableTest, OutOfRangeLanguageIsTakenAsEnglish) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     SetLanguage(17);
     EXPECT_EQ(language, 0);
     EXPECT_EQ(GetText(4), "en4");
@@ -278,6 +279,7 @@ TEST_F(TextTableTest, BrokenFormatEntriesGetTheEnglishText) {
     for (int i = 0; i < TEXT_COUNT; ++i) {
         switch (i) {
             case 71: file += "Bombs %d, attempt %d, %s\n"; break;  // stray %s
+            case 81: file += "Dimension\n"; break;                 // no number
             case 86: file += "%n cells\n"; break;
             case 88: file += "At least %d x %d\n"; break;          // one too many
             case 89: file += "%d/%d (%d%%)\n"; break;              // fine as it is
@@ -291,12 +293,13 @@ TEST_F(TextTableTest, BrokenFormatEntriesGetTheEnglishText) {
         EXPECT_TRUE(IsIntFormat(GetText(format.id), format.intCount)) << format.id;
     }
     EXPECT_EQ(GetText(71), formatTexts[0].english);
-    EXPECT_EQ(GetText(86), formatTexts[1].english);
-    EXPECT_EQ(GetText(88), formatTexts[2].english);
+    EXPECT_EQ(GetText(81), formatTexts[1].english);
+    EXPECT_EQ(GetText(86), formatTexts[2].english);
+    EXPECT_EQ(GetText(88), formatTexts[3].english);
     EXPECT_EQ(GetText(89), "%d/%d (%d%%)");
     EXPECT_EQ(GetText(87), "t87");
     const std::string messages = Stderr();
-    for (const char* id : {"Text 71 ", "Text 86 ", "Text 88 "}) EXPECT_NE(messages.find(id), std::string::npos) << id;
+    for (const char* id : {"Text 71 ", "Text 81 ", "Text 86 ", "Text 88 "}) EXPECT_NE(messages.find(id), std::string::npos) << id;
     EXPECT_EQ(messages.find("Text 89 "), std::string::npos);
 }
 
@@ -322,14 +325,14 @@ bool IsValidUtf8(const std::string& text) {
 
 class ShippedLanguageFile : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ShippedLanguageFile, Holds224UsableEntries) {
+TEST_P(ShippedLanguageFile, HoldsAUsableEntryForEveryTextId) {
     const fs::path path = fs::path(KALVENTIS_TEXTS_DIR) / (std::string("strings_") + GetParam() + ".txt");
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file.is_open()) << path;
     TextTable table;
     ASSERT_EQ(ReadTextEntries(file, table), TEXT_COUNT);
     TextTable rest;
-    EXPECT_EQ(ReadTextEntries(file, rest), 0) << "entries after TextId 223: " << rest[0];
+    EXPECT_EQ(ReadTextEntries(file, rest), 0) << "entries after the last TextId: " << rest[0];
 
     EXPECT_EQ(table[0], "Kalventis");
     for (TextId id = 0; id < TEXT_COUNT; ++id) {
@@ -338,7 +341,8 @@ TEST_P(ShippedLanguageFile, Holds224UsableEntries) {
         EXPECT_TRUE(IsValidUtf8(text)) << "TextId " << id;
         EXPECT_EQ(text.find('\r'), std::string::npos) << "TextId " << id;
         EXPECT_EQ(text.find('\t'), std::string::npos) << "TextId " << id;
-        const bool isFormat = id == 71 || id == 86 || id == 88 || id == 89;
+        const bool isFormat = std::any_of(formatTexts.begin(), formatTexts.end(),
+                                          [id](const FormatText& format) { return format.id == id; });
         if (!isFormat) {
             EXPECT_EQ(text.find('%'), std::string::npos) << "TextId " << id << ": " << text;
         }
@@ -351,8 +355,9 @@ TEST_P(ShippedLanguageFile, Holds224UsableEntries) {
     for (TextId id : {68, 69, 70}) {
         EXPECT_EQ(table[static_cast<std::size_t>(id)].back(), ' ') << "TextId " << id;
     }
-    // The status line puts a blank after TextId 65 itself, and the
-    // coordinate item puts two blanks before 65 and 66 and one before 67.
+    // The program puts a blank after TextIds 65 and 66 itself (status line
+    // and coordinate item), two blanks before them in the coordinate item
+    // and one before 67: a blank of their own would double one.
     for (TextId id : {65, 66, 67}) {
         const std::string& text = table[static_cast<std::size_t>(id)];
         EXPECT_NE(text.front(), ' ') << "TextId " << id;

@@ -1,4 +1,4 @@
-#include "field/bounded_format.h"
+#include "common/bounded_format.h"
 
 #include <algorithm>
 #include <array>
