@@ -6,6 +6,9 @@
 // Last pointer position in client pixels.
 extern int32_t mouseX;
 extern int32_t mouseY;
+// Whether that position lies in the client area. A drag that leaves the
+// window goes on reporting positions outside it; those scroll nothing.
+extern bool pointerInClientArea;
 // The menu bar must be redrawn at the next paint.
 extern bool menuBarDirty;
 
@@ -14,3 +17,7 @@ extern bool showFrames2D;
 extern bool showFrames4D;
 extern bool showFrames6D;
 extern bool showFrames8D;
+
+// Tutorial mode: the status line shows its numbers only on a step that
+// talks about them.
+extern bool statusShownInTutorial;

@@ -56,8 +56,9 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
 
     const std::string directory = gameDirectory.string();
     ASSERT_FALSE(directory.empty());
-    EXPECT_EQ(directory.back(), '/');
-    EXPECT_EQ(std::filesystem::equivalent(gameDirectory, folder), true);
+    EXPECT_EQ(directory.back(), char(std::filesystem::path::preferred_separator));
+    // Without the trailing separator: Windows compares the folder itself.
+    EXPECT_EQ(std::filesystem::equivalent(gameDirectory.parent_path(), folder), true);
     EXPECT_EQ(fieldShape.cellCount, 800);
     EXPECT_EQ(fieldCounters.bombCount, 10);
     EXPECT_EQ(levelId, -1);

@@ -379,7 +379,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         ++items;
         EXPECT_NE(FindCommand(menuTree[i].commandId), nullptr) << menuTree[i].commandId;
     }
-    EXPECT_EQ(items, 55);
+    EXPECT_EQ(items, 59);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
     // Rows do not overlap, so one id has one action.
@@ -665,6 +665,72 @@ TEST_F(ShellTest, PointerMovesShowCoordinates) {
         QApplication::sendEvent(board, &away);
         EXPECT_EQ(hoveredCell, NO_CELL);
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), "");
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// The toolkit sends a release to the board wherever the pointer is: below
+// the window and over the menu bar of a scrolled board there are rows the
+// player cannot see, and a release there must neither open nor mark them.
+TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        HandleCommand(CMD_LEVEL_6D_HARD);
+        HandleCommand(CMD_TILE_SIZE_32);
+        QWidget* board = GameWindow()->centralWidget();
+        ASSERT_GT(wantedHeight, windowHeight) << "the board must scroll";
+        scrollY = 64;
+        // A closed cell in view, and one open number for the chord.
+        CellIndex closed = NO_CELL, number = NO_CELL;
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const int32_t y = boardLayout.cellY[std::size_t(i)] - scrollY;
+            if (y < 40 || y > board->height() - 80 || boardLayout.cellX[std::size_t(i)] - scrollX > board->width() - 40) continue;
+            const bool open = (state[std::size_t(i)] & STATE_OPENED) != 0;
+            if (!open && closed == NO_CELL) closed = i;
+            if (open && int16_t(content[std::size_t(i)]) > 0 && number == NO_CELL) number = i;
+        }
+        ASSERT_NE(closed, NO_CELL);
+        const auto at = [](CellIndex i) {
+            return QPoint(boardLayout.cellX[std::size_t(i)] - scrollX + 3, boardLayout.cellY[std::size_t(i)] - scrollY + 3);
+        };
+        const std::vector<CellState> before = state;
+        const QPoint below(at(closed).x(), board->height() + 40);
+        const QPoint overMenu(at(closed).x(), -10);
+        for (const QPoint release : {below, overMenu}) {
+            for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+                QTest::mousePress(board, button, {}, at(closed));
+                QTest::mouseRelease(board, button, {}, release);
+            }
+            if (number != NO_CELL) {
+                QTest::mousePress(board, Qt::LeftButton, {}, at(number));
+                QTest::mousePress(board, Qt::RightButton, {}, at(number));
+                QTest::mouseRelease(board, Qt::LeftButton, {}, release);
+                QTest::mouseRelease(board, Qt::RightButton, {}, release);
+            }
+        }
+        EXPECT_EQ(state, before);
+        EXPECT_EQ(fieldCounters.flagCount, 0);
+        EXPECT_EQ(gameMode, MODE_PLAY);
+        // The same release over the cell itself does mark it.
+        QTest::mousePress(board, Qt::RightButton, {}, at(closed));
+        QTest::mouseRelease(board, Qt::RightButton, {}, at(closed));
+        EXPECT_NE(state[std::size_t(closed)] & STATE_FLAG, 0);
+
+        // A drag that left the window scrolls no more; one resting in the
+        // bottom band does.
+        const int32_t bottomBand = board->height() - 10;
+        QMouseEvent inBand(QEvent::MouseMove, QPoint(100, bottomBand), board->mapToGlobal(QPoint(100, bottomBand)),
+                           Qt::NoButton, {}, {});
+        QApplication::sendEvent(board, &inBand);
+        const int32_t scrolled = scrollY;
+        EdgeScroll();
+        EXPECT_GT(scrollY, scrolled);
+        QMouseEvent away(QEvent::MouseMove, below, board->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(board, &away);
+        const int32_t left = scrollY;
+        EdgeScroll();
+        EXPECT_EQ(scrollY, left);
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);

@@ -133,10 +133,13 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     EXPECT_EQ(at(Cell({0, 0, 0}), 5, 6), CodedPixel(0, 3, 5, 6));   // closed
     EXPECT_EQ(at(Cell({1, 0, 0}), 15, 15), CodedPixel(3, 0, 15, 15));  // an open 3
     EXPECT_EQ(at(Cell({2, 1, 1}), 0, 0), CodedPixel(7, 3, 0, 0));   // flag
-    // The hover frame runs along the inside of the tile, dark grey.
-    EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), 0xFF404040u);
-    EXPECT_EQ(at(Cell({0, 1, 1}), 15, 7), 0xFF404040u);
-    EXPECT_EQ(at(Cell({0, 1, 1}), 1, 1), CodedPixel(0, 3, 1, 1));
+    // The hover frame runs round the outside of the tile, two pixels wide.
+    const uint32_t hover = tileStyleInfo[1].hover;
+    EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), hover);
+    EXPECT_EQ(at(Cell({0, 1, 1}), -2, 7), hover);
+    EXPECT_EQ(at(Cell({0, 1, 1}), 17, 16), hover);
+    EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), CodedPixel(0, 3, 0, 0));
+    EXPECT_EQ(at(Cell({0, 1, 1}), 15, 15), CodedPixel(0, 3, 15, 15));
     // 2-D frames in the margin, one pixel inside each table's box.
     const FrameRect f = boardLayout.frames2D.At(1, 0);
     EXPECT_EQ(g.At(f.left - scrollX, f.top + 10 - scrollY), frame);
@@ -153,7 +156,7 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     hoveredCell = NO_CELL;
     PaintWindow(g.surface);
     EXPECT_EQ(g.At(f.left - scrollX, f.top + 10 - scrollY), background);
-    EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), CodedPixel(0, 3, 0, 0));
+    EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), background);
 }
 
 // Every table of every level asked for carries its frame, wherever it lies
@@ -261,6 +264,62 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
     }
 }
 
+// Round a hovered open number, in every style and size with the real
+// strips: the frame's rings lie just outside the tile in the style's hover
+// colours, the tile itself and the neighbours beyond the rings show as
+// drawn, and the frame stands out against the open and the closed tile.
+TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
+    for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style)
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k)
+            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (TileResourceName(style, k) + ".bmp"),
+                                tileBitmaps[size_t(style)][size_t(k)]));
+    for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style) {
+        const TileStyleInfo& look = tileStyleInfo[size_t(style)];
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+            tileStyle = style;
+            InstallShape({5, 5}, k);
+            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+                state[size_t(i)] = STATE_OPENED;
+                content[size_t(i)] = 1;
+            }
+            hoveredCell = Cell({2, 2});
+            content[size_t(hoveredCell)] = 3;
+            state[size_t(Cell({3, 2}))] = 0;  // a closed neighbour to the right
+            GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+            PaintWindow(g.surface);
+            ASSERT_TRUE(g.GuardIntact());
+
+            const int32_t t = CurrentTileSize(), w = HoverFrameWidth(t);
+            const TileStrip& strip = tileBitmaps[size_t(style)][size_t(k)];
+            ASSERT_EQ(strip.width, 10 * t);
+            const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - scrollX;
+            const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - scrollY;
+            const std::string where = std::string(look.namePart) + " " + std::to_string(t);
+            for (int32_t ring = 1; ring <= w; ++ring) {
+                const uint32_t colour = ring == w ? look.hoverEdge : look.hover;
+                for (int32_t i = -ring; i < t + ring; ++i) {
+                    ASSERT_EQ(g.At(x0 + i, y0 - ring), colour) << where << " ring " << ring;
+                    ASSERT_EQ(g.At(x0 + i, y0 + t - 1 + ring), colour) << where << " ring " << ring;
+                    ASSERT_EQ(g.At(x0 - ring, y0 + i), colour) << where << " ring " << ring;
+                    ASSERT_EQ(g.At(x0 + t - 1 + ring, y0 + i), colour) << where << " ring " << ring;
+                }
+            }
+            for (int32_t y = 0; y < t; ++y)
+                for (int32_t x = 0; x < t; ++x) ASSERT_EQ(g.At(x0 + x, y0 + y), StripPixel(strip, t, 3, 0, x, y)) << where;
+            EXPECT_EQ(g.At(x0 - w - 1, y0 + t / 2), StripPixel(strip, t, 1, 0, t - w - 1, t / 2)) << where;
+            EXPECT_EQ(g.At(x0 + t + w, y0 + t / 2), StripPixel(strip, t, 0, 3, w, t / 2)) << where;
+
+            // Against the colour of the empty open and the closed tile, read
+            // at their centres (at 4 pixels their edges cover most of them).
+            for (auto [column, row] : {std::pair{0, 0}, {0, 3}}) {
+                const uint32_t ground = StripPixel(strip, t, column, row, t / 2, t / 2);
+                const double best = std::max(ContrastRatio(look.hover, ground), ContrastRatio(look.hoverEdge, ground));
+                EXPECT_GE(best, 3.0) << where << (row == 0 ? " open" : " closed");
+            }
+        }
+    }
+}
+
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     InstallShape({40, 3}, 6);  // 32-pixel tiles, wider than 480
     CodedStrips();
@@ -276,7 +335,11 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     EXPECT_EQ(at(marked, 1, 5), 0xFF000000u);   // black beside it
     EXPECT_EQ(at(marked, 30, 5), 0xFFFFFFFFu);
     EXPECT_EQ(at(marked, 31, 5), 0xFF000000u);
-    EXPECT_EQ(at(marked, 2, 5), CodedPixel(0, 3, 2, 5));
+    // At large tiles a red band inside keeps the frame off the bevel.
+    EXPECT_EQ(at(marked, 2, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 3, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 29, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 4, 5), CodedPixel(0, 3, 4, 5));
     EXPECT_EQ(g.At(20, statusTop + 5), 0xFFC0C0C0u);  // the tutorial's strip is empty grey
 
     // One step right: the first column starts at a negative x and is not drawn.
@@ -293,7 +356,8 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     hoveredCell = Cell({3, 0});
     PaintWindow(g.surface);
     EXPECT_EQ(at(Cell({5, 1}), 10, 10), tileStyleInfo[1].background);
-    EXPECT_EQ(at(Cell({3, 0}), 0, 10), 0xFF404040u);
+    EXPECT_EQ(at(Cell({3, 0}), -1, 10), tileStyleInfo[1].hover);
+    EXPECT_EQ(at(Cell({3, 0}), 34, 10), tileStyleInfo[1].hover);
 }
 
 // A board far larger than the window, scrolled into its middle, every frame

@@ -1,6 +1,8 @@
 #include "tests/view/view_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -69,4 +71,26 @@ bool ReadBmp(const std::filesystem::path& path, PixelImage& image) {
         }
     }
     return true;
+}
+
+namespace {
+double RelativeLuminance(uint32_t colour) {
+    auto channel = [](uint32_t v) {
+        const double c = double(v & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour >> 16) + 0.7152 * channel(colour >> 8) + 0.0722 * channel(colour);
+}
+}  // namespace
+
+double ContrastRatio(uint32_t a, uint32_t b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint32_t GroundColour(const PixelImage& strip, int32_t t, int32_t column, int32_t row) {
+    std::map<uint32_t, int> counts;
+    for (int32_t y = 0; y < t; ++y)
+        for (int32_t x = 0; x < t; ++x) ++counts[StripPixel(strip, t, column, row, x, y)];
+    return std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
 }
