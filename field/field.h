@@ -79,6 +79,8 @@ struct NeighbourBox {
 };
 NeighbourBox BoxAround(const CellCoord& centre);
 NeighbourBox BoxAround(const FieldShape& shape, const CellCoord& centre);
+// How many cells the box holds, centre included.
+int32_t BoxCellCount(const NeighbourBox& box);
 
 template <typename Visit>
 void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visit) {

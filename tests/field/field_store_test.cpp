@@ -70,6 +70,7 @@ int BoxCount(const CellCoord& centre) {
         last = k;
         ++count;
     });
+    EXPECT_EQ(BoxCellCount(BoxAround(centre)), count) << "the count agrees with the walk";
     return count;
 }
 
