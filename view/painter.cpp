@@ -23,6 +23,8 @@ namespace {
 constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t TASK_FRAME_COLOUR = 0xFFD02818;
+constexpr uint32_t BOX_TINT = 0xFFFFD84A;
 
 // Fills (left, top, right, bottom), right and bottom exclusive, clipped to
 // the surface. 64-bit bounds: frames of huge boards lie far outside.
@@ -49,9 +51,39 @@ void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, i
     FillRect(s, right - 1, top, right, bottom, colour);
 }
 
+// A task frame: dark inside, light outside, so it shows on every tile; at
+// the tutorial's large tiles a red band between keeps it off the bevel.
 void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
     FrameRectangle(s, sx + 1, sy + 1, sx + t, sy + t, BLACK);
     FrameRectangle(s, sx, sy, sx + t - 1, sy + t - 1, WHITE);
+    if (t >= 16) {
+        FrameRectangle(s, sx + 2, sy + 2, sx + t - 2, sy + t - 2, TASK_FRAME_COLOUR);
+        FrameRectangle(s, sx + 3, sy + 3, sx + t - 3, sy + t - 3, TASK_FRAME_COLOUR);
+    }
+}
+
+// Blends the colour half into every pixel of the square, clipped.
+void TintSquare(PaintSurface& s, int64_t left, int64_t top, int32_t t, uint32_t colour) {
+    const int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+    const int64_t x1 = std::min<int64_t>(left + t, s.width), y1 = std::min<int64_t>(top + t, s.height);
+    const uint32_t half = (colour >> 1) & 0x7F7F7F;
+    for (int64_t y = y0; y < y1; ++y) {
+        uint32_t* row = s.pixels + y * s.stride;
+        for (int64_t x = x0; x < x1; ++x) row[x] = 0xFF000000 | (((row[x] >> 1) & 0x7F7F7F) + half);
+    }
+}
+
+// Tutorial mode: the whole box of the number under the pointer is tinted,
+// open cells included, so a neighbourhood shows its shape in any dimension.
+void TintHoveredBox(PaintSurface& s, int32_t t) {
+    if (gameMode != MODE_TUTORIAL || !IsCellIndex(hoveredCell)) return;
+    const auto centre = std::size_t(hoveredCell);
+    if ((state[centre] & STATE_OPENED) == 0 || content[centre] == CONTENT_BOMB || content[centre] == 0) return;
+    ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex k) {
+        const auto i = std::size_t(k);
+        if (i >= boardLayout.cellX.size() || i >= boardLayout.cellY.size()) return;
+        TintSquare(s, int64_t(boardLayout.cellX[i]) - scrollX, int64_t(boardLayout.cellY[i]) - scrollY, t, BOX_TINT);
+    });
 }
 
 // The levels whose frames the player asked for and the field has.
@@ -284,6 +316,7 @@ void PaintBoard(PaintSurface& surface) {
         case 24: PaintCells<24>(surface, strip, count); break;
         default: PaintCells<32>(surface, strip, count); break;
     }
+    TintHoveredBox(surface, t);
     PaintFrames(surface);
     if (menuBarDirty) {
         menuBarDirty = false;
@@ -328,7 +361,7 @@ std::string StatusText() {
 
 void PaintStatusLine(PaintSurface& surface) {
     FillRect(surface, 0, statusTop, windowWidth, int64_t(statusTop) + STATUS_HEIGHT, STATUS_COLOUR);
-    if (gameMode == MODE_TUTORIAL) return;
+    if (gameMode == MODE_TUTORIAL && !statusShownInTutorial) return;
     DrawSurfaceText(surface, 10, statusTop, StatusText());
 }
 
