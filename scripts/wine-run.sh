@@ -13,6 +13,14 @@ if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX=$dir/wineprefix
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A program that opens windows (KALVENTIS_NEEDS_DISPLAY=1) needs an X
+# display. Without one it runs on a private Xvfb, with a prefix of its own
+# whose Wine ends with it: a prefix's wineserver keeps the display it first
+# found.
+if [ -n "${KALVENTIS_NEEDS_DISPLAY:-}" ] && [ -z "${DISPLAY:-}" ]; then
+  export WINEPREFIX=$WINEPREFIX-xvfb KALVENTIS_PRIVATE_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
 # Tests run in parallel: one of them boots the prefix, the others wait.
 # Windows open inside one virtual desktop: no window manager is needed, and
 # Wine does not wait for one at every window it shows.
@@ -26,8 +34,10 @@ mkdir -p "$WINEPREFIX"
     touch "$WINEPREFIX/.kalventis-ready"
   fi
 ) 9>"$WINEPREFIX.lock"
-# Windows need an X display; without one the program gets a private Xvfb.
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" wine "$@"
+if [ -n "${KALVENTIS_PRIVATE_DISPLAY:-}" ]; then
+  status=0
+  wine "$@" || status=$?
+  wineserver -k 2>/dev/null || true
+  exit "$status"
 fi
 exec wine "$@"
