@@ -488,7 +488,11 @@ TEST_F(TutorialTest, TheBoardToSolveAloneChecksEveryMove) {
     ShowTutorialAnswer();
     for (CellIndex i : move->cells) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
     for (CellIndex i : move->clues) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
+    EXPECT_EQ(tutorialFeedback, GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
     EXPECT_FALSE(tutorialNextEnabled);
+    // The first move after it takes the answer's frames away.
+    move->bombs ? void(Right(move->cells[0])) : Left(move->cells[0]);
+    EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty());
     DoTasks();
     EXPECT_TRUE(IsWon());
     EXPECT_TRUE(tutorialNextEnabled);
@@ -602,7 +606,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
             }
             for (TextId id : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH,
                               TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE, TEXT_FEEDBACK_CHORD_TRIED,
-                              TEXT_FEEDBACK_SOLVED}) {
+                              TEXT_FEEDBACK_SOLVED, TEXT_ANSWER_BOMBS, TEXT_ANSWER_SAFE}) {
                 feedback->setText(QString::fromStdString(GetText(id)));
                 EXPECT_LE(feedback->heightForWidth(feedback->width()), feedback->height())
                     << "language " << lang << ", feedback " << id << " is cut off";
