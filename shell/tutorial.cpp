@@ -329,11 +329,11 @@ namespace {
 
 constexpr int HELP_TEXT_ITEM = 1002;
 const DialogControl helpControls[] = {
-    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 330, 330, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 285, 342, 52, 14, "OK"},
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 426, 340, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 381, 352, 52, 14, "OK"},
 };
 const DialogTemplate helpTemplate = {
-    "", 344, 362, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+    "", 440, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
 };
 
 void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {

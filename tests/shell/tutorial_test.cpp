@@ -645,6 +645,23 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 3));
         HandleCommand(CMD_LANGUAGE_ENGLISH);
 
+        // Help > How to play: the whole page is on screen in every language.
+        qt_test::stage = "help";
+        for (const int lang : {1, 2, 3, 0}) {
+            HandleCommand(CMD_LANGUAGE_ENGLISH + lang);
+            bool seen = false;
+            qt_test::WhenModal([&seen](QWidget* page) {
+                QLabel* text = page->findChild<QLabel*>();
+                ASSERT_NE(text, nullptr);
+                EXPECT_NE(text->text().toStdString().find(GetText(LAST_HELP_TEXT)), std::string::npos);
+                EXPECT_LE(text->heightForWidth(text->width()), text->height()) << "the help page is cut off";
+                seen = true;
+                QTest::keyClick(page, Qt::Key_Escape);
+            });
+            ClickMenuItem(2, GetText(TEXT_HOW_TO_PLAY));
+            EXPECT_TRUE(seen) << "language " << lang;
+        }
+
         qt_test::stage = "level";
         HandleCommand(CMD_LEVEL_2D_EASY);
         QApplication::processEvents();
