@@ -349,15 +349,19 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryMoveInItsFeedbackLine) {
 
 TEST_F(TutorialTest, PointingDoesTheLookTasksAndOnlyThenEnablesNext) {
     PrepareRules();
-    StartTutorial(2);  // a look at the 1 on the top edge
+    StartTutorial(2);  // looks at the 1 on the top edge and at the empty corner
     EXPECT_FALSE(tutorialNextEnabled);
-    const CellIndex look = FirstWith(STATE_TASK_HOVER);
-    ASSERT_NE(look, NO_CELL);
-    // Any other cell is not the one.
+    const std::vector<CellIndex> looks = CellsWith(STATE_TASK_HOVER);
+    ASSERT_EQ(looks.size(), 2u);
+    // Any other cell is not one of them.
     Point(ClosedCellWithoutTask());
     EXPECT_FALSE(tutorialNextEnabled);
-    Point(look);
-    EXPECT_EQ(state[std::size_t(look)] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
+    Point(looks[0]);
+    EXPECT_EQ(state[std::size_t(looks[0])] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
+    EXPECT_NE(state[std::size_t(looks[1])] & STATE_TUTORIAL_FRAME, 0) << "the other look keeps its frame";
+    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_EQ(tutorialFeedback, "");
+    Point(looks[1]);
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
 }
@@ -630,12 +634,15 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
 
         qt_test::stage = "look";
         const std::vector<CellIndex> looks = CellsWith(STATE_TASK_HOVER);
-        ASSERT_EQ(looks.size(), 1u);
-        const auto cell = std::size_t(looks[0]);
+        ASSERT_EQ(looks.size(), 2u);
         const int32_t tile = CurrentTileSize();
-        HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - scrollX, boardLayout.cellY[cell] + tile / 2 - scrollY);
-        EXPECT_EQ(hoveredCell, looks[0]);
+        for (const CellIndex look : looks) {
+            const auto cell = std::size_t(look);
+            HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - scrollX, boardLayout.cellY[cell] + tile / 2 - scrollY);
+            EXPECT_EQ(hoveredCell, look);
+        }
         EXPECT_TRUE(NextButton(window)->isEnabled());
+        EXPECT_EQ(FeedbackLabel(window)->text().toStdString(), GetText(TEXT_FEEDBACK_DONE));
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_EQ(tutorialStep, 3);
 
