@@ -332,8 +332,11 @@ void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize) {
     const int64_t left = int64_t(boardLayout.cellX[size_t(cell)]) - scrollX;
     const int64_t top = int64_t(boardLayout.cellY[size_t(cell)]) - scrollY;
     const int32_t width = HoverFrameWidth(tileSize);
+    // Over the board only: the status strip covers the cells beneath it.
+    PaintSurface board = surface;
+    board.height = std::clamp(statusTop, 0, surface.height);
     for (int32_t ring = 1; ring <= width; ++ring)
-        FrameRectangle(surface, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
+        FrameRectangle(board, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
                        ring == width ? look.hoverEdge : look.hover);
 }
 
