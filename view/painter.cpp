@@ -39,18 +39,21 @@ void FillRect(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t
     for (int64_t y = top + 1; y < bottom; ++y) std::memcpy(s.pixels + y * s.stride + left, first, bytes);
 }
 
-// A one-pixel border along the inside of the rectangle.
+// A border of the layout's line width along the inside of the rectangle:
+// one pixel at ratio 1.
 void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour) {
     if (left >= right || top >= bottom) return;
-    FillRect(s, left, top, right, top + 1, colour);
-    FillRect(s, left, bottom - 1, right, bottom, colour);
-    FillRect(s, left, top, left + 1, bottom, colour);
-    FillRect(s, right - 1, top, right, bottom, colour);
+    const int64_t line = boardLayout.line;
+    FillRect(s, left, top, right, top + line, colour);
+    FillRect(s, left, bottom - line, right, bottom, colour);
+    FillRect(s, left, top, left + line, bottom, colour);
+    FillRect(s, right - line, top, right, bottom, colour);
 }
 
 void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
-    FrameRectangle(s, sx + 1, sy + 1, sx + t, sy + t, BLACK);
-    FrameRectangle(s, sx, sy, sx + t - 1, sy + t - 1, WHITE);
+    const int32_t line = boardLayout.line;
+    FrameRectangle(s, sx + line, sy + line, sx + t, sy + t, BLACK);
+    FrameRectangle(s, sx, sy, sx + t - line, sy + t - line, WHITE);
 }
 
 void DrawGrid(PaintSurface& s, const TableFrames& grid, uint32_t colour) {
@@ -69,13 +72,15 @@ void PaintWindow(PaintSurface& surface) {
 
 namespace {
 
-// One tile copied row by row; T fixed, so each row is a copy of known size
-// the compiler does inline. The caller has checked that it lies wholly
-// inside the surface.
+// One tile copied row by row. With T fixed each row is a copy of known size
+// the compiler does inline; T = 0 stands for the tile sizes of other pixel
+// ratios, given as t. The caller has checked that it lies wholly inside the
+// surface.
 template <int32_t T>
-inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int32_t dstStride) {
-    for (int32_t row = 0; row < T; ++row) {
-        std::memcpy(dst, src, T * sizeof(uint32_t));
+inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int32_t dstStride, int32_t t) {
+    const int32_t size = T ? T : t;
+    for (int32_t row = 0; row < size; ++row) {
+        std::memcpy(dst, src, size_t(size) * sizeof(uint32_t));
         src += srcStride;
         dst += dstStride;
     }
@@ -84,8 +89,9 @@ inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int3
 // The cells, in CellIndex order: culled against the screen, the tile copied
 // directly (clipped only at the surface's edges), markers in tutorial and
 // editor mode.
-template <int32_t T>
-void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count) {
+template <int32_t FixedT>
+void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count, int32_t tileSize) {
+    const int32_t T = FixedT ? FixedT : tileSize;
     const bool marks = gameMode == MODE_TUTORIAL || gameMode == MODE_EDITOR;
     const bool loaded = strip.width == 10 * T && strip.height == 4 * T;
     const int32_t* cellX = boardLayout.cellX.data();
@@ -104,8 +110,9 @@ void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count) {
         if (loaded) {
             const int32_t tile = TileNumber(lookup, cellState, cellContents[i]);
             if (sx <= fullRight && sy <= fullBottom)
-                CopyTile<T>(strip.pixels.data() + tileOffset[size_t(tile)], strip.width,
-                            surface.pixels + size_t(sy) * size_t(surface.stride) + size_t(sx), surface.stride);
+                CopyTile<FixedT>(strip.pixels.data() + tileOffset[size_t(tile)], strip.width,
+                                 surface.pixels + size_t(sy) * size_t(surface.stride) + size_t(sx), surface.stride,
+                                 T);
             else
                 BlitTile(strip, surface, sx, sy, tile % 10 * T, tile / 10 * T, T, T);
         }
@@ -124,19 +131,20 @@ void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count) {
 }  // namespace
 
 void PaintBoard(PaintSurface& surface) {
-    const int32_t t = CurrentTileSize();
-    const TileStrip& strip = tileBitmaps[size_t(CurrentTileStyle())][size_t(CurrentTileChoice())];
+    const int32_t t = boardLayout.tile.tileSize;
+    const TileStrip& strip = ScaledStrip(CurrentTileStyle(), boardLayout.tile);
     const int32_t count = std::min<int32_t>(
         fieldShape.cellCount, int32_t(std::min({boardLayout.cellX.size(), boardLayout.cellY.size(), state.size(),
                                                  content.size()})));
     switch (t) {
-        case 4: PaintCells<4>(surface, strip, count); break;
-        case 6: PaintCells<6>(surface, strip, count); break;
-        case 8: PaintCells<8>(surface, strip, count); break;
-        case 12: PaintCells<12>(surface, strip, count); break;
-        case 16: PaintCells<16>(surface, strip, count); break;
-        case 24: PaintCells<24>(surface, strip, count); break;
-        default: PaintCells<32>(surface, strip, count); break;
+        case 4: PaintCells<4>(surface, strip, count, t); break;
+        case 6: PaintCells<6>(surface, strip, count, t); break;
+        case 8: PaintCells<8>(surface, strip, count, t); break;
+        case 12: PaintCells<12>(surface, strip, count, t); break;
+        case 16: PaintCells<16>(surface, strip, count, t); break;
+        case 24: PaintCells<24>(surface, strip, count, t); break;
+        case 32: PaintCells<32>(surface, strip, count, t); break;
+        default: PaintCells<0>(surface, strip, count, t); break;
     }
     PaintFrames(surface);
     if (menuBarDirty) {
@@ -175,9 +183,12 @@ std::string StatusText() {
 }
 
 void PaintStatusLine(PaintSurface& surface) {
-    FillRect(surface, 0, statusTop, windowWidth, int64_t(statusTop) + STATUS_HEIGHT, STATUS_COLOUR);
+    // Down to the bottom of the surface: at a fractional pixel ratio the
+    // window's whole logical pixels may give it a device row more than the fit.
+    const int64_t bottom = std::max<int64_t>(int64_t(statusTop) + fitLengths.statusHeight, surface.height);
+    FillRect(surface, 0, statusTop, std::max(windowWidth, surface.width), bottom, STATUS_COLOUR);
     if (gameMode == MODE_TUTORIAL) return;
-    DrawSurfaceText(surface, 10, statusTop, StatusText());
+    DrawSurfaceText(surface, DeviceLength(10, surface.pixelRatio), statusTop, StatusText());
 }
 
 void UpdateHover() {

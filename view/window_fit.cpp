@@ -1,5 +1,6 @@
 #include "view/window_fit.h"
 
+#include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -17,16 +18,24 @@ int32_t scrollX = 0;
 int32_t scrollY = 0;
 SystemMetrics fitMetrics;
 
+FitLengths FitLengthsFor(double pixelRatio) {
+    return {DeviceLength(MIN_WINDOW_WIDTH, pixelRatio), DeviceLength(STATUS_HEIGHT, pixelRatio),
+            DeviceLength(EDGE_ZONE, pixelRatio), DeviceLength(SCROLL_STEP, pixelRatio)};
+}
+FitLengths fitLengths = FitLengthsFor(1.0);
+
 WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     fitMetrics = metrics;
+    fitLengths = FitLengthsFor(metrics.pixelRatio);
     screenWidth = metrics.screenWidth;
     screenHeight = metrics.screenHeight;
-    const int32_t boardWidth = boardLayout.boardWidth;
-    const int32_t boardHeight = boardLayout.boardHeight;
+    const int32_t boardWidth = boardLayout.device.width;
+    const int32_t boardHeight = boardLayout.device.height;
+    const int32_t minWidth = fitLengths.minWindowWidth;
 
     const int32_t bordered = boardWidth + 2 * metrics.frameX;
-    wantedWidth = bordered > MIN_WINDOW_WIDTH ? bordered : MIN_WINDOW_WIDTH;
-    const int32_t chrome = metrics.caption + STATUS_HEIGHT + metrics.menu + 2 * metrics.frameY;
+    wantedWidth = bordered > minWidth ? bordered : minWidth;
+    const int32_t chrome = metrics.caption + fitLengths.statusHeight + metrics.menu + 2 * metrics.frameY;
     wantedHeight = boardHeight + chrome;
     windowWidth = wantedWidth < screenWidth ? wantedWidth : screenWidth;
     windowHeight = wantedHeight < screenHeight ? wantedHeight : screenHeight;
@@ -41,14 +50,16 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
         placement.x = screenWidth / 2 - windowWidth / 2;
         placement.y = screenHeight / 2 - windowHeight / 2;
     }
-    scrollX = boardWidth < MIN_WINDOW_WIDTH ? (boardWidth - MIN_WINDOW_WIDTH) / 2 : 0;
+    scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
     scrollY = 0;
     statusTop = windowHeight - chrome;
     return placement;
 }
 
-void FitWindow() {
-    const WindowPlacement p = ComputeFit(ReadSystemMetrics());
+void FitWindow() { FitWindow(ReadSystemMetrics()); }
+
+void FitWindow(const SystemMetrics& metrics) {
+    const WindowPlacement p = ComputeFit(metrics);
     if (p.move)
         SetMainWindowGeometry(p.x, p.y, p.width, p.height);
     else
@@ -56,23 +67,25 @@ void FitWindow() {
 }
 
 void EdgeScroll() {
+    const int32_t zone = fitLengths.edgeZone;
+    const int32_t step = fitLengths.scrollStep;
     if (wantedWidth > screenWidth) {
-        if (mouseX < EDGE_ZONE) {
-            scrollX -= SCROLL_STEP;
+        if (mouseX < zone) {
+            scrollX -= step;
             if (scrollX < 0) scrollX = 0;
         }
-        if (mouseX > windowWidth - EDGE_ZONE) {
-            scrollX += SCROLL_STEP;
+        if (mouseX > windowWidth - zone) {
+            scrollX += step;
             if (scrollX > wantedWidth - windowWidth) scrollX = wantedWidth - windowWidth;
         }
     }
     if (wantedHeight > screenHeight) {
-        if (mouseY < EDGE_ZONE) {
-            scrollY -= SCROLL_STEP;
+        if (mouseY < zone) {
+            scrollY -= step;
             if (scrollY < 0) scrollY = 0;
         }
-        if (mouseY > windowHeight - (fitMetrics.caption + fitMetrics.menu) - EDGE_ZONE) {
-            scrollY += SCROLL_STEP;
+        if (mouseY > windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone) {
+            scrollY += step;
             if (scrollY > wantedHeight - windowHeight) scrollY = wantedHeight - windowHeight;
         }
     }
