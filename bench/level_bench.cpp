@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/literal_level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/saved_game.h"
 
 namespace {

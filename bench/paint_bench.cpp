@@ -39,7 +39,10 @@ std::vector<Board> Boards() {
     std::vector<int32_t> hard2D = {30, 20};
     for (const LevelTableRow& row : presetLevels)
         if (row.spec.levelId == 2) hard2D = {row.spec.sizes[0], row.spec.sizes[1]};
-    return {{"4D 20x20x24x14 4px", {20, 20, 24, 14}, 0}, {"10D (slow!) 6px", tenD, 1}, {"2D Hard 16px", hard2D, 4}};
+    // Every frame level is on (the start-up options): the 10-D boards carry
+    // some thousand table frames.
+    return {{"4D 20x20x24x14 4px", {20, 20, 24, 14}, 0}, {"10D (slow!) 6px", tenD, 1}, {"10D (slow!) 4px", tenD, 0},
+            {"2D Hard 16px", hard2D, 4}};
 }
 
 // A mid-game look: most cells open with their counts, some flags, some closed.
@@ -91,7 +94,7 @@ void BM_Paint(benchmark::State& st) {
     }
     st.SetLabel(board.name);
 }
-BENCHMARK(BM_Paint)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paint)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 std::vector<uint32_t> frameFrom(size_t(SCREEN_W) * SCREEN_H, 0xFF336699), frameTo(size_t(SCREEN_W) * SCREEN_H);
 void FrameCopy() {

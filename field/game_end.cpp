@@ -4,20 +4,18 @@
 #include <chrono>
 #include <limits>
 
-#include "field/bounded_format.h"
+#include "common/bounded_format.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 
 int32_t elapsedMs = 0;
 std::string gameId;
 
 namespace {
 
-constexpr TextId TEXT_RESULT = 89;
-constexpr TextId TEXT_TIME = 90;
 
 // The tick count at the last advance; 0 for none yet.
 uint32_t referenceTick = 0;

@@ -5,11 +5,11 @@
 #include <limits>
 #include <random>
 
-#include "field/bounded_format.h"
+#include "common/bounded_format.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 
 namespace {
 
@@ -22,8 +22,6 @@ constexpr LevelSpec Level(LevelId id, int32_t dims, int32_t bombs, std::array<in
     return spec;
 }
 
-constexpr TextId TEXT_PROGRESS = 71;
-constexpr TextId TEXT_RANGE_MISSED = 72;
 
 }  // namespace
 

@@ -1,70 +1,199 @@
 #include "persist/file_io.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <string>
 #include <system_error>
+
+#include "platform/os_services.h"
 
 namespace {
 
-// Closes the descriptor on every way out.
-struct FileDescriptor {
-    int fd = -1;
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    bool Close() {
-        const int result = ::close(fd);
-        fd = -1;
-        return result == 0;
-    }
-};
+namespace fs = std::filesystem;
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
+constexpr std::string_view TEMPORARY_MARK = ".new";
+// More links in a row than any real setup has: a loop.
+constexpr int MAX_LINK_HOPS = 40;
+
+ReadOutcome CheckReadable(const fs::path& path, std::uintmax_t maxBytes) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    // A link to nowhere is missing too; a folder we may not enter, a device
+    // or a pipe is there but cannot be read.
+    if (status.type() == fs::file_type::not_found) return ReadOutcome::Missing;
+    if (status.type() != fs::file_type::regular) return ReadOutcome::Unreadable;
+    const std::uintmax_t size = fs::file_size(path, error);
+    if (error) return ReadOutcome::Unreadable;
+    return size > maxBytes ? ReadOutcome::TooLarge : ReadOutcome::Read;
+}
+
+// Where a chain of links ends, as an absolute path; empty for a loop or a
+// link that cannot be read.
+fs::path FollowLinks(fs::path path) {
+    std::error_code error;
+    for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            const fs::path resolved = fs::weakly_canonical(path, error);
+            return error ? fs::path() : resolved;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) return {};
+        path = next.is_absolute() ? next : path.parent_path() / next;
     }
+    return {};
+}
+
+bool LiesInside(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(folder, error);
+    if (error || root.empty()) return false;
+    const fs::path relative = path.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+// Rewrites an existing file through an open handle: the new bytes go over
+// the old ones and the file is cut to their length at the end, so until then
+// it is never shorter than before.
+bool RewriteInPlace(OsFile& file, std::string_view bytes) {
+    bool ok = WriteAll(file, bytes);
+    ok = ok && TruncateFile(file, bytes.size());
+    ok = ok && SyncFile(file);
+    return CloseFile(file) && ok;
+}
+
+enum class BesideOutcome { Written, FolderRefused, Failed };
+
+// replacing: target exists, and the new file takes its permission bits.
+BesideOutcome WriteBesideAndRename(const fs::path& target, std::string_view bytes, bool replacing) {
+    const fs::path temporary = TemporaryPathFor(target);
+    OsFile file;
+    CreateOutcome created = CreateNewFile(temporary, file);
+    if (created == CreateOutcome::AlreadyThere) {
+        // Our own name: a leftover of an earlier process with our id.
+        std::error_code error;
+        fs::remove(temporary, error);
+        created = CreateNewFile(temporary, file);
+    }
+    if (created == CreateOutcome::Denied) return BesideOutcome::FolderRefused;
+    if (created != CreateOutcome::Created) return BesideOutcome::Failed;
+    bool ok = !replacing || CopyPermissionBits(target, file);
+    ok = ok && WriteAll(file, bytes);
+    // The data must be on the disk before the name points at it.
+    ok = ok && SyncFile(file);
+    ok = CloseFile(file) && ok;
+    ok = ok && ReplaceFile(temporary, target);
+    if (!ok) {
+        std::error_code error;
+        fs::remove(temporary, error);
+        return BesideOutcome::Failed;
+    }
+    // The rename itself must survive a power cut too.
+    SyncFolder(target.parent_path());
+    return BesideOutcome::Written;
+}
+
+// The digits after the temporary mark, when the name has that form.
+bool TemporaryOwner(const std::string& name, std::uint64_t& processId) {
+    const std::size_t mark = name.rfind(TEMPORARY_MARK);
+    if (mark == std::string::npos) return false;
+    const std::string base = name.substr(0, mark);
+    const std::string digits = name.substr(mark + TEMPORARY_MARK.size());
+    if (digits.empty() || digits.size() > 19) return false;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+    }
+    const bool ours = base.ends_with(".cfg") || base.ends_with(".sav") || base.ends_with(".bad");
+    if (!ours) return false;
+    processId = std::stoull(digits);
     return true;
 }
 
 }  // namespace
 
-bool WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    if (target.filename().empty()) return false;
-    // Beside the target, so the rename stays within one file system. The
-    // process id keeps two running copies of the game from sharing it.
-    std::filesystem::path temporary = target;
-    temporary += ".new" + std::to_string(::getpid());
-
-    FileDescriptor file;
-    file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (file.fd < 0) return false;
-    bool ok = WriteAll(file.fd, bytes);
-    // The data must be on the disk before the name points at it.
-    ok = ok && ::fdatasync(file.fd) == 0;
-    ok = file.Close() && ok;
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary, target, error);
-        ok = !error;
-    }
-    if (!ok) std::filesystem::remove(temporary, error);
-    return ok;
+ReadOutcome OpenForReading(const fs::path& path, std::ifstream& in, std::uintmax_t maxBytes) {
+    const ReadOutcome outcome = CheckReadable(path, maxBytes);
+    if (outcome != ReadOutcome::Read) return outcome;
+    in.open(path, std::ios::binary);
+    return in ? ReadOutcome::Read : ReadOutcome::Unreadable;
 }
 
-bool OpenForReading(const std::filesystem::path& path, std::ifstream& in, std::uintmax_t maxBytes) {
+ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::uintmax_t maxBytes) {
+    bytes.clear();
+    std::ifstream in;
+    const ReadOutcome outcome = OpenForReading(path, in, maxBytes);
+    if (outcome != ReadOutcome::Read) return outcome;
+    char buffer[8192];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        // The file may grow while it is read.
+        if (bytes.size() > maxBytes) return ReadOutcome::TooLarge;
+    }
+    return in.bad() ? ReadOutcome::Unreadable : ReadOutcome::Read;
+}
+
+bool WritePlayerFile(const fs::path& requested, std::string_view bytes, const fs::path& allowedFolder) {
+    if (requested.filename().empty()) return false;
+    fs::path target = requested;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > maxBytes) return false;
-    in.open(path, std::ios::binary);
-    return static_cast<bool>(in);
+    if (fs::is_symlink(fs::symlink_status(target, error))) {
+        target = FollowLinks(target);
+        if (target.empty() || !LiesInside(target, allowedFolder)) return false;
+    }
+    const fs::file_status status = fs::symlink_status(target, error);
+    if (status.type() == fs::file_type::not_found) {
+        return WriteBesideAndRename(target, bytes, false) == BesideOutcome::Written;
+    }
+    // A folder, a device or whatever else stands there is never replaced,
+    // and neither is a file the player may not write.
+    OsFile existing;
+    if (status.type() != fs::file_type::regular || !OpenExistingForWriting(target, existing)) return false;
+    // Closed before the rename: Windows never renames over an open file.
+    CloseFile(existing);
+    switch (WriteBesideAndRename(target, bytes, true)) {
+    case BesideOutcome::Written: return true;
+    case BesideOutcome::FolderRefused: return OpenExistingForWriting(target, existing) && RewriteInPlace(existing, bytes);
+    case BesideOutcome::Failed: break;
+    }
+    return false;
+}
+
+bool MoveAside(const fs::path& file, const fs::path& aside) {
+    if (!ReplaceFile(file, aside)) return false;
+    SyncFolder(file.parent_path());
+    return true;
+}
+
+fs::path TemporaryPathFor(const fs::path& target) {
+    fs::path temporary = target;
+    // The process id keeps two running copies of the game from sharing it.
+    temporary += std::string(TEMPORARY_MARK) + std::to_string(CurrentProcessId());
+    return temporary;
+}
+
+void RemoveLeftoverTemporaries(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::uint64_t owner = 0;
+        if (!TemporaryOwner(it->path().filename().string(), owner)) continue;
+        if (owner == CurrentProcessId() || ProcessIsAlive(owner)) continue;
+        if (!it->is_regular_file(error) && !it->is_symlink(error)) continue;
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+}
+
+void TakeReadOutcome(ReadOutcome outcome, bool refused, std::string bytes, WriteBackRule& rule) {
+    rule = WriteBackRule{};
+    rule.blocked = outcome == ReadOutcome::Unreadable;
+    rule.keepAside = outcome == ReadOutcome::TooLarge || (outcome == ReadOutcome::Read && refused);
+    if (outcome == ReadOutcome::Read && refused) rule.original = std::move(bytes);
+}
+
+bool WriteBackPlayerFile(const fs::path& target, const fs::path& aside, std::string_view bytes,
+                         const fs::path& allowedFolder, WriteBackRule& rule) {
+    if (rule.blocked) return false;
+    if (rule.keepAside) {
+        const bool kept = rule.original.empty() ? MoveAside(target, aside)
+                                                : WritePlayerFile(aside, rule.original, allowedFolder);
+        if (!kept) return false;
+        rule = WriteBackRule{};
+    }
+    return WritePlayerFile(target, bytes, allowedFolder);
 }

@@ -1,29 +1,26 @@
 #include "persist/high_scores.h"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
+#include <sstream>
 
+#include "common/bounded_format.h"
+#include "common/game_folder.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
+#include "common/utf8.h"
 #include "field/game_end.h"
+#include "field/hooks.h"
 #include "field/moves.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
-#include "shell/messages.h"
 
 HighScoreTable highScores;
 int32_t pendingPlace = 0;
 
 namespace {
 
-constexpr TextId TEXT_EXPLODED_NO_ENTRY = 92;
-constexpr TextId TEXT_NOT_GOOD_ENOUGH = 93;
-constexpr TextId TEXT_NAME_PROMPT = 94;
-constexpr TextId TEXT_HALL_OF_FAME = 95;
-constexpr TextId TEXT_FIRST_LEVEL_NAME = 96;
-// Six characters of at most four bytes each, and the line end.
-constexpr std::size_t MAX_NAME_LINE_BYTES = 64;
 
 const DialogControl playerNameControls[] = {
     {PLAYER_NAME_PROMPT, ControlKind::Label, 7, 7, 116, 9, "New highscore! Input your name:"},
@@ -31,21 +28,31 @@ const DialogControl playerNameControls[] = {
     {DIALOG_OK, ControlKind::DefaultButton, 40, 37, 50, 14, "OK"},
 };
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// Time, separator and a name of six characters of at most four bytes each;
+// a longer line is cut (its name would be cut anyway).
+constexpr std::size_t MAX_LINE_BYTES = 128;
+// 45 short lines; a larger file is not one of ours.
+constexpr std::uintmax_t MAX_HIGH_SCORE_BYTES = 64 * 1024;
 
-// The rest of the line after the time: skip the one separator, keep the name.
-bool ReadName(std::istream& in, std::string& name) {
-    std::streambuf* buffer = in.rdbuf();
-    const int separator = buffer->sbumpc();
-    name.clear();
-    if (separator == std::char_traits<char>::eof() || separator == '\n') return true;
-    if (separator == '\r' && buffer->sgetc() == '\n') {
-        buffer->sbumpc();
-        return true;
-    }
-    std::string line;
-    ReadLine(in, line, MAX_NAME_LINE_BYTES);
-    name = CutPlayerName(line);
+WriteBackRule highScoreWriteBack;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool IsBlankLine(const std::string& line) { return std::all_of(line.begin(), line.end(), IsBlank); }
+
+// One place from its line: blanks, the time, one separator, the name. False
+// for a line whose time is not a number of 32 bits.
+bool ParsePlace(const std::string& line, HighScorePlace& place) {
+    std::size_t i = 0;
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    std::size_t end = i;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    std::istringstream token(line.substr(i, end - i));
+    int64_t time = 0;
+    if (!ReadNumber(token, INT32_MIN, INT32_MAX, time)) return false;
+    place.time = static_cast<int32_t>(time);
+    // The one separator after the time (the tab we write) is skipped.
+    place.name = end < line.size() ? CutPlayerName(line.substr(end + 1)) : std::string();
     return true;
 }
 
@@ -64,18 +71,30 @@ void ResetHighScores() {
     for (auto& level : highScores) level.fill(HighScorePlace{});
 }
 
-void ParseHighScores(std::istream& in) {
+bool ParseHighScores(std::istream& in) {
     ResetHighScores();
+    bool allRead = true;
+    std::string line;
     for (auto& level : highScores) {
         for (HighScorePlace& place : level) {
-            int64_t time = 0;
-            if (!ReadNumber(in, INT32_MIN, INT32_MAX, time)) return;
-            std::string name;
-            ReadName(in, name);
-            place.time = static_cast<int32_t>(time);
-            place.name = std::move(name);
+            // Blank lines are skipped, as between numbers: the places after
+            // one keep their lines.
+            bool found = false;
+            while ((found = ReadLine(in, line, MAX_LINE_BYTES)) && IsBlankLine(line)) {
+            }
+            if (!found) return false;
+            // A bad line costs only its own place.
+            if (!ParsePlace(line, place)) {
+                place = HighScorePlace{};
+                allRead = false;
+            }
         }
     }
+    // Anything after the last place would be lost by the next write.
+    while (ReadLine(in, line, MAX_LINE_BYTES)) {
+        if (!IsBlankLine(line)) return false;
+    }
+    return allRead;
 }
 
 std::string FormatHighScores() {
@@ -91,19 +110,42 @@ std::string FormatHighScores() {
     return out;
 }
 
+std::filesystem::path BadHighScorePath() { return gameDirectory / "config/highscore.cfg.bad"; }
+
 void LoadHighScores() {
     const std::filesystem::path path = HighScorePath();
-    std::ifstream in;
-    if (!OpenForReading(path, in)) {
-        ShowFormattedMessage("Failed to load high score data from %s! High score reset.", path.string().c_str());
+    std::string bytes;
+    const ReadOutcome outcome = ReadWholeFile(path, bytes, MAX_HIGH_SCORE_BYTES);
+    bool allRead = false;
+    if (outcome == ReadOutcome::Read) {
+        std::istringstream in(bytes);
+        allRead = ParseHighScores(in);
+    } else {
         ResetHighScores();
-        return;
     }
-    ParseHighScores(in);
+    TakeReadOutcome(outcome, !allRead, std::move(bytes), highScoreWriteBack);
+    switch (outcome) {
+    // A first start: the file is simply made at the end of the run.
+    case ReadOutcome::Missing: break;
+    case ReadOutcome::Unreadable:
+        gameHooks.showTextMessage(FormatBounded(
+            MAX_BOUNDED_BYTES, "Failed to load high score data from %s! High score reset.", path.string().c_str()));
+        break;
+    case ReadOutcome::Read:
+    case ReadOutcome::TooLarge:
+        if (!allRead) gameHooks.showTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
+        break;
+    }
 }
 
 void SaveHighScores() {
-    if (!WriteFileAtomically(HighScorePath(), FormatHighScores())) ShowFormattedMessage("Failed to save high score");
+    // A file that is there but could not be read stays as it is, silently:
+    // the player was told at the start.
+    if (highScoreWriteBack.blocked) return;
+    if (!WriteBackPlayerFile(HighScorePath(), BadHighScorePath(), FormatHighScores(), PlayerFolder(),
+                             highScoreWriteBack)) {
+        gameHooks.showTextMessage("Failed to save high score");
+    }
 }
 
 std::string CutPlayerName(const std::string& name) {
@@ -128,7 +170,7 @@ std::string CutPlayerName(const std::string& name) {
 void EnterHighScore() {
     if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
     if (fieldCounters.explodedCount > 0) {
-        ShowTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
+        gameHooks.showTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
         return;
     }
     auto& level = highScores[static_cast<std::size_t>(levelId)];
@@ -139,7 +181,7 @@ void EnterHighScore() {
         ++place;
     }
     if (place == HIGH_SCORE_PLACES) {
-        ShowTextMessage(GetText(TEXT_NOT_GOOD_ENOUGH));
+        gameHooks.showTextMessage(GetText(TEXT_NOT_GOOD_ENOUGH));
         return;
     }
     for (int q = HIGH_SCORE_PLACES - 1; q > place; --q) {
@@ -195,4 +237,4 @@ std::string HallOfFameText() {
     return text;
 }
 
-void ShowHallOfFame() { ShowTextMessage(HallOfFameText()); }
+void ShowHallOfFame() { gameHooks.showTextMessage(HallOfFameText()); }

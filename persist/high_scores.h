@@ -25,15 +25,24 @@ extern HighScoreTable highScores;
 extern int32_t pendingPlace;
 
 std::filesystem::path HighScorePath();
+// Where a file with bad lines is kept before the table is written back.
+std::filesystem::path BadHighScorePath();
 // Every place empty, named "--".
 void ResetHighScores();
-// Reads the 45 places in file order. From a missing line or a time that is
-// not a number on, the places are empty.
-void ParseHighScores(std::istream& in);
+// Reads the 45 places in file order, one line each (blank lines skipped). A
+// line whose time is not a number of 32 bits leaves its own place empty and
+// reading goes on. False when any line was bad, lines were missing or more
+// followed: the file is not what SaveHighScores would write.
+bool ParseHighScores(std::istream& in);
 // 45 lines of time, tab, name; LF line ends.
 std::string FormatHighScores();
-// A missing file shows a notice with its path and resets the table.
+// A missing file gives an empty table silently (a first start). A file with
+// bad lines tells the player once that it will be kept aside. One that is
+// there but cannot be read shows a notice with its path, and is never
+// replaced.
 void LoadHighScores();
+// Keeps a file with bad lines aside first; "Failed to save high score" when
+// the table could not be written.
 void SaveHighScores();
 
 // After a won game: puts the time in its place and asks for the name.

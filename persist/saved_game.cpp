@@ -7,21 +7,18 @@
 #include <sstream>
 #include <utility>
 
+#include "common/game_folder.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
-#include "shell/messages.h"
 #include "view/layout.h"
 
 namespace {
 
-constexpr TextId TEXT_SAVE_FAILED = 73;
-constexpr TextId TEXT_LOAD_FAILED = 74;
 constexpr int32_t FORMAT_MAJOR = 1;
 constexpr int32_t FORMAT_MINOR = 15;
 // The header lines are short; anything longer is not one of our files.
@@ -326,33 +323,42 @@ bool ReadGame(std::istream& in) {
 
 // ------------------------------------------------------------ files
 
-bool SaveGameToFile(const std::filesystem::path& path) {
-    if (!WriteFileAtomically(path, FormatGame(CurrentGameHeader(), content, state))) {
-        ShowTextMessage(GetText(TEXT_SAVE_FAILED));
+namespace {
+
+// An autosave that was there but could not be read is never replaced.
+bool autosaveBlocked = false;
+
+bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder) {
+    if (!WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder)) {
+        gameHooks.showTextMessage(GetText(TEXT_SAVE_FAILED));
         return false;
     }
     return true;
 }
 
-namespace {
+enum class GameFileOutcome { Loaded, Missing, Unreadable, Refused };
 
-// Refused without a message: missing (false, true) or not loadable (false,
-// false).
-bool ReadGameFile(const std::filesystem::path& path, bool& missing) {
-    std::error_code error;
-    missing = !std::filesystem::exists(path, error);
-    if (missing) return false;
+GameFileOutcome ReadGameFile(const std::filesystem::path& path) {
     std::ifstream in;
-    if (!OpenForReading(path, in, MAX_SAVED_GAME_BYTES)) return false;
-    return ReadGame(in);
+    switch (OpenForReading(path, in, MAX_SAVED_GAME_BYTES)) {
+    case ReadOutcome::Read: return ReadGame(in) ? GameFileOutcome::Loaded : GameFileOutcome::Refused;
+    case ReadOutcome::Missing: return GameFileOutcome::Missing;
+    case ReadOutcome::Unreadable: return GameFileOutcome::Unreadable;
+    case ReadOutcome::TooLarge: break;
+    }
+    return GameFileOutcome::Refused;
 }
 
 }  // namespace
 
+bool SaveGameToFile(const std::filesystem::path& path) {
+    // The player chose this place: a link there may lead anywhere in it.
+    return WriteGameFile(path, path.parent_path());
+}
+
 bool LoadGameFromFile(const std::filesystem::path& path) {
-    bool missing = false;
-    if (!ReadGameFile(path, missing)) {
-        ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+    if (ReadGameFile(path) != GameFileOutcome::Loaded) {
+        gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
         return false;
     }
     return true;
@@ -373,7 +379,7 @@ std::filesystem::path GameRecordPath() {
     return gameDirectory / name;
 }
 
-void SaveGameRecord() { SaveGameToFile(GameRecordPath()); }
+void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder()); }
 
 void SaveGameCommand() {
     if (ChooseFileToSave(saveDialogName)) SaveGameToFile(saveDialogName);
@@ -384,14 +390,27 @@ void LoadGameCommand() {
 }
 
 std::filesystem::path AutosavePath() { return gameDirectory / "autosave.sav"; }
+std::filesystem::path RefusedAutosavePath() { return gameDirectory / "autosave.refused.sav"; }
 
 bool LoadAutosave() {
-    bool missing = false;
-    if (ReadGameFile(AutosavePath(), missing)) return true;
-    if (!missing) ShowTextMessage(GetText(TEXT_LOAD_FAILED));
+    autosaveBlocked = false;
+    switch (ReadGameFile(AutosavePath())) {
+    case GameFileOutcome::Loaded: return true;
+    case GameFileOutcome::Missing: return false;
+    case GameFileOutcome::Unreadable:
+        autosaveBlocked = true;
+        gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, AutosavePath()));
+        return false;
+    case GameFileOutcome::Refused: break;
+    }
+    // Out of the way of the start-up level's autosave, so the player's game
+    // is not lost to a check of ours that it failed.
+    MoveAside(AutosavePath(), RefusedAutosavePath());
+    gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
     return false;
 }
 
 void SaveAutosave() {
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) SaveGameToFile(AutosavePath());
+    if (autosaveBlocked) return;
+    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) WriteGameFile(AutosavePath(), PlayerFolder());
 }

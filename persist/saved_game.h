@@ -65,10 +65,11 @@ void WriteGame(std::ostream& out);
 // the game in play untouched, for a file that fails.
 bool ReadGame(std::istream& in);
 
-// Writes to a new file beside the target and renames it over; TextId 73 when
-// that fails. Returns whether the file was written.
+// Writes the current game to a file the player chose; TextId 73 when that
+// fails. Returns whether the file was written.
 bool SaveGameToFile(const std::filesystem::path& path);
-// TextId 74 when the file cannot be opened or is refused.
+// TextId 74 when the file cannot be opened or is refused; the file stays
+// as it is.
 bool LoadGameFromFile(const std::filesystem::path& path);
 
 // Forgets the names last chosen in the save and open dialogs.
@@ -81,9 +82,12 @@ void SaveGameCommand();
 void LoadGameCommand();
 
 // The automatic save. LoadAutosave returns false when the file is missing
-// (silently) or refused (TextId 74); the caller then creates the start-up
-// level. SaveAutosave writes only in play and finished mode, so a tutorial
-// or the editor leaves the file of an earlier run in place.
+// (silently), there but unreadable (a notice naming it; it is then never
+// replaced) or refused (TextId 74, after moving it aside to
+// autosave.refused.sav, replacing an older one); the caller then creates
+// the start-up level. SaveAutosave writes only in play and finished mode,
+// so a tutorial or the editor leaves the file of an earlier run in place.
 std::filesystem::path AutosavePath();
+std::filesystem::path RefusedAutosavePath();
 bool LoadAutosave();
 void SaveAutosave();

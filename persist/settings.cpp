@@ -2,12 +2,13 @@
 
 #include <fstream>
 #include <istream>
+#include <sstream>
 #include <string>
 
+#include "common/game_folder.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/number_reader.h"
-#include "persist/text_table.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -18,6 +19,10 @@ namespace {
 
 constexpr int32_t FLAG_MIN = INT32_MIN;
 constexpr int32_t FLAG_MAX = INT32_MAX;
+// Three short lines; a larger file is not one of ours.
+constexpr std::uintmax_t MAX_SETTINGS_BYTES = 64 * 1024;
+
+WriteBackRule settingsWriteBack;
 
 constexpr StoredOption Flag(const char* name, bool* flag) { return {name, flag, nullptr, 1, FLAG_MIN, FLAG_MAX}; }
 constexpr StoredOption TileChoice(const char* name, int index, int32_t defaultValue) {
@@ -69,15 +74,37 @@ void SetDefaultOptions() {
 
 std::filesystem::path SettingsPath() { return gameDirectory / "config/settings.cfg"; }
 
-void ParseSettings(std::istream& in) {
-    int i = 0;
-    for (; i < STORED_OPTION_COUNT; ++i) {
-        int64_t value = 0;
-        if (ReadNumberToken(in, value) != TokenResult::Number) break;
-        SetOptionValue(i, value);
+bool ParseSettings(std::istream& in) {
+    // An editor's byte-order mark is not part of the first number.
+    if (in.peek() == 0xEF) {
+        char mark[3] = {};
+        in.read(mark, 3);
+        if (!(in.gcount() == 3 && mark[1] == '\xBB' && mark[2] == '\xBF')) {
+            in.clear();
+            in.seekg(0);
+        }
     }
-    for (; i < STORED_OPTION_COUNT; ++i) SetOptionValue(i, storedOptions[static_cast<std::size_t>(i)].defaultValue);
+    bool anyNumber = false;
+    for (int i = 0; i < STORED_OPTION_COUNT; ++i) {
+        // A file was read, so only its own word starts a first launch.
+        const int32_t defaultValue =
+            i == OPTION_FIRST_LAUNCH ? 0 : storedOptions[static_cast<std::size_t>(i)].defaultValue;
+        int64_t value = 0;
+        const TokenResult token = ReadNumberToken(in, value);
+        // Each token is one value, so a bad one costs only its own option.
+        if (token == TokenResult::Number) {
+            anyNumber = true;
+            SetOptionValue(i, value);
+        } else {
+            SetOptionValue(i, defaultValue);
+        }
+    }
     tileChoiceByDims[10] = TILE_CHOICE_10D_AFTER_FILE;
+    if (!anyNumber) {
+        SetDefaultOptions();
+        return false;
+    }
+    return true;
 }
 
 std::string FormatSettings() {
@@ -97,13 +124,22 @@ std::string FormatSettings() {
     return out;
 }
 
-void LoadSettings() {
-    std::ifstream in;
-    if (!OpenForReading(SettingsPath(), in)) {
+std::filesystem::path RefusedSettingsPath() { return gameDirectory / "config/settings.cfg.bad"; }
+
+ReadOutcome LoadSettings() {
+    std::string bytes;
+    const ReadOutcome outcome = ReadWholeFile(SettingsPath(), bytes, MAX_SETTINGS_BYTES);
+    bool refused = true;
+    if (outcome == ReadOutcome::Read) {
+        std::istringstream in(bytes);
+        refused = !ParseSettings(in);
+    } else {
         SetDefaultOptions();
-        return;
     }
-    ParseSettings(in);
+    TakeReadOutcome(outcome, refused, std::move(bytes), settingsWriteBack);
+    return outcome;
 }
 
-void SaveSettings() { WriteFileAtomically(SettingsPath(), FormatSettings()); }
+void SaveSettings() {
+    WriteBackPlayerFile(SettingsPath(), RefusedSettingsPath(), FormatSettings(), PlayerFolder(), settingsWriteBack);
+}

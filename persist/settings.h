@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "persist/file_io.h"
+
 // True when no settings file could be read or the file says so.
 extern bool firstLaunch;
 
@@ -51,12 +53,21 @@ void SetOptionValue(int index, int64_t value);
 void SetDefaultOptions();
 
 std::filesystem::path SettingsPath();
-// Reads the numbers of a settings file in order. A value outside its range
-// gets its default; from a missing or non-numeric value on, every option
-// gets its default. tileChoiceByDims[10] becomes 0.
-void ParseSettings(std::istream& in);
+// Where a settings file refused as a whole is kept before it is replaced.
+std::filesystem::path RefusedSettingsPath();
+// Reads the numbers of a settings file in order, after a byte-order mark.
+// Each token is one value: a bad one (out of range, not a number) or a
+// missing one gets its own option's default, except firstLaunch, which only
+// the file's own non-zero value turns on. tileChoiceByDims[10] becomes 0.
+// False for a file without a single number, refused as a whole: then every
+// option is at its default as without a file.
+bool ParseSettings(std::istream& in);
 // The file's three lines, LF line ends; line 3 ends with a blank.
 std::string FormatSettings();
-void LoadSettings();
+// Reads the file, or sets the defaults without one. Writes nothing: a file
+// refused as a whole is kept aside only when SaveSettings replaces it, and
+// one that is there but cannot be read is never replaced. The caller reports
+// Unreadable once the texts are loaded.
+ReadOutcome LoadSettings();
 // Silent when the file cannot be written.
 void SaveSettings();

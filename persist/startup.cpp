@@ -3,16 +3,17 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/bounded_format.h"
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
+#include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
-#include "shell/messages.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -68,14 +69,17 @@ void RunStartup() {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (error || current.empty()) {
-        ShowFormattedMessage("Failed to get currect game directory, error code: %d", error.value());
+        gameHooks.showTextMessage(FormatBounded(MAX_BOUNDED_BYTES, "Failed to get currect game directory, error code: %d", error.value()));
         EndProgramAtStartup(0);
     }
     // A trailing separator: every data file is this folder + a relative name.
     gameDirectory = current / "";
 
-    LoadSettings();
+    const ReadOutcome settingsRead = LoadSettings();
     SetLanguage(language);
+    if (settingsRead == ReadOutcome::Unreadable) {
+        gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, SettingsPath()));
+    }
     ReadTutorialSteps();
     LoadHighScores();
 }

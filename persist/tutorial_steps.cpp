@@ -3,19 +3,18 @@
 #include <fstream>
 #include <istream>
 
+#include "common/game_folder.h"
+#include "common/number_reader.h"
+#include "common/text_table.h"
+#include "field/hooks.h"
 #include "persist/file_io.h"
-#include "persist/game_folder.h"
-#include "persist/number_reader.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
-#include "shell/messages.h"
 
 std::array<bool, TUTORIAL_STEPS> hasPosition{};
 std::array<bool, TUTORIAL_STEPS> nextEnabled{};
 
 namespace {
 
-constexpr TextId TEXT_NO_STEP_TABLE = 75;
 
 }  // namespace
 
@@ -36,8 +35,8 @@ void ParseTutorialSteps(std::istream& in) {
 
 void ReadTutorialSteps() {
     std::ifstream in;
-    if (!OpenForReading(TutorialStepsPath(), in)) {
-        ShowTextMessage(GetText(TEXT_NO_STEP_TABLE));
+    if (OpenForReading(TutorialStepsPath(), in) != ReadOutcome::Read) {
+        gameHooks.showTextMessage(GetText(TEXT_NO_STEP_TABLE));
         EndProgramAtStartup(1);
     }
     ParseTutorialSteps(in);

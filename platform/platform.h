@@ -45,6 +45,9 @@ struct MainWindowHandlers {
     void (*mouseMove)(int32_t x, int32_t y);
     void (*buttonDown)(MouseButton button, int32_t x, int32_t y);
     void (*buttonUp)(MouseButton button, int32_t x, int32_t y);
+    // After every input event of the main thread has been handled, in any
+    // window of the program (menus, dialogs, the tutorial window included).
+    void (*inputHandled)();
 };
 constexpr int KEY_ESCAPE = 27;
 
@@ -65,6 +68,9 @@ struct ScreenRect {
 ScreenRect MainWindowRect();
 // Queues a paint of the whole client area; safe from any thread.
 void InvalidateMainWindow();
+// Paints the client area now, through the toolkit's whole paint path (for
+// the benchmarks). Main thread only.
+void PaintMainWindowNow();
 
 // The measures window fitting reads, in device pixels: on a screen at
 // 200 % every length is twice the player's (logical) length.

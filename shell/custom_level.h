@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
-#include "persist/text_table.h"
 
 struct CustomLevelState {
     int32_t dims = 2;
@@ -78,9 +78,9 @@ constexpr bool operator==(const CustomLevelMessage& a, const CustomLevelMessage&
     return a.text == b.text && a.formatted == b.formatted && a.argument == b.argument;
 }
 constexpr CustomLevelMessage NO_MESSAGE{};
-constexpr CustomLevelMessage TOO_MANY_CELLS{86, true, CUSTOM_MAX_CELLS};
-constexpr CustomLevelMessage TOO_MANY_BOMBS{87, false, 0};
-constexpr CustomLevelMessage SIZE_TOO_SMALL{88, true, CUSTOM_MIN_SIZE};
+constexpr CustomLevelMessage TOO_MANY_CELLS{TEXT_TOO_MANY_CELLS, true, CUSTOM_MAX_CELLS};
+constexpr CustomLevelMessage TOO_MANY_BOMBS{TEXT_TOO_MANY_BOMBS, false, 0};
+constexpr CustomLevelMessage SIZE_TOO_SMALL{TEXT_SIZE_TOO_SMALL, true, CUSTOM_MIN_SIZE};
 
 // Takes the shape and bomb count from the level in play; the restriction
 // is left as it is.

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "field/bounded_format.h"
-#include "persist/text_table.h"
+#include "common/bounded_format.h"
+#include "common/text_table.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"
@@ -90,16 +90,16 @@ void ShowValues(DialogHandle dialog) {
 }
 
 void ShowTexts(DialogHandle dialog) {
-    SetDialogTitle(dialog, GetText(77));
-    SetDialogItemText(dialog, CL_START, GetText(78));
-    SetDialogItemText(dialog, CL_DIMS_LABEL, GetText(79));
-    SetDialogItemText(dialog, CL_BOMBS_LABEL, GetText(80));
-    SetDialogItemText(dialog, CL_FIELD_GROUP, GetText(82));
+    SetDialogTitle(dialog, GetText(TEXT_CUSTOM_TITLE));
+    SetDialogItemText(dialog, CL_START, GetText(TEXT_CUSTOM_START));
+    SetDialogItemText(dialog, CL_DIMS_LABEL, GetText(TEXT_CUSTOM_DIMENSIONS));
+    SetDialogItemText(dialog, CL_BOMBS_LABEL, GetText(TEXT_CUSTOM_BOMBS));
+    SetDialogItemText(dialog, CL_FIELD_GROUP, GetText(TEXT_CUSTOM_FIELD_SIZE));
     for (int k = 1; k <= CUSTOM_MAX_DIMS; ++k)
-        SetDialogItemText(dialog, CL_SIZE_LABEL + k, FormatBounded(MAX_BOUNDED_BYTES, GetText(81).c_str(), k));
-    SetDialogItemText(dialog, CL_RESTRICT_CHECK, GetText(83));
-    SetDialogItemText(dialog, CL_MIN_LABEL, GetText(84));
-    SetDialogItemText(dialog, CL_MAX_LABEL, GetText(85));
+        SetDialogItemText(dialog, CL_SIZE_LABEL + k, FormatBounded(MAX_BOUNDED_BYTES, GetText(TEXT_CUSTOM_DIMENSION_ROW).c_str(), k));
+    SetDialogItemText(dialog, CL_RESTRICT_CHECK, GetText(TEXT_CUSTOM_RESTRICT));
+    SetDialogItemText(dialog, CL_MIN_LABEL, GetText(TEXT_CUSTOM_MINIMUM));
+    SetDialogItemText(dialog, CL_MAX_LABEL, GetText(TEXT_CUSTOM_MAXIMUM));
 }
 
 void ShowRefusal(const CustomLevelMessage& message) {

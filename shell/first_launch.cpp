@@ -1,6 +1,6 @@
 #include "shell/first_launch.h"
 
-#include "persist/text_table.h"
+#include "common/text_table.h"
 #include "shell/menus.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -10,7 +11,6 @@
 #include "persist/saved_game.h"
 #include "persist/settings.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
 #include "platform/dispatch_lock.h"
 #include "shell/custom_level.h"
 #include "shell/first_launch.h"
@@ -158,6 +158,11 @@ void HandleCharacter(char32_t ch) {
 CellIndex CellAtPointer(int32_t x, int32_t y) {
     mouseX = x;
     mouseY = y;
+    // The toolkit sends a release to the window that had the press wherever
+    // the pointer is: a point off the client area (below the window, over
+    // the menu bar) is over no cell, even where the scrolled board goes on.
+    pointerInClientArea = InClientArea(x, y);
+    if (!pointerInClientArea) return HitTest(-1, -1);  // a point on no cell
     return HitTest(mouseX + scrollX, mouseY + scrollY);
 }
 
@@ -193,9 +198,15 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     }
 }
 
+void ShowChangesNow() {
+    // Coalesced by the toolkit: a burst of input still gives one paint.
+    if (!shutdownDone && FrameOutOfDate()) RequestRepaint();
+}
+
 const MainWindowHandlers mainWindowHandlers = {
     WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,
     HandleCharacter, HandleCommand,   HandleMouseMove,  HandleButtonDown,   HandleButtonUp,
+    ShowChangesNow,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -232,7 +243,7 @@ void FillGameHooks() {
         SetCommandCaption(CMD_COORDINATE, caption);
         RedrawMenuBar();
     };
-    gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(0), text); };
+    gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(TEXT_PROGRAM_NAME), text); };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.cellAtPointer = CellAtPointer;
@@ -242,20 +253,24 @@ void FillGameHooks() {
     gameHooks.enterHighScore = EnterHighScore;
 
     tickerCallbacks.edgeScroll = EdgeScroll;
+    tickerCallbacks.advanceClock = [] {
+        if (gameMode == MODE_PLAY) AdvanceClock();
+    };
+    tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
     tickerCallbacks.invalidateWindow = InvalidateMainWindow;
 }
 
 void RunFirstLaunch() {
     firstLaunch = false;
     RunFirstLaunchLanguageDialog();
-    if (AskYesNo(GetText(112), GetText(113))) StartTutorial(BASIC_TUTORIAL_STEP);
+    if (AskYesNo(GetText(TEXT_TUTORIAL_QUESTION_TITLE), GetText(TEXT_TUTORIAL_QUESTION))) StartTutorial(BASIC_TUTORIAL_STEP);
     else CreateLevel(startupLevel);
 }
 
 bool StartGameWindow() {
     shutdownDone = false;
     BuildMenuBar(menuTree, menuTreeSize);
-    if (!CreateMainWindow(GetText(0), mainWindowHandlers)) return false;
+    if (!CreateMainWindow(GetText(TEXT_PROGRAM_NAME), mainWindowHandlers)) return false;
     menuBarDirty = true;
     PrepareFileDialogs();
     // A missing or refused autosave gives the start-up level, never the
@@ -269,9 +284,10 @@ bool StartGameWindow() {
 
 int RunProgram(int argc, char** argv) {
     StartPlatform(argc, argv);
+    // Start-up already reports through the hooks (an unreadable file).
+    FillGameHooks();
     RunStartup();
     ApplyToolkitLanguage();
-    FillGameHooks();
     {
         // The ticker may start during window creation; it waits until the
         // loop begins, so start-up never races it.

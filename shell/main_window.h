@@ -26,6 +26,8 @@ void HandleMouseMove(int32_t x, int32_t y);
 void HandleButtonDown(MouseButton button, int32_t x, int32_t y);
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y);
 void HandleCloseRequest();
+// After any input the window handled: a paint at once if anything changed.
+void ShowChangesNow();
 
 // One row of the command table: the ids first ... last run action(id).
 struct CommandRow {

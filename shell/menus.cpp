@@ -129,10 +129,10 @@ std::string CoordinateItemText() {
     if ((state[cell] & STATE_OPENED) != 0 && number > 0) {
         // A blank after each label, as in the status line; the labels carry
         // their own punctuation ("Bombes :").
-        text += "  " + GetText(65) + " " + std::to_string(number);
+        text += "  " + GetText(TEXT_BOMBS_WORD) + " " + std::to_string(number);
         if (hoverClosed > 0) {
-            text += "  " + GetText(66) + " " + std::to_string(hoverClosed);
-            if (hoverFlagged > 0) text += "+" + std::to_string(hoverFlagged) + " " + GetText(67);
+            text += "  " + GetText(TEXT_CLOSED_AROUND) + " " + std::to_string(hoverClosed);
+            if (hoverFlagged > 0) text += "+" + std::to_string(hoverFlagged) + " " + GetText(TEXT_FLAGGED_AROUND);
         }
     }
     return text;

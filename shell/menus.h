@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 // How a caption row finds its item.
 enum MenuCaptionKind : int32_t {
@@ -19,10 +19,9 @@ struct MenuCaptionRow {
     MenuCaptionKind kind;
 };
 constexpr int MENU_CAPTION_ROWS = 64;
-// Row i takes its caption from TextId i + 1.
+// Row i takes its caption from TextId FIRST_MENU_TEXT + i.
 using MenuCaptionTable = std::array<MenuCaptionRow, MENU_CAPTION_ROWS>;
 extern const MenuCaptionTable menuCaptionTable;
-constexpr TextId FIRST_MENU_TEXT = 1;
 
 // Every caption from the text table, the open tutorial window's text, then
 // the check marks (a new caption may clear an item's mark).

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/saved_game.h"
-#include "persist/text_table.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -19,7 +19,6 @@ bool tutorialNextEnabled = false;
 
 namespace {
 
-constexpr TextId TEXT_NOT_THIS_TASK = 76;
 
 const DialogControl tutorialControls[] = {
     {TUTORIAL_TEXT_ITEM, ControlKind::Label, 7, 7, 174, 44, "Tutorial text goes here"},

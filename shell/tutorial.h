@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "common/text_table.h"
 #include "field/field.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 
@@ -18,7 +18,6 @@ extern TutorialStep tutorialStep;  // the step shown, 0 ... TUTORIAL_STEPS - 1
 constexpr TutorialStep BASIC_TUTORIAL_STEP = 0;
 constexpr TutorialStep ADVANCED_TUTORIAL_STEP = 31;
 constexpr TutorialStep TIPS_FOR_PROS_STEP = 84;
-constexpr TextId FIRST_TUTORIAL_TEXT = 114;
 
 // The window "TUTORIAL": the step text and the ">>>" button.
 constexpr int TUTORIAL_TEXT_ITEM = 1002;

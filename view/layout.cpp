@@ -130,6 +130,59 @@ void ComputeFrames() {
     }
 }
 
+namespace {
+
+// Calls visit(index, offset) for each i in 0 ... count - 1 whose extent
+// [first.from + i * step, first.to + i * step) reaches into [from, to).
+template <typename Visit>
+void ForEachReaching(int32_t count, FrameSpan first, int64_t step, int64_t from, int64_t to, Visit visit) {
+    if (count <= 0 || step <= 0) return;
+    // Any extent reaching the range starts before `to` and ends after `from`.
+    auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const int64_t lowest = std::max<int64_t>(0, floorDiv(from - first.to, step));
+    const int64_t highest = std::min<int64_t>(count - 1, floorDiv(to - 1 - first.from, step));
+    for (int64_t i = lowest; i <= highest; ++i) {
+        const int64_t offset = i * step;
+        if (first.to + offset > from && first.from + offset < to) visit(offset);
+    }
+}
+
+}  // namespace
+
+void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans) {
+    spans.clear();
+    const int32_t depth = TableDepth(fieldShape.dimCount);
+    if (level < 1 || level >= depth || axis < 0 || axis > 1) return;
+    const TableFrames* grids[4] = {&boardLayout.frames2D, &boardLayout.frames4D, &boardLayout.frames6D,
+                                   &boardLayout.frames8D};
+    const TableFrames& grid = *grids[level - 1];
+    const int32_t count = axis == 0 ? grid.columns : grid.rows;
+    if (count <= 0 || grid.rects.size() != std::size_t(grid.columns) * std::size_t(grid.rows)) return;
+    const FrameRect& firstRect = grid.At(0, 0);
+    const FrameSpan first = axis == 0 ? FrameSpan{firstRect.left, firstRect.right}
+                                      : FrameSpan{firstRect.top, firstRect.bottom};
+    const int32_t g = boardLayout.gap;
+    const auto& s = fieldShape.sizes;
+    const auto& b = boardLayout.device.blockSize;
+
+    // From the outermost enclosing level inwards: enclosing level j moves its
+    // tables on by b[2j - 2 + axis]; its tables' boxes start (depth - j)
+    // margins in.
+    auto walk = [&](auto& self, int j, int64_t offset) -> void {
+        if (j == level) {
+            const FrameSpan shifted{first.from + offset, first.to + offset};
+            ForEachReaching(count, shifted, b[2 * level - 2 + axis], visibleFrom, visibleTo,
+                            [&](int64_t at) { spans.push_back({shifted.from + at, shifted.to + at}); });
+            return;
+        }
+        const int64_t step = b[2 * j - 2 + axis];
+        const FrameSpan box{offset + int64_t(depth - j) * g, offset + int64_t(depth - j) * g + step};
+        ForEachReaching(s[2 * j + axis], box, step, visibleFrom, visibleTo,
+                        [&](int64_t at) { self(self, j - 1, offset + at); });
+    };
+    walk(walk, depth - 1, 0);
+}
+
 CellIndex HitTest(int32_t x, int32_t y) {
     const int32_t t = boardLayout.tile.tileSize;
     const int32_t g = boardLayout.gap;

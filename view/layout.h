@@ -89,6 +89,22 @@ void ComputeLayout();
 // The same without the fit, for a given ratio.
 void LayOutBoard(double pixelRatio);
 void ComputeFrames();
+
+// Where the frames of one table level lie along one axis, board pixels, end
+// exclusive: one span per column (axis 0) or row (axis 1) of tables of that
+// level across the whole board.
+struct FrameSpan {
+    int64_t from = 0;
+    int64_t to = 0;
+    bool operator==(const FrameSpan&) const = default;
+};
+// The spans of every table of level 1 ... 4 (2-D ... 8-D tables) that reach
+// into [visibleFrom, visibleTo), in board order. The grids hold only the
+// tables inside the first table of each enclosing level; the others are the
+// same rectangles moved on by the enclosing tables' block sizes. Tables
+// outside the range are skipped a whole enclosing table at a time, so the
+// cost follows what is visible, not the board.
+void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans);
 // The cell under a device pixel of the board, or -2; also writes
 // hoveredCoord, hoveredCell.
 CellIndex HitTest(int32_t x, int32_t y);

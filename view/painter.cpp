@@ -1,13 +1,15 @@
 #include "view/painter.h"
 
+#include <array>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -19,7 +21,6 @@ int32_t hoverClosed = 0;
 namespace {
 
 constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
-constexpr uint32_t HOVER_COLOUR = 0xFF404040;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 
@@ -39,11 +40,10 @@ void FillRect(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t
     for (int64_t y = top + 1; y < bottom; ++y) std::memcpy(s.pixels + y * s.stride + left, first, bytes);
 }
 
-// A border of the layout's line width along the inside of the rectangle:
-// one pixel at ratio 1.
-void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour) {
+// A border of the given width along the inside of the rectangle.
+void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour,
+                    int64_t line) {
     if (left >= right || top >= bottom) return;
-    const int64_t line = boardLayout.line;
     FillRect(s, left, top, right, top + line, colour);
     FillRect(s, left, bottom - line, right, bottom, colour);
     FillRect(s, left, top, left + line, bottom, colour);
@@ -52,21 +52,169 @@ void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, i
 
 void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
     const int32_t line = boardLayout.line;
-    FrameRectangle(s, sx + line, sy + line, sx + t, sy + t, BLACK);
-    FrameRectangle(s, sx, sy, sx + t - line, sy + t - line, WHITE);
+    FrameRectangle(s, sx + line, sy + line, sx + t, sy + t, BLACK, line);
+    FrameRectangle(s, sx, sy, sx + t - line, sy + t - line, WHITE, line);
 }
 
-void DrawGrid(PaintSurface& s, const TableFrames& grid, uint32_t colour) {
-    for (const FrameRect& f : grid.rects)
-        FrameRectangle(s, int64_t(f.left) - scrollX, int64_t(f.top) - scrollY, int64_t(f.right) - scrollX,
-                       int64_t(f.bottom) - scrollY, colour);
+// The levels whose frames the player asked for and the field has.
+bool LevelFramed(int level) {
+    const int32_t dims = fieldShape.dimCount;
+    switch (level) {
+        case 1: return showFrames2D && dims >= 3;
+        case 2: return showFrames4D && dims >= 5;
+        case 3: return showFrames6D && dims >= 7;
+        case 4: return showFrames8D && dims >= 9;
+        default: return false;
+    }
+}
+
+// Frames lie in the tables' margins, except the 2-D frames up to six
+// dimensions with a gap narrower than two frame lines (4- and 6-pixel tiles
+// at ratio 1): those fall on the outermost tiles and must be drawn after them.
+bool FramesOnTiles(int level) {
+    return level == 1 && fieldShape.dimCount <= 6 && boardLayout.gap < 2 * boardLayout.line;
+}
+
+// The frames of one level visible on the surface, as columns and rows of
+// frames; each pair of a column and a row is one table's frame.
+struct VisibleFrames {
+    std::vector<FrameSpan> columns;
+    std::vector<FrameSpan> rows;
+};
+VisibleFrames FindVisibleFrames(const PaintSurface& s, int level) {
+    VisibleFrames frames;
+    VisibleFrameSpans(level, 0, scrollX, int64_t(scrollX) + s.width, frames.columns);
+    VisibleFrameSpans(level, 1, scrollY, int64_t(scrollY) + s.height, frames.rows);
+    return frames;
+}
+
+// Every table of one level, frame by frame.
+void DrawLevelFrames(PaintSurface& s, int level, uint32_t colour) {
+    const VisibleFrames frames = FindVisibleFrames(s, level);
+    for (const FrameSpan& column : frames.columns)
+        for (const FrameSpan& row : frames.rows)
+            FrameRectangle(s, column.from - scrollX, row.from - scrollY, column.to - scrollX, row.to - scrollY,
+                           colour, boardLayout.line);
+}
+
+// The window background with the frames that no tile covers. Drawn frame by
+// frame after the tiles, thousands of frames on a 10-D board would each
+// touch memory the tiles have left; instead each row is built here, and a
+// row's look depends only on where it lies in each level's rows of frames
+// (outside them, on a top or bottom line, or between the lines), so most
+// rows are plain copies of one already built.
+void PaintBackground(PaintSurface& s) {
+    const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
+    struct Level {
+        VisibleFrames frames;
+        size_t nextRow = 0;
+    };
+    std::vector<Level> levels;
+    for (int level = 1; level <= 4; ++level)
+        if (LevelFramed(level) && !FramesOnTiles(level)) levels.push_back({FindVisibleFrames(s, level)});
+    if (levels.empty()) {
+        FillRect(s, 0, 0, s.width, s.height, look.background);
+        return;
+    }
+    enum RowPart { OUTSIDE, EDGE, BETWEEN, PARTS };
+    std::array<int32_t, PARTS * PARTS * PARTS * PARTS> builtRow;  // by pattern: the row holding it, or -1
+    builtRow.fill(-1);
+    const size_t rowBytes = size_t(s.width) * sizeof(uint32_t);
+    const int64_t line = boardLayout.line;
+    for (int32_t y = 0; y < s.height; ++y) {
+        const int64_t boardY = int64_t(y) + scrollY;
+        size_t pattern = 0;
+        std::array<RowPart, 4> parts{};
+        for (size_t i = 0; i < levels.size(); ++i) {
+            Level& level = levels[i];
+            const std::vector<FrameSpan>& rows = level.frames.rows;
+            while (level.nextRow < rows.size() && rows[level.nextRow].to <= boardY) ++level.nextRow;
+            RowPart part = OUTSIDE;
+            if (level.nextRow < rows.size() && rows[level.nextRow].from <= boardY) {
+                const FrameSpan& row = rows[level.nextRow];
+                part = boardY < row.from + line || boardY >= row.to - line ? EDGE : BETWEEN;
+            }
+            parts[i] = part;
+            pattern = pattern * PARTS + part;
+        }
+        uint32_t* pixels = s.pixels + size_t(y) * size_t(s.stride);
+        if (builtRow[pattern] >= 0) {
+            std::memcpy(pixels, s.pixels + size_t(builtRow[pattern]) * size_t(s.stride), rowBytes);
+            continue;
+        }
+        builtRow[pattern] = y;
+        std::fill(pixels, pixels + s.width, look.background);
+        for (size_t i = 0; i < levels.size(); ++i) {
+            for (const FrameSpan& column : levels[i].frames.columns) {
+                const int64_t left = column.from - scrollX, right = column.to - scrollX;  // right exclusive
+                if (parts[i] == EDGE) {
+                    std::fill(pixels + std::max<int64_t>(left, 0), pixels + std::min<int64_t>(right, s.width),
+                              look.frame);
+                } else if (parts[i] == BETWEEN) {
+                    for (int64_t from : {left, right - line})
+                        for (int64_t x = std::max<int64_t>(from, 0); x < std::min<int64_t>(from + line, s.width); ++x)
+                            pixels[x] = look.frame;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
 
+namespace {
+
+// The signature of the state the window shows; none before the first paint.
+uint64_t paintedSignature = 0;
+bool painted = false;
+
+// Word by word, each step a bijection of the running value: a change in any
+// one word always changes the result.
+uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; bytes >= 8; bytes -= 8, p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x100000001B3ull;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, bytes);
+    return (h ^ tail ^ (uint64_t(bytes) << 56)) * 0x100000001B3ull;
+}
+
+template <typename T>
+uint64_t Mix(uint64_t h, const T& value) {
+    return Mix(h, &value, sizeof value);
+}
+
+}  // namespace
+
+uint64_t FrameSignature() {
+    // Everything PaintWindow reads, and so every pixel it writes.
+    uint64_t h = 0xCBF29CE484222325ull;
+    const int32_t window[] = {windowWidth, windowHeight, statusTop, screenWidth, screenHeight, scrollX, scrollY};
+    h = Mix(h, window);
+    const int32_t looks[] = {int32_t(CurrentTileStyle()), int32_t(CurrentTileChoice()), highlightPossibleBombs,
+                             showFrames2D, showFrames4D, showFrames6D, showFrames8D, gameMode, hoveredCell};
+    h = Mix(h, looks);
+    h = Mix(h, fieldShape);
+    h = Mix(h, boardLayout.device.blockSize);
+    h = Mix(h, boardLayout.tile);
+    const std::string status = StatusText();
+    h = Mix(h, status.data(), status.size());
+    h = Mix(h, content.data(), content.size() * sizeof(CellContent));
+    return Mix(h, state.data(), state.size() * sizeof(CellState));
+}
+
+bool FrameOutOfDate() {
+    return menuBarDirty || !painted || FrameSignature() != paintedSignature;
+}
+
 void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
-    FillRect(surface, 0, 0, surface.width, surface.height, tileStyleInfo[size_t(CurrentTileStyle())].background);
+    paintedSignature = FrameSignature();
+    painted = true;
+    PaintBackground(surface);
     PaintBoard(surface);
 }
 
@@ -151,22 +299,28 @@ void PaintBoard(PaintSurface& surface) {
         menuBarDirty = false;
         RedrawMenuBar();
     }
-    if (gameMode == MODE_PLAY) AdvanceClock();
     PaintStatusLine(surface);
-    if (hoveredCell >= 0 && hoveredCell < count) {
-        const int64_t left = int64_t(boardLayout.cellX[hoveredCell]) - scrollX;
-        const int64_t top = int64_t(boardLayout.cellY[hoveredCell]) - scrollY;
-        FrameRectangle(surface, left, top, left + t, top + t, HOVER_COLOUR);
-    }
+    if (hoveredCell >= 0 && hoveredCell < count) PaintHoverFrame(surface, hoveredCell, t);
 }
 
+void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize) {
+    const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
+    const int64_t left = int64_t(boardLayout.cellX[size_t(cell)]) - scrollX;
+    const int64_t top = int64_t(boardLayout.cellY[size_t(cell)]) - scrollY;
+    // As wide as at ratio 1, in the board's scaled lines; the outermost
+    // line has the edge colour.
+    const int32_t line = boardLayout.line;
+    const int32_t width = HoverFrameWidth(CurrentTileSize()) * line;
+    for (int32_t ring = 1; ring <= width; ++ring)
+        FrameRectangle(surface, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
+                       ring > width - line ? look.hoverEdge : look.hover, 1);
+}
+
+// The frames that fall on tiles; the others are part of the background.
 void PaintFrames(PaintSurface& surface) {
     const uint32_t colour = tileStyleInfo[size_t(CurrentTileStyle())].frame;
-    const int32_t dims = fieldShape.dimCount;
-    if (showFrames8D && dims >= 9) DrawGrid(surface, boardLayout.frames8D, colour);
-    if (showFrames6D && dims >= 7) DrawGrid(surface, boardLayout.frames6D, colour);
-    if (showFrames4D && dims >= 5) DrawGrid(surface, boardLayout.frames4D, colour);
-    if (showFrames2D && dims >= 3) DrawGrid(surface, boardLayout.frames2D, colour);
+    for (int level = 4; level >= 1; --level)
+        if (LevelFramed(level) && FramesOnTiles(level)) DrawLevelFrames(surface, level, colour);
 }
 
 std::string StatusText() {
@@ -174,9 +328,9 @@ std::string StatusText() {
     if (gameMode == MODE_PLAY && levelId >= 0)
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
-        text = GetText(91) + "    ";
-    text += GetText(65) + " " + GetText(68) + std::to_string(fieldCounters.bombCount) + ", " + GetText(69) +
-            std::to_string(fieldCounters.flagCount) + ", " + GetText(70) +
+        text = GetText(TEXT_GAME_OVER) + "    ";
+    text += GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + std::to_string(fieldCounters.bombCount) + ", " + GetText(TEXT_STATUS_FLAGGED) +
+            std::to_string(fieldCounters.flagCount) + ", " + GetText(TEXT_STATUS_EXPLODED) +
             std::to_string(fieldCounters.explodedCount);
     text += fieldCounters.explodedCount > 0 ? " :-(" : " :-)";
     return text;

@@ -32,7 +32,10 @@ uint32_t TickerStep() {
     // Taken after the scroll and before the request, so a step that waited
     // long for the lock is followed by a shorter sleep.
     const uint32_t deadline = TickNow() + TICK_PERIOD;
-    RequestRepaint();
+    // The clock moves here rather than in the paint: with paints skipped
+    // while nothing changes, the tick is what sees the shown second change.
+    tickerCallbacks.advanceClock();
+    if (tickerCallbacks.frameOutOfDate()) RequestRepaint();
     const uint32_t after = TickNow();
     // Unsigned on purpose: near the wrap of the counter the deadline may lie
     // below the later reading, and that step does not sleep.

@@ -1,6 +1,8 @@
 // The second thread: every 30 ms, under DispatchLock, it scrolls the view
-// when the pointer rests near an edge and asks for a repaint of the window.
-// Plain C++: what it calls is set by the shell, so it runs without a desktop.
+// when the pointer rests near an edge, moves the game clock on, and asks for
+// a repaint when the window no longer shows the current state. An idle game
+// thus costs no paint at all. Plain C++: what it calls is set by the shell,
+// so it runs without a desktop.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,8 @@ constexpr uint32_t TICK_PERIOD = 30;
 
 struct TickerCallbacks {
     void (*edgeScroll)() = [] {};
+    void (*advanceClock)() = [] {};           // the game clock, while in play
+    bool (*frameOutOfDate)() = [] { return true; };
     void (*invalidateWindow)() = [] {};  // queues a paint; callable from any thread
     uint32_t (*tickCount)() = nullptr;   // nullptr: milliseconds of the steady clock
 };
@@ -16,8 +20,9 @@ extern TickerCallbacks tickerCallbacks;
 
 // Marks the whole window for a paint; safe from either thread.
 void RequestRepaint();
-// One step: lock, edge scroll, deadline, repaint request, unlock. Returns
-// how long to sleep (0 when the step ran past its deadline).
+// One step: lock, edge scroll, deadline, clock, a repaint request if the
+// frame is out of date, unlock. Returns how long to sleep (0 when the step
+// ran past its deadline).
 uint32_t TickerStep();
 // The thread's body: steps until StopTicker.
 void TickerThread();

@@ -22,6 +22,11 @@ struct TileStyleInfo {
     const char* namePart;  // "LIGHTGRAY" in "TILES_LIGHTGRAY_16"
     uint32_t background;   // 0xFFRRGGBB, window background
     uint32_t frame;        // table frames
+    // The frame round the hovered cell, chosen for a contrast of at least
+    // 3:1 against both the open and the closed tile; a style whose tiles
+    // allow no single such colour adds an edge of another.
+    uint32_t hover;
+    uint32_t hoverEdge;
 };
 extern const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo;
 

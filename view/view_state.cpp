@@ -2,6 +2,7 @@
 
 int32_t mouseX = 100;
 int32_t mouseY = 100;
+bool pointerInClientArea = true;
 bool menuBarDirty = false;
 
 bool highlightPossibleBombs = true;

@@ -6,6 +6,9 @@
 // Last pointer position in client pixels.
 extern int32_t mouseX;
 extern int32_t mouseY;
+// Whether that position lies in the client area. A drag that leaves the
+// window goes on reporting positions outside it; those scroll nothing.
+extern bool pointerInClientArea;
 // The menu bar must be redrawn at the next paint.
 extern bool menuBarDirty;
 

@@ -66,7 +66,14 @@ void FitWindow(const SystemMetrics& metrics) {
         SetMainWindowSize(p.width, p.height);
 }
 
+bool InClientArea(int32_t x, int32_t y) {
+    const int32_t width = windowWidth - 2 * fitMetrics.frameX;
+    const int32_t height = windowHeight - 2 * fitMetrics.frameY - fitMetrics.caption - fitMetrics.menu;
+    return x >= 0 && y >= 0 && x < width && y < height;
+}
+
 void EdgeScroll() {
+    if (!pointerInClientArea) return;
     const int32_t zone = fitLengths.edgeZone;
     const int32_t step = fitLengths.scrollStep;
     if (wantedWidth > screenWidth) {

@@ -50,5 +50,9 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics);
 // read from the screen now.
 void FitWindow(const SystemMetrics& metrics);
 void FitWindow();
-// One ticker step of scrolling by the pointer position.
+// True for a point of the client area (client pixels, menu bar excluded)
+// as the last fit sized it.
+bool InClientArea(int32_t x, int32_t y);
+// One ticker step of scrolling by the pointer position; nothing while the
+// pointer is outside the client area.
 void EdgeScroll();

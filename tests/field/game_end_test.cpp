@@ -7,12 +7,11 @@
 #include <set>
 #include <thread>
 
-#include "field/bounded_format.h"
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
 #include "recorder.h"
 
 namespace {
@@ -46,19 +45,6 @@ TEST(GameId, NewGameIdHasTheFormAndARandomPart) {
         ids.insert(gameId);
     }
     EXPECT_GT(ids.size(), 1u);
-}
-
-TEST(BoundedFormat, CutsAtTheLimitAndAtCharacterBoundaries) {
-    EXPECT_EQ(FormatBounded(5, "%d", 1234567), "12345");
-    EXPECT_EQ(FormatBounded(300, "%s", std::string(400, 'y').c_str()), std::string(MAX_BOUNDED_BYTES, 'y'));
-    // A four-byte character cut after one, two or three of its bytes.
-    for (std::size_t keep = 1; keep <= 3; ++keep) {
-        const std::string text = "ab\xf0\x9f\x98\x80";
-        EXPECT_EQ(FormatBounded(2 + keep, "%s", text.c_str()), "ab") << keep;
-    }
-    EXPECT_EQ(FormatBounded(6, "%s", "ab\xf0\x9f\x98\x80"), "ab\xf0\x9f\x98\x80");
-    EXPECT_EQ(WholeUtf8Length("", 0), 0u);
-    EXPECT_EQ(WholeUtf8Length("\x80\x80", 2), 2u);
 }
 
 TEST(ResultLine, LongTextIsCutAtItsBuffer) {
@@ -103,7 +89,7 @@ protected:
 };
 
 TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
-    ASSERT_EQ(GetText(89), "left %d of %d (%d%%)");
+    ASSERT_EQ(GetText(TEXT_RESULT), "left %d of %d (%d%%)");
     EndGame();
     ASSERT_EQ(hookRecord.messages.size(), 1u);
     EXPECT_EQ(hookRecord.messages[0], "left 20 of 20 (100%)\nTime: 01:05");

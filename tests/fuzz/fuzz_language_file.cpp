@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/text_table.h"
 #include "fuzz_check.h"
-#include "persist/text_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

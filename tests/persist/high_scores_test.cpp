@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
-#include "persist/text_table.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ protected:
     void SetUp() override {
         GameFolderTest::SetUp();
         std::filesystem::create_directories(folder / "config");
-        ResetHighScores();
+        // A first start: no file, an empty table, nothing shown.
+        LoadHighScores();
         runPlayerNameDialog = TypeName;
         dialogRuns = 0;
         typedName = "Anna";
@@ -70,7 +72,7 @@ TEST_F(HighScoreTest, FirstWinOnAnEmptyTable) {
     // The table comes after the dialog, with the new line for level 6.
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0], HallOfFameText());
-    const std::string line = GetText(96 + 6) + "\t1. 01:23 (Anna)\t\t\t\t\n";
+    const std::string line = GetText(TEXT_FIRST_LEVEL_NAME + 6) + "\t1. 01:23 (Anna)\t\t\t\t\n";
     EXPECT_NE(HallOfFameText().find("\n" + line), std::string::npos) << HallOfFameText();
 }
 
@@ -100,7 +102,7 @@ TEST_F(HighScoreTest, InsertionCases) {
         Win(3, c.time);
         EXPECT_EQ(Times(3), c.after);
         if (c.place < 0) {
-            EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(93)});
+            EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_NOT_GOOD_ENOUGH)});
             EXPECT_EQ(dialogRuns, 0);
         } else {
             EXPECT_EQ(pendingPlace, c.place);
@@ -119,7 +121,7 @@ TEST_F(HighScoreTest, InsertionCases) {
 TEST_F(HighScoreTest, NoEntryForExplosionsOrOtherLevels) {
     fieldCounters.explodedCount = 1;
     Win(0, 1000);
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(92)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_EXPLODED_NO_ENTRY)});
     fieldCounters.explodedCount = 0;
     shownMessages.clear();
     Win(-1, 1000);
@@ -171,12 +173,30 @@ TEST_F(HighScoreTest, AResetTableIsFortyFiveDashLines) {
     EXPECT_EQ(ReadWholeFile(HighScorePath()), expected);
 }
 
-TEST_F(HighScoreTest, AMissingFileIsReportedAndResetsTheTable) {
+TEST_F(HighScoreTest, AMissingFileIsAFirstStartAndAnUnreadableOneIsReported) {
+    SetTimes(2, {1, 2, 3});
+    LoadHighScores();
+    EXPECT_TRUE(shownMessages.empty());
+    EXPECT_EQ(highScores, HighScoreTable{});
+    // Made silently at the end of the run.
+    SaveHighScores();
+    EXPECT_EQ(ReadWholeFile(HighScorePath()), FormatHighScores());
+    EXPECT_TRUE(shownMessages.empty());
+
+    // There but not readable (a folder in its place): the notice names it,
+    // and at the end nothing is written over it, silently.
+    std::filesystem::remove(HighScorePath());
+    std::filesystem::create_directories(HighScorePath() / "inside");
     SetTimes(2, {1, 2, 3});
     LoadHighScores();
     EXPECT_EQ(shownMessages, std::vector<std::string>{"Failed to load high score data from " +
                                                       HighScorePath().string() + "! High score reset."});
     EXPECT_EQ(highScores, HighScoreTable{});
+    shownMessages.clear();
+    SaveHighScores();
+    EXPECT_TRUE(shownMessages.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(HighScorePath() / "inside"));
+    EXPECT_EQ(FolderEntries(folder / "config"), std::vector<std::string>{"highscore.cfg"});
 }
 
 TEST_F(HighScoreTest, AFileThatCannotBeWrittenIsReported) {
@@ -185,50 +205,101 @@ TEST_F(HighScoreTest, AFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(shownMessages, std::vector<std::string>{"Failed to save high score"});
 }
 
-TEST_F(HighScoreTest, BrokenFilesKeepThePlacesBeforeTheFault) {
+namespace {
+
+// 45 good lines: place i holds time i + 1 and name "n<i>".
+std::vector<std::string> GoodLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 45; ++i) lines.push_back(std::to_string(i + 1) + "\tn" + std::to_string(i));
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(HighScoreTest, ABadLineCostsOnlyItsOwnPlace) {
     struct Case {
         const char* name;
-        std::string text;
-        int placesKept;
+        int line;  // the line replaced, -1 for none
+        std::string replacement;
+        std::string appended;
+        bool allRead;
+        std::vector<int> emptied;  // places that come back empty
     };
     const Case cases[] = {
-        {"empty", "", 0},
-        {"four lines", "1\ta\n2\tb\n3\tc\n4\td\n", 4},
-        {"a word for a time", "1\ta\n2\tb\nsoon\tc\n4\td\n", 2},
-        {"a time beyond 32 bits", "1\ta\n99999999999\tb\n", 1},
-        {"a line without a tab", "1\ta\n2\n3\tc\n", 3},
+        {"as written", -1, "", "", true, {}},
+        {"a word in a time", 7, "12x\tbad", "", false, {7}},
+        {"a time beyond 32 bits", 0, "99999999999\tb", "", false, {0}},
+        {"a word for a time", 44, "soon\tc", "", false, {44}},
+        {"a blank line between places is skipped", 3, "4\tn3\n   ", "", true, {}},
+        {"more after the last place", -1, "", "46\textra\n", false, {}},
+        {"blank lines at the end", -1, "", "\n \n", true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetTimes(0, {7, 8, 9});
-        SetTimes(1, {7, 8, 9});
-        Parse(c.text);
-        for (int i = 0; i < 6; ++i) {
+        std::vector<std::string> lines = GoodLines();
+        if (c.line >= 0) lines[std::size_t(c.line)] = c.replacement;
+        std::istringstream in(Joined(lines) + c.appended);
+        EXPECT_EQ(ParseHighScores(in), c.allRead);
+        for (int i = 0; i < 45; ++i) {
             const HighScorePlace& place = highScores[std::size_t(i / 3)][std::size_t(i % 3)];
-            if (i < c.placesKept) {
-                EXPECT_EQ(place.time, i + 1);
-            } else {
+            if (std::find(c.emptied.begin(), c.emptied.end(), i) != c.emptied.end()) {
                 EXPECT_EQ(place, HighScorePlace{}) << i;
+            } else {
+                EXPECT_EQ(place, (HighScorePlace{i + 1, "n" + std::to_string(i)})) << i;
             }
         }
     }
-    Parse("1\ta\n2\n3\tc\n");
-    EXPECT_EQ(highScores[0][1].name, "");
+    // A short file keeps the places it has.
+    for (const int kept : {0, 4}) {
+        std::vector<std::string> lines = GoodLines();
+        lines.resize(std::size_t(kept));
+        std::istringstream in(Joined(lines));
+        EXPECT_FALSE(ParseHighScores(in));
+        EXPECT_EQ(highScores[1][0].time, kept > 3 ? 4 : 0);
+        EXPECT_EQ(highScores[1][1], HighScorePlace{});
+    }
+    // A line without a tab is a time with an empty name; names are cut.
+    Parse("1\ta\n2\n3\tc\n5\tAlexandra the Great\n");
+    EXPECT_EQ(highScores[0][1], (HighScorePlace{2, ""}));
     EXPECT_EQ(highScores[0][2].name, "c");
-    Parse("5\tAlexandra the Great\n");
-    EXPECT_EQ(highScores[0][0].name, "Alexan");
+    EXPECT_EQ(highScores[1][0].name, "Alexan");
+}
+
+TEST_F(HighScoreTest, AFileWithBadLinesIsKeptAsideOnceAndThePlayerTold) {
+    std::vector<std::string> lines = GoodLines();
+    lines[18] = "83500\tJürgen";
+    lines[7] = "12x\tbad";
+    const std::string original = Joined(lines);
+    WriteWholeFile(HighScorePath(), original);
+    LoadHighScores();
+    EXPECT_EQ(highScores[6][0], (HighScorePlace{83500, "Jürgen"}));
+    EXPECT_EQ(highScores[2][1], HighScorePlace{});
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0], GetText(225) + "\n\n" + BadHighScorePath().string());
+    EXPECT_FALSE(std::filesystem::exists(BadHighScorePath()));
+    SaveHighScores();
+    EXPECT_EQ(ReadWholeFile(BadHighScorePath()), original);
+    lines[7] = "0\t--";
+    EXPECT_EQ(ReadWholeFile(HighScorePath()), Joined(lines));
+    EXPECT_EQ(shownMessages.size(), 1u);
 }
 
 TEST_F(HighScoreTest, HallOfFameText) {
     highScores[0][0] = {45000, "Ann"};
     highScores[0][1] = {62000, "Bo"};
     highScores[1][0] = {3725000, "Cy"};
-    std::string expected = GetText(95) + "\n\n";
-    expected += GetText(96) + "\t1. 00:45 (Ann)\t2. 01:02 (Bo)\t\t\n";
-    expected += GetText(97) + "\t1. 1:02:05 (Cy)\t\t\t\t\n";
-    for (int level = 2; level < 15; ++level) expected += GetText(96 + level) + "\t\t\t\t\t\t\n";
+    std::string expected = GetText(TEXT_HALL_OF_FAME) + "\n\n";
+    expected += GetText(TEXT_FIRST_LEVEL_NAME) + "\t1. 00:45 (Ann)\t2. 01:02 (Bo)\t\t\n";
+    expected += GetText(TEXT_FIRST_LEVEL_NAME + 1) + "\t1. 1:02:05 (Cy)\t\t\t\t\n";
+    for (int level = 2; level < 15; ++level) expected += GetText(TEXT_FIRST_LEVEL_NAME + level) + "\t\t\t\t\t\t\n";
     EXPECT_EQ(HallOfFameText(), expected);
-    EXPECT_FALSE(GetText(95).empty());
+    EXPECT_FALSE(GetText(TEXT_HALL_OF_FAME).empty());
     ShowHallOfFame();
     EXPECT_EQ(shownMessages, std::vector<std::string>{expected});
 }

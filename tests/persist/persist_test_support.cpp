@@ -1,32 +1,20 @@
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <cstdlib>
 #include <algorithm>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
-#include "platform/platform.h"
-#include "tests/platform/qt_test_support.h"
+#include "field/hooks.h"
 #include "view/layout.h"
 
 std::vector<std::string> shownMessages;
 
-// The message boxes are modal; the tests record what they would show.
-void ShowTextMessage(const std::string& text) { shownMessages.push_back(text); }
-
-void ShowFormattedMessage(const char* format, ...) {
-    char buffer[256];
-    std::va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    shownMessages.emplace_back(buffer);
+void RecordMessages() {
+    shownMessages.clear();
+    gameHooks.showTextMessage = [](const std::string& text) { shownMessages.push_back(text); };
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
@@ -44,7 +32,7 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& text) 
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -56,7 +44,7 @@ void GameFolderTest::SetUp() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     gameDirectory = folder / "";
-    shownMessages.clear();
+    RecordMessages();
 }
 
 void GameFolderTest::TearDown() { std::filesystem::remove_all(folder); }
@@ -88,14 +76,7 @@ void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs) {
     ComputeLayout();
 }
 
-// Offscreen desktop, so the layout's window fitting has a toolkit to talk
-// to; the program's English texts, so messages carry their words.
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Also when the test list is taken at build time, without the test
-    // environment.
-    qt_test::PrepareHeadless(KALVENTIS_TEST_RUNTIME_DIR);
-    StartPlatform(argc, argv);
+int RunWithProgramTexts() {
     const auto texts = std::filesystem::temp_directory_path() / ("kalventis_texts_" + std::to_string(::getpid()));
     std::filesystem::create_directories(texts / "texts");
     for (const char* name : {"strings_English.txt", "strings_Russian.txt", "strings_German.txt", "strings_French.txt"}) {
@@ -106,6 +87,5 @@ int main(int argc, char** argv) {
     SetLanguage(0);
     const int result = RUN_ALL_TESTS();
     std::filesystem::remove_all(texts);
-    StopPlatform();
     return result;
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-// Every text ShowTextMessage and ShowFormattedMessage were asked to show.
+// Every text the hooks table was asked to show since RecordMessages, which
+// puts the recorder in place of the message boxes (they are modal).
 extern std::vector<std::string> shownMessages;
+void RecordMessages();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, const std::string& text);
@@ -28,3 +30,7 @@ protected:
 // A 2-D field of the given sizes with bombs where bombs[i] is set, every
 // count filled in and no cell open; counters as a new level has them.
 void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs);
+
+// Runs every test with the program's texts loaded from a scratch game
+// folder, so messages carry their words.
+int RunWithProgramTexts();

@@ -6,12 +6,12 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
-#include "persist/text_table.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 #include "tests/platform/qt_test_support.h"
 
 namespace {
@@ -22,7 +22,7 @@ class PlayerNameDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetHighScores();
-        shownMessages.clear();
+        RecordMessages();
         runPlayerNameDialog = [] { RunModalDialog(playerNameDialog, PlayerNameDialogProc); };
         fieldCounters.explodedCount = 0;
         levelId = 6;
@@ -45,8 +45,8 @@ TEST_F(PlayerNameDialogTest, OkTakesTheFirstSixCharactersThenShowsTheTable) {
         QTest::keyClick(edit, Qt::Key_Return);
     });
     EnterHighScore();
-    EXPECT_EQ(prompt, GetText(94));
-    EXPECT_FALSE(GetText(94).empty());
+    EXPECT_EQ(prompt, GetText(TEXT_NAME_PROMPT));
+    EXPECT_FALSE(GetText(TEXT_NAME_PROMPT).empty());
     EXPECT_TRUE(editHasFocus);
     EXPECT_EQ(highScores[6][0].time, 83500);
     EXPECT_EQ(highScores[6][0].name, "Alexan");
@@ -63,4 +63,15 @@ TEST_F(PlayerNameDialogTest, EscapeKeepsTheTypedNameLikeOk) {
     EnterHighScore();
     EXPECT_EQ(highScores[6][0].name, "Bo Ng");
     EXPECT_EQ(shownMessages.size(), 1u);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Also when the test list is taken at build time, without the test
+    // environment.
+    qt_test::PrepareHeadless(KALVENTIS_TEST_RUNTIME_DIR);
+    StartPlatform(argc, argv);
+    const int result = RunWithProgramTexts();
+    StopPlatform();
+    return result;
 }

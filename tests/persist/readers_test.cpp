@@ -2,11 +2,10 @@
 
 #include <sstream>
 
-#include "persist/file_io.h"
-#include "persist/line_reader.h"
-#include "persist/number_reader.h"
+#include "common/line_reader.h"
+#include "common/number_reader.h"
 #include "persist/tutorial_steps.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 
 namespace {
 
@@ -73,26 +72,6 @@ TEST(NumberReader, LinesLoseTheirLineEnd) {
     ASSERT_TRUE(ReadLine(in, line, 2));
     EXPECT_EQ(line, "th");
     EXPECT_FALSE(ReadLine(in, line, 100));
-}
-
-TEST_F(ReadersTest, AtomicWriteReplacesTheFileAndLeavesNothingBeside) {
-    const auto path = folder / "file.txt";
-    EXPECT_TRUE(WriteFileAtomically(path, "first\n"));
-    EXPECT_TRUE(WriteFileAtomically(path, "second\n"));
-    EXPECT_EQ(ReadWholeFile(path), "second\n");
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.txt"});
-    EXPECT_FALSE(WriteFileAtomically(folder / "missing" / "file.txt", "x"));
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file.txt"});
-}
-
-TEST_F(ReadersTest, OnlyPlainFilesAreOpened) {
-    std::ifstream in;
-    EXPECT_FALSE(OpenForReading(folder, in));
-    EXPECT_FALSE(OpenForReading(folder / "missing", in));
-    EXPECT_FALSE(OpenForReading("/dev/zero", in));
-    WriteWholeFile(folder / "ten", "0123456789");
-    EXPECT_FALSE(OpenForReading(folder / "ten", in, 9));
-    EXPECT_TRUE(OpenForReading(folder / "ten", in, 10));
 }
 
 TEST(TutorialSteps, TheShippedTableHasAPairPerStep) {

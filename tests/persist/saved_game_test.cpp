@@ -2,16 +2,16 @@
 
 #include <sstream>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/saved_game.h"
-#include "persist/text_table.h"
-#include "persist_test_support.h"
 #include "tests/field/game_snapshot.h"
+#include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 
 namespace {
@@ -221,11 +221,11 @@ TEST_F(SavedGameTest, FilesAndMessages) {
     EXPECT_TRUE(shownMessages.empty());
 
     EXPECT_FALSE(LoadGameFromFile(folder / "missing.sav"));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_LOAD_FAILED)});
     shownMessages.clear();
     EXPECT_FALSE(SaveGameToFile(folder / "no such folder" / "x.sav"));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(73)});
-    EXPECT_FALSE(GetText(73).empty());
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_SAVE_FAILED)});
+    EXPECT_FALSE(GetText(TEXT_SAVE_FAILED).empty());
 }
 
 TEST_F(SavedGameTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
@@ -233,7 +233,7 @@ TEST_F(SavedGameTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     // A folder where the file should go: the rename over it fails.
     std::filesystem::create_directories(folder / "taken.sav" / "inside");
     EXPECT_FALSE(SaveGameToFile(folder / "taken.sav"));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(73)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_SAVE_FAILED)});
     EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.sav" / "inside"));
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"taken.sav"});
 }
@@ -283,7 +283,7 @@ TEST_F(SavedGameTest, MissingAutosaveIsSilentAndABrokenOneRefused) {
     EXPECT_TRUE(shownMessages.empty());
     WriteWholeFile(folder / "autosave.sav", "VERSION\n1 15\nid\n0 -1 0 2000000000 0 0 2 1 0 0 1\n");
     EXPECT_FALSE(LoadAutosave());
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_LOAD_FAILED)});
     ExpectSameGame(TakeSnapshot(), before);
 }
 
@@ -291,7 +291,7 @@ TEST_F(SavedGameTest, APipeOrFolderIsNotRead) {
     MakeOtherGame();
     std::filesystem::create_directories(folder / "dir.sav");
     EXPECT_FALSE(LoadGameFromFile(folder / "dir.sav"));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_LOAD_FAILED)});
 }
 
 // ---------------------------------------------------------------- broken files
@@ -404,9 +404,39 @@ TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
         shownMessages.clear();
         WriteWholeFile(folder / "broken.sav", BrokenText(c));
         EXPECT_FALSE(LoadGameFromFile(folder / "broken.sav"));
-        EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+        EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_LOAD_FAILED)});
         ExpectSameGame(TakeSnapshot(), before);
     }
+}
+
+TEST_F(SavedGameTest, ARefusedAutosaveIsMovedAsideBeforeTheNextOneIsWritten) {
+    for (const BrokenCase& c : brokenCases) {
+        SCOPED_TRACE(c.name);
+        MakeOtherGame();
+        shownMessages.clear();
+        WriteWholeFile(AutosavePath(), BrokenText(c));
+        EXPECT_FALSE(LoadAutosave());
+        EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+        EXPECT_FALSE(std::filesystem::exists(AutosavePath()));
+        EXPECT_EQ(ReadWholeFile(RefusedAutosavePath()), BrokenText(c));
+        // The game of this run is saved beside it; the last refused one stays.
+        gameMode = MODE_PLAY;
+        SaveAutosave();
+        EXPECT_TRUE(std::filesystem::exists(AutosavePath()));
+        EXPECT_EQ(ReadWholeFile(RefusedAutosavePath()), BrokenText(c));
+    }
+}
+
+TEST_F(SavedGameTest, AnAutosaveThatCannotBeReadIsNeverReplaced) {
+    MakeOtherGame();
+    std::filesystem::create_directories(AutosavePath() / "inside");
+    EXPECT_FALSE(LoadAutosave());
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(224) + "\n\n" + AutosavePath().string()});
+    gameMode = MODE_PLAY;
+    SaveAutosave();
+    EXPECT_TRUE(std::filesystem::is_directory(AutosavePath() / "inside"));
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});
+    EXPECT_EQ(shownMessages.size(), 1u);
 }
 
 TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {

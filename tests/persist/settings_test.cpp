@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "common/text_table.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -17,6 +17,8 @@ protected:
         GameFolderTest::SetUp();
         std::filesystem::create_directories(folder / "config");
         savedLanguage = language;
+        // No file: the defaults, and a write-back rule of this folder.
+        LoadSettings();
     }
     void TearDown() override {
         language = savedLanguage;
@@ -36,7 +38,7 @@ void ScrambleOptions() {
 
 void Parse(const std::string& text) {
     std::istringstream in(text);
-    ParseSettings(in);
+    EXPECT_TRUE(ParseSettings(in));
 }
 
 }  // namespace
@@ -117,27 +119,39 @@ TEST_F(SettingsTest, OutOfRangeValuesGetTheirOwnDefaults) {
     EXPECT_EQ(tileStyle, 1);
 }
 
-TEST_F(SettingsTest, AShortOrBrokenFileKeepsWhatCameBeforeTheFault) {
+TEST_F(SettingsTest, ABadOrMissingValueCostsOnlyItsOwnOption) {
     struct Case {
         const char* text;
+        bool read;  // false: refused as a whole
         bool highlight, frames2D, frames4D;
         Language lang;
         bool first;
         TileStyle style;
-        TileSizeChoice tiles1;
+        TileSizeChoice tiles1, tiles2;
     };
     const Case cases[] = {
-        {"", true, true, true, 0, true, 1, 4},
-        {"0 0", false, false, true, 0, true, 1, 4},
-        {"0 0 0 0 0 2 0 3 0 5", false, false, false, 2, false, 3, 5},
-        {"0 0 x 0 0 2 0 3 0 5", false, false, true, 0, true, 1, 4},
-        {"0 0 0 0 0 2 0 3 0 5x 2", false, false, false, 2, false, 3, 4},
-        {"0 0 0 0 0 2 0 3.5 0 5", false, false, false, 2, false, 1, 4},
+        {"", false, true, true, true, 0, true, 1, 4, 4},
+        {"\x01\x02 not a settings file", false, true, true, true, 0, true, 1, 4, 4},
+        // Values the file does not reach get their defaults, but a read
+        // file never starts a first launch of its own accord.
+        {"0 0", true, false, false, true, 0, false, 1, 4, 4},
+        {"0 0 0 0 0 2 0 3 0 5", true, false, false, false, 2, false, 3, 5, 4},
+        {"0 0 x 0 0 2 0 3 0 5", true, false, false, true, 2, false, 3, 5, 4},
+        {"0 0 0 0 0 2 0 3 0 5x 2", true, false, false, false, 2, false, 3, 4, 2},
+        {"0 0 0 0 0 2 0 3.5 0 5", true, false, false, false, 2, false, 1, 5, 4},
+        {"0 0 0 0 0 2 yes 3", true, false, false, false, 2, false, 3, 4, 4},
+        {"0 0 0 0 0 2 1 3", true, false, false, false, 2, true, 3, 4, 4},
+        // German after a first run, one unreadable character on line 1.
+        {"1 1 x 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n", true, true, true, true, 2, false, 1, 4, 4},
+        // An editor's byte-order mark.
+        {"\xEF\xBB\xBF" "0 1 1 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n", true, false, true, true, 2, false, 1, 4, 4},
+        {"\xEF\xBB" "0 1 1 1 1 2 0\n", true, true, true, true, 2, false, 1, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ScrambleOptions();
-        Parse(c.text);
+        std::istringstream in(c.text);
+        EXPECT_EQ(ParseSettings(in), c.read);
         EXPECT_EQ(highlightPossibleBombs, c.highlight);
         EXPECT_EQ(showFrames2D, c.frames2D);
         EXPECT_EQ(showFrames4D, c.frames4D);
@@ -145,9 +159,40 @@ TEST_F(SettingsTest, AShortOrBrokenFileKeepsWhatCameBeforeTheFault) {
         EXPECT_EQ(firstLaunch, c.first);
         EXPECT_EQ(tileStyle, c.style);
         EXPECT_EQ(tileChoiceByDims[1], c.tiles1);
+        EXPECT_EQ(tileChoiceByDims[2], c.tiles2);
         EXPECT_EQ(tileChoiceByDims[9], 1);
-        EXPECT_EQ(tileChoiceByDims[10], 0);
+        EXPECT_EQ(tileChoiceByDims[10], c.read ? 0 : 1);
     }
+}
+
+TEST_F(SettingsTest, ARefusedFileIsKeptAsideBeforeItIsReplaced) {
+    const std::string refused = "\x89PNG\r\n not settings";
+    WriteWholeFile(SettingsPath(), refused);
+    ScrambleOptions();
+    EXPECT_EQ(LoadSettings(), ReadOutcome::Read);
+    EXPECT_TRUE(firstLaunch);
+    EXPECT_EQ(tileStyle, 1);
+    // Reading writes nothing.
+    EXPECT_EQ(FolderEntries(folder / "config"), std::vector<std::string>{"settings.cfg"});
+    SaveSettings();
+    EXPECT_EQ(ReadWholeFile(RefusedSettingsPath()), refused);
+    EXPECT_EQ(ReadWholeFile(SettingsPath()), FormatSettings());
+    // Once: the file written now is ours, and the next save keeps the copy.
+    WriteWholeFile(RefusedSettingsPath(), "player's edit");
+    SaveSettings();
+    EXPECT_EQ(ReadWholeFile(RefusedSettingsPath()), "player's edit");
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    std::filesystem::create_directories(SettingsPath() / "inside");
+    ScrambleOptions();
+    EXPECT_EQ(LoadSettings(), ReadOutcome::Unreadable);
+    EXPECT_TRUE(firstLaunch);
+    EXPECT_EQ(language, 0);
+    SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_directory(SettingsPath() / "inside"));
+    EXPECT_EQ(FolderEntries(folder / "config"), std::vector<std::string>{"settings.cfg"});
 }
 
 TEST_F(SettingsTest, TheTableNamesEveryOptionOnce) {

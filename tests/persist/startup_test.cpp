@@ -2,16 +2,16 @@
 
 #include <fstream>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
 #include "persist/startup.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
-#include "persist_test_support.h"
+#include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
@@ -56,8 +56,9 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
 
     const std::string directory = gameDirectory.string();
     ASSERT_FALSE(directory.empty());
-    EXPECT_EQ(directory.back(), '/');
-    EXPECT_EQ(std::filesystem::equivalent(gameDirectory, folder), true);
+    EXPECT_EQ(directory.back(), char(std::filesystem::path::preferred_separator));
+    // Without the trailing separator: Windows compares the folder itself.
+    EXPECT_EQ(std::filesystem::equivalent(gameDirectory.parent_path(), folder), true);
     EXPECT_EQ(fieldShape.cellCount, 800);
     EXPECT_EQ(fieldCounters.bombCount, 10);
     EXPECT_EQ(levelId, -1);
@@ -72,13 +73,14 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
     EXPECT_FALSE(firstLaunch);
     EXPECT_TRUE(hasPosition[0]);
     EXPECT_FALSE(nextEnabled[0]);
-    ASSERT_EQ(shownMessages.size(), 1u);
-    EXPECT_EQ(shownMessages[0].rfind("Failed to load high score data from ", 0), 0u);
+    // A first start without a high-score file is no error.
+    EXPECT_TRUE(shownMessages.empty());
+    EXPECT_EQ(highScores, HighScoreTable{});
     TextTable german;
     std::ifstream in(folder / "texts" / "strings_German.txt", std::ios::binary);
     ReadTextEntries(in, german);
     EXPECT_FALSE(german[95].empty());
-    EXPECT_EQ(GetText(95), german[95]);
+    EXPECT_EQ(GetText(TEXT_HALL_OF_FAME), german[95]);
 }
 
 TEST_F(StartupTest, AMissingStepTableEndsWithCodeOne) {

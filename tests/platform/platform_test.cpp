@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@
 
 #include "platform/dispatch_lock.h"
 #include "platform/platform.h"
-#include "platform/qt_internal.h"
+#include "platform/qt/qt_internal.h"
 #include "tests/platform/qt_test_support.h"
 
 namespace {
@@ -41,6 +42,7 @@ struct Recorded {
     std::vector<int> keys;
     std::u32string characters;
     std::vector<std::string> buttons;  // "down L 10 20"
+    std::vector<size_t> inputReports;  // how many buttons were recorded at each report
     int closeRequests = 0;
     int moves = 0;
     int paints = 0;
@@ -81,6 +83,7 @@ const MainWindowHandlers recorders = {
     [](MouseButton b, int32_t x, int32_t y) {
         rec.buttons.push_back(std::string("up ") + ButtonName(b) + " " + std::to_string(x) + " " + std::to_string(y));
     },
+    [] { rec.inputReports.push_back(rec.buttons.size()); },
 };
 
 const MenuEntry testMenu[] = {
@@ -198,6 +201,23 @@ TEST(MainWindowEvents, MouseInClientCoordinates) {
     EXPECT_EQ(rec.mouseY, 12);
 }
 
+// The shell paints at once after input that changed something: the report
+// comes after the handler, for every press and release, and not for paints.
+TEST(MainWindowEvents, EachInputIsReportedAfterItsHandler) {
+    QWidget* board = Window()->board;
+    rec.buttons.clear();
+    rec.inputReports.clear();
+    QTest::mouseClick(board, Qt::LeftButton, {}, QPoint(4, 5));
+    ASSERT_EQ(rec.buttons.size(), 2u);
+    EXPECT_NE(std::find(rec.inputReports.begin(), rec.inputReports.end(), 1u), rec.inputReports.end());
+    EXPECT_EQ(rec.inputReports.back(), 2u);
+    rec.inputReports.clear();
+    board->repaint();
+    EXPECT_TRUE(rec.inputReports.empty());
+    QTest::keyClick(board, Qt::Key_A);
+    EXPECT_EQ(rec.inputReports.size(), 2u);
+}
+
 TEST(MainWindowEvents, GeometryAndMetrics) {
     SetMainWindowGeometry(10, 20, 480, 300);
     EXPECT_EQ(Window()->width(), 480);
@@ -217,6 +237,15 @@ TEST(MainWindowEvents, GeometryAndMetrics) {
     EXPECT_EQ(r.right - r.left, Window()->frameGeometry().width());
     SetMainWindowSize(500, 310);
     EXPECT_EQ(Window()->width(), 500);
+}
+
+TEST(MainWindowEvents, InvalidateOnTheMainThreadPaintsInTheSameLoopPass) {
+    QTest::qWait(50);
+    const int before = rec.paints;
+    InvalidateMainWindow();
+    InvalidateMainWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.paints, before + 1);
 }
 
 TEST(MainWindowEvents, InvalidateFromAnotherThreadPaintsOnTheMainThread) {

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
     WithDialog([](QWidget* dialog, std::map<int, QWidget*>& c) {
-        EXPECT_EQ(dialog->windowTitle().toStdString(), GetText(77));
+        EXPECT_EQ(dialog->windowTitle().toStdString(), GetText(TEXT_CUSTOM_TITLE));
         EXPECT_EQ(TextOf(c[CL_SIZE_LABEL + 3]), "Dimension 3:");
         EXPECT_EQ(TextOf(c[CL_DIMS_VALUE]), "2");
         EXPECT_EQ(TextOf(c[CL_BOMBS_VALUE]), "10");
@@ -128,7 +128,7 @@ TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
         EXPECT_TRUE(c[CL_SIZE_MINUS + 3]->isEnabled());
         EXPECT_FALSE(c[CL_SIZE_MINUS + 4]->isEnabled());
 
-        std::string tooSmall = GetText(88);
+        std::string tooSmall = GetText(TEXT_SIZE_TOO_SMALL);
         tooSmall.replace(tooSmall.find("%d"), 2, "3");
         EXPECT_EQ(ClickForMessage(c[CL_SIZE_MINUS + 3]), tooSmall);
         EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "3");
@@ -163,7 +163,7 @@ TEST_F(CustomLevelDialog, RefusalKeepsTheDialogOpenAndCancelKeepsTheLevel) {
         EXPECT_EQ(TextOf(c[CL_MIN_VALUE]), "7");
         EXPECT_TRUE(c[CL_MIN_MINUS]->isEnabled());
         for (int i = 0; i < 10; ++i) Click(c[CL_BOMBS_PLUS10]);
-        EXPECT_EQ(ClickForMessage(c[CL_START]), GetText(87));
+        EXPECT_EQ(ClickForMessage(c[CL_START]), GetText(TEXT_TOO_MANY_BOMBS));
         EXPECT_TRUE(dialog->isVisible());
         Click(c[CL_RESTRICT_CHECK]);
         EXPECT_FALSE(c[CL_MIN_MINUS]->isEnabled());

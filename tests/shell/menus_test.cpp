@@ -14,13 +14,15 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
 #include "field/field.h"
-#include "persist/game_folder.h"
+#include "field/level.h"
 #include "platform/platform.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"
@@ -28,6 +30,7 @@
 #include "view/painter.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
+#include "view/window_fit.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ void IgnoreInt(int) {}
 void IgnorePoint(int32_t, int32_t) {}
 void IgnoreButton(MouseButton, int32_t, int32_t) {}
 const MainWindowHandlers quietHandlers{Ignore, IgnorePaint, Ignore, Ignore, IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton};
+                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore};
 
 // The desktop starts only when tests run, not when they are listed.
 class DesktopEnvironment : public ::testing::Environment {
@@ -385,7 +388,7 @@ TEST(CoordinateItem, CountsComeFromTheHoverPass) {
     hoveredCoord[1] = 1;
     hoveredCell = 4;
     UpdateHover();
-    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(65) + " 3  " + GetText(66) + " 2+1 " + GetText(67));
+    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(TEXT_BOMBS_WORD) + " 3  " + GetText(TEXT_CLOSED_AROUND) + " 2+1 " + GetText(TEXT_FLAGGED_AROUND));
     EXPECT_EQ(CoordinateItemText(), "[2,2]  Bomben: 3  Verdeckt: 2+1 markiert");
     // The hover pass leaves the cell out of range: nothing to show.
     hoveredCell = 9;
@@ -439,6 +442,52 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
     RedrawMenuBar();
     QApplication::processEvents();
     EXPECT_EQ(MenuBarItemText(3), "[1,1]");
+}
+
+// A hover on the last cell of a field (its widest coordinates), an open
+// number with these counts around it.
+void HoverOpenNumber(const std::vector<int32_t>& sizes, int32_t number, int32_t closed, int32_t flagged) {
+    fieldShape.dimCount = int32_t(sizes.size());
+    fieldShape.sizes.fill(1);
+    for (std::size_t d = 0; d < sizes.size(); ++d) fieldShape.sizes[d] = sizes[d];
+    ComputeShape();
+    hoveredCoord.fill(0);
+    for (std::size_t d = 0; d < sizes.size(); ++d) hoveredCoord[d] = sizes[d] - 1;
+    hoveredCell = CoordToIndex(hoveredCoord);
+    state[std::size_t(hoveredCell)] = STATE_OPENED;
+    content[std::size_t(hoveredCell)] = CellContent(number);
+    hoverClosed = closed;
+    hoverFlagged = flagged;
+    UpdateCoordinateItem();
+}
+
+// The window at its narrowest shows the whole caption of the information
+// item in every language: the progress of level generation with a
+// three-digit bomb count at a four-digit attempt, and the coordinate item of
+// a 2D field at its widest (the "Road" of 6 x 200 keeps the narrowest window).
+TEST(CoordinateItem, WholeInTheNarrowestWindow) {
+    SetMainWindowSize(MIN_WINDOW_WIDTH, 300);
+    ShowMainWindow();
+    struct Caption {
+        const char* name;
+        std::function<void()> show;
+    };
+    const std::vector<Caption> captions = {
+        {"progress", [] { SetCommandCaption(CMD_COORDINATE, FormatProgressCaption(GetText(71), 999, 9999)); }},
+        {"2D", [] { HoverOpenNumber({6, 200}, 8, 4, 4); }},
+    };
+    for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
+        LanguageCommand(CMD_LANGUAGE_ENGLISH + l);
+        for (const Caption& caption : captions) {
+            caption.show();
+            RedrawMenuBar();
+            QApplication::processEvents();
+            const std::string full = CommandCaption(CMD_COORDINATE);
+            ASSERT_GT(full.size(), 20u) << "language " << l << ", " << caption.name;
+            EXPECT_EQ(MenuBarItemText(3), full) << "language " << l << ", " << caption.name;
+        }
+    }
+    LanguageCommand(CMD_LANGUAGE_ENGLISH);
 }
 
 TEST(FirstLaunchDialog, OnlyALanguageButtonEndsIt) {

@@ -31,20 +31,21 @@
 
 #include <unistd.h>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
+#include "common/version.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
 #include "platform/platform.h"
-#include "tests/platform/qt_test_support.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/messages.h"
+#include "tests/platform/qt_test_support.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -120,7 +121,7 @@ TEST_F(ShellTest, StartupCreatesWindowMenuAndStartLevel) {
         QMainWindow* window = GameWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowTitle().toStdString(), GetText(0));
+        EXPECT_EQ(window->windowTitle().toStdString(), GetText(TEXT_PROGRAM_NAME));
         // The 10 x 10 start-up level, no autosave to load.
         EXPECT_EQ(fieldShape.dimCount, 2);
         EXPECT_EQ(fieldShape.sizes[0], 10);
@@ -245,7 +246,7 @@ TEST_P(ShutdownTest, EndsWithTheStepsInOrder) {
             auto* message = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(message, nullptr);
             EXPECT_EQ(message->text().toStdString(), "Editor started");
-            EXPECT_EQ(message->windowTitle().toStdString(), GetText(0));
+            EXPECT_EQ(message->windowTitle().toStdString(), GetText(TEXT_PROGRAM_NAME));
             ClickButton(box, "OK");
         });
         HandleCommand(CMD_TOGGLE_EDITOR);
@@ -401,16 +402,18 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         const TileScale scale = ChooseTileScale(16, ratio);
         EXPECT_EQ(boardLayout.tile, scale);
         EXPECT_EQ(boardLayout.boardWidth, 10 * 16 + 2 * 4 + 2 * 4);
+        // The pointer on the status strip: no hover frame over the tiles.
+        QTest::mouseMove(board, QPoint(board->width() / 2, board->height() - 2));
+        ASSERT_EQ(hoveredCell, NO_CELL);
         const QImage shot = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shot.width(), int(std::ceil(board->width() * ratio - 1e-6)));
         EXPECT_EQ(shot.height(), int(std::ceil(board->height() * ratio - 1e-6)));
         // Every cell shows its tile of the chosen strip, each strip pixel a
-        // factor x factor square; the hovered one has its frame on top.
+        // factor x factor square.
         const TileStrip strip = ScaleStrip(tileBitmaps[std::size_t(tileStyle)][std::size_t(scale.strip)], scale.factor);
         ASSERT_EQ(strip.width, 10 * scale.tileSize);
         int wrong = 0, compared = 0;
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-            if (i == hoveredCell) continue;
             const TilePosition tile = TileForCell(state[std::size_t(i)], content[std::size_t(i)]);
             const int x0 = boardLayout.cellX[std::size_t(i)] - scrollX, y0 = boardLayout.cellY[std::size_t(i)] - scrollY;
             for (int y = 0; y < scale.tileSize; ++y)
@@ -572,8 +575,8 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
             question = message->text().toStdString();
             questionTitle = message->windowTitle().toStdString();
             Later(0, [&] {
-                EXPECT_EQ(question, GetText(113));
-                EXPECT_EQ(questionTitle, GetText(112));
+                EXPECT_EQ(question, GetText(TEXT_TUTORIAL_QUESTION));
+                EXPECT_EQ(questionTitle, GetText(TEXT_TUTORIAL_QUESTION_TITLE));
                 EXPECT_FALSE(firstLaunch);
                 EXPECT_EQ(fieldShape.sizes[0], 10);
                 EXPECT_EQ(fieldShape.sizes[1], 10);
@@ -590,11 +593,13 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
 
 // ---------------------------------------------------------------- ticker and boxes
 
+// Steps are counted at their scroll, which every step makes: a step asks
+// for a paint only when something changed.
 std::atomic<int> tickerSteps{0};
-void (*realInvalidate)() = nullptr;
-void CountingInvalidate() {
+void (*realEdgeScroll)() = nullptr;
+void CountingEdgeScroll() {
     tickerSteps.fetch_add(1);
-    realInvalidate();
+    realEdgeScroll();
 }
 
 // Help > About with real clicks: while the dialog is open the ticker makes
@@ -604,8 +609,8 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     int whileOpen = -1, atOpen = -1, atClose = -1;
     std::string nameLine;
     Later(0, [&] {
-        realInvalidate = tickerCallbacks.invalidateWindow;
-        tickerCallbacks.invalidateWindow = CountingInvalidate;
+        realEdgeScroll = tickerCallbacks.edgeScroll;
+        tickerCallbacks.edgeScroll = CountingEdgeScroll;
     });
     Later(200, [&] {
         EXPECT_GT(tickerSteps.load(), 0);
@@ -614,7 +619,7 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
             stage = "About open";
             atOpen = tickerSteps.load();
             for (QLabel* label : about->findChildren<QLabel*>())
-                if (label->text().startsWith(QString::fromStdString(GetText(0)))) nameLine = label->text().toStdString();
+                if (label->text().startsWith(QString::fromStdString(GetText(TEXT_PROGRAM_NAME)))) nameLine = label->text().toStdString();
             Later(10 * int(TICK_PERIOD), [&, about] {
                 whileOpen = tickerSteps.load();
                 stage = "closing About";
@@ -642,7 +647,83 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     EXPECT_GE(atOpen, 0);
     EXPECT_EQ(whileOpen, atOpen);
     EXPECT_EQ(atClose, atOpen);
-    EXPECT_EQ(nameLine, GetText(0) + " 1.15");
+    EXPECT_EQ(nameLine, GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION);
+}
+
+// Counts the paint events of the board.
+class PaintCounter : public QObject {
+public:
+    std::atomic<int> paints{0};
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// An idle window is not painted again, however many steps the ticker makes;
+// a click that changes a cell is painted at once, without any tick.
+TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
+    WriteSettingsAndScores();
+    PaintCounter counter;
+    int idleSteps = 0, idlePaints = -1, paintsBeforeClick = -1, paintsAfterClick = -1;
+    CellState clicked = 0;
+    Later(0, [&] {
+        GameWindow()->centralWidget()->installEventFilter(&counter);
+        realEdgeScroll = tickerCallbacks.edgeScroll;
+        tickerCallbacks.edgeScroll = CountingEdgeScroll;
+    });
+    Later(300, [&] {
+        idleSteps = tickerSteps.load();
+        idlePaints = counter.paints.load();
+        Later(10 * int(TICK_PERIOD), [&] {
+            idleSteps = tickerSteps.load() - idleSteps;
+            idlePaints = counter.paints.load() - idlePaints;
+            // From here on the ticker never asks for a paint.
+            tickerCallbacks.frameOutOfDate = [] { return false; };
+            CellIndex closed = 0;
+            while (state[size_t(closed)] & STATE_OPENED) ++closed;
+            QWidget* board = GameWindow()->centralWidget();
+            const QPoint at(boardLayout.cellX[size_t(closed)] - scrollX + 2, boardLayout.cellY[size_t(closed)] - scrollY + 2);
+            paintsBeforeClick = counter.paints.load();
+            QTest::mouseClick(board, Qt::RightButton, {}, at);
+            clicked = state[size_t(closed)];
+            // The toolkit delivers window updates a few milliseconds apart.
+            Later(50, [&] {
+                paintsAfterClick = counter.paints.load();
+                PressEscape();
+            });
+        });
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_GT(idleSteps, 3);
+    EXPECT_EQ(idlePaints, 0);
+    EXPECT_NE(clicked & STATE_FLAG, 0);
+    EXPECT_EQ(paintsAfterClick, paintsBeforeClick + 1);
+}
+
+// In play on a preset level the ticker moves the clock on and has the new
+// second painted, with no input at all.
+TEST_F(ShellTest, TheTickerShowsEachNewSecond) {
+    WriteSettingsAndScores();
+    PaintCounter counter;
+    int paintsAtStart = -1, paintsLater = -1;
+    int32_t timeLater = -1;
+    std::string statusLater;
+    Later(0, [&] {
+        GameWindow()->centralWidget()->installEventFilter(&counter);
+        HandleCommand(CMD_LEVEL_2D_EASY);
+    });
+    Later(200, [&] { paintsAtStart = counter.paints.load(); });
+    Later(1300, [&] {
+        paintsLater = counter.paints.load();
+        timeLater = elapsedMs;
+        statusLater = StatusText();
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_GE(timeLater, 1000);
+    EXPECT_EQ(statusLater.rfind(FormatGameTime(timeLater), 0), 0u) << statusLater;
+    EXPECT_GT(paintsLater, paintsAtStart);
 }
 
 // ---------------------------------------------------------------- mouse
@@ -671,6 +752,72 @@ TEST_F(ShellTest, PointerMovesShowCoordinates) {
         QApplication::sendEvent(board, &away);
         EXPECT_EQ(hoveredCell, NO_CELL);
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), "");
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// The toolkit sends a release to the board wherever the pointer is: below
+// the window and over the menu bar of a scrolled board there are rows the
+// player cannot see, and a release there must neither open nor mark them.
+TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        HandleCommand(CMD_LEVEL_6D_HARD);
+        HandleCommand(CMD_TILE_SIZE_32);
+        QWidget* board = GameWindow()->centralWidget();
+        ASSERT_GT(wantedHeight, windowHeight) << "the board must scroll";
+        scrollY = 64;
+        // A closed cell in view, and one open number for the chord.
+        CellIndex closed = NO_CELL, number = NO_CELL;
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const int32_t y = boardLayout.cellY[std::size_t(i)] - scrollY;
+            if (y < 40 || y > board->height() - 80 || boardLayout.cellX[std::size_t(i)] - scrollX > board->width() - 40) continue;
+            const bool open = (state[std::size_t(i)] & STATE_OPENED) != 0;
+            if (!open && closed == NO_CELL) closed = i;
+            if (open && int16_t(content[std::size_t(i)]) > 0 && number == NO_CELL) number = i;
+        }
+        ASSERT_NE(closed, NO_CELL);
+        const auto at = [](CellIndex i) {
+            return QPoint(boardLayout.cellX[std::size_t(i)] - scrollX + 3, boardLayout.cellY[std::size_t(i)] - scrollY + 3);
+        };
+        const std::vector<CellState> before = state;
+        const QPoint below(at(closed).x(), board->height() + 40);
+        const QPoint overMenu(at(closed).x(), -10);
+        for (const QPoint release : {below, overMenu}) {
+            for (const Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+                QTest::mousePress(board, button, {}, at(closed));
+                QTest::mouseRelease(board, button, {}, release);
+            }
+            if (number != NO_CELL) {
+                QTest::mousePress(board, Qt::LeftButton, {}, at(number));
+                QTest::mousePress(board, Qt::RightButton, {}, at(number));
+                QTest::mouseRelease(board, Qt::LeftButton, {}, release);
+                QTest::mouseRelease(board, Qt::RightButton, {}, release);
+            }
+        }
+        EXPECT_EQ(state, before);
+        EXPECT_EQ(fieldCounters.flagCount, 0);
+        EXPECT_EQ(gameMode, MODE_PLAY);
+        // The same release over the cell itself does mark it.
+        QTest::mousePress(board, Qt::RightButton, {}, at(closed));
+        QTest::mouseRelease(board, Qt::RightButton, {}, at(closed));
+        EXPECT_NE(state[std::size_t(closed)] & STATE_FLAG, 0);
+
+        // A drag that left the window scrolls no more; one resting in the
+        // bottom band does.
+        const int32_t bottomBand = board->height() - 10;
+        QMouseEvent inBand(QEvent::MouseMove, QPoint(100, bottomBand), board->mapToGlobal(QPoint(100, bottomBand)),
+                           Qt::NoButton, {}, {});
+        QApplication::sendEvent(board, &inBand);
+        const int32_t scrolled = scrollY;
+        EdgeScroll();
+        EXPECT_GT(scrollY, scrolled);
+        QMouseEvent away(QEvent::MouseMove, below, board->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(board, &away);
+        const int32_t left = scrollY;
+        EdgeScroll();
+        EXPECT_EQ(scrollY, left);
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);

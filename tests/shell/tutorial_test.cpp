@@ -22,15 +22,15 @@
 
 #include <unistd.h>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
-#include "persist/text_table.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
@@ -291,8 +291,8 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryClick) {
     Left(closed);
     EXPECT_FALSE(Right(closed)) << "a refused right click goes on to the window";
     ASSERT_EQ(boxTexts.size(), 2u);
-    EXPECT_EQ(boxTexts[0], GetText(76));
-    EXPECT_EQ(boxTexts[1], GetText(76));
+    EXPECT_EQ(boxTexts[0], GetText(TEXT_NOT_THIS_TASK));
+    EXPECT_EQ(boxTexts[1], GetText(TEXT_NOT_THIS_TASK));
     EXPECT_EQ(state, before);
     EXPECT_EQ(fieldCounters.closedCount, counters.closedCount);
     EXPECT_EQ(fieldCounters.flagCount, counters.flagCount);
@@ -373,8 +373,10 @@ TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
     fs::remove(TutorialPositionPath(31));
     const FieldShape shape = fieldShape;
     StartTutorial(ADVANCED_TUTORIAL_STEP);
-    ASSERT_EQ(boxTexts.size(), 1u);
-    EXPECT_EQ(boxTexts[0], GetText(74));
+    // The saved-game reader reports through the hooks; the shell shows it.
+    ASSERT_EQ(hookMessages.size(), 1u);
+    EXPECT_EQ(hookMessages[0], GetText(TEXT_LOAD_FAILED));
+    EXPECT_TRUE(boxTexts.empty());
     EXPECT_EQ(gameMode, MODE_PLAY);
     EXPECT_EQ(tutorialStep, 0);
     EXPECT_EQ(fieldShape.sizes, shape.sizes) << "a fresh level of the field shown before";
@@ -426,7 +428,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         QDialog* window = TutorialWindow();
         if (!window) Abandon("no tutorial window");
         EXPECT_EQ(gameMode, MODE_TUTORIAL);
-        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(114));
+        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT));
         EXPECT_TRUE(NextButton(window)->isEnabled());
         const ScreenRect main = MainWindowRect();
         EXPECT_EQ(window->frameGeometry().left(), main.left);
@@ -437,17 +439,17 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         // Every step text fits the window's text field.
         QLabel* label = StepLabel(window);
         for (int step = 0; step < TUTORIAL_STEPS; ++step) {
-            label->setText(QString::fromStdString(GetText(114 + step)));
+            label->setText(QString::fromStdString(GetText(FIRST_TUTORIAL_TEXT + step)));
             EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "step " << step << " is cut off";
         }
-        label->setText(QString::fromStdString(GetText(114)));
+        label->setText(QString::fromStdString(GetText(FIRST_TUTORIAL_TEXT)));
 
         qt_test::stage = ">>>";
         QTest::mouseClick(NextButton(window), Qt::LeftButton);
         EXPECT_EQ(tutorialStep, 1);
         QTest::keyClick(window, Qt::Key_Return);
         EXPECT_EQ(tutorialStep, 2);
-        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(116));
+        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 2));
         EXPECT_FALSE(NextButton(window)->isEnabled()) << "step 2 waits for a look";
         // Keys do not skip a step that waits.
         QTest::keyClick(window, Qt::Key_Escape);
@@ -468,7 +470,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         // A language switch gives the window the step's new text.
         qt_test::stage = "language";
         HandleCommand(CMD_LANGUAGE_GERMAN);
-        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(117));
+        EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 3));
         HandleCommand(CMD_LANGUAGE_ENGLISH);
 
         qt_test::stage = "level";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <random>
 
 #include "tests/view/view_fixture.h"
@@ -143,6 +145,51 @@ TEST(Layout, FramesOfThreeFiveAndSevenDimensions) {
 // under its whole tile, never answers outside the field, takes a table's
 // leading margin for its first column or row and its trailing margin for
 // no cell.
+// The spans of every table of a level, culled to a range, against the full
+// list found from the first cell of each table (one margin per level inside
+// its box): the same spans, none missing, none outside the range.
+TEST(Layout, VisibleFrameSpansOfEveryTable) {
+    std::mt19937 rng(17);
+    for (auto [sizes, choice] : {std::pair{std::vector<int32_t>{3, 2, 2, 3, 2, 2}, 2},
+                                 {std::vector<int32_t>{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 0},
+                                 {std::vector<int32_t>{2, 2, 3, 2, 4, 1, 2, 3, 1}, 3}}) {
+        InstallShape(sizes, choice);
+        const int32_t g = CurrentTileGap(), depth = TableDepth(fieldShape.dimCount);
+        const int32_t inset = fieldShape.dimCount <= 6 ? 1 : 0;
+        for (int level = 1; level < depth; ++level) {
+            for (int axis = 0; axis < 2; ++axis) {
+                std::vector<FrameSpan> all;
+                for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+                    const CellCoord c = IndexToCoord(i);
+                    if (std::any_of(c.begin(), c.begin() + 2 * level, [](int32_t v) { return v != 0; })) continue;
+                    const int64_t origin = axis == 0 ? boardLayout.cellX[size_t(i)] : boardLayout.cellY[size_t(i)];
+                    const int64_t from = origin - level * g + inset;
+                    all.push_back({from, from + boardLayout.blockSize[size_t(2 * level - 2 + axis)] - 2 * inset});
+                }
+                std::sort(all.begin(), all.end(), [](FrameSpan a, FrameSpan b) { return a.from < b.from; });
+                all.erase(std::unique(all.begin(), all.end()), all.end());
+                const int64_t extent = axis == 0 ? boardLayout.boardWidth : boardLayout.boardHeight;
+                std::vector<std::pair<int64_t, int64_t>> ranges = {{-1000, extent + 1000}, {-50, 3}, {extent - 2, extent + 9}};
+                for (int r = 0; r < 40; ++r) {
+                    const int64_t from = int64_t(rng() % uint32_t(extent + 40)) - 20;
+                    ranges.push_back({from, from + 1 + int64_t(rng() % 300)});
+                }
+                for (auto [from, to] : ranges) {
+                    std::vector<FrameSpan> expected;
+                    for (const FrameSpan& f : all)
+                        if (f.to > from && f.from < to) expected.push_back(f);
+                    std::vector<FrameSpan> spans;
+                    VisibleFrameSpans(level, axis, from, to, spans);
+                    ASSERT_EQ(spans, expected) << "level " << level << " axis " << axis << " " << from << "..." << to;
+                }
+            }
+        }
+        std::vector<FrameSpan> none{{1, 2}};
+        VisibleFrameSpans(depth, 0, -1000, 100000, none);  // the board itself has no frame
+        EXPECT_TRUE(none.empty());
+    }
+}
+
 TEST(Layout, HitTestOnRandomShapes) {
     std::mt19937 rng(20261219);
     for (int round = 0; round < 120; ++round) {

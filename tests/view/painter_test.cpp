@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include "common/text_table.h"
 #include "field/game_end.h"
+#include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "persist/text_table.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -42,8 +46,8 @@ TEST_F(Painter, StatusTextOfEachMode) {
     InstallShape({20, 10}, 4);
     fieldCounters.bombCount = 20;
     fieldCounters.flagCount = 3;
-    const std::string counts = GetText(65) + " " + GetText(68) + "20, " + GetText(69) + "3, " + GetText(70);
-    ASSERT_FALSE(GetText(65).empty());
+    const std::string counts = GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + "20, " + GetText(TEXT_STATUS_FLAGGED) + "3, " + GetText(TEXT_STATUS_EXPLODED);
+    ASSERT_FALSE(GetText(TEXT_BOMBS_WORD).empty());
 
     levelId = 0;
     elapsedMs = 65000;
@@ -52,7 +56,7 @@ TEST_F(Painter, StatusTextOfEachMode) {
     EXPECT_EQ(StatusText(), counts + "0 :-)");
     gameMode = MODE_FINISHED;
     fieldCounters.explodedCount = 1;
-    EXPECT_EQ(StatusText(), GetText(91) + "    " + counts + "1 :-(");
+    EXPECT_EQ(StatusText(), GetText(TEXT_GAME_OVER) + "    " + counts + "1 :-(");
     gameMode = MODE_EDITOR;
     levelId = 3;
     EXPECT_EQ(StatusText(), counts + "1 :-(");
@@ -129,10 +133,13 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     EXPECT_EQ(at(Cell({0, 0, 0}), 5, 6), CodedPixel(0, 3, 5, 6));   // closed
     EXPECT_EQ(at(Cell({1, 0, 0}), 15, 15), CodedPixel(3, 0, 15, 15));  // an open 3
     EXPECT_EQ(at(Cell({2, 1, 1}), 0, 0), CodedPixel(7, 3, 0, 0));   // flag
-    // The hover frame runs along the inside of the tile, dark grey.
-    EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), 0xFF404040u);
-    EXPECT_EQ(at(Cell({0, 1, 1}), 15, 7), 0xFF404040u);
-    EXPECT_EQ(at(Cell({0, 1, 1}), 1, 1), CodedPixel(0, 3, 1, 1));
+    // The hover frame runs round the outside of the tile, two pixels wide.
+    const uint32_t hover = tileStyleInfo[1].hover;
+    EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), hover);
+    EXPECT_EQ(at(Cell({0, 1, 1}), -2, 7), hover);
+    EXPECT_EQ(at(Cell({0, 1, 1}), 17, 16), hover);
+    EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), CodedPixel(0, 3, 0, 0));
+    EXPECT_EQ(at(Cell({0, 1, 1}), 15, 15), CodedPixel(0, 3, 15, 15));
     // 2-D frames in the margin, one pixel inside each table's box.
     const FrameRect f = boardLayout.frames2D.At(1, 0);
     EXPECT_EQ(g.At(f.left - scrollX, f.top + 10 - scrollY), frame);
@@ -149,7 +156,168 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     hoveredCell = NO_CELL;
     PaintWindow(g.surface);
     EXPECT_EQ(g.At(f.left - scrollX, f.top + 10 - scrollY), background);
-    EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), CodedPixel(0, 3, 0, 0));
+    EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), background);
+}
+
+// Every table of every level asked for carries its frame, wherever it lies
+// on the board: found from the first cell of each table (its coordinates
+// below the level all 0), which sits one margin per level inside the
+// table's box. Up to six dimensions the frame lies one pixel inside the box,
+// from seven on it is the box. Scrolled cases see the middle and the far
+// corner of a board larger than the surface.
+TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
+    struct Case {
+        std::vector<int32_t> sizes;
+        TileSizeChoice choice;
+        std::array<bool, 4> on;  // 2-D, 4-D, 6-D, 8-D frames
+        int32_t width, height;   // surface
+        std::vector<std::pair<int32_t, int32_t>> scrolls;
+    };
+    const Case cases[] = {
+        {{3, 2, 2, 2, 2, 2}, 2, {true, true, false, false}, 400, 300, {{0, 0}}},
+        {{3, 2, 2, 2, 2, 2}, 2, {false, true, false, false}, 400, 300, {{0, 0}}},
+        {{2, 2, 3, 2, 2}, 0, {true, true, false, false}, 200, 100, {{0, 0}}},  // frames over 4-px tiles
+        {{2, 2, 2, 2, 2, 2, 2}, 3, {true, true, true, false}, 500, 400, {{0, 0}}},
+        {{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 2, {true, true, true, true}, 300, 200,
+         {{0, 0}, {150, 1000}, {80, 2428 - 200}, {-40, 300}}},
+        {{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 2, {true, false, true, false}, 300, 200, {{150, 1000}}},
+    };
+    for (const Case& c : cases) {
+        InstallShape(c.sizes, c.choice);
+        CodedStrips();
+        auto showLevels = [](std::array<bool, 4> on) {
+            showFrames2D = on[0];
+            showFrames4D = on[1];
+            showFrames6D = on[2];
+            showFrames8D = on[3];
+        };
+        showLevels(c.on);
+        GuardedSurface g(c.width, c.height);
+        statusTop = c.height;  // no status strip in the way
+        const uint32_t frame = tileStyleInfo[1].frame;
+        const int32_t gap = CurrentTileGap(), depth = TableDepth(fieldShape.dimCount);
+        const int32_t inset = fieldShape.dimCount <= 6 ? 1 : 0;
+        for (auto [sx, sy] : c.scrolls) {
+            scrollX = sx;
+            scrollY = sy;
+            PaintWindow(g.surface);
+            ASSERT_TRUE(g.GuardIntact());
+            int checked = 0;
+            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+                const CellCoord coord = IndexToCoord(i);
+                for (int level = 1; level < depth; ++level) {
+                    if (std::any_of(coord.begin(), coord.begin() + 2 * level, [](int32_t v) { return v != 0; }))
+                        break;
+                    const auto& b = boardLayout.blockSize;
+                    const int32_t left = boardLayout.cellX[size_t(i)] - level * gap + inset - scrollX;
+                    const int32_t top = boardLayout.cellY[size_t(i)] - level * gap + inset - scrollY;
+                    const int32_t right = left + b[size_t(2 * level - 2)] - 2 * inset - 1;
+                    const int32_t bottom = top + b[size_t(2 * level - 1)] - 2 * inset - 1;
+                    auto inside = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < c.width && y < c.height; };
+                    const bool on = c.on[size_t(level - 1)];
+                    for (int32_t y = top; y <= bottom; ++y) {
+                        for (int32_t x : {left, right}) {
+                            if (!inside(x, y)) continue;
+                            ASSERT_EQ(g.At(x, y) == frame, on)
+                                << "cell " << i << " level " << level << " at " << x << "," << y;
+                            ++checked;
+                        }
+                    }
+                    for (int32_t x = left; x <= right; ++x) {
+                        if (!on || !inside(x, top)) continue;
+                        ASSERT_EQ(g.At(x, top), frame) << i;
+                    }
+                }
+            }
+            EXPECT_GT(checked, 0) << sx << "," << sy;
+
+            // The same picture as the plain way: the board without frames,
+            // then every frame of every level drawn over it.
+            const std::vector<uint32_t> painted = g.buffer;
+            showLevels({false, false, false, false});
+            PaintWindow(g.surface);
+            for (int level = 1; level < depth; ++level) {
+                if (!c.on[size_t(level - 1)]) continue;
+                std::vector<FrameSpan> columns, rows;
+                VisibleFrameSpans(level, 0, -1000000, 1000000, columns);
+                VisibleFrameSpans(level, 1, -1000000, 1000000, rows);
+                auto put = [&](int64_t x, int64_t y) {
+                    x -= scrollX;
+                    y -= scrollY;
+                    if (x >= 0 && y >= 0 && x < c.width && y < c.height) g.surface.pixels[y * g.surface.stride + x] = frame;
+                };
+                for (const FrameSpan& column : columns)
+                    for (const FrameSpan& row : rows) {
+                        for (int64_t x = column.from; x < column.to; ++x) {
+                            put(x, row.from);
+                            put(x, row.to - 1);
+                        }
+                        for (int64_t y = row.from; y < row.to; ++y) {
+                            put(column.from, y);
+                            put(column.to - 1, y);
+                        }
+                    }
+            }
+            ASSERT_TRUE(painted == g.buffer) << "scrolled to " << sx << "," << sy;
+            showLevels(c.on);
+        }
+    }
+}
+
+// Round a hovered open number, in every style and size with the real
+// strips: the frame's rings lie just outside the tile in the style's hover
+// colours, the tile itself and the neighbours beyond the rings show as
+// drawn, and the frame stands out against the open and the closed tile.
+TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
+    for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style)
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k)
+            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (TileResourceName(style, k) + ".bmp"),
+                                tileBitmaps[size_t(style)][size_t(k)]));
+    for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style) {
+        const TileStyleInfo& look = tileStyleInfo[size_t(style)];
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+            tileStyle = style;
+            InstallShape({5, 5}, k);
+            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+                state[size_t(i)] = STATE_OPENED;
+                content[size_t(i)] = 1;
+            }
+            hoveredCell = Cell({2, 2});
+            content[size_t(hoveredCell)] = 3;
+            state[size_t(Cell({3, 2}))] = 0;  // a closed neighbour to the right
+            GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+            PaintWindow(g.surface);
+            ASSERT_TRUE(g.GuardIntact());
+
+            const int32_t t = CurrentTileSize(), w = HoverFrameWidth(t);
+            const TileStrip& strip = tileBitmaps[size_t(style)][size_t(k)];
+            ASSERT_EQ(strip.width, 10 * t);
+            const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - scrollX;
+            const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - scrollY;
+            const std::string where = std::string(look.namePart) + " " + std::to_string(t);
+            for (int32_t ring = 1; ring <= w; ++ring) {
+                const uint32_t colour = ring == w ? look.hoverEdge : look.hover;
+                for (int32_t i = -ring; i < t + ring; ++i) {
+                    ASSERT_EQ(g.At(x0 + i, y0 - ring), colour) << where << " ring " << ring;
+                    ASSERT_EQ(g.At(x0 + i, y0 + t - 1 + ring), colour) << where << " ring " << ring;
+                    ASSERT_EQ(g.At(x0 - ring, y0 + i), colour) << where << " ring " << ring;
+                    ASSERT_EQ(g.At(x0 + t - 1 + ring, y0 + i), colour) << where << " ring " << ring;
+                }
+            }
+            for (int32_t y = 0; y < t; ++y)
+                for (int32_t x = 0; x < t; ++x) ASSERT_EQ(g.At(x0 + x, y0 + y), StripPixel(strip, t, 3, 0, x, y)) << where;
+            EXPECT_EQ(g.At(x0 - w - 1, y0 + t / 2), StripPixel(strip, t, 1, 0, t - w - 1, t / 2)) << where;
+            EXPECT_EQ(g.At(x0 + t + w, y0 + t / 2), StripPixel(strip, t, 0, 3, w, t / 2)) << where;
+
+            // Against the colour of the empty open and the closed tile, read
+            // at their centres (at 4 pixels their edges cover most of them).
+            for (auto [column, row] : {std::pair{0, 0}, {0, 3}}) {
+                const uint32_t ground = StripPixel(strip, t, column, row, t / 2, t / 2);
+                const double best = std::max(ContrastRatio(look.hover, ground), ContrastRatio(look.hoverEdge, ground));
+                EXPECT_GE(best, 3.0) << where << (row == 0 ? " open" : " closed");
+            }
+        }
+    }
 }
 
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
@@ -184,7 +352,8 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     hoveredCell = Cell({3, 0});
     PaintWindow(g.surface);
     EXPECT_EQ(at(Cell({5, 1}), 10, 10), tileStyleInfo[1].background);
-    EXPECT_EQ(at(Cell({3, 0}), 0, 10), 0xFF404040u);
+    EXPECT_EQ(at(Cell({3, 0}), -1, 10), tileStyleInfo[1].hover);
+    EXPECT_EQ(at(Cell({3, 0}), 34, 10), tileStyleInfo[1].hover);
 }
 
 // A board far larger than the window, scrolled into its middle, every frame
@@ -213,12 +382,76 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
     }
 }
 
-TEST_F(Painter, MenuBarRedrawnOnceAndClockAdvancesInPlay) {
+TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     InstallShape({5, 5}, 4);
     GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
     menuBarDirty = true;
+    gameHooks.tickCount = [] { return uint32_t(5000); };
+    ResetClockReference();
+    AdvanceClock();
+    gameHooks.tickCount = [] { return uint32_t(9000); };
+    elapsedMs = 1234;
+    EXPECT_TRUE(FrameOutOfDate());
     PaintWindow(g.surface);
     EXPECT_FALSE(menuBarDirty);
+    EXPECT_FALSE(FrameOutOfDate());
+    EXPECT_EQ(elapsedMs, 1234);
+    gameHooks.tickCount = nullptr;
 }
+
+// Each change that shows makes the frame out of date, and a paint brings it
+// up to date again; what draws the same pixels does not.
+enum class Shows { Nothing, InTiles, InStatusText };
+struct FrameChange {
+    const char* what;
+    void (*change)();
+    Shows shows;
+};
+
+class FrameChangeTest : public Painter, public ::testing::WithParamInterface<FrameChange> {};
+
+TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
+    InstallShape({6, 5, 2}, 4);
+    CodedStrips();
+    levelId = 0;
+    elapsedMs = 61200;
+    hoveredCell = 3;
+    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    PaintWindow(g.surface);
+    ASSERT_FALSE(FrameOutOfDate());
+    const std::vector<uint32_t> before(g.buffer);
+    const std::string statusBefore = StatusText();
+    GetParam().change();
+    EXPECT_EQ(FrameOutOfDate(), GetParam().shows != Shows::Nothing);
+    PaintWindow(g.surface);
+    EXPECT_FALSE(FrameOutOfDate());
+    // Guards the table itself: a change said to show does show. The text
+    // goes through the desktop backend, which these tests do without.
+    EXPECT_EQ(g.buffer != before, GetParam().shows == Shows::InTiles);
+    EXPECT_EQ(StatusText() != statusBefore, GetParam().shows == Shows::InStatusText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FrameChangeTest,
+    ::testing::Values(
+        FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, Shows::InTiles},
+        FrameChange{"opened number", [] { state[8] = STATE_OPENED; content[8] = 2; }, Shows::InTiles},
+        FrameChange{"opened empty cell", [] { state[9] = STATE_OPENED; }, Shows::InTiles},
+        FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
+        FrameChange{"scroll", [] { scrollX += 4; }, Shows::InTiles},
+        FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
+        FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
+        FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, Shows::InTiles},
+        FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, Shows::InStatusText},
+        FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, Shows::InStatusText},
+        FrameChange{"shown second", [] { elapsedMs = 62000; }, Shows::InStatusText},
+        FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, Shows::Nothing},
+        FrameChange{"nothing", [] {}, Shows::Nothing}),
+    [](const ::testing::TestParamInfo<FrameChange>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 }  // namespace

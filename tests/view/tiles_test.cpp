@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
 
 #include "tests/view/view_fixture.h"
 #include "view/tiles.h"
@@ -91,53 +93,56 @@ TEST(Tiles, BlitCopiesExactlyAndClips) {
     EXPECT_EQ(g.At(50, 30), 0u);
 }
 
-// A committed strip as plain pixels, read from the file itself.
-bool ReadBmp(const std::filesystem::path& path, PixelImage& image) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u32 = [&](size_t at) {
-        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
-               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
-    };
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    if ((u32(28) & 0xFFFF) != 24 || u32(30) != 0) return false;  // 24 bits, uncompressed
-    image.width = int32_t(u32(18));
-    image.height = int32_t(u32(22));
-    const size_t rowBytes = (size_t(image.width) * 3 + 3) & ~size_t(3);
-    if (bytes.size() < u32(10) + rowBytes * size_t(image.height)) return false;
-    image.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (int32_t y = 0; y < image.height; ++y) {
-        const size_t row = u32(10) + rowBytes * size_t(image.height - 1 - y);
-        for (int32_t x = 0; x < image.width; ++x) {
-            const size_t p = row + size_t(x) * 3;
-            image.pixels[size_t(y) * size_t(image.width) + size_t(x)] =
-                0xFF000000u | uint32_t(uint8_t(bytes[p + 2])) << 16 | uint32_t(uint8_t(bytes[p + 1])) << 8 |
-                uint32_t(uint8_t(bytes[p]));
-        }
-    }
-    return true;
-}
 
-// Every one of the 49 strips is built into the program, loads with 10 x 4
-// tiles of its size, and carries exactly the committed file's pixels.
-TEST(Tiles, AllFortyNineResourcesLoad) {
-    LoadTileSets();
+// Every number reads against its ground at a contrast of at least 4.5:1,
+// in every style and at every size that draws digits (from 6 pixels; at 6
+// the numbers from 10 on are a spot of the number's colour). The ground is
+// the colour covering most of the tile's inside, the number's colour the
+// most frequent of the others, not counting the mixes of the two that
+// smooth the strokes' edges, nor the faint paper grain.
+TEST(Tiles, NumbersStandOutFromTheirGround) {
+    auto channel = [](uint32_t c, int i) { return int(c >> (16 - 8 * i) & 0xFF); };
+    // c lies between the ground and d: an anti-aliased edge of a stroke of d.
+    auto mixOf = [&](uint32_t c, uint32_t ground, uint32_t d) {
+        int widest = 0;
+        for (int i = 1; i < 3; ++i)
+            if (std::abs(channel(d, i) - channel(ground, i)) > std::abs(channel(d, widest) - channel(ground, widest)))
+                widest = i;
+        const int span = channel(d, widest) - channel(ground, widest);
+        if (std::abs(span) < 8) return false;
+        const double f = double(channel(c, widest) - channel(ground, widest)) / span;
+        if (f <= 0 || f >= 1) return false;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(channel(ground, i) + f * (channel(d, i) - channel(ground, i)) - channel(c, i)) > 3) return false;
+        return true;
+    };
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
-        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+        for (TileSizeChoice k = 1; k < TILE_SIZE_COUNT; ++k) {
             const std::string name = TileResourceName(s, k);
             const int32_t t = tileSizeTable[size_t(k)].tileSize;
-            const TileStrip& strip = tileBitmaps[size_t(s)][size_t(k)];
-            ASSERT_EQ(strip.width, 10 * t) << name;
-            ASSERT_EQ(strip.height, 4 * t) << name;
-            PixelImage file;
-            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (name + ".bmp"), file)) << name;
-            ASSERT_EQ(strip.pixels, file.pixels) << name;
+            PixelImage strip;
+            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (name + ".bmp"), strip));
+            for (int n = 1; n <= 29; ++n) {
+                std::map<uint32_t, int> counts;  // the inside: borders carry bevels and seams
+                for (int32_t y = 1; y < t - 1; ++y)
+                    for (int32_t x = 1; x < t - 1; ++x) ++counts[StripPixel(strip, t, n % 10, n / 10, x, y)];
+                const uint32_t ground =
+                    std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
+                        ->first;
+                std::vector<uint32_t> others;
+                for (auto [colour, count] : counts)
+                    if (colour != ground && ContrastRatio(colour, ground) >= 1.25) others.push_back(colour);
+                uint32_t ink = ground;
+                for (uint32_t c : others) {
+                    const bool edge = std::any_of(others.begin(), others.end(),
+                                                  [&](uint32_t d) { return d != c && mixOf(c, ground, d); });
+                    if (!edge && (ink == ground || counts[c] > counts[ink])) ink = c;
+                }
+                EXPECT_GE(ContrastRatio(ink, ground), 4.5) << name << " number " << n << std::hex << " ink " << ink
+                                                           << " on " << ground;
+            }
         }
     }
-    PixelImage missing;
-    EXPECT_FALSE(LoadBitmapResource("TILES_NOSUCHSTYLE_16", missing));
-    ReleaseTileSets();
-    EXPECT_EQ(tileBitmaps[1][4].width, 0);
 }
 
 // The looks the player relies on, checked on the drawn strips: closed and

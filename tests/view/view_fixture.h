@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "field/field.h"
@@ -27,4 +28,16 @@ struct GuardedSurface {
 PixelImage MakeCodedStrip(int32_t tileSize);
 constexpr uint32_t CodedPixel(int32_t column, int32_t row, int32_t x, int32_t y) {
     return 0xFF000000u | uint32_t(column) << 20 | uint32_t(row) << 16 | uint32_t(y) << 8 | uint32_t(x);
+}
+
+// A committed strip as plain pixels, read from the 24-bit file itself.
+bool ReadBmp(const std::filesystem::path& path, PixelImage& image);
+
+// The contrast ratio of two 0xFFRRGGBB colours as the accessibility
+// guidelines define it: 1 (the same) ... 21 (black on white).
+double ContrastRatio(uint32_t a, uint32_t b);
+// The colour that covers most of one tile of a strip: the tile's ground.
+uint32_t GroundColour(const PixelImage& strip, int32_t tileSize, int32_t column, int32_t row);
+inline uint32_t StripPixel(const PixelImage& strip, int32_t tileSize, int32_t column, int32_t row, int32_t x, int32_t y) {
+    return strip.pixels[size_t(row * tileSize + y) * size_t(strip.width) + size_t(column * tileSize + x)];
 }

@@ -1,18 +1,13 @@
-// The view tests run with the real desktop layer on the offscreen platform:
-// fitting reads its metrics, the painter writes its text through it.
+// The view tests run on the null platform: fitting reads its metrics, the
+// painter hands it the text it would draw.
 #include <gtest/gtest.h>
 
-#include "persist/game_folder.h"
-#include "persist/text_table.h"
-#include "platform/platform.h"
+#include "common/game_folder.h"
+#include "common/text_table.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    // Listing the tests (at build time) needs no desktop.
-    if (!GTEST_FLAG_GET(list_tests)) StartPlatform(argc, argv);
     gameDirectory = std::filesystem::path(KALVENTIS_DATA_DIR) / "";
     SetLanguage(0);
-    const int result = RUN_ALL_TESTS();
-    StopPlatform();
-    return result;
+    return RUN_ALL_TESTS();
 }

@@ -1,5 +1,5 @@
-// The ticker and the dispatch lock without any desktop: the repaint request
-// is only counted. Built in the thread-checking build as well.
+// The ticker and the dispatch lock without any desktop: steps and repaint
+// requests are only counted. Built in the thread-checking build as well.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,15 +44,40 @@ protected:
     }
 };
 
-TEST_F(TickerTest, StepScrollsThenRequestsOneRepaint) {
-    static std::vector<std::string> order;
+// A step scrolls, moves the clock on, and asks for a paint only when the
+// window shows another state than the current one.
+struct StepCase {
+    bool outOfDate;
+    std::vector<std::string> expected;
+};
+
+class TickerStepTest : public ::testing::TestWithParam<StepCase> {
+protected:
+    void TearDown() override { tickerCallbacks = TickerCallbacks{}; }
+};
+
+std::vector<std::string> order;
+bool frameOutOfDate = false;
+
+TEST_P(TickerStepTest, ScrollsMovesTheClockAndRepaintsOnlyWhenOutOfDate) {
     order.clear();
+    frameOutOfDate = GetParam().outOfDate;
     tickerCallbacks.edgeScroll = [] { order.push_back("scroll"); };
+    tickerCallbacks.advanceClock = [] { order.push_back("clock"); };
+    tickerCallbacks.frameOutOfDate = [] {
+        order.push_back("check");
+        return frameOutOfDate;
+    };
     tickerCallbacks.invalidateWindow = [] { order.push_back("repaint"); };
     const uint32_t sleepMs = TickerStep();
-    EXPECT_EQ(order, (std::vector<std::string>{"scroll", "repaint"}));
+    EXPECT_EQ(order, GetParam().expected);
     EXPECT_LE(sleepMs, TICK_PERIOD);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, TickerStepTest,
+    ::testing::Values(StepCase{true, {"scroll", "clock", "check", "repaint"}},
+                      StepCase{false, {"scroll", "clock", "check"}}));
 
 TEST_F(TickerTest, RequestRepaintGoesToTheWindowCallback) {
     RequestRepaint();

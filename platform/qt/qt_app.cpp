@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "platform/dispatch_lock.h"
-#include "platform/qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 PlatformState platform;
 
@@ -24,6 +24,24 @@ int savedArgc = 0;
 template <typename Handler, typename... Args>
 void Call(Handler handler, Args... args) {
     if (handler) handler(args...);
+}
+
+// What the player does: a menu command or a dialog button arrives inside
+// one of these too.
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -46,7 +64,9 @@ bool KalventisApplication::notify(QObject* receiver, QEvent* event) {
     // threads must never wait for a handler of ours.
     if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
-    return QApplication::notify(receiver, event);
+    const bool handled = QApplication::notify(receiver, event);
+    if (IsInput(event->type())) Call(platform.handlers.inputHandled);
+    return handled;
 }
 
 void StartPlatform(int argc, char** argv) {
@@ -216,6 +236,10 @@ ScreenRect MainWindowRect() {
 void InvalidateMainWindow() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
+    if (QThread::currentThread() == app->thread()) {
+        if (platform.window) platform.window->board->update();
+        return;
+    }
     // Widgets belong to the main thread: the request travels as a queued call.
     QMetaObject::invokeMethod(
         app,
@@ -223,6 +247,10 @@ void InvalidateMainWindow() {
             if (platform.window) platform.window->board->update();
         },
         Qt::QueuedConnection);
+}
+
+void PaintMainWindowNow() {
+    if (platform.window) platform.window->board->repaint();
 }
 
 SystemMetrics ReadSystemMetrics() {

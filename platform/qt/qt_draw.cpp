@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 namespace {
 

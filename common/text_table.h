@@ -1,4 +1,4 @@
-// The 224 interface texts of the current language, read from
+// The 227 interface texts of the current language, read from
 // texts/strings_<Language>.txt in the game folder. Texts are UTF-8 bytes.
 #pragma once
 
@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-using TextId = int32_t;
-constexpr int TEXT_COUNT = 224;
+#include "common/text_ids.h"
+
+constexpr int TEXT_COUNT = 227;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French
@@ -20,7 +21,7 @@ extern Language language;
 // "English", "Russian", "German", "French": the file name parts.
 extern const std::array<const char*, LANGUAGE_COUNT> languageNames;
 
-// The entry, or an empty string for an id outside 0 ... 223.
+// The entry, or an empty string for an id outside 0 ... 226.
 const std::string& GetText(TextId id);
 // Stores the language and loads its texts. A value outside 0 ... 3 (a
 // hand-edited settings file) is taken as English.
@@ -31,6 +32,9 @@ void SetLanguage(Language newLanguage);
 // stay, so the game in play is not lost.
 bool LoadTextTable();
 
+// The text, a blank line and the path: a notice about one file.
+std::string TextWithPath(TextId id, const std::filesystem::path& path);
+
 // gameDirectory + "texts/strings_" + name + ".txt".
 std::filesystem::path LanguageFilePath(Language lang);
 
@@ -39,7 +43,7 @@ std::filesystem::path LanguageFilePath(Language lang);
 constexpr std::size_t MAX_TEXT_BYTES = 4096;
 // Fills table from a language file: text after the first "#" is dropped,
 // empty lines are skipped, every other line is the next entry, reading stops
-// after 224 entries. Entries not in the file are left as they are. Returns
+// after 227 entries. Entries not in the file are left as they are. Returns
 // the number of entries read.
 int ReadTextEntries(std::istream& in, TextTable& table);
 

@@ -1,6 +1,6 @@
 // The language file format, the fallback to English, the checks on the
 // texts used as printf formats, and the four shipped language files.
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "persist/game_folder.h"
+#include "common/game_folder.h"
 
 namespace {
 
@@ -104,15 +104,15 @@ TEST(ReadTextEntries, FollowsTheLineRules) {
     }
 }
 
-TEST(ReadTextEntries, StopsAfter224Entries) {
+TEST(ReadTextEntries, StopsAfterTheLastEntry) {
     TextTable table;
-    std::istringstream in(NumberedEntries(230));
+    std::istringstream in(NumberedEntries(TEXT_COUNT + 6));
     EXPECT_EQ(ReadTextEntries(in, table), TEXT_COUNT);
-    EXPECT_EQ(table[223], "e223");
+    EXPECT_EQ(table[TEXT_COUNT - 1], "e" + std::to_string(TEXT_COUNT - 1));
     // The rest of the stream is left unread.
     std::string next;
     std::getline(in, next);
-    EXPECT_EQ(next, "e224");
+    EXPECT_EQ(next, "e" + std::to_string(TEXT_COUNT));
 }
 
 TEST(ReadTextEntries, CutsAnOverlongLineAtACharacterBoundary) {
@@ -136,19 +136,19 @@ TEST(GetText, OutOfRangeGivesTheEmptyText) {
 }
 
 TEST_F(TextTableTest, LoadsTheChosenLanguageFromTheGameFolder) {
-    WriteLanguage("German", "\xEF\xBB\xBFKalventis\r\n" + NumberedEntries(224, "g").substr(3));
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("German", "\xEF\xBB\xBFKalventis\r\n" + NumberedEntries(TEXT_COUNT, "g").substr(3));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     language = 2;
     EXPECT_TRUE(LoadTextTable());
     EXPECT_EQ(language, 2);
     EXPECT_EQ(GetText(0), "Kalventis");  // the editor's byte-order mark is not part of it
     EXPECT_EQ(GetText(1), "g1");
-    EXPECT_EQ(GetText(223), "g223");
+    EXPECT_EQ(GetText(TEXT_COUNT - 1), "g" + std::to_string(TEXT_COUNT - 1));
     EXPECT_EQ(Stderr(), "");
 }
 
 TEST_F(TextTableTest, ShortFileClearsTheEntriesItDoesNotReach) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     WriteLanguage("French", NumberedEntries(100, "fr"));
     SetLanguage(0);
     ASSERT_EQ(GetText(150), "en150");
@@ -159,7 +159,7 @@ TEST_F(TextTableTest, ShortFileClearsTheEntriesItDoesNotReach) {
 }
 
 TEST_F(TextTableTest, MissingLanguageFallsBackToEnglishInTheGameFolder) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     // A different English file in the current directory must not be used:
     // the file dialogs move the current directory.
     const fs::path elsewhere = folder / "elsewhere";
@@ -180,7 +180,7 @@ TEST_F(TextTableTest, MissingLanguageFallsBackToEnglishInTheGameFolder) {
 }
 
 TEST_F(TextTableTest, LaterFailureKeepsTheTextsInUse) {
-    WriteLanguage("Russian", NumberedEntries(224, "ru"));
+    WriteLanguage("Russian", NumberedEntries(TEXT_COUNT, "ru"));
     SetLanguage(1);
     ASSERT_EQ(GetText(7), "ru7");
     // Neither French nor English exists: the game in play must go on.
@@ -195,7 +195,7 @@ TEST_F(TextTableTest, LaterFailureKeepsTheTextsInUse) {
 }
 
 TEST_F(TextTableTest, SomethingElseInPlaceOfAFileCountsAsMissing) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     const fs::path texts = folder / "texts";
     fs::create_directories(texts / "strings_German.txt");
     fs::create_symlink("/dev/zero", texts / "strings_Russian.txt");  // would never end
@@ -208,7 +208,7 @@ TEST_F(TextTableTest, SomethingElseInPlaceOfAFileCountsAsMissing) {
 }
 
 TEST_F(TextTableTest, OutOfRangeLanguageIsTakenAsEnglish) {
-    WriteLanguage("English", NumberedEntries(224, "en"));
+    WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     SetLanguage(17);
     EXPECT_EQ(language, 0);
     EXPECT_EQ(GetText(4), "en4");
@@ -325,14 +325,14 @@ bool IsValidUtf8(const std::string& text) {
 
 class ShippedLanguageFile : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ShippedLanguageFile, Holds224UsableEntries) {
+TEST_P(ShippedLanguageFile, HoldsAUsableEntryForEveryTextId) {
     const fs::path path = fs::path(KALVENTIS_TEXTS_DIR) / (std::string("strings_") + GetParam() + ".txt");
     std::ifstream file(path, std::ios::binary);
     ASSERT_TRUE(file.is_open()) << path;
     TextTable table;
     ASSERT_EQ(ReadTextEntries(file, table), TEXT_COUNT);
     TextTable rest;
-    EXPECT_EQ(ReadTextEntries(file, rest), 0) << "entries after TextId 223: " << rest[0];
+    EXPECT_EQ(ReadTextEntries(file, rest), 0) << "entries after the last TextId: " << rest[0];
 
     EXPECT_EQ(table[0], "Kalventis");
     for (TextId id = 0; id < TEXT_COUNT; ++id) {

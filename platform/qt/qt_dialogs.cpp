@@ -19,7 +19,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 // ---------------------------------------------------------------- boxes
 

@@ -1,4 +1,4 @@
-#include "persist/number_reader.h"
+#include "common/number_reader.h"
 
 #include <limits>
 

@@ -1,12 +1,12 @@
-#include "persist/text_table.h"
+#include "common/text_table.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <istream>
 
-#include "persist/game_folder.h"
-#include "persist/line_reader.h"
+#include "common/game_folder.h"
+#include "common/line_reader.h"
 
 Language language = 0;
 const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian", "German", "French"};
@@ -14,11 +14,11 @@ const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian"
 // The English wording of the format texts doubles as the safe replacement
 // for an entry that a player's edit has broken.
 const std::array<FormatText, 5> formatTexts{{
-    {71, 2, "Generating: bombs %d, attempt %d"},
-    {81, 1, "Dimension %d:"},
-    {86, 1, "Too many cells: the limit is %d."},
-    {88, 1, "A dimension cannot be smaller than %d."},
-    {89, 3, "Bombs left unexploded: %d of %d (%d%%)"},
+    {TEXT_PROGRESS, 2, "Generating: bombs %d, attempt %d"},
+    {TEXT_CUSTOM_DIMENSION_ROW, 1, "Dimension %d:"},
+    {TEXT_TOO_MANY_CELLS, 1, "Too many cells: the limit is %d."},
+    {TEXT_SIZE_TOO_SMALL, 1, "A dimension cannot be smaller than %d."},
+    {TEXT_RESULT, 3, "Bombs left unexploded: %d of %d (%d%%)"},
 }};
 
 namespace {
@@ -93,6 +93,11 @@ int ReadTextEntries(std::istream& in, TextTable& table) {
         ++count;
     }
     return count;
+}
+
+std::string TextWithPath(TextId id, const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return GetText(id) + "\n\n" + std::string(name.begin(), name.end());
 }
 
 bool LoadTextTable() {

@@ -1,0 +1,5 @@
+#include "common/game_folder.h"
+
+std::filesystem::path gameDirectory;
+
+std::filesystem::path PlayerFolder() { return gameDirectory; }

@@ -1,0 +1,69 @@
+// The name of every entry of the language files the code reads: the one
+// place that says which TextId means what. Entries are in file order; the
+// comment above each entry in data/texts/ says the same in words.
+#pragma once
+
+#include <cstdint>
+
+using TextId = int32_t;
+
+constexpr TextId TEXT_PROGRAM_NAME = 0;  // window and message box titles
+// 1 ... 64: the menu captions, one per row of the caption table
+// (shell/menus.h), in its order.
+constexpr TextId FIRST_MENU_TEXT = 1;
+
+// The coordinate item and the status line.
+constexpr TextId TEXT_BOMBS_WORD = 65;
+constexpr TextId TEXT_CLOSED_AROUND = 66;
+constexpr TextId TEXT_FLAGGED_AROUND = 67;
+constexpr TextId TEXT_STATUS_TOTAL = 68;
+constexpr TextId TEXT_STATUS_FLAGGED = 69;
+constexpr TextId TEXT_STATUS_EXPLODED = 70;
+
+// Level creation.
+constexpr TextId TEXT_PROGRESS = 71;  // two %d: bombs, attempt
+constexpr TextId TEXT_RANGE_MISSED = 72;
+
+// Files.
+constexpr TextId TEXT_SAVE_FAILED = 73;
+constexpr TextId TEXT_LOAD_FAILED = 74;
+constexpr TextId TEXT_NO_STEP_TABLE = 75;
+
+constexpr TextId TEXT_NOT_THIS_TASK = 76;
+
+// The custom level dialog and its refusals.
+constexpr TextId TEXT_CUSTOM_TITLE = 77;
+constexpr TextId TEXT_CUSTOM_START = 78;
+constexpr TextId TEXT_CUSTOM_DIMENSIONS = 79;
+constexpr TextId TEXT_CUSTOM_BOMBS = 80;
+constexpr TextId TEXT_CUSTOM_DIMENSION_ROW = 81;  // one %d: the dimension's number
+constexpr TextId TEXT_CUSTOM_FIELD_SIZE = 82;
+constexpr TextId TEXT_CUSTOM_RESTRICT = 83;
+constexpr TextId TEXT_CUSTOM_MINIMUM = 84;
+constexpr TextId TEXT_CUSTOM_MAXIMUM = 85;
+constexpr TextId TEXT_TOO_MANY_CELLS = 86;  // one %d: the limit
+constexpr TextId TEXT_TOO_MANY_BOMBS = 87;
+constexpr TextId TEXT_SIZE_TOO_SMALL = 88;  // one %d: the minimum
+
+// The end of a game and the Hall of Fame.
+constexpr TextId TEXT_RESULT = 89;  // three %d: unexploded, bomb count, percent
+constexpr TextId TEXT_TIME = 90;
+constexpr TextId TEXT_GAME_OVER = 91;
+constexpr TextId TEXT_EXPLODED_NO_ENTRY = 92;
+constexpr TextId TEXT_NOT_GOOD_ENOUGH = 93;
+constexpr TextId TEXT_NAME_PROMPT = 94;
+constexpr TextId TEXT_HALL_OF_FAME = 95;
+// 96 ... 110: the names of the fifteen preset levels, in level order.
+constexpr TextId TEXT_FIRST_LEVEL_NAME = 96;
+
+// The first launch.
+constexpr TextId TEXT_TUTORIAL_QUESTION_TITLE = 112;
+constexpr TextId TEXT_TUTORIAL_QUESTION = 113;
+
+// 114 ... 223: the tutorial's step texts, one per step in step order.
+constexpr TextId FIRST_TUTORIAL_TEXT = 114;
+
+// The player's files and the one running copy.
+constexpr TextId TEXT_UNREADABLE_FILE = 224;       // the file's path follows
+constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 225;  // the kept copy's path follows
+constexpr TextId TEXT_ALREADY_RUNNING = 226;

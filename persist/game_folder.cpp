@@ -1,3 +1,0 @@
-#include "persist/game_folder.h"
-
-std::filesystem::path gameDirectory;

@@ -1,0 +1,45 @@
+// The platform without a toolkit: every call of platform.h is recorded and
+// answered from plain state, so the layers above build and run alone (the
+// headless build, the fuzzers, the thread checker) and tests can read what
+// the game asked of the desktop.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct NullPlatform {
+    // One line per call in the order made, the function's name first
+    // ("ShowMessageBox Kalventis|Save failed").
+    std::vector<std::string> calls;
+
+    // Answers of the calls that ask something.
+    bool yesNoAnswer = false;
+    bool createWindowSucceeds = true;
+    SystemMetrics metrics;
+    // The file a save or open dialog chooses; empty: the dialog is cancelled.
+    std::filesystem::path chosenFile;
+    // What RunModalDialog returns; the dialog procedure is called with Init.
+    int modalDialogResult = DIALOG_CANCEL;
+    // Bitmaps by resource name; a name not here does not load.
+    std::map<std::string, PixelImage> bitmaps;
+
+    // What the game set, read back by the getters of platform.h.
+    ScreenRect windowRect;
+    std::map<int, std::string> commandCaptions;
+    std::map<int, bool> commandChecks;
+    std::map<int, std::string> barTexts;
+    std::map<std::pair<DialogHandle, int>, std::string> dialogTexts;
+    std::map<std::pair<DialogHandle, int>, bool> dialogChecks;
+    DialogHandle lastDialog = 0;
+    int quitCode = -1;
+    int invalidations = 0;
+};
+
+extern NullPlatform nullPlatform;
+// Back to a fresh state: nothing recorded, every answer its default.
+void ResetNullPlatform();

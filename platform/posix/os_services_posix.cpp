@@ -1,0 +1,187 @@
+#include "platform/os_services.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+int Descriptor(const OsFile& file) { return static_cast<int>(file.native); }
+
+// Open a file for writing that is already there; a pipe must not block the
+// open, so O_NONBLOCK, and only a regular file is kept.
+int OpenRegularForWriting(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Back to blocking writes for the data itself.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+OsFile::OsFile(OsFile&& other) noexcept : native(other.native) { other.native = -1; }
+
+OsFile& OsFile::operator=(OsFile&& other) noexcept {
+    if (this != &other) {
+        if (IsOpen()) ::close(Descriptor(*this));
+        native = other.native;
+        other.native = -1;
+    }
+    return *this;
+}
+
+OsFile::~OsFile() {
+    if (IsOpen()) ::close(Descriptor(*this));
+}
+
+CreateOutcome CreateNewFile(const std::filesystem::path& path, OsFile& file) {
+    file = OsFile{};
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd >= 0) {
+        file.native = fd;
+        return CreateOutcome::Created;
+    }
+    switch (errno) {
+    case EEXIST: return CreateOutcome::AlreadyThere;
+    case EACCES:
+    case EPERM: return CreateOutcome::Denied;
+    default: return CreateOutcome::Failed;
+    }
+}
+
+bool OpenExistingForWriting(const std::filesystem::path& path, OsFile& file) {
+    file = OsFile{};
+    const int fd = OpenRegularForWriting(path);
+    if (fd < 0) return false;
+    file.native = fd;
+    return true;
+}
+
+bool WriteAll(OsFile& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(Descriptor(file), bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool TruncateFile(OsFile& file, std::uint64_t size) {
+    return ::ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0;
+}
+
+bool SyncFile(OsFile& file) { return ::fdatasync(Descriptor(file)) == 0; }
+
+bool CloseFile(OsFile& file) {
+    if (!file.IsOpen()) return false;
+    const int result = ::close(Descriptor(file));
+    file.native = -1;
+    return result == 0;
+}
+
+bool CopyPermissionBits(const std::filesystem::path& model, OsFile& file) {
+    struct stat info {};
+    if (::stat(model.c_str(), &info) != 0) return false;
+    return ::fchmod(Descriptor(file), info.st_mode & 0777) == 0;
+}
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock) {
+    lock = OsFile{};
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+    // A folder the player may not write still has its lock file.
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+    if (fd < 0) return LockOutcome::Unavailable;
+    // flock belongs to the open file, not to the process: it holds until
+    // this descriptor closes, and the system drops it when the process dies.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return busy ? LockOutcome::HeldByOther : LockOutcome::Unavailable;
+    }
+    lock.native = fd;
+    return LockOutcome::Locked;
+}
+
+std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool ProcessIsAlive(std::uint64_t processId) {
+    const auto pid = static_cast<pid_t>(processId);
+    if (pid <= 0 || static_cast<std::uint64_t>(pid) != processId) return false;
+    // Signal 0 only asks; EPERM means it exists under another user.
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// ---------------------------------------------------------------- termination
+
+namespace {
+
+constexpr int TERMINATION_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+int wakeWrite = -1;
+volatile std::sig_atomic_t requestsSeen = 0;
+
+// Only async-signal-safe calls: one byte into the pipe for the watcher, or
+// the signal's own default action for a second request.
+void OnTerminationSignal(int signalNumber) {
+    if (requestsSeen == 0) {
+        requestsSeen = 1;
+        const int savedErrno = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(wakeWrite, &byte, 1);
+        errno = savedErrno;
+        return;
+    }
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+}  // namespace
+
+void WatchTerminationRequests(void (*onRequest)()) {
+    int pipeEnds[2];
+    if (wakeWrite >= 0 || ::pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+    wakeWrite = pipeEnds[1];
+    const int wakeRead = pipeEnds[0];
+    // The watcher blocks in read until the first request and then hands it
+    // on; it never ends and the process does not wait for it.
+    std::thread([wakeRead, onRequest] {
+        char byte = 0;
+        while (::read(wakeRead, &byte, 1) < 0 && errno == EINTR) {
+        }
+        onRequest();
+    }).detach();
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signalNumber : TERMINATION_SIGNALS) ::sigaction(signalNumber, &action, nullptr);
+}

@@ -1,0 +1,341 @@
+// The program, the main window and its client area on the plain Win32 API.
+// windows.h first: the other system headers build on it.
+#include "platform/win32/win32_internal.h"
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/dispatch_lock.h"
+
+Win32State win32;
+
+namespace {
+
+const wchar_t WINDOW_CLASS[] = L"KALVENTIS";
+constexpr DWORD WINDOW_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD WINDOW_EX_STYLE = 0;
+
+template <typename Handler, typename... Args>
+void Call(Handler handler, Args... args) {
+    if (handler) handler(args...);
+}
+
+// A UTF-16 high surrogate waiting for its partner from the next WM_CHAR.
+wchar_t pendingHighSurrogate = 0;
+
+void TypedUnit(wchar_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        pendingHighSurrogate = unit;
+        return;
+    }
+    char32_t ch = unit;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (!pendingHighSurrogate) return;
+        ch = 0x10000 + ((char32_t(pendingHighSurrogate) - 0xD800) << 10) + (char32_t(unit) - 0xDC00);
+    }
+    pendingHighSurrogate = 0;
+    Call(win32.handlers.character, ch);
+}
+
+// The client area's image: a top-down 32-bit DIB section, whose pixels the
+// painter writes directly (0x00RRGGBB in memory order B, G, R, unused).
+bool FitSurface(int32_t width, int32_t height) {
+    if (win32.surfaceBitmap && win32.surfaceWidth == width && win32.surfaceHeight == height) return true;
+    if (!win32.surfaceDc) win32.surfaceDc = CreateCompatibleDC(nullptr);
+    if (!win32.surfaceDc) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(win32.surfaceDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) return false;
+    if (win32.surfaceBitmap) {
+        SelectObject(win32.surfaceDc, win32.surfaceOldBitmap);
+        DeleteObject(win32.surfaceBitmap);
+    }
+    win32.surfaceOldBitmap = SelectObject(win32.surfaceDc, bitmap);
+    win32.surfaceBitmap = bitmap;
+    win32.surfacePixels = static_cast<uint32_t*>(bits);
+    win32.surfaceWidth = width;
+    win32.surfaceHeight = height;
+    std::fill_n(win32.surfacePixels, std::size_t(width) * std::size_t(height), 0xFFA0A0A0u);
+    return true;
+}
+
+void ReleaseSurface() {
+    if (win32.surfaceBitmap) {
+        SelectObject(win32.surfaceDc, win32.surfaceOldBitmap);
+        DeleteObject(win32.surfaceBitmap);
+    }
+    if (win32.surfaceDc) DeleteDC(win32.surfaceDc);
+    win32.surfaceDc = nullptr;
+    win32.surfaceBitmap = nullptr;
+    win32.surfacePixels = nullptr;
+    win32.surfaceWidth = win32.surfaceHeight = 0;
+}
+
+void Paint(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT client;
+    GetClientRect(window, &client);
+    const int32_t width = std::max<int32_t>(client.right - client.left, 1);
+    const int32_t height = std::max<int32_t>(client.bottom - client.top, 1);
+    if (FitSurface(width, height)) {
+        PaintSurface surface;
+        surface.pixels = win32.surfacePixels;
+        surface.width = width;
+        surface.height = height;
+        surface.stride = width;
+        surface.native = win32.surfaceDc;
+        Call(win32.handlers.paint, surface);
+        GdiFlush();
+        // The one copy of the paint.
+        BitBlt(dc, 0, 0, width, height, win32.surfaceDc, 0, 0, SRCCOPY);
+    }
+    EndPaint(window, &ps);
+}
+
+// The pointer stays with the window from a press until every button is up,
+// as a release outside it still ends the click.
+void Pressed(HWND window, MouseButton button, LPARAM lParam) {
+    SetCapture(window);
+    Call(win32.handlers.buttonDown, button, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
+}
+
+void Released(MouseButton button, WPARAM wParam, LPARAM lParam) {
+    if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
+    Call(win32.handlers.buttonUp, button, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
+}
+
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: Paint(window); return 0;
+    case WM_ERASEBKGND: return 1;  // the painter fills every pixel
+    case WM_CLOSE: Call(win32.handlers.closeRequested); return 0;
+    // Logoff and shutdown: the answer is always yes, and the end of the
+    // session runs the normal shutdown before the process is ended.
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+        if (wParam) Call(win32.handlers.closeRequested);
+        return 0;
+    case WM_MOVE: Call(win32.handlers.moved); return 0;
+    case WM_SIZE: RefitInfoItem(); return 0;
+    case WM_KEYDOWN:
+        Call(win32.handlers.keyDown, wParam == VK_ESCAPE ? KEY_ESCAPE : int(wParam));
+        return 0;
+    case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
+    case WM_COMMAND:
+        // Menu items only; the window has no controls.
+        if (HIWORD(wParam) == 0 && lParam == 0) Call(win32.handlers.command, int(LOWORD(wParam)));
+        return 0;
+    case WM_MOUSEMOVE:
+        Call(win32.handlers.mouseMove, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
+        return 0;
+    case WM_LBUTTONDOWN: Pressed(window, MouseButton::Left, lParam); return 0;
+    case WM_RBUTTONDOWN: Pressed(window, MouseButton::Right, lParam); return 0;
+    case WM_MBUTTONDOWN: Pressed(window, MouseButton::Middle, lParam); return 0;
+    case WM_LBUTTONUP: Released(MouseButton::Left, wParam, lParam); return 0;
+    case WM_RBUTTONUP: Released(MouseButton::Right, wParam, lParam); return 0;
+    case WM_MBUTTONUP: Released(MouseButton::Middle, wParam, lParam); return 0;
+    case WM_DPICHANGED: {
+        // The game sizes the window itself; the status font follows the DPI.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+// Every message of the main window is handled under the lock, and so is
+// every nested modal loop a handler opens: the ticker waits meanwhile.
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    return HandleMessage(window, message, wParam, lParam);
+}
+
+HMONITOR WindowMonitor() {
+    if (win32.window) return MonitorFromWindow(win32.window, MONITOR_DEFAULTTONEAREST);
+    return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+RECT WorkArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(WindowMonitor(), &info)) return info.rcWork;
+    return RECT{0, 0, 800, 600};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- text
+
+std::wstring Widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring wide(std::size_t(std::max(length, 0)), L'\0');
+    if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Narrow(const wchar_t* wide, int length) {
+    if (!wide || length <= 0) return {};
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    std::string utf8(std::size_t(std::max(bytes, 0)), '\0');
+    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), bytes, nullptr, nullptr);
+    return utf8;
+}
+
+std::string Narrow(const std::wstring& wide) {
+    return Narrow(wide.data(), int(wide.size()));
+}
+
+UINT WindowDpi() {
+    return win32.window ? GetDpiForWindow(win32.window) : GetDpiForSystem();
+}
+
+// ---------------------------------------------------------------- program
+
+void StartPlatform(int, char**) {
+    if (win32.instance) return;
+    win32.instance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    win32.icon = static_cast<HICON>(LoadImageW(win32.instance, L"KALVENTIS", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                               GetSystemMetrics(SM_CYICON), 0));
+    win32.smallIcon = static_cast<HICON>(LoadImageW(win32.instance, L"KALVENTIS", IMAGE_ICON,
+                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    // A start-up failure ends the process with exit(): the window must go
+    // before static destruction begins.
+    std::atexit(StopPlatform);
+}
+
+void StopPlatform() {
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    CloseAllDialogs();
+    if (win32.window) {
+        // The window goes first, so no message reaches a menu already gone.
+        HWND window = win32.window;
+        win32.window = nullptr;
+        DestroyWindow(window);
+        win32.menu = nullptr;  // destroyed with its window
+    }
+    ForgetMenus();
+    ReleaseSurface();
+    if (win32.textFont) DeleteObject(win32.textFont);
+    win32.textFont = nullptr;
+    win32.textFontDpi = 0;
+    win32.handlers = MainWindowHandlers{};
+    win32.pendingMenu = nullptr;
+    win32.pendingMenuCount = 0;
+}
+
+int RunMessageLoop() {
+    if (!win32.instance) return 0;
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
+        if (got == -1) return 0;
+        if (DialogTookMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return int(message.wParam);
+}
+
+void QuitMessageLoop(int code) {
+    PostQuitMessage(code);
+}
+
+// ---------------------------------------------------------------- main window
+
+bool CreateMainWindow(const std::string& title, const MainWindowHandlers& handlers) {
+    if (!win32.instance || win32.window) return false;
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = win32.instance;
+    windowClass.hIcon = win32.icon;
+    windowClass.hIconSm = win32.smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = WINDOW_CLASS;
+    if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    win32.handlers = handlers;
+    HWND window = CreateWindowExW(WINDOW_EX_STYLE, WINDOW_CLASS, Widen(title).c_str(), WINDOW_STYLE, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, 480, 320, nullptr, nullptr, win32.instance, nullptr);
+    if (!window) {
+        win32.handlers = MainWindowHandlers{};
+        return false;
+    }
+    win32.window = window;
+    if (win32.pendingMenu) BuildMenuBarNow(win32.pendingMenu, win32.pendingMenuCount);
+    Call(win32.handlers.created);
+    return true;
+}
+
+void ShowMainWindow() {
+    if (!win32.window) return;
+    ShowWindow(win32.window, SW_SHOWNORMAL);
+    SetForegroundWindow(win32.window);
+    SetFocus(win32.window);
+    RefitInfoItem();
+    UpdateWindow(win32.window);
+}
+
+void SetMainWindowSize(int32_t width, int32_t height) {
+    if (!win32.window) return;
+    SetWindowPos(win32.window, nullptr, 0, 0, std::max(width, 1), std::max(height, 1),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!win32.window) return;
+    const RECT work = WorkArea();
+    SetWindowPos(win32.window, nullptr, work.left + x, work.top + y, std::max(width, 1), std::max(height, 1),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+ScreenRect MainWindowRect() {
+    RECT r{};
+    if (!win32.window || !GetWindowRect(win32.window, &r)) return {};
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void InvalidateMainWindow() {
+    // InvalidateRect only marks the area; the paint comes through the main
+    // thread's queue, so the ticker may call this.
+    if (HWND window = win32.window) InvalidateRect(window, nullptr, FALSE);
+}
+
+SystemMetrics ReadSystemMetrics() {
+    SystemMetrics metrics;
+    const UINT dpi = WindowDpi();
+    // The frame and caption of our window style, at the window's DPI.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, WINDOW_STYLE, FALSE, WINDOW_EX_STYLE, dpi);
+    metrics.frameX = -frame.left;
+    metrics.frameY = frame.bottom;
+    metrics.caption = -frame.top - frame.bottom;
+    metrics.menu = GetSystemMetricsForDpi(SM_CYMENU, dpi);
+    if (win32.window) {
+        // The bar as it is, one line or more.
+        MENUBARINFO bar{};
+        bar.cbSize = sizeof(bar);
+        if (GetMenuBarInfo(win32.window, OBJID_MENU, 0, &bar) && bar.rcBar.bottom > bar.rcBar.top)
+            metrics.menu = bar.rcBar.bottom - bar.rcBar.top + 1;
+    }
+    const RECT work = WorkArea();
+    metrics.screenWidth = work.right - work.left;
+    metrics.screenHeight = work.bottom - work.top;
+    return metrics;
+}

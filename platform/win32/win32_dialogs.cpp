@@ -1,0 +1,425 @@
+// Message boxes, the file dialogs and dialogs built in memory from templates.
+// windows.h first: the other system headers build on it.
+#include "platform/win32/win32_internal.h"
+#include <commdlg.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+
+#include "platform/dispatch_lock.h"
+
+// ---------------------------------------------------------------- language
+
+namespace {
+
+// The language of the system's own words: the buttons of message boxes.
+LANGID toolkitLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+
+}  // namespace
+
+void SetToolkitLanguage(const char* isoCode) {
+    const std::string_view code = isoCode ? isoCode : "en";
+    struct Known {
+        std::string_view iso;
+        LANGID language;
+    };
+    static const Known known[] = {
+        {"ru", MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)},
+        {"de", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)},
+        {"fr", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
+    };
+    toolkitLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+    for (const Known& k : known)
+        if (k.iso == code) toolkitLanguage = k.language;
+    // The common dialogs read their words in the thread's language.
+    SetThreadUILanguage(toolkitLanguage);
+}
+
+// ---------------------------------------------------------------- boxes
+
+namespace {
+
+int RunBox(const std::string& title, const std::string& text, UINT buttons) {
+    const std::wstring wideTitle = Widen(title);
+    const std::wstring wideText = Widen(text);
+    MSGBOXPARAMSW box{};
+    box.cbSize = sizeof(box);
+    box.hwndOwner = win32.window;
+    box.hInstance = win32.instance;
+    box.lpszText = wideText.c_str();
+    box.lpszCaption = wideTitle.c_str();
+    // Owned by the main window, or modal for the whole program before it exists.
+    box.dwStyle = buttons | (win32.window ? 0u : UINT(MB_TASKMODAL));
+    box.dwLanguageId = toolkitLanguage;
+    return MessageBoxIndirectW(&box);
+}
+
+}  // namespace
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+    RunBox(title, text, MB_OK);
+}
+
+bool AskYesNo(const std::string& title, const std::string& text) {
+    return RunBox(title, text, MB_YESNO) == IDYES;
+}
+
+// ---------------------------------------------------------------- file dialogs
+
+namespace {
+
+bool ChooseFile(std::filesystem::path& path, bool save) {
+    // Room for a long path; the dialog writes the chosen one here.
+    std::wstring file(32768, L'\0');
+    std::wstring folder;
+    std::error_code error;
+    if (path.empty()) {
+        folder = std::filesystem::current_path(error).wstring();
+    } else {
+        folder = path.parent_path().wstring();
+        const std::wstring name = path.filename().wstring();
+        file.replace(0, name.size(), name);
+    }
+    static const wchar_t filter[] = L"Save Files (*.sav)\0*.sav\0";
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = win32.window;
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = DWORD(file.size());
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrDefExt = L"sav";
+    // The game folder stays the current directory: every data file is
+    // addressed from it.
+    dialog.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST |
+                   (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    const BOOL chosen = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+    if (!chosen) return false;
+    path = std::filesystem::path(std::wstring(file.c_str()));
+    return true;
+}
+
+}  // namespace
+
+bool ChooseFileToSave(std::filesystem::path& path) {
+    return ChooseFile(path, true);
+}
+
+bool ChooseFileToOpen(std::filesystem::path& path) {
+    return ChooseFile(path, false);
+}
+
+// ---------------------------------------------------------------- template dialogs
+
+namespace {
+
+struct OpenDialog {
+    DialogHandle handle = 0;
+    DialogProc proc = nullptr;
+    HWND window = nullptr;
+    bool modal = false;
+    bool initialising = false;
+    bool focusChosen = false;  // the procedure chose the focus during Init
+};
+
+std::map<DialogHandle, std::unique_ptr<OpenDialog>> dialogs;
+DialogHandle nextHandle = 1;
+
+OpenDialog* Find(DialogHandle handle) {
+    auto it = dialogs.find(handle);
+    return it == dialogs.end() ? nullptr : it->second.get();
+}
+
+HWND Control(DialogHandle handle, int id) {
+    OpenDialog* dialog = Find(handle);
+    return dialog && dialog->window ? GetDlgItem(dialog->window, id) : nullptr;
+}
+
+// A DLGTEMPLATEEX, written word by word.
+class TemplateWriter {
+public:
+    void Word(WORD value) { words.push_back(value); }
+    void Dword(DWORD value) {
+        Word(LOWORD(value));
+        Word(HIWORD(value));
+    }
+    void Text(const std::string& utf8) {
+        for (wchar_t unit : Widen(utf8)) Word(WORD(unit));
+        Word(0);
+    }
+    void AlignToDword() {
+        if (words.size() % 2) Word(0);
+    }
+    std::vector<WORD> Take() { return std::move(words); }
+
+private:
+    std::vector<WORD> words;
+};
+
+constexpr WORD BUTTON_CLASS = 0x0080;
+constexpr WORD EDIT_CLASS = 0x0081;
+constexpr WORD STATIC_CLASS = 0x0082;
+// Dialog units of one line of text: a control at least two lines high may
+// wrap its text, a lower one keeps it on one line.
+constexpr int TWO_LINES = 16;
+
+struct ControlStyle {
+    WORD windowClass;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ControlStyle StyleOf(const DialogControl& c) {
+    const bool wraps = c.height >= TWO_LINES;
+    switch (c.kind) {
+    // Texts have no background: a label and its value may share one band,
+    // each drawn from its own side.
+    case ControlKind::Label:
+        return {STATIC_CLASS, DWORD(SS_NOPREFIX | (wraps ? SS_LEFT : SS_LEFTNOWORDWRAP)), WS_EX_TRANSPARENT};
+    case ControlKind::CentredLabel: return {STATIC_CLASS, SS_NOPREFIX | SS_CENTER, WS_EX_TRANSPARENT};
+    case ControlKind::ValueField: return {STATIC_CLASS, SS_NOPREFIX | SS_RIGHT, WS_EX_TRANSPARENT};
+    case ControlKind::PushButton: return {BUTTON_CLASS, BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::DefaultButton: return {BUTTON_CLASS, BS_DEFPUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::CheckBox:
+        return {BUTTON_CLASS, DWORD(BS_AUTOCHECKBOX | WS_TABSTOP | (wraps ? BS_MULTILINE : 0)), 0};
+    case ControlKind::GroupBox: return {BUTTON_CLASS, BS_GROUPBOX, 0};
+    case ControlKind::EditBox: return {EDIT_CLASS, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    }
+    return {STATIC_CLASS, SS_LEFT, 0};
+}
+
+DWORD FrameStyle(DialogFrame frame) {
+    switch (frame) {
+    case DialogFrame::CaptionWithClose: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    case DialogFrame::CaptionNoClose: return WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    case DialogFrame::Popup:
+    case DialogFrame::PopupOnTop: return WS_POPUP | WS_BORDER;
+    }
+    return WS_POPUP | WS_CAPTION;
+}
+
+std::vector<WORD> BuildTemplate(const DialogTemplate& t) {
+    TemplateWriter out;
+    out.Word(1);       // version
+    out.Word(0xFFFF);  // an extended template
+    out.Dword(0);      // help id
+    out.Dword(t.frame == DialogFrame::PopupOnTop ? WS_EX_TOPMOST | WS_EX_TOOLWINDOW
+              : t.frame == DialogFrame::Popup    ? WS_EX_TOOLWINDOW
+                                                 : 0);
+    // The shell font, scaled by the system with the DPI.
+    out.Dword(FrameStyle(t.frame) | DS_SHELLFONT | DS_SETFONT);
+    out.Word(WORD(t.controlCount));
+    out.Word(0);
+    out.Word(0);
+    out.Word(WORD(t.width));
+    out.Word(WORD(t.height));
+    out.Word(0);  // no menu
+    out.Word(0);  // the dialog class
+    out.Text(t.title ? t.title : "");
+    out.Word(8);    // points
+    out.Word(FW_NORMAL);
+    out.Word(0);    // not italic, default character set
+    out.Text("MS Shell Dlg");
+    // Group boxes last: the controls inside them lie above them, and the
+    // tab order is that of the other controls.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < t.controlCount; ++i) {
+            const DialogControl& c = t.controls[i];
+            if ((c.kind == ControlKind::GroupBox) != (pass == 1)) continue;
+            const ControlStyle style = StyleOf(c);
+            out.AlignToDword();
+            out.Dword(0);
+            out.Dword(style.exStyle);
+            out.Dword(style.style | WS_CHILD | WS_VISIBLE);
+            out.Word(WORD(c.x));
+            out.Word(WORD(c.y));
+            out.Word(WORD(c.width));
+            out.Word(WORD(c.height));
+            out.Dword(DWORD(c.id));
+            out.Word(0xFFFF);
+            out.Word(style.windowClass);
+            out.Text(c.text ? c.text : "");
+            out.Word(0);  // no creation data
+        }
+    }
+    return out.Take();
+}
+
+void CentreOverMainWindow(HWND dialog) {
+    RECT owner{}, own{};
+    if (!win32.window || !GetWindowRect(win32.window, &owner) || !GetWindowRect(dialog, &own)) return;
+    const LONG width = own.right - own.left;
+    const LONG height = own.bottom - own.top;
+    SetWindowPos(dialog, nullptr, (owner.left + owner.right - width) / 2, (owner.top + owner.bottom - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool IsStatic(HWND control) {
+    wchar_t name[16] = L"";
+    GetClassNameW(control, name, int(std::size(name)));
+    return lstrcmpiW(name, L"Static") == 0;
+}
+
+// A text without background leaves its old letters behind: the dialog
+// paints the control's place afresh, with whatever shares it.
+void RepaintPlace(HWND control) {
+    HWND dialog = GetParent(control);
+    RECT place{};
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    RedrawWindow(dialog, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Every message of a dialog is handled under the lock, as the main window's.
+INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    if (message == WM_INITDIALOG) {
+        auto* dialog = reinterpret_cast<OpenDialog*>(lParam);
+        SetWindowLongPtrW(window, DWLP_USER, LONG_PTR(lParam));
+        dialog->window = window;
+        if (dialog->modal) CentreOverMainWindow(window);
+        dialog->initialising = true;
+        if (dialog->proc) dialog->proc(dialog->handle, DialogEvent::Init, 0);
+        dialog->initialising = false;
+        // TRUE: the system gives the focus to the first control that takes it.
+        return dialog->focusChosen ? FALSE : TRUE;
+    }
+    auto* dialog = reinterpret_cast<OpenDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!dialog) return FALSE;
+    if (message == WM_CTLCOLORSTATIC && IsStatic(reinterpret_cast<HWND>(lParam))) {
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        // Buttons and check boxes (after their toggle), Enter as the default
+        // button or IDOK, Escape and the close box as IDCANCEL. The
+        // procedure decides whether the dialog ends.
+        const DialogHandle handle = dialog->handle;
+        const DialogProc proc = dialog->proc;
+        if (proc) proc(handle, DialogEvent::Command, int(LOWORD(wParam)));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+OpenDialog* NewDialog(DialogProc proc, bool modal) {
+    auto dialog = std::make_unique<OpenDialog>();
+    dialog->handle = nextHandle++;
+    dialog->proc = proc;
+    dialog->modal = modal;
+    OpenDialog* raw = dialog.get();
+    dialogs[raw->handle] = std::move(dialog);
+    return raw;
+}
+
+}  // namespace
+
+bool DialogTookMessage(MSG& message) {
+    for (auto& [handle, dialog] : dialogs)
+        if (!dialog->modal && dialog->window && IsDialogMessageW(dialog->window, &message)) return true;
+    return false;
+}
+
+int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
+    const std::vector<WORD> words = BuildTemplate(t);
+    OpenDialog* dialog = NewDialog(proc, true);
+    const DialogHandle handle = dialog->handle;
+    const INT_PTR result =
+        DialogBoxIndirectParamW(win32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), win32.window,
+                                TemplateDialogProc, LPARAM(dialog));
+    dialogs.erase(handle);
+    return result == -1 ? DIALOG_CANCEL : int(result);
+}
+
+void EndDialog(DialogHandle handle, int result) {
+    OpenDialog* dialog = Find(handle);
+    if (dialog && dialog->window) ::EndDialog(dialog->window, result);
+}
+
+DialogHandle OpenModelessDialog(const DialogTemplate& t, DialogProc proc) {
+    if (!win32.window) return 0;
+    const std::vector<WORD> words = BuildTemplate(t);
+    OpenDialog* dialog = NewDialog(proc, false);
+    HWND window = CreateDialogIndirectParamW(win32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                             win32.window, TemplateDialogProc, LPARAM(dialog));
+    if (!window) {
+        dialogs.erase(dialog->handle);
+        return 0;
+    }
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    return dialog->handle;
+}
+
+void DestroyDialog(DialogHandle handle) {
+    auto it = dialogs.find(handle);
+    if (it == dialogs.end()) return;
+    std::unique_ptr<OpenDialog> dialog = std::move(it->second);
+    dialogs.erase(it);
+    // The messages of its going find no procedure to call.
+    if (dialog->window) {
+        SetWindowLongPtrW(dialog->window, DWLP_USER, 0);
+        DestroyWindow(dialog->window);
+    }
+}
+
+void CloseAllDialogs() {
+    std::vector<DialogHandle> modeless;
+    for (auto& [handle, dialog] : dialogs)
+        if (!dialog->modal) modeless.push_back(handle);
+    for (DialogHandle handle : modeless) DestroyDialog(handle);
+}
+
+void MoveDialog(DialogHandle handle, int32_t screenX, int32_t screenY) {
+    OpenDialog* dialog = Find(handle);
+    if (dialog && dialog->window)
+        SetWindowPos(dialog->window, nullptr, screenX, screenY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetDialogTitle(DialogHandle handle, const std::string& text) {
+    OpenDialog* dialog = Find(handle);
+    if (dialog && dialog->window) SetWindowTextW(dialog->window, Widen(text).c_str());
+}
+
+void SetDialogItemText(DialogHandle handle, int id, const std::string& text) {
+    HWND control = Control(handle, id);
+    if (!control) return;
+    SetWindowTextW(control, Widen(text).c_str());
+    if (IsStatic(control)) RepaintPlace(control);
+}
+
+std::string DialogItemText(DialogHandle handle, int id) {
+    HWND control = Control(handle, id);
+    if (!control) return {};
+    std::wstring text(std::size_t(GetWindowTextLengthW(control)) + 1, L'\0');
+    const int length = GetWindowTextW(control, text.data(), int(text.size()));
+    return Narrow(text.data(), length);
+}
+
+void EnableDialogItem(DialogHandle handle, int id, bool enabled) {
+    HWND control = Control(handle, id);
+    if (!control || bool(IsWindowEnabled(control)) == enabled) return;
+    EnableWindow(control, enabled);
+    if (IsStatic(control)) RepaintPlace(control);
+}
+
+bool IsDialogItemChecked(DialogHandle handle, int id) {
+    HWND control = Control(handle, id);
+    return control && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetDialogItemChecked(DialogHandle handle, int id, bool checked) {
+    if (HWND control = Control(handle, id)) SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void FocusDialogItem(DialogHandle handle, int id) {
+    OpenDialog* dialog = Find(handle);
+    HWND control = Control(handle, id);
+    if (!dialog || !control) return;
+    // The dialog's own way, so the default button follows the focus.
+    SendMessageW(dialog->window, WM_NEXTDLGCTL, WPARAM(control), TRUE);
+    if (dialog->initialising) dialog->focusChosen = true;
+}

@@ -1,0 +1,59 @@
+// Shared by the files of the Win32 backend only.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct Win32State {
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    MainWindowHandlers handlers{};
+    HMENU menu = nullptr;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    // A menu described before the window exists is built with it.
+    const MenuEntry* pendingMenu = nullptr;
+    int pendingMenuCount = 0;
+    // The off-screen image of the client area, kept between paints.
+    HDC surfaceDc = nullptr;
+    HBITMAP surfaceBitmap = nullptr;
+    HGDIOBJ surfaceOldBitmap = nullptr;
+    uint32_t* surfacePixels = nullptr;
+    int32_t surfaceWidth = 0;
+    int32_t surfaceHeight = 0;
+    // The status strip's font, at the window's DPI.
+    HFONT textFont = nullptr;
+    UINT textFontDpi = 0;
+};
+extern Win32State win32;
+
+std::wstring Widen(const std::string& utf8);
+std::string Narrow(const std::wstring& wide);
+std::string Narrow(const wchar_t* wide, int length);
+
+// Dots per inch of the main window's monitor (96 before the window exists).
+UINT WindowDpi();
+// Builds the bar from the tree into the window.
+void BuildMenuBarNow(const MenuEntry* entries, int count);
+// Fits the information item on the bar into the room the menus leave.
+void RefitInfoItem();
+void ForgetMenus();
+void CloseAllDialogs();
+// Gives a modeless dialog its keys (Tab, Enter, Escape); true when it took
+// the message.
+bool DialogTookMessage(MSG& message);
+// The longest run of whole characters of text, followed by an ellipsis,
+// that measures at most width; the text itself when it fits.
+std::wstring ElideText(HDC dc, const std::wstring& text, int width);
+// The font dialogs and message boxes use, at this DPI; the caller deletes it.
+HFONT CreateMessageFont(UINT dpi);

@@ -1,0 +1,235 @@
+// The menu bar built from the tree description, captions and check marks.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "platform/win32/win32_internal.h"
+
+namespace {
+
+struct TopItem {
+    HMENU popup = nullptr;  // the menu it opens, or none for a command on the bar
+    int commandId = 0;
+    bool info = false;      // the information item, fitted into the room left
+};
+
+// Where a command's item stands: its menu and its position there.
+struct ItemPlace {
+    HMENU menu;
+    UINT position;
+};
+
+std::vector<TopItem> topItems;
+std::multimap<int, ItemPlace> commandItems;
+std::wstring infoCaption;  // as set, before eliding
+std::wstring infoShown;    // what fits
+int infoPosition = -1;
+
+void SetItemText(HMENU menu, UINT position, const std::wstring& text) {
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_STRING;
+    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
+    SetMenuItemInfoW(menu, position, TRUE, &item);
+}
+
+std::wstring ItemText(HMENU menu, UINT position) {
+    wchar_t buffer[512];
+    const int length = GetMenuStringW(menu, position, buffer, int(std::size(buffer)), MF_BYPOSITION);
+    return std::wstring(buffer, std::size_t(std::max(length, 0)));
+}
+
+HFONT CreateMenuFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) return nullptr;
+    return CreateFontIndirectW(&metrics.lfMenuFont);
+}
+
+int TextWidth(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    return size.cx;
+}
+
+}  // namespace
+
+std::wstring ElideText(HDC dc, const std::wstring& text, int width) {
+    if (TextWidth(dc, text) <= width) return text;
+    const std::wstring ellipsis = L"\u2026";
+    if (TextWidth(dc, ellipsis) > width) return {};
+    // Cut points between whole characters only: never inside a surrogate
+    // pair, so the caption never ends in half of a character.
+    std::vector<std::size_t> cuts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] < 0xDC00 || text[i] > 0xDFFF) cuts.push_back(i);
+    std::size_t low = 0;
+    std::size_t high = cuts.size() - 1;  // cuts[0] == 0 always fits
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (TextWidth(dc, text.substr(0, cuts[mid]) + ellipsis) <= width) low = mid;
+        else high = mid - 1;
+    }
+    return text.substr(0, cuts[low]) + ellipsis;
+}
+
+void RefitInfoItem() {
+    if (!win32.window || !win32.menu || infoPosition < 0) return;
+    RECT window{};
+    GetWindowRect(win32.window, &window);
+    MENUBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    int barRight = window.right;
+    if (GetMenuBarInfo(win32.window, OBJID_MENU, 0, &bar) && bar.rcBar.right > bar.rcBar.left)
+        barRight = bar.rcBar.right;
+    // The menus before the item: where the last ends, and how much room an
+    // item takes beyond its text.
+    HDC dc = GetDC(win32.window);
+    HFONT font = CreateMenuFont(WindowDpi());
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+    int used = 0;
+    int padding = 2 * GetSystemMetricsForDpi(SM_CXEDGE, WindowDpi()) + 8;
+    for (int i = 0; i < infoPosition; ++i) {
+        RECT item{};
+        if (GetMenuItemRect(win32.window, win32.menu, UINT(i), &item) && item.right > item.left) {
+            used = std::max<int>(used, item.right - bar.rcBar.left);
+            padding = std::max<int>(padding, (item.right - item.left) - TextWidth(dc, ItemText(win32.menu, UINT(i))));
+        }
+    }
+    const int room = (barRight - bar.rcBar.left) - used - padding - 1;
+    std::wstring fitted = ElideText(dc, infoCaption, std::max(room, 0));
+    if (oldFont) SelectObject(dc, oldFont);
+    if (font) DeleteObject(font);
+    ReleaseDC(win32.window, dc);
+    if (fitted == infoShown) return;
+    infoShown = fitted;
+    // An empty caption would let the item collapse into a separator-like stub.
+    SetItemText(win32.menu, UINT(infoPosition), infoShown.empty() ? std::wstring(L" ") : infoShown);
+    DrawMenuBar(win32.window);
+}
+
+void ForgetMenus() {
+    topItems.clear();
+    commandItems.clear();
+    infoCaption.clear();
+    infoShown.clear();
+    infoPosition = -1;
+}
+
+void BuildMenuBarNow(const MenuEntry* entries, int count) {
+    HMENU old = win32.menu;
+    ForgetMenus();
+    HMENU bar = CreateMenu();
+    // The menu open at each depth; depth 0 is the bar.
+    std::vector<HMENU> open(16, nullptr);
+    open[0] = bar;
+    std::vector<UINT> filled(16, 0);
+    for (int i = 0; i < count; ++i) {
+        const MenuEntry& e = entries[i];
+        if (e.depth < 0 || e.depth >= int(open.size()) - 1) continue;
+        HMENU parent = open[std::size_t(e.depth)];
+        if (!parent) continue;
+        const bool opensMenu = i + 1 < count && entries[i + 1].depth == e.depth + 1;
+        const std::wstring caption = e.caption ? Widen(e.caption) : std::wstring();
+        const UINT position = filled[std::size_t(e.depth)]++;
+        if (!e.caption && e.depth > 0) {
+            AppendMenuW(parent, MF_SEPARATOR, 0, nullptr);
+        } else if (opensMenu) {
+            HMENU popup = CreatePopupMenu();
+            AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
+            open[std::size_t(e.depth) + 1] = popup;
+            filled[std::size_t(e.depth) + 1] = 0;
+            if (e.depth == 0) topItems.push_back({popup, 0, false});
+        } else {
+            AppendMenuW(parent, MF_STRING, UINT_PTR(e.commandId), caption.c_str());
+            commandItems.emplace(e.commandId, ItemPlace{parent, position});
+            if (e.depth == 0) {
+                // The first command on the bar shows the cell under the
+                // pointer and takes the room the menus leave.
+                const bool info = infoPosition < 0;
+                if (info) {
+                    infoPosition = int(topItems.size());
+                    infoCaption = caption;
+                    infoShown = caption;
+                }
+                topItems.push_back({nullptr, e.commandId, info});
+            }
+        }
+    }
+    win32.menu = bar;
+    SetMenu(win32.window, bar);
+    if (old) DestroyMenu(old);
+    RefitInfoItem();
+}
+
+void BuildMenuBar(const MenuEntry* entries, int count) {
+    if (!win32.window) {
+        win32.pendingMenu = entries;
+        win32.pendingMenuCount = count;
+        return;
+    }
+    BuildMenuBarNow(entries, count);
+}
+
+void SetCommandCaption(int commandId, const std::string& caption) {
+    if (!win32.menu) return;
+    const std::wstring text = Widen(caption);
+    if (infoPosition >= 0 && topItems[std::size_t(infoPosition)].commandId == commandId) {
+        infoCaption = text;
+        RefitInfoItem();
+    }
+    auto [first, last] = commandItems.equal_range(commandId);
+    for (auto it = first; it != last; ++it)
+        if (!(it->second.menu == win32.menu && int(it->second.position) == infoPosition))
+            SetItemText(it->second.menu, it->second.position, text);
+}
+
+void SetTopLevelCaption(int position, const std::string& caption) {
+    if (!win32.menu || position < 0 || position >= int(topItems.size())) return;
+    if (topItems[std::size_t(position)].info) {
+        infoCaption = Widen(caption);
+        RefitInfoItem();
+        return;
+    }
+    SetItemText(win32.menu, UINT(position), Widen(caption));
+    // The menus take a new width: the information item follows.
+    RefitInfoItem();
+}
+
+void SetSubmenuCaption(int topPosition, int entryPosition, const std::string& caption) {
+    if (topPosition < 0 || topPosition >= int(topItems.size())) return;
+    HMENU menu = topItems[std::size_t(topPosition)].popup;
+    if (!menu || entryPosition < 0 || entryPosition >= GetMenuItemCount(menu)) return;
+    if (GetMenuState(menu, UINT(entryPosition), MF_BYPOSITION) & MF_SEPARATOR) return;
+    SetItemText(menu, UINT(entryPosition), Widen(caption));
+}
+
+void SetCommandChecked(int commandId, bool checked) {
+    auto [first, last] = commandItems.equal_range(commandId);
+    for (auto it = first; it != last; ++it)
+        CheckMenuItem(it->second.menu, it->second.position, MF_BYPOSITION | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
+bool IsCommandChecked(int commandId) {
+    auto it = commandItems.find(commandId);
+    return it != commandItems.end() &&
+           (GetMenuState(it->second.menu, it->second.position, MF_BYPOSITION) & MF_CHECKED) != 0;
+}
+
+std::string CommandCaption(int commandId) {
+    if (infoPosition >= 0 && topItems[std::size_t(infoPosition)].commandId == commandId) return Narrow(infoCaption);
+    auto it = commandItems.find(commandId);
+    return it != commandItems.end() ? Narrow(ItemText(it->second.menu, it->second.position)) : std::string();
+}
+
+void RedrawMenuBar() {
+    if (!win32.window) return;
+    RefitInfoItem();
+    DrawMenuBar(win32.window);
+}
+
+std::string MenuBarItemText(int position) {
+    if (!win32.menu || position < 0 || position >= int(topItems.size())) return {};
+    if (topItems[std::size_t(position)].info) return Narrow(infoShown);
+    return Narrow(ItemText(win32.menu, UINT(position)));
+}

@@ -1,0 +1,43 @@
+// The strips as the desktop backend carries them in the program's resources.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/view/view_fixture.h"
+#include "view/tiles.h"
+
+namespace {
+
+// Every one of the 49 strips is built into the program, loads with 10 x 4
+// tiles of its size, and carries exactly the committed file's pixels.
+TEST(Tiles, AllFortyNineResourcesLoad) {
+    LoadTileSets();
+    for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
+        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+            const std::string name = TileResourceName(s, k);
+            const int32_t t = tileSizeTable[size_t(k)].tileSize;
+            const TileStrip& strip = tileBitmaps[size_t(s)][size_t(k)];
+            ASSERT_EQ(strip.width, 10 * t) << name;
+            ASSERT_EQ(strip.height, 4 * t) << name;
+            PixelImage file;
+            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (name + ".bmp"), file)) << name;
+            ASSERT_EQ(strip.pixels, file.pixels) << name;
+        }
+    }
+    PixelImage missing;
+    EXPECT_FALSE(LoadBitmapResource("TILES_NOSUCHSTYLE_16", missing));
+    ReleaseTileSets();
+    EXPECT_EQ(tileBitmaps[1][4].width, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (at build time) needs no desktop.
+    if (!GTEST_FLAG_GET(list_tests)) StartPlatform(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    StopPlatform();
+    return result;
+}
