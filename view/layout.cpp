@@ -5,6 +5,7 @@
 #include "view/window_fit.h"
 
 std::array<TileSizeChoice, 11> tileChoiceByDims{0, 4, 4, 4, 4, 3, 3, 2, 2, 1, 1};
+TileSizeChoice tutorialTileChoice = NO_TILE_OVERRIDE;
 BoardLayout boardLayout;
 CellIndex hoveredCell = NO_CELL;
 CellCoord hoveredCoord = NoCellCoord();
@@ -16,6 +17,7 @@ int32_t TableDepth(int32_t dimCount) {
 }
 
 TileSizeChoice CurrentTileChoice() {
+    if (tutorialTileChoice >= 0 && tutorialTileChoice < TILE_SIZE_COUNT) return tutorialTileChoice;
     const int32_t dims = fieldShape.dimCount;
     TileSizeChoice choice = (dims >= 0 && dims <= 10) ? tileChoiceByDims[dims] : 0;
     // A hand-edited settings file may carry anything; fall back to 4 pixels.

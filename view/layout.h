@@ -79,6 +79,10 @@ extern CellCoord hoveredCoord;
 
 // Number of table levels, the board itself included (2 ... 5).
 int32_t TableDepth(int32_t dimCount);
+// The tutorial draws its positions at one size of its own, whatever the
+// player chose; NO_TILE_OVERRIDE outside it.
+constexpr TileSizeChoice NO_TILE_OVERRIDE = -1;
+extern TileSizeChoice tutorialTileChoice;
 TileSizeChoice CurrentTileChoice();
 int32_t CurrentTileSize();
 int32_t CurrentTileGap();

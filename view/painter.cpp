@@ -23,6 +23,8 @@ namespace {
 constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
+constexpr uint32_t TASK_FRAME_COLOUR = 0xFFD02818;
+constexpr uint32_t BOX_TINT = 0xFFFFD84A;
 
 // Fills (left, top, right, bottom), right and bottom exclusive, clipped to
 // the surface. 64-bit bounds: frames of huge boards lie far outside.
@@ -50,10 +52,39 @@ void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, i
     FillRect(s, right - line, top, right, bottom, colour);
 }
 
+// A task frame: dark inside, light outside, so it shows on every tile; at
+// the tutorial's large tiles a red band between keeps it off the bevel.
 void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
+    // In the board's scaled lines: at ratio 2 every line is two pixels.
     const int32_t line = boardLayout.line;
     FrameRectangle(s, sx + line, sy + line, sx + t, sy + t, BLACK, line);
     FrameRectangle(s, sx, sy, sx + t - line, sy + t - line, WHITE, line);
+    if (t >= 16 * line) FrameRectangle(s, sx + 2 * line, sy + 2 * line, sx + t - 2 * line, sy + t - 2 * line,
+                                       TASK_FRAME_COLOUR, 2 * line);
+}
+
+// Blends the colour half into every pixel of the square, clipped.
+void TintSquare(PaintSurface& s, int64_t left, int64_t top, int32_t t, uint32_t colour) {
+    const int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+    const int64_t x1 = std::min<int64_t>(left + t, s.width), y1 = std::min<int64_t>(top + t, s.height);
+    const uint32_t half = (colour >> 1) & 0x7F7F7F;
+    for (int64_t y = y0; y < y1; ++y) {
+        uint32_t* row = s.pixels + y * s.stride;
+        for (int64_t x = x0; x < x1; ++x) row[x] = 0xFF000000 | (((row[x] >> 1) & 0x7F7F7F) + half);
+    }
+}
+
+// Tutorial mode: the whole box of the number under the pointer is tinted,
+// open cells included, so a neighbourhood shows its shape in any dimension.
+void TintHoveredBox(PaintSurface& s, int32_t t) {
+    if (gameMode != MODE_TUTORIAL || !IsCellIndex(hoveredCell)) return;
+    const auto centre = std::size_t(hoveredCell);
+    if ((state[centre] & STATE_OPENED) == 0 || content[centre] == CONTENT_BOMB || content[centre] == 0) return;
+    ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex k) {
+        const auto i = std::size_t(k);
+        if (i >= boardLayout.cellX.size() || i >= boardLayout.cellY.size()) return;
+        TintSquare(s, int64_t(boardLayout.cellX[i]) - scrollX, int64_t(boardLayout.cellY[i]) - scrollY, t, BOX_TINT);
+    });
 }
 
 // The levels whose frames the player asked for and the field has.
@@ -294,6 +325,7 @@ void PaintBoard(PaintSurface& surface) {
         case 32: PaintCells<32>(surface, strip, count, t); break;
         default: PaintCells<0>(surface, strip, count, t); break;
     }
+    TintHoveredBox(surface, t);
     PaintFrames(surface);
     if (menuBarDirty) {
         menuBarDirty = false;
@@ -341,7 +373,7 @@ void PaintStatusLine(PaintSurface& surface) {
     // window's whole logical pixels may give it a device row more than the fit.
     const int64_t bottom = std::max<int64_t>(int64_t(statusTop) + fitLengths.statusHeight, surface.height);
     FillRect(surface, 0, statusTop, std::max(windowWidth, surface.width), bottom, STATUS_COLOUR);
-    if (gameMode == MODE_TUTORIAL) return;
+    if (gameMode == MODE_TUTORIAL && !statusShownInTutorial) return;
     DrawSurfaceText(surface, DeviceLength(10, surface.pixelRatio), statusTop, StatusText());
 }
 

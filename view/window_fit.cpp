@@ -1,8 +1,11 @@
 #include "view/window_fit.h"
 
+#include <algorithm>
+
 #include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
+#include "view/ticker.h"
 #include "view/view_state.h"
 
 int32_t screenWidth = 800;
@@ -17,6 +20,8 @@ int32_t statusTop = 0;
 int32_t scrollX = 0;
 int32_t scrollY = 0;
 SystemMetrics fitMetrics;
+EdgeHold edgeHoldX;
+EdgeHold edgeHoldY;
 
 FitLengths FitLengthsFor(double pixelRatio) {
     return {DeviceLength(MIN_WINDOW_WIDTH, pixelRatio), DeviceLength(STATUS_HEIGHT, pixelRatio),
@@ -52,6 +57,7 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     }
     scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
     scrollY = 0;
+    edgeHoldX = edgeHoldY = EdgeHold{};
     statusTop = windowHeight - chrome;
     return placement;
 }
@@ -72,28 +78,37 @@ bool InClientArea(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < width && y < height;
 }
 
+int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent) {
+    const int32_t first = fitLengths.scrollStep;
+    const int32_t fastest = std::max<int32_t>(first, int32_t(int64_t(screenExtent) * TICK_PERIOD / 1000));
+    const int32_t doublings = std::clamp<int32_t>(ticksInBand / SCROLL_DOUBLING_TICKS, 0, 16);
+    return std::min<int32_t>(int32_t(int64_t(first) << doublings), fastest);
+}
+
+namespace {
+
+// One axis: towards the start (band -1) or the end (+1) by the step the
+// time in that band has reached, never past 0 or the greatest offset.
+void ScrollAxis(int32_t& scroll, EdgeHold& hold, int32_t band, int32_t greatest, int32_t screenExtent) {
+    if (band != hold.band) hold = EdgeHold{band, 0};
+    if (band == 0) return;
+    const int32_t step = EdgeScrollStep(hold.ticks, screenExtent);
+    if (hold.ticks < SCROLL_DOUBLING_TICKS * 16) ++hold.ticks;
+    scroll = band < 0 ? std::max(scroll - step, 0) : std::min(scroll + step, greatest);
+}
+
+}  // namespace
+
 void EdgeScroll() {
-    if (!pointerInClientArea) return;
+    // Only a pointer inside the client area scrolls; one outside it, like
+    // one outside the bands, starts the next scroll slowly again.
+    auto band = [](bool across, bool start, bool end) { return !across ? 0 : start ? -1 : end ? 1 : 0; };
+    const bool acrossX = pointerInClientArea && wantedWidth > screenWidth;
+    const bool acrossY = pointerInClientArea && wantedHeight > screenHeight;
     const int32_t zone = fitLengths.edgeZone;
-    const int32_t step = fitLengths.scrollStep;
-    if (wantedWidth > screenWidth) {
-        if (mouseX < zone) {
-            scrollX -= step;
-            if (scrollX < 0) scrollX = 0;
-        }
-        if (mouseX > windowWidth - zone) {
-            scrollX += step;
-            if (scrollX > wantedWidth - windowWidth) scrollX = wantedWidth - windowWidth;
-        }
-    }
-    if (wantedHeight > screenHeight) {
-        if (mouseY < zone) {
-            scrollY -= step;
-            if (scrollY < 0) scrollY = 0;
-        }
-        if (mouseY > windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone) {
-            scrollY += step;
-            if (scrollY > wantedHeight - windowHeight) scrollY = wantedHeight - windowHeight;
-        }
-    }
+    const int32_t bottomBand = windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone;
+    ScrollAxis(scrollX, edgeHoldX, band(acrossX, mouseX < zone, mouseX > windowWidth - zone),
+               wantedWidth - windowWidth, screenWidth);
+    ScrollAxis(scrollY, edgeHoldY, band(acrossY, mouseY < zone, mouseY > bottomBand), wantedHeight - windowHeight,
+               screenHeight);
 }

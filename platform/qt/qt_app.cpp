@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
@@ -281,28 +283,71 @@ BoardWidget::BoardWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void BoardWidget::paintEvent(QPaintEvent*) {
-    // The game draws device pixels: the image has as many as the widget
-    // covers on this screen, and is copied without any scaling.
+namespace {
+
+// The toolkit's own image behind the widget, when the game may draw into it
+// directly: a plain 32-bit image, one pixel per pixel, the widget at a whole
+// offset inside it. Then the only copy of a frame is the toolkit's own to
+// the screen.
+QImage* PresentedImage(QPainter& painter, const QWidget& widget, QPoint& origin) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    QBackingStore* store = widget.window()->backingStore();
+    if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const bool plain = image->format() == QImage::Format_RGB32 ||
+                       image->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!plain || image->devicePixelRatio() != 1.0 || !image->isDetached()) return nullptr;
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate) return nullptr;
+    origin = transform.map(QPoint(0, 0));
+    if (!image->rect().contains(QRect(origin, widget.size()))) return nullptr;
+    return image;
+}
+
+}  // namespace
+
+void BoardWidget::paintEvent(QPaintEvent* event) {
+    if (!platform.handlers.paint) return;
+    QPainter painter(this);
+    PaintSurface surface;
+    // While the game draws, other widgets may only be scheduled for painting.
+    struct Flag {
+        bool& on;
+        explicit Flag(bool& f) : on(f) { on = true; }
+        ~Flag() { on = false; }
+    } paintingNow(painting);
+    QPoint origin;
+    if (QImage* presented = PresentedImage(painter, *this, origin)) {
+        image = QImage();
+        surface.stride = int32_t(presented->bytesPerLine() / 4);
+        surface.pixels = reinterpret_cast<uint32_t*>(presented->bits()) + origin.y() * surface.stride + origin.x();
+        surface.width = width();
+        surface.height = height();
+        surface.native = presented;
+        platform.handlers.paint(surface);
+        // The game drew the whole client area, the toolkit shows only the
+        // part it asked for: the rest follows in a paint of its own.
+        if (!event->region().contains(rect())) update();
+        return;
+    }
+    // The game draws device pixels: on a screen at another ratio than 1 the
+    // image has as many as the widget covers there, and is copied without
+    // any scaling.
     const double ratio = devicePixelRatio();
     const QSize device(DeviceCeil(width()), DeviceCeil(height()));
     if (image.size() != device || image.devicePixelRatio() != ratio) {
         image = QImage(device, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
-        image.fill(Qt::gray);
     }
     if (image.isNull()) return;
-    PaintSurface surface;
     surface.pixels = reinterpret_cast<uint32_t*>(image.bits());
     surface.width = image.width();
     surface.height = image.height();
     surface.stride = int32_t(image.bytesPerLine() / 4);
     surface.pixelRatio = ratio;
     surface.native = &image;
-    painting = true;
-    if (platform.handlers.paint) platform.handlers.paint(surface);
-    painting = false;
-    QPainter painter(this);
+    platform.handlers.paint(surface);
     painter.drawImage(0, 0, image);
 }
 

@@ -466,7 +466,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         ++items;
         EXPECT_NE(FindCommand(menuTree[i].commandId), nullptr) << menuTree[i].commandId;
     }
-    EXPECT_EQ(items, 55);
+    EXPECT_EQ(items, 59);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
     // Rows do not overlap, so one id has one action.

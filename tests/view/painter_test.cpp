@@ -335,7 +335,11 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     EXPECT_EQ(at(marked, 1, 5), 0xFF000000u);   // black beside it
     EXPECT_EQ(at(marked, 30, 5), 0xFFFFFFFFu);
     EXPECT_EQ(at(marked, 31, 5), 0xFF000000u);
-    EXPECT_EQ(at(marked, 2, 5), CodedPixel(0, 3, 2, 5));
+    // At large tiles a red band inside keeps the frame off the bevel.
+    EXPECT_EQ(at(marked, 2, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 3, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 29, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 4, 5), CodedPixel(0, 3, 4, 5));
     EXPECT_EQ(g.At(20, statusTop + 5), 0xFFC0C0C0u);  // the tutorial's strip is empty grey
 
     // One step right: the first column starts at a negative x and is not drawn.
