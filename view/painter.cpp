@@ -343,8 +343,11 @@ void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize) {
     // line has the edge colour.
     const int32_t line = boardLayout.line;
     const int32_t width = HoverFrameWidth(CurrentTileSize()) * line;
+    // Over the board only: the status strip covers the cells beneath it.
+    PaintSurface board = surface;
+    board.height = std::clamp(statusTop, 0, surface.height);
     for (int32_t ring = 1; ring <= width; ++ring)
-        FrameRectangle(surface, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
+        FrameRectangle(board, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
                        ring > width - line ? look.hoverEdge : look.hover, 1);
 }
 
