@@ -151,19 +151,21 @@ void ClickFigure() {
     SendMouse(board, QEvent::MouseMove, Qt::NoButton, at);
     Settle(100);
     std::mt19937 rng(3);
-    std::vector<double> latency;
+    std::vector<double> latency, handlers;
     for (int i = 0; i < 60; ++i) {
         Settle(double(rng() % 40));  // any phase of the ticker
         const int before = paintCounter.paints;
         const double start = WallMs();
         SendMouse(board, QEvent::MouseButtonPress, Qt::RightButton, at);
         SendMouse(board, QEvent::MouseButtonRelease, Qt::RightButton, at);
+        handlers.push_back(WallMs() - start);
         while (paintCounter.paints == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         latency.push_back(WallMs() - start);
     }
     std::sort(latency.begin(), latency.end());
-    std::printf("click to frame on 10D (right click with its record save): median %.2f ms (%.2f to %.2f ms)\n",
-                Median(latency), latency.front(), latency.back());
+    std::printf("click to frame on 10D (right click with its record save): median %.2f ms (%.2f to %.2f ms),"
+                " of which the handlers %.2f ms\n",
+                Median(latency), latency.front(), latency.back(), Median(handlers));
     std::fflush(stdout);
 }
 

@@ -1,7 +1,9 @@
-// printf formatting of the translatable format texts into fixed buffers: a
-// long result is cut at the buffer's end, and never inside a UTF-8 character.
+// printf formatting of the translatable format texts and notices into
+// bounded text: a long result is cut at the limit, never inside a UTF-8
+// character.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <string>
 
@@ -9,6 +11,4 @@ constexpr std::size_t MAX_BOUNDED_BYTES = 255;
 
 // At most min(maxBytes, MAX_BOUNDED_BYTES) bytes; empty if printf fails.
 std::string FormatBounded(std::size_t maxBytes, const char* format, ...);
-// The length of the longest prefix of text[0 .. length) that does not end in
-// the middle of a UTF-8 character.
-std::size_t WholeUtf8Length(const char* text, std::size_t length);
+std::string FormatBoundedList(std::size_t maxBytes, const char* format, std::va_list args);

@@ -29,6 +29,7 @@ constexpr TextId TEXT_SAVE_FAILED = 73;
 constexpr TextId TEXT_LOAD_FAILED = 74;
 constexpr TextId TEXT_NO_STEP_TABLE = 75;
 
+// The tutorial's general refusal, shown in its window's feedback line.
 constexpr TextId TEXT_NOT_THIS_TASK = 76;
 
 // The custom level dialog and its refusals.
@@ -60,8 +61,22 @@ constexpr TextId TEXT_FIRST_LEVEL_NAME = 96;
 constexpr TextId TEXT_TUTORIAL_QUESTION_TITLE = 112;
 constexpr TextId TEXT_TUTORIAL_QUESTION = 113;
 
-// 114 ... 223: the tutorial's step texts, one per step in step order.
+// 114 ... 223: the tutorial's block. First the step texts, one per step in
+// step order (114 ... 197), then the feedback lines of its window, the
+// window's answer button, and the help page.
 constexpr TextId FIRST_TUTORIAL_TEXT = 114;
+constexpr TextId TEXT_FEEDBACK_NEEDS_CHORD = 198;
+constexpr TextId TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH = 199;
+constexpr TextId TEXT_FEEDBACK_BOMB = 200;
+constexpr TextId TEXT_FEEDBACK_OTHER_BUTTON = 201;
+constexpr TextId TEXT_FEEDBACK_DONE = 202;
+constexpr TextId TEXT_FEEDBACK_CHORD_TRIED = 203;
+constexpr TextId TEXT_FEEDBACK_SOLVED = 204;
+constexpr TextId TEXT_SHOW_ANSWER = 205;
+constexpr TextId TEXT_HOW_TO_PLAY = 206;  // the menu item and the help page's title
+// 207 ... 223: the paragraphs of the help page.
+constexpr TextId FIRST_HELP_TEXT = 207;
+constexpr TextId LAST_HELP_TEXT = 223;
 
 // The player's files and the one running copy.
 constexpr TextId TEXT_UNREADABLE_FILE = 224;       // the file's path follows

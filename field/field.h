@@ -79,21 +79,35 @@ struct NeighbourBox {
 };
 NeighbourBox BoxAround(const CellCoord& centre);
 NeighbourBox BoxAround(const FieldShape& shape, const CellCoord& centre);
+// How many cells the box holds, centre included.
+int32_t BoxCellCount(const NeighbourBox& box);
 
+// The index steps by strides: one addition per visited cell, and the
+// dimensions the box spans only one cell of (every dimension of size 1)
+// take no part in the walk at all.
 template <typename Visit>
 void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visit) {
     const NeighbourBox box = BoxAround(shape, centre);
-    CellCoord w = box.low;
+    std::array<int32_t, MAX_DIMS> extent{}, stride{}, step{};
+    int spanned = 0;
+    CellIndex index = 0;
+    for (int d = 0; d < MAX_DIMS; ++d) {
+        index += box.low[d] * shape.strides[d];
+        if (box.high[d] - box.low[d] < 2) continue;
+        extent[spanned] = box.high[d] - box.low[d];
+        stride[spanned] = shape.strides[d];
+        ++spanned;
+    }
     for (;;) {
-        visit(CoordToIndex(shape, w));
-        w[0] += 1;
-        for (int d = 0; d < MAX_DIMS - 1; ++d) {
-            if (w[d] == box.high[d]) {
-                w[d] = box.low[d];
-                w[d + 1] += 1;
-            }
+        visit(index);
+        int d = 0;
+        for (; d < spanned; ++d) {
+            index += stride[d];
+            if (++step[d] < extent[d]) break;
+            index -= extent[d] * stride[d];
+            step[d] = 0;
         }
-        if (w[MAX_DIMS - 1] == box.high[MAX_DIMS - 1]) return;
+        if (d == spanned) return;
     }
 }
 

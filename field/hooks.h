@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "field/field.h"
+#include "field/moves.h"
 
 struct GameHooks {
     // Level creation, in the order it calls them.
@@ -23,7 +25,10 @@ struct GameHooks {
     // Stores the pointer position of a button message and returns the cell
     // under it (the hit test with the scroll offsets applied), or NO_CELL.
     CellIndex (*cellAtPointer)(int32_t clientX, int32_t clientY) = [](int32_t, int32_t) { return NO_CELL; };
-    bool (*tutorialClickAllowed)(CellState taskBit) = [](CellState) { return true; };
+    // Tutorial mode: the move has been made on the board, before holds the
+    // cell states it had. False refuses it, and the board is put back.
+    bool (*tutorialJudgesMove)(CellIndex cell, MoveKind kind, const std::vector<CellState>& before) =
+        [](CellIndex, MoveKind, const std::vector<CellState>&) { return true; };
     void (*saveGameRecord)() = [] {};
     void (*requestRepaint)() = [] {};
     void (*showTextMessage)(const std::string& text) = [](const std::string&) {};

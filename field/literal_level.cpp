@@ -6,7 +6,7 @@ namespace {
 
 void AddBomb(LevelDraft& draft, const CellCoord& c) {
     draft.content[static_cast<std::size_t>(CoordToIndex(draft.shape, c))] = CONTENT_BOMB;
-    ForEachInBox(draft.shape, c, [&draft](CellIndex k) {
+    LiteralForEachInBox(draft.shape, c, [&draft](CellIndex k) {
         CellContent& cell = draft.content[static_cast<std::size_t>(k)];
         if (cell != CONTENT_BOMB) ++cell;
     });
@@ -34,7 +34,7 @@ void LiteralPreOpen(LevelDraft& draft) {
     CellIndex i = 0;
     do {
         if (draft.content[static_cast<std::size_t>(i)] == 0) {
-            ForEachInBox(draft.shape, c, [&draft](CellIndex k) {
+            LiteralForEachInBox(draft.shape, c, [&draft](CellIndex k) {
                 const auto at = static_cast<std::size_t>(k);
                 if (draft.content[at] == CONTENT_BOMB || (draft.state[at] & STATE_OPENED) != 0) return;
                 draft.state[at] |= STATE_OPENED;

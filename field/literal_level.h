@@ -7,6 +7,26 @@
 
 #include "field/level.h"
 
+// The box walk as the rules state it: an odometer over the coordinates, each
+// visited cell's index computed from its coordinate. The oracle of the
+// game's stride walk, ForEachInBox.
+template <typename Visit>
+void LiteralForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visit) {
+    const NeighbourBox box = BoxAround(shape, centre);
+    CellCoord w = box.low;
+    for (;;) {
+        visit(CoordToIndex(shape, w));
+        w[0] += 1;
+        for (int d = 0; d < MAX_DIMS - 1; ++d) {
+            if (w[d] == box.high[d]) {
+                w[d] = box.low[d];
+                w[d + 1] += 1;
+            }
+        }
+        if (w[MAX_DIMS - 1] == box.high[MAX_DIMS - 1]) return;
+    }
+}
+
 // Marks each cell in turn as a bomb and adds one to every other cell of its
 // box that is not a bomb. The draft must be freshly prepared.
 void LiteralAddBombs(LevelDraft& draft, const std::vector<CellIndex>& bombs);

@@ -12,8 +12,49 @@ namespace {
 int16_t SignedContent(CellIndex i) { return static_cast<int16_t>(content[static_cast<std::size_t>(i)]); }
 CellState& StateOf(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
 
+// Both buttons have been down together since they were last both up: the
+// release that comes second belongs to a chord already made.
+bool bothPressed = false;
+
 void SaveIfInPlay() {
     if (gameMode == MODE_PLAY) gameHooks.saveGameRecord();
+}
+
+// After a release: whether it was the second one of a chord; the press is
+// over once both buttons are up.
+bool EndPress() {
+    const bool tail = bothPressed && !leftHeld && !rightHeld;
+    if (!leftHeld && !rightHeld) bothPressed = false;
+    return tail;
+}
+
+// Makes the move, or in tutorial mode lets the tutorial judge it and puts
+// the board back when it is refused. False: a refused move, which a right
+// release hands on to the window's default processing.
+bool MakeMove(CellIndex i, MoveKind kind) {
+    if (kind == MoveKind::Nothing && gameMode != MODE_TUTORIAL) return true;
+    const int32_t closed = fieldCounters.closedCount;
+    if (gameMode == MODE_TUTORIAL) {
+        const std::vector<CellState> before = state;
+        const FieldCounters counters = fieldCounters;
+        ApplyMove(i, kind);
+        if (!gameHooks.tutorialJudgesMove(i, kind, before)) {
+            state = before;
+            fieldCounters = counters;
+            return false;
+        }
+    } else {
+        ApplyMove(i, kind);
+    }
+    if (kind == MoveKind::ChordTail) return true;
+    // Only a move that opened something can win; the game ends once.
+    const bool wins = fieldCounters.closedCount != closed && IsWon();
+    // A winning chord ends the game first and so leaves the record to it; a
+    // single open is recorded, then the end records the finished game.
+    if (wins && kind == MoveKind::Chord) EndGame();
+    SaveIfInPlay();
+    if (wins && kind != MoveKind::Chord) EndGame();
+    return true;
 }
 
 }  // namespace
@@ -29,64 +70,83 @@ void OpenCell(CellIndex i) {
 }
 
 void OpenAround(CellIndex i) {
-    if (!IsCellIndex(i)) return;
-    const CellCoord c = IndexToCoord(i);
-    int32_t flags = 0;
-    ForEachInBox(c, [&flags](CellIndex k) {
-        if ((StateOf(k) & STATE_FLAG) != 0) ++flags;
-    });
-    if (flags != SignedContent(i)) return;
-    // Question marks are opened too: a wrong flag lets a bomb explode.
-    ForEachInBox(c, [](CellIndex k) {
-        if ((StateOf(k) & (STATE_FLAG | STATE_OPENED)) == 0) OpenCell(k);
-    });
-    if (IsWon()) EndGame();
+    const int32_t closed = fieldCounters.closedCount;
+    ApplyMove(i, MoveKind::Chord);
+    if (fieldCounters.closedCount != closed && IsWon()) EndGame();
 }
 
-void LeftButtonDown(int32_t, int32_t) { leftHeld = true; }
-void RightButtonDown(int32_t, int32_t) { rightHeld = true; }
+void ApplyMove(CellIndex i, MoveKind kind) {
+    if (!IsCellIndex(i)) return;
+    CellState& cell = StateOf(i);
+    switch (kind) {
+        case MoveKind::Open: OpenCell(i); break;
+        case MoveKind::Mark:
+            if ((cell & STATE_FLAG) != 0) {
+                cell = static_cast<CellState>((cell & ~STATE_FLAG) | STATE_QUESTION);
+                fieldCounters.flagCount -= 1;
+            } else if ((cell & STATE_QUESTION) != 0) {
+                cell = static_cast<CellState>(cell & ~STATE_QUESTION);
+            } else {
+                cell |= STATE_FLAG;
+                fieldCounters.flagCount += 1;
+            }
+            break;
+        case MoveKind::Chord: {
+            const CellCoord c = IndexToCoord(i);
+            int32_t flags = 0;
+            ForEachInBox(c, [&flags](CellIndex k) {
+                if ((StateOf(k) & STATE_FLAG) != 0) ++flags;
+            });
+            if (flags != SignedContent(i)) return;
+            // Question marks are opened too: a wrong flag lets a bomb explode.
+            ForEachInBox(c, [](CellIndex k) {
+                if ((StateOf(k) & (STATE_FLAG | STATE_OPENED)) == 0) OpenCell(k);
+            });
+            break;
+        }
+        case MoveKind::Nothing:
+        case MoveKind::ChordTail: break;
+    }
+}
+
+void LeftButtonDown(int32_t, int32_t) {
+    leftHeld = true;
+    bothPressed = bothPressed || rightHeld;
+}
+void RightButtonDown(int32_t, int32_t) {
+    rightHeld = true;
+    bothPressed = bothPressed || leftHeld;
+}
 void MiddleButtonDown(int32_t, int32_t) {}
 
 void LeftButtonUp(int32_t x, int32_t y) {
     leftHeld = false;
     // The hook stores the pointer position as well, so it runs in every mode.
     const CellIndex i = gameHooks.cellAtPointer(x, y);
-    if (gameMode == MODE_FINISHED) return;
-    if (!IsCellIndex(i)) return;
-    if (gameMode == MODE_TUTORIAL && !gameHooks.tutorialClickAllowed(STATE_TASK_LEFT)) return;
-    if ((StateOf(i) & (STATE_FLAG | STATE_QUESTION)) != 0) return;
-    if ((StateOf(i) & STATE_OPENED) == 0) {
-        OpenCell(i);
-        SaveIfInPlay();
-    } else if (rightHeld && SignedContent(i) > 0) {
-        OpenAround(i);  // runs the win test itself
-        SaveIfInPlay();
-        return;
+    const bool chordTail = EndPress();
+    if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return;
+    const CellState s = StateOf(i);
+    MoveKind kind = MoveKind::Nothing;
+    if ((s & STATE_OPENED) != 0) {
+        if (rightHeld && SignedContent(i) > 0) kind = MoveKind::Chord;
+        else if (chordTail) kind = MoveKind::ChordTail;
+    } else if ((s & (STATE_FLAG | STATE_QUESTION)) == 0) {
+        kind = MoveKind::Open;
     }
-    if (IsWon()) EndGame();
+    MakeMove(i, kind);
 }
 
 bool RightButtonUp(int32_t x, int32_t y) {
     rightHeld = false;
     const CellIndex i = gameHooks.cellAtPointer(x, y);
-    if (gameMode == MODE_FINISHED) return true;
-    if (!IsCellIndex(i)) return true;
-    if (gameMode == MODE_TUTORIAL && !gameHooks.tutorialClickAllowed(STATE_TASK_RIGHT)) return false;
-    CellState& cell = StateOf(i);
-    if ((cell & STATE_FLAG) != 0) {
-        cell = static_cast<CellState>((cell & ~STATE_FLAG) | STATE_QUESTION);
-        fieldCounters.flagCount -= 1;
-    } else if ((cell & STATE_QUESTION) != 0) {
-        cell = static_cast<CellState>(cell & ~STATE_QUESTION);
-    } else if ((cell & STATE_OPENED) != 0) {
-        if (!(leftHeld && SignedContent(i) >= 1)) return true;
-        OpenAround(i);
-    } else {
-        cell |= STATE_FLAG;
-        fieldCounters.flagCount += 1;
+    const bool chordTail = EndPress();
+    if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return true;
+    MoveKind kind = MoveKind::Mark;
+    if ((StateOf(i) & STATE_OPENED) != 0) {
+        if (leftHeld && SignedContent(i) >= 1) kind = MoveKind::Chord;
+        else kind = chordTail ? MoveKind::ChordTail : MoveKind::Nothing;
     }
-    SaveIfInPlay();
-    return true;
+    return MakeMove(i, kind);
 }
 
 void EditorCharacter(char32_t ch, CellIndex hovered) {

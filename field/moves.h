@@ -15,8 +15,21 @@ extern GameMode gameMode;
 extern bool leftHeld;
 extern bool rightHeld;
 
+// What a button release does to the cell under the pointer.
+enum class MoveKind {
+    Open,       // a left release on a closed, unmarked cell
+    Mark,       // a right release on a closed cell: flag, question mark, plain
+    Chord,      // a release on an open number while the other button is held
+    Nothing,    // a release that changes nothing (an open cell, a mark under the left button)
+    ChordTail,  // the second release of a chord, which has been made already
+};
+
 void OpenCell(CellIndex index);
+// A chord: when the flags around the number match it, every closed cell
+// around it without a flag opens; then the win test.
 void OpenAround(CellIndex index);
+// The move's change to the board alone, without a save or the win test.
+void ApplyMove(CellIndex index, MoveKind kind);
 
 // Button handlers, with the pointer position of the message in client pixels.
 // RightButtonUp returns false when the message is to go on to default

@@ -144,9 +144,11 @@ bool WritePlayerFile(const fs::path& requested, std::string_view bytes, const fs
     // and neither is a file the player may not write.
     OsFile existing;
     if (status.type() != fs::file_type::regular || !OpenExistingForWriting(target, existing)) return false;
+    // Closed before the rename: Windows never renames over an open file.
+    CloseFile(existing);
     switch (WriteBesideAndRename(target, bytes, true)) {
     case BesideOutcome::Written: return true;
-    case BesideOutcome::FolderRefused: return RewriteInPlace(existing, bytes);
+    case BesideOutcome::FolderRefused: return OpenExistingForWriting(target, existing) && RewriteInPlace(existing, bytes);
     case BesideOutcome::Failed: break;
     }
     return false;

@@ -10,6 +10,7 @@
 #include "common/line_reader.h"
 #include "common/number_reader.h"
 #include "common/text_table.h"
+#include "common/utf8.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
@@ -35,7 +36,6 @@ constexpr std::uintmax_t MAX_HIGH_SCORE_BYTES = 64 * 1024;
 
 WriteBackRule highScoreWriteBack;
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool IsBlankLine(const std::string& line) { return std::all_of(line.begin(), line.end(), IsBlank); }

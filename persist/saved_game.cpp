@@ -128,20 +128,12 @@ bool ReadCells(std::istream& in, SavedGame& game) {
     return ReadNumberToken(in, extra) == TokenResult::End;
 }
 
-// One odometer step through the staged shape, dimension 1 fastest.
-void StepCoord(const FieldShape& shape, CellCoord& coord) {
-    for (std::size_t d = 0; d < MAX_DIMS; ++d) {
-        if (++coord[d] < shape.sizes[d]) return;
-        coord[d] = 0;
-    }
-}
-
 // Each cell against the box around it, walked as an odometer.
 bool CellsAreConsistent(const SavedGame& game) {
     const FieldShape& shape = game.header.shape;
     CellCoord coord{};
     for (std::size_t i = 0; i < game.content.size(); ++i) {
-        if (i > 0) StepCoord(shape, coord);
+        if (i > 0) NextCoord(shape, coord);
         const CellContent cellContent = game.content[i];
         const CellState cellState = game.state[i];
         if ((cellState & ~STATE_KNOWN_BITS) != 0) return false;
@@ -154,13 +146,7 @@ bool CellsAreConsistent(const SavedGame& game) {
             continue;
         }
         if (exploded) return false;
-        int32_t boxCells = 1;
-        for (int d = 0; d < shape.dimCount; ++d) {
-            const auto k = static_cast<std::size_t>(d);
-            const int32_t low = coord[k] > 0 ? coord[k] - 1 : 0;
-            const int32_t high = coord[k] + 2 < shape.sizes[k] ? coord[k] + 2 : shape.sizes[k];
-            boxCells *= high - low;
-        }
+        const int32_t boxCells = BoxCellCount(BoxAround(shape, coord));
         if (static_cast<int16_t>(cellContent) < 0 || cellContent > boxCells - 1) return false;
     }
     return true;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build
-# without the desktop backend, and a short run of each fuzz target.
+# without the desktop backend, and a short run of each fuzz target. The four
+# flavours are the configure presets of CMakePresets.json, warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -32,7 +33,7 @@ run_ctest() {
 }
 
 stage "build and test"
-cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --preset check >/dev/null
 cmake --build build-check -j "$jobs"
 run_ctest --test-dir build-check -j "$jobs" --timeout 600
 
@@ -40,24 +41,21 @@ stage "AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKALVENTIS_SANITIZE=address >/dev/null
+cmake --preset asan >/dev/null
 cmake --build build-asan -j "$jobs"
 run_ctest --test-dir build-asan -j "$jobs" --timeout 900
 
 stage "ThreadSanitizer (every layer on the null platform)"
 export TSAN_OPTIONS=halt_on_error=1
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVENTIS_SANITIZE=thread \
-      -DKALVENTIS_WITH_GUI=OFF >/dev/null
+cmake --preset tsan >/dev/null
 cmake --build build-tsan -j "$jobs"
 run_ctest --test-dir build-tsan -j "$jobs" --timeout 900
 
 stage "fuzz targets, 60 s each"
 # The libraries are instrumented for coverage and checked by ASan + UBSan;
 # only the fuzz targets are built here, on the null platform.
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DKALVENTIS_FUZZ=ON -DKALVENTIS_WITH_GUI=OFF \
-      "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_targets
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
 fuzzers=$(find build-fuzz/tests/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 [ -n "$fuzzers" ] || { echo "no fuzz targets were built"; exit 1; }
 pids=()

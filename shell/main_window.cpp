@@ -84,6 +84,7 @@ const CommandRow commandTable[] = {
     {CMD_SAVE_GAME, CMD_SAVE_GAME, [](int) { SaveGameCommand(); }},
     {CMD_TOGGLE_EDITOR, CMD_TOGGLE_EDITOR, ToggleEditorCommand},
     {CMD_BASIC_TUTORIAL, CMD_TIPS_FOR_PROS, TutorialCommand},
+    {CMD_HOW_TO_PLAY, CMD_HOW_TO_PLAY, [](int) { ShowHowToPlay(); }},
     {CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_FRENCH, LanguageCommand},
     {CMD_COORDINATE, CMD_COORDINATE, Nothing},
     {CMD_HALL_OF_FAME, CMD_HALL_OF_FAME, [](int) { ShowHallOfFame(); }},
@@ -268,7 +269,7 @@ void RequestEndFromSystem() {
 
 void FillGameHooks() {
     gameHooks.closeTutorialWindow = CloseTutorialWindow;
-    gameHooks.tutorialClickAllowed = TutorialClickAllowed;
+    gameHooks.tutorialJudgesMove = TutorialJudgesMove;
     gameHooks.showGenerationProgress = [](const std::string& caption) {
         SetCommandCaption(CMD_COORDINATE, caption);
         RedrawMenuBar();

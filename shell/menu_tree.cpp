@@ -77,6 +77,11 @@ const MenuEntry menuTree[] = {
     {2, "German", CMD_LANGUAGE_GERMAN, true},
     {2, "French", CMD_LANGUAGE_FRENCH, true},
     {0, "Help", 0, false},
+    {1, "How to play", CMD_HOW_TO_PLAY, false},
+    {1, "Basic Tutorial", CMD_BASIC_TUTORIAL, false},
+    {1, "Advanced Tutorial", CMD_ADVANCED_TUTORIAL, false},
+    {1, "Tips for Pros", CMD_TIPS_FOR_PROS, false},
+    {1, nullptr, 0, false},
     {1, "About", CMD_ABOUT, false},
     {0, "Coordinate", CMD_COORDINATE, false},
 };

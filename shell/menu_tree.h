@@ -37,6 +37,7 @@ constexpr CommandId CMD_TOGGLE_EDITOR = 40065;  // no menu item
 constexpr CommandId CMD_BASIC_TUTORIAL = 40066;
 constexpr CommandId CMD_ADVANCED_TUTORIAL = 40067;
 constexpr CommandId CMD_TIPS_FOR_PROS = 40068;
+constexpr CommandId CMD_HOW_TO_PLAY = 40069;
 constexpr CommandId CMD_LANGUAGE_ENGLISH = 40070;
 constexpr CommandId CMD_LANGUAGE_RUSSIAN = 40071;
 constexpr CommandId CMD_LANGUAGE_GERMAN = 40072;

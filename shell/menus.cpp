@@ -4,6 +4,7 @@
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "shell/menu_tree.h"
+#include "shell/tutorial.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/tiles.h"
@@ -86,6 +87,10 @@ const MenuCaptionTable menuCaptionTable{{
     {CMD_ABOUT, CAPTION_BY_COMMAND},
 }};
 
+const std::array<LaterCaption, 1> laterMenuCaptions{{
+    {CMD_HOW_TO_PLAY, TEXT_HOW_TO_PLAY},
+}};
+
 void (*refreshTutorialText)() = nullptr;
 
 void ApplyMenuCaptions() {
@@ -98,6 +103,7 @@ void ApplyMenuCaptions() {
             case CAPTION_IN_SUBMENU: SetSubmenuCaption(r.reference / 32, r.reference % 32, text); break;
         }
     }
+    for (const LaterCaption& c : laterMenuCaptions) SetCommandCaption(c.commandId, GetText(c.text));
     if (refreshTutorialText != nullptr) refreshTutorialText();
     UpdateMenuChecks();
 }

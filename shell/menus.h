@@ -22,6 +22,12 @@ constexpr int MENU_CAPTION_ROWS = 64;
 // Row i takes its caption from TextId FIRST_MENU_TEXT + i.
 using MenuCaptionTable = std::array<MenuCaptionRow, MENU_CAPTION_ROWS>;
 extern const MenuCaptionTable menuCaptionTable;
+// Items that came after the first 64 menu texts: each command's caption.
+struct LaterCaption {
+    int commandId;
+    TextId text;
+};
+extern const std::array<LaterCaption, 1> laterMenuCaptions;
 
 // Every caption from the text table, the open tutorial window's text, then
 // the check marks (a new caption may clear an item's mark).

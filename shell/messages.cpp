@@ -1,29 +1,10 @@
 #include "shell/messages.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <cstdarg>
 
+#include "common/bounded_format.h"
 #include "common/text_table.h"
 #include "common/version.h"
-
-std::string CutUtf8(const std::string& text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) return text;
-    std::size_t cut = maxBytes;
-    // Continuation bytes look like 10xxxxxx; back off to the lead byte of the
-    // character that would be split, so it goes as a whole.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
-}
-
-std::string FormatMessageText(const char* format, std::va_list args) {
-    // One byte more than is shown: the cut must see whether the first byte
-    // it drops continues the character before it.
-    char buffer[MESSAGE_BUFFER_SIZE + 1];
-    const int wanted = std::vsnprintf(buffer, sizeof buffer, format, args);
-    if (wanted < 0) return std::string();
-    const std::size_t written = std::min<std::size_t>(std::size_t(wanted), sizeof buffer - 1);
-    return CutUtf8(std::string(buffer, written), MESSAGE_BUFFER_SIZE - 1);
-}
 
 void ShowTextMessage(const std::string& text) {
     ShowMessageBox(GetText(TEXT_PROGRAM_NAME), text);
@@ -32,7 +13,7 @@ void ShowTextMessage(const std::string& text) {
 void ShowFormattedMessage(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    const std::string text = FormatMessageText(format, args);
+    const std::string text = FormatBoundedList(MAX_BOUNDED_BYTES, format, args);
     va_end(args);
     ShowTextMessage(text);
 }

@@ -6,37 +6,76 @@
 #include "common/text_table.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "field/sure_moves.h"
 #include "persist/saved_game.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
-#include "shell/messages.h"
 #include "view/layout.h"
 #include "view/view_state.h"
+
+static_assert(FIRST_TUTORIAL_TEXT + TUTORIAL_STEPS == TEXT_FEEDBACK_NEEDS_CHORD,
+              "the feedback lines follow the step texts");
 
 TutorialStep tutorialStep = 0;
 DialogHandle tutorialWindow = 0;
 bool tutorialNextEnabled = false;
+std::string tutorialFeedback;
 
 namespace {
 
+// The tutorial's positions are drawn at 24 pixels, large enough for the
+// frames and the tinted box to read at a glance.
+constexpr TileSizeChoice TUTORIAL_TILE_CHOICE = 5;
 
 const DialogControl tutorialControls[] = {
-    {TUTORIAL_TEXT_ITEM, ControlKind::Label, 7, 7, 174, 44, "Tutorial text goes here"},
-    {TUTORIAL_NEXT_ITEM, ControlKind::DefaultButton, 129, 51, 52, 14, ">>>"},
+    {TUTORIAL_TEXT_ITEM, ControlKind::Label, 7, 7, 214, 48, "Tutorial text goes here"},
+    {TUTORIAL_FEEDBACK_ITEM, ControlKind::Label, 7, 58, 214, 18, ""},
+    {TUTORIAL_ANSWER_ITEM, ControlKind::PushButton, 105, 80, 58, 14, "Show answer"},
+    {TUTORIAL_NEXT_ITEM, ControlKind::DefaultButton, 169, 80, 52, 14, ">>>"},
 };
+
+TutorialStepFlags CurrentFlags() {
+    if (tutorialStep < 0 || tutorialStep >= TUTORIAL_STEPS) return 0;
+    return stepFlags[std::size_t(tutorialStep)];
+}
+bool SolveAlone() { return (CurrentFlags() & STEP_SOLVE_ALONE) != 0; }
+
+CellState& StateOf(CellIndex i) { return state[std::size_t(i)]; }
+bool IsChordTask(CellState s) { return (s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) != 0; }
+bool IsBomb(CellIndex i) { return content[std::size_t(i)] == CONTENT_BOMB; }
 
 void SetNextEnabled(bool enabled) {
     tutorialNextEnabled = enabled;
     if (tutorialWindow != 0) EnableDialogItem(tutorialWindow, TUTORIAL_NEXT_ITEM, enabled);
 }
 
+void SetFeedback(const std::string& text) {
+    tutorialFeedback = text;
+    if (tutorialWindow != 0) SetDialogItemText(tutorialWindow, TUTORIAL_FEEDBACK_ITEM, text);
+}
+
+// Whether "Show answer" has anything to show on this step.
+bool HasAnswer() {
+    if (SolveAlone()) return !IsWon();
+    return !TutorialTasksDone();
+}
+
+void RefreshAnswerButton() {
+    if (tutorialWindow != 0) EnableDialogItem(tutorialWindow, TUTORIAL_ANSWER_ITEM, HasAnswer());
+}
+
 void ShowStepText() {
-    if (tutorialWindow != 0)
-        SetDialogItemText(tutorialWindow, TUTORIAL_TEXT_ITEM, GetText(FIRST_TUTORIAL_TEXT + tutorialStep));
+    if (tutorialWindow == 0) return;
+    SetDialogItemText(tutorialWindow, TUTORIAL_TEXT_ITEM, GetText(FIRST_TUTORIAL_TEXT + tutorialStep));
+    SetDialogItemText(tutorialWindow, TUTORIAL_ANSWER_ITEM, GetText(TEXT_SHOW_ANSWER));
 }
 
 void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
     if (event != DialogEvent::Command) return;
+    if (controlId == TUTORIAL_ANSWER_ITEM) {
+        ShowTutorialAnswer();
+        return;
+    }
     // Enter and Escape advance like ">>>", but only where ">>>" may be
     // pressed: a step that waits for its tasks, or the end of a tutorial
     // part, is not skipped by a key.
@@ -44,16 +83,131 @@ void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
     if (controlId == TUTORIAL_NEXT_ITEM || (key && tutorialNextEnabled)) NextTutorialStep();
 }
 
-void ClearTask(CellIndex cell, CellState taskBit) {
-    CellState& s = state[static_cast<std::size_t>(cell)];
-    s = static_cast<CellState>(s & ~(taskBit | STATE_TUTORIAL_FRAME));
-    if (TutorialTasksDone()) SetNextEnabled(true);
+// A cell whose tasks are all done loses its frame; a frame on a cell that
+// never had a task (a number to read) stays for the whole step.
+void ClearTasks(CellIndex cell, CellState bits) {
+    CellState& s = StateOf(cell);
+    if ((s & bits) == 0) return;
+    s = CellState(s & ~bits);
+    if ((s & STATE_TASK_MASK) == 0) s = CellState(s & ~STATE_TUTORIAL_FRAME);
+}
+
+void AfterTaskProgress() {
+    const bool done = SolveAlone() ? IsWon() : TutorialTasksDone();
+    if (done) {
+        SetNextEnabled(true);
+        SetFeedback(GetText(SolveAlone() ? TEXT_FEEDBACK_SOLVED : TEXT_FEEDBACK_DONE));
+    }
+    RefreshAnswerButton();
+}
+
+bool AnyChordTask() {
+    for (const CellState s : state)
+        if (IsChordTask(s)) return true;
+    return false;
+}
+
+// Flags around an open number against the number itself.
+int32_t FlagsAround(CellIndex cell) {
+    int32_t flags = 0;
+    ForEachInBox(IndexToCoord(cell), [&flags](CellIndex k) {
+        if ((StateOf(k) & STATE_FLAG) != 0) ++flags;
+    });
+    return flags;
+}
+
+// The cells the move opened, and whether one of them was a bomb.
+struct Opened {
+    std::vector<CellIndex> cells;
+    bool bomb = false;
+};
+Opened OpenedBy(const std::vector<CellState>& before) {
+    Opened opened;
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        if ((before[std::size_t(i)] & STATE_OPENED) != 0 || (StateOf(i) & STATE_OPENED) == 0) continue;
+        opened.cells.push_back(i);
+        opened.bomb = opened.bomb || IsBomb(i);
+    }
+    return opened;
+}
+
+bool Refuse(TextId why) {
+    SetFeedback(GetText(why));
+    return false;
+}
+
+// The right-click task is done once the mark has moved on to a flag, or
+// from a flag to a question mark (the step that shows the cycle).
+bool MarkTaskDone(CellState before, CellState after) {
+    return (after & STATE_FLAG) != 0 || ((before & STATE_FLAG) != 0 && (after & STATE_QUESTION) != 0);
+}
+
+bool JudgeChord(CellIndex cell, const std::vector<CellState>& before) {
+    const Opened opened = OpenedBy(before);
+    const CellState s = before[std::size_t(cell)];
+    if (opened.cells.empty()) {
+        // The try of a chord with too few flags: that nothing opens is the lesson.
+        if (IsChordTask(s) && (CurrentFlags() & STEP_CHORD_TRY) != 0) {
+            ClearTasks(cell, STATE_TASK_MASK);
+            AfterTaskProgress();
+            if (TutorialTasksDone()) SetFeedback(GetText(TEXT_FEEDBACK_CHORD_TRIED));
+            return true;
+        }
+        return Refuse(FlagsAround(cell) != int16_t(content[std::size_t(cell)]) ? TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH
+                                                                               : TEXT_NOT_THIS_TASK);
+    }
+    if (SolveAlone()) {
+        if (opened.bomb) return Refuse(TEXT_FEEDBACK_BOMB);
+    } else if (IsChordTask(s)) {
+        // The step's own chord: what it opens (a bomb too, behind a wrong
+        // flag) is what the step shows.
+        ClearTasks(cell, STATE_TASK_MASK);
+    } else {
+        // A chord in place of single clicks: taken when it opens only the
+        // cells the step wants open.
+        for (CellIndex i : opened.cells)
+            if (IsChordTask(before[std::size_t(i)]) || (before[std::size_t(i)] & STATE_TASK_LEFT) == 0)
+                return Refuse(opened.bomb ? TEXT_FEEDBACK_BOMB : TEXT_NOT_THIS_TASK);
+    }
+    for (CellIndex i : opened.cells) ClearTasks(i, STATE_TASK_LEFT | STATE_TASK_RIGHT | STATE_TASK_HOVER);
+    AfterTaskProgress();
+    return true;
+}
+
+bool JudgeOpen(CellIndex cell, const std::vector<CellState>& before) {
+    const CellState s = before[std::size_t(cell)];
+    if ((s & STATE_TASK_LEFT) != 0) {
+        ClearTasks(cell, STATE_TASK_MASK);
+        AfterTaskProgress();
+        return true;
+    }
+    if (SolveAlone()) {
+        if (IsBomb(cell)) return Refuse(TEXT_FEEDBACK_BOMB);
+        AfterTaskProgress();
+        return true;
+    }
+    if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
+    if ((s & STATE_TASK_RIGHT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
+    return Refuse(IsBomb(cell) ? TEXT_FEEDBACK_BOMB : TEXT_NOT_THIS_TASK);
+}
+
+bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
+    const CellState s = before[std::size_t(cell)];
+    if ((s & STATE_TASK_RIGHT) != 0) {
+        if (MarkTaskDone(s, StateOf(cell))) ClearTasks(cell, STATE_TASK_MASK);
+        AfterTaskProgress();
+        return true;
+    }
+    if (SolveAlone()) return true;
+    if ((s & STATE_TASK_LEFT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
+    if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
+    return Refuse(TEXT_NOT_THIS_TASK);
 }
 
 }  // namespace
 
 const DialogTemplate tutorialTemplate = {
-    "", 188, 71, DialogFrame::Popup, tutorialControls, int(sizeof(tutorialControls) / sizeof(tutorialControls[0])),
+    "", 228, 100, DialogFrame::Popup, tutorialControls, int(sizeof(tutorialControls) / sizeof(tutorialControls[0])),
 };
 
 std::filesystem::path TutorialPositionPath(TutorialStep step) {
@@ -68,6 +222,7 @@ void StartTutorial(TutorialStep first) {
         refreshTutorialText = ShowStepText;
     }
     gameMode = MODE_TUTORIAL;
+    tutorialTileChoice = TUTORIAL_TILE_CHOICE;
     tutorialStep = first - 1;
     NextTutorialStep();
 }
@@ -84,9 +239,13 @@ void NextTutorialStep() {
         EndTutorial();
         return;
     }
+    if (!hasPosition[step]) ComputeLayout();  // the tutorial's tile size on the field kept
     gameMode = MODE_TUTORIAL;
+    statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
     ShowStepText();
+    SetFeedback("");
     SetNextEnabled(nextEnabled[step]);
+    RefreshAnswerButton();
     DockTutorialWindow();
     highlightPossibleBombs = true;
     showFrames2D = true;
@@ -108,18 +267,37 @@ bool TutorialTasksDone() {
 
 void TutorialHover() {
     if (!IsCellIndex(hoveredCell)) return;
-    if ((state[static_cast<std::size_t>(hoveredCell)] & STATE_TASK_HOVER) == 0) return;
-    ClearTask(hoveredCell, STATE_TASK_HOVER);
+    if ((StateOf(hoveredCell) & STATE_TASK_HOVER) == 0) return;
+    ClearTasks(hoveredCell, STATE_TASK_HOVER);
+    AfterTaskProgress();
 }
 
-bool TutorialClickAllowed(CellState taskBit) {
-    if (!IsCellIndex(hoveredCell)) return true;
-    if ((state[static_cast<std::size_t>(hoveredCell)] & taskBit) == 0) {
-        ShowTextMessage(GetText(TEXT_NOT_THIS_TASK));
-        return false;
+bool TutorialJudgesMove(CellIndex cell, MoveKind kind, const std::vector<CellState>& before) {
+    if (!IsCellIndex(cell) || before.size() != state.size()) return true;
+    switch (kind) {
+        case MoveKind::Open: return JudgeOpen(cell, before);
+        case MoveKind::Mark: return JudgeMark(cell, before);
+        case MoveKind::Chord: return JudgeChord(cell, before);
+        case MoveKind::Nothing:
+            // A single button on the number a chord is wanted on.
+            if (IsChordTask(before[std::size_t(cell)])) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
+            return true;
+        case MoveKind::ChordTail: return true;
     }
-    ClearTask(hoveredCell, taskBit);
     return true;
+}
+
+void ShowTutorialAnswer() {
+    if (SolveAlone()) {
+        if (const std::optional<SureMove> move = FindSureMove()) {
+            for (CellIndex i : move->clues) StateOf(i) |= STATE_TUTORIAL_FRAME;
+            for (CellIndex i : move->cells) StateOf(i) |= STATE_TUTORIAL_FRAME;
+        }
+    } else {
+        for (CellState& s : state)
+            if ((s & STATE_TASK_MASK) != 0) s |= STATE_TUTORIAL_FRAME;
+    }
+    InvalidateMainWindow();
 }
 
 void DockTutorialWindow() {
@@ -129,8 +307,37 @@ void DockTutorialWindow() {
 }
 
 void CloseTutorialWindow() {
+    tutorialTileChoice = NO_TILE_OVERRIDE;
+    statusShownInTutorial = false;
+    tutorialFeedback.clear();
     if (tutorialWindow == 0) return;
     DestroyDialog(tutorialWindow);
     tutorialWindow = 0;
     refreshTutorialText = nullptr;
 }
+
+namespace {
+
+constexpr int HELP_TEXT_ITEM = 1002;
+const DialogControl helpControls[] = {
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 330, 330, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 285, 342, 52, 14, "OK"},
+};
+const DialogTemplate helpTemplate = {
+    "", 344, 362, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+};
+
+void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
+    if (event == DialogEvent::Init) {
+        SetDialogTitle(dialog, GetText(TEXT_HOW_TO_PLAY));
+        std::string page;
+        for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id) page += (page.empty() ? "" : "\n\n") + GetText(id);
+        SetDialogItemText(dialog, HELP_TEXT_ITEM, page);
+        return;
+    }
+    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) EndDialog(dialog, controlId);
+}
+
+}  // namespace
+
+void ShowHowToPlay() { RunModalDialog(helpTemplate, HelpDialogProc); }

@@ -1,31 +1,41 @@
-// The tutorial: 110 steps, each a text in a small window docked below the
-// main window and maybe a prepared position whose marked cells are the
+// The tutorial: numbered steps, each a text in a small window docked below
+// the main window and maybe a prepared position whose marked cells are the
 // player's tasks. Three menu entries start it at different steps.
+//
+// A task is a result on the board, not a click: a cell marked to open is
+// done once it is open (by a click or by a chord), a cell marked to right-
+// click once its mark has moved on to a flag (or from a flag to a question
+// mark), an open number marked with both buttons once a real chord on it
+// has been made. Every move in tutorial mode is made and then judged; a
+// move that does nothing the step wants is taken back and the window says
+// why in its feedback line.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/moves.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 
-using TutorialStep = int32_t;
 extern TutorialStep tutorialStep;  // the step shown, 0 ... TUTORIAL_STEPS - 1
 
-// Where the three entries begin.
-constexpr TutorialStep BASIC_TUTORIAL_STEP = 0;
-constexpr TutorialStep ADVANCED_TUTORIAL_STEP = 31;
-constexpr TutorialStep TIPS_FOR_PROS_STEP = 84;
 
-// The window "TUTORIAL": the step text and the ">>>" button.
+// The window "TUTORIAL": the step text, the feedback line, "Show answer"
+// and ">>>".
 constexpr int TUTORIAL_TEXT_ITEM = 1002;
+constexpr int TUTORIAL_FEEDBACK_ITEM = 1003;
+constexpr int TUTORIAL_ANSWER_ITEM = 501;
 constexpr int TUTORIAL_NEXT_ITEM = 500;
 extern const DialogTemplate tutorialTemplate;
 extern DialogHandle tutorialWindow;  // 0 while no tutorial window exists
 // Whether ">>>" is enabled; Enter and Escape follow it.
 extern bool tutorialNextEnabled;
+// The feedback line as shown (empty: none).
+extern std::string tutorialFeedback;
 
 // Opens the window unless it exists, enters tutorial mode and shows step
 // first.
@@ -40,13 +50,18 @@ bool TutorialTasksDone();
 // The pointer has moved in tutorial mode: a look-here task on hoveredCell
 // is done.
 void TutorialHover();
-// The click filter of tutorial mode for a left (STATE_TASK_LEFT) or right
-// (STATE_TASK_RIGHT) release over hoveredCell: false, after a message, when
-// the cell does not ask for it.
-bool TutorialClickAllowed(CellState taskBit);
+// The move on cell has just been made; before holds the states it found.
+// Takes it and ticks off the tasks it did, or refuses it with a feedback
+// line (the caller puts the board back).
+bool TutorialJudgesMove(CellIndex cell, MoveKind kind, const std::vector<CellState>& before);
+// "Show answer": frames what the step wants (the cells of its tasks, or on a
+// board to solve alone one sure move and the numbers that prove it).
+void ShowTutorialAnswer();
 // Hangs the window below the main window's bottom-left corner.
 void DockTutorialWindow();
 // Destroys the window and forgets it; a new level calls this.
 void CloseTutorialWindow();
+// Help > How to play: the reference of menus and options as one page.
+void ShowHowToPlay();
 
 std::filesystem::path TutorialPositionPath(TutorialStep step);

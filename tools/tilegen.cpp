@@ -60,51 +60,68 @@ struct StyleDescription {
     FlagMark flag;
 };
 
+// Every number reads at a contrast of at least 4.5:1 against its ground:
+// the digit colours below are each style's hues, lightened or darkened
+// just enough for that.
+
 // Felt-pen colours: the small numbers in their customary hues, the rest
 // spread round the colour wheel, all dark enough for pale paper.
 const std::vector<uint32_t> penColours = {
-    0x1F4FD8, 0x1C8A2E, 0xD2261F, 0x2A1F8F, 0x8A1A1A, 0x0E8A8A, 0x202020, 0x6E6E6E, 0xC86A00,  // 1-9
-    0x7B2FBF, 0x00709E, 0xB0156A, 0x5E7A00, 0xA34B00, 0x2E5C8A, 0x8F2F5A, 0x3B7D4E, 0x9A3D00, 0x4B3FA0,
-    0x00806A, 0xB02F2F, 0x6A5000, 0x2F6FB0, 0x7A2F8F, 0x3F7F1F, 0xA0204A, 0x1F6060, 0x804020, 0x503080,
+    0x1F4FD8, 0x1A802B, 0xD2261F, 0x2A1F8F, 0x8A1A1A, 0x0C7B7B, 0x202020, 0x6E6E6E, 0xA85900,  // 1-9
+    0x7B2FBF, 0x00709E, 0xB0156A, 0x5C7800, 0xA34B00, 0x2E5C8A, 0x8F2F5A, 0x3A7A4C, 0x9A3D00, 0x4B3FA0,
+    0x007D68, 0xB02F2F, 0x6A5000, 0x2F6FB0, 0x7A2F8F, 0x3E7C1E, 0xA0204A, 0x1F6060, 0x804020, 0x503080,
     0x000000};
-// Bold digits for the bevelled styles: bright, to stand out on grey.
+// Bold digits for the bevelled styles, to stand out on grey: pale hues on
+// the mid grey of Light gray, bright ones on the dark grey of Dark gray.
+const std::vector<uint32_t> paleColours = {
+    0xBCDEFF, 0x99ED99, 0xFFCEC9, 0xE8D1FF, 0xFFD394, 0x81EBEB, 0xFFFFFF, 0xDADADA, 0xFFCBE5,  // 1-9
+    0xB0E0FF, 0xA0FF60, 0xFFCFC2, 0xEFCEFF, 0xFFE040, 0x60FFC0, 0xFFCECE, 0xC0FFC0, 0xFFD1A3, 0xD6D6FF,
+    0xA6E2FF, 0xD0FF40, 0xFFCDD8, 0xFFCAEE, 0xFFF080, 0x90FFE0, 0xFFCECE, 0xB0FFB0, 0xFFD298, 0xDFD4FF,
+    0xFFFFFF};
 const std::vector<uint32_t> brightColours = {
-    0x4FA8FF, 0x4CE04C, 0xFF5A4A, 0xC080FF, 0xFFB040, 0x40E0E0, 0xFFFFFF, 0xD0D0D0, 0xFF80C0,  // 1-9
-    0x80C0FF, 0xA0FF60, 0xFF9070, 0xE0A0FF, 0xFFE040, 0x60FFC0, 0xFFC0C0, 0xC0FFC0, 0xFFD0A0, 0xB0B0FF,
-    0x70D0FF, 0xD0FF40, 0xFF7090, 0xFFA0E0, 0xFFF080, 0x90FFE0, 0xFFB0B0, 0xB0FFB0, 0xFFC070, 0xD0C0FF,
+    0x89C5FF, 0x4CE04C, 0xFFA9A1, 0xD7AFFF, 0xFFB040, 0x40E0E0, 0xFFFFFF, 0xD0D0D0, 0xFFA4D2,  // 1-9
+    0x80C8FF, 0xA0FF60, 0xFFAB92, 0xE3AAFF, 0xFFE040, 0x60FFC0, 0xFFC0C0, 0xC0FFC0, 0xFFD0A0, 0xB9B9FF,
+    0x70D0FF, 0xD0FF40, 0xFFA8BB, 0xFFA2E1, 0xFFF080, 0x90FFE0, 0xFFB0B0, 0xB0FFB0, 0xFFC070, 0xD0C0FF,
     0xFFFFFF};
 // Darker hues for near-white cells.
 const std::vector<uint32_t> inkColours = {
-    0x1E5EFF, 0x178C17, 0xE0201A, 0x25158C, 0x8C1515, 0x008B8B, 0x1A1A1A, 0x707070, 0xD06000,  // 1-9
-    0x8A2BE2, 0x006E9E, 0xC0107A, 0x5A7A00, 0xA84A00, 0x2A5A8A, 0x902A5A, 0x2E7D4A, 0x9A3A00, 0x4A3AA8,
-    0x00806A, 0xB02A2A, 0x6A5000, 0x2A6AB0, 0x7A2A90, 0x3A7A1A, 0xA01A4A, 0x1A6060, 0x804018, 0x502A80,
+    0x1E5EFF, 0x158115, 0xD91F19, 0x25158C, 0x8C1515, 0x007C7C, 0x1A1A1A, 0x6F6F6F, 0xB35300,  // 1-9
+    0x8A2BE2, 0x006E9E, 0xC0107A, 0x597900, 0xA84A00, 0x2A5A8A, 0x902A5A, 0x2E7D4A, 0x9A3A00, 0x4A3AA8,
+    0x007D68, 0xB02A2A, 0x6A5000, 0x2A6AB0, 0x7A2A90, 0x3A7A1A, 0xA01A4A, 0x1A6060, 0x804018, 0x502A80,
     0x000000};
+// Flat styles whose grounds run from light to dark: black digits up to the
+// given number, white ones after it.
+std::vector<uint32_t> BlackDigitsUpTo(int last) {
+    std::vector<uint32_t> colours;
+    for (int n = 1; n <= 29; ++n) colours.push_back(n <= last ? 0x000000 : 0xFFFFFF);
+    return colours;
+}
 
 const std::vector<StyleDescription>& Styles() {
     static const std::vector<StyleDescription> styles = {
         {"HANDWRITING", Look::HandDrawn, 0xFBF8B2, {}, penColours, 0, false, false, 0xD4D299, 0xA6A678,
          false, 0, false, 0xD01010, 0xD01010, 0xD01010, FlagMark::Pennant},
-        {"LIGHTGRAY", Look::Bevelled, 0x6B6B6B, {}, brightColours, 0, true, true, 0xAAAAAA, 0xF0FF54, false,
+        {"LIGHTGRAY", Look::Bevelled, 0x5E5E5E, {}, paleColours, 0, true, true, 0xAAAAAA, 0xF0FF54, false,
          0, false, 0xFF2020, 0xFFFFFF, 0xFF2020, FlagMark::LetterF},
         {"DARKGRAY", Look::Bevelled, 0x4D4D4D, {}, brightColours, 0, true, true, 0x7A7A7A, 0xC1D400, false,
          0, false, 0xFF2020, 0xFFFFFF, 0xFF2020, FlagMark::LetterF},
         {"WHITECELLS", Look::Bevelled, 0xF6F5F5, {}, inkColours, 0, true, false, 0xA3A2A3, 0xF9FF33, false,
          0, false, 0xE01010, 0xFFFFFF, 0xE01010, FlagMark::LetterF},
         {"FLASH", Look::Flat, 0x404261,
-         {{0, 0x404261}, {1, 0x1E88E5}, {2, 0x43A047}, {3, 0xE53935}, {4, 0x8E24AA}, {5, 0xF4511E},
-          {6, 0x00ACC1}, {7, 0x6D4C41}, {8, 0xD81B60}, {9, 0x558B2F}, {10, 0x3949AB}, {11, 0x827717},
-          {12, 0x00897B}, {13, 0xE65100}, {14, 0x5E35B1}, {15, 0xE91E63}, {16, 0x039BE5}, {17, 0x4E7A22},
-          {18, 0xF4511E}, {19, 0x546E7A}, {20, 0xAD1457}, {21, 0x283593}, {22, 0x2E7D32}, {23, 0xC85A00},
-          {24, 0x6A1B9A}, {25, 0x00838F}, {26, 0xC62828}, {27, 0x4E342E}, {28, 0x6D6A12}, {29, 0x000000}},
+         {{0, 0x404261}, {1, 0x1A76C7}, {2, 0x37833A}, {3, 0xDA3632}, {4, 0x8E24AA}, {5, 0xCF451A},
+          {6, 0x008191}, {7, 0x6D4C41}, {8, 0xD81B60}, {9, 0x4F812C}, {10, 0x3949AB}, {11, 0x817617},
+          {12, 0x008476}, {13, 0xCD4800}, {14, 0x5E35B1}, {15, 0xE01D5F}, {16, 0x027AB5}, {17, 0x4E7A22},
+          {18, 0xCF451A}, {19, 0x546E7A}, {20, 0xAD1457}, {21, 0x283593}, {22, 0x2E7D32}, {23, 0xBE5600},
+          {24, 0x6A1B9A}, {25, 0x00808C}, {26, 0xC62828}, {27, 0x4E342E}, {28, 0x6D6A12}, {29, 0x000000}},
          {}, 0xFFFFFF, true, false, 0xD0D2FC, 0xFFFF00, false, 0xFFFFFF, true, 0x000000, 0x808080, 0xE01010,
          FlagMark::LetterF},
         {"GRAYSCALE", Look::Flat, 0xD5D5D5, {{0, 0xD5D5D5}, {1, 0xB4B4B4}, {9, 0x161616}, {10, 0x000000}, {29, 0x000000}},
-         {}, 0xFFFFFF, true, false, 0xFFFFFF, 0xF6FF00, false, 0xFFFFFF, true, 0x000000, 0x000000, 0xE01010,
+         BlackDigitsUpTo(4), 0xFFFFFF, true, false, 0xFFFFFF, 0xF6FF00, false, 0xFFFFFF, true, 0x000000, 0x000000, 0xE01010,
          FlagMark::LetterF},
         {"GEOGRAPHICAL", Look::Flat, 0x738FEC,
          {{0, 0x738FEC}, {1, 0x00AEFF}, {3, 0x2EC45A}, {5, 0xB8D630}, {7, 0xF5C518}, {9, 0xD52929},
           {10, 0x973607}, {19, 0x973607}, {20, 0x7A2C06}, {29, 0x7A2C06}},
-         {}, 0xFFFFFF, true, false, 0xFFFFFF, 0xF000FF, true, 0xFFFFFF, true, 0x000000, 0x000000, 0x000000,
+         BlackDigitsUpTo(8), 0xFFFFFF, true, false, 0xFFFFFF, 0xF000FF, true, 0xFFFFFF, true, 0x000000, 0x000000, 0x000000,
          FlagMark::LetterF},
     };
     return styles;
@@ -612,16 +629,14 @@ struct TileDrawer {
         if (n == 0) return;
         Rgb colour = DigitColour(n);
         // Below 12 pixels a shadow would eat the gaps between the strokes.
-        bool shadow = st.digitShadow && t >= 12;
-        // White digits on a light ground get a dark edge to stay readable.
-        if (st.look == Look::Flat && Luma(bg) > 150) shadow = true;
+        const bool shadow = st.digitShadow && t >= 12;
         if (t <= 4 || (t == 6 && n >= 10)) {
             // Too small for digits: a spot of the number's colour.
             const int s = t <= 4 ? 2 : 2;
             const int o = (t - s) / 2;
             if (st.look == Look::Flat) {
                 // Flat styles tell numbers by the ground; mark tens with a spot.
-                if (n >= 10) cv.Fill(o, o, o + s, o + s, Hex(0xFFFFFF));
+                if (n >= 10) cv.Fill(o, o, o + s, o + s, colour);
             } else {
                 cv.Fill(o, o, o + s, o + s, colour);
             }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "field/sure_moves.h"
 #include "persist/saved_game.h"
 #include "persist/tutorial_steps.h"
 #include "view/layout.h"
@@ -37,6 +39,7 @@ std::string lastMessage;
 struct StepEntry {
     bool hasPosition = false;
     bool nextEnabled = false;
+    TutorialStepFlags flags = 0;
 };
 std::vector<StepEntry> table;
 TutorialFiles files;
@@ -129,35 +132,62 @@ void Deal(const Coord& sizes, const std::vector<Coord>& bombs) {
 
 // ---------------------------------------------------------------- tasks
 
-void Mark(const Coord& c, char key, CellState bit) {
+void Key(const Coord& c, char key, CellState bit) {
     const CellIndex i = At(c);
     if ((state[std::size_t(i)] & bit) == 0) EditorCharacter(char32_t(key), i);
-    if ((state[std::size_t(i)] & STATE_TUTORIAL_FRAME) == 0) EditorCharacter(U'm', i);
 }
+// A frame on a number the text talks about, without a task.
+void Frame(const Coord& c) { Key(c, 'm', STATE_TUTORIAL_FRAME); }
 
-// Point at a cell.
-void Hover(const Coord& c) { Mark(c, 'z', STATE_TASK_HOVER); }
-// Open a closed cell that holds no bomb (or, where the text says so, one that does).
-void LeftTask(const Coord& c, bool bombWanted = false) {
+// Point at a cell; the text always says so.
+void Hover(const Coord& c) {
+    Key(c, 'z', STATE_TASK_HOVER);
+    Frame(c);
+}
+// Open a closed cell that holds no bomb. The answer is framed only where
+// the text names the very cell; practice leaves it to the player.
+void LeftTask(const Coord& c, bool framed = false) {
     Expect(!IsOpen(c) && (StateOf(c) & (STATE_FLAG | STATE_QUESTION)) == 0, "a left task on a cell a click cannot open");
-    Expect(IsBomb(c) == bombWanted, bombWanted ? "the bomb to open is none" : "a left task on a bomb");
-    Mark(c, 'l', STATE_TASK_LEFT);
+    Expect(!IsBomb(c), "a left task on a bomb");
+    Key(c, 'l', STATE_TASK_LEFT);
+    if (framed) Frame(c);
 }
 // Right click a closed cell: flag a plain one (always a bomb here), or move a mark on.
-void RightTask(const Coord& c) {
+void RightTask(const Coord& c, bool framed = false) {
     Expect(!IsOpen(c), "a right task on an open cell");
     if ((StateOf(c) & (STATE_FLAG | STATE_QUESTION)) == 0) Expect(IsBomb(c), "a flag task on a safe cell");
-    Mark(c, 'r', STATE_TASK_RIGHT);
+    Key(c, 'r', STATE_TASK_RIGHT);
+    if (framed) Frame(c);
 }
-// Both buttons on an open number whose known bombs match it and are right.
-void ChordTask(const Coord& c) {
+int32_t FlagsAround(const Coord& c) {
+    int32_t flags = 0;
+    ForEachInBox(ToCell(c), [&](CellIndex i) {
+        if ((state[std::size_t(i)] & STATE_FLAG) != 0) ++flags;
+    });
+    return flags;
+}
+// Both buttons on an open number. A real chord: its flags match it and
+// the chord opens cells, none a bomb unless the step shows a wrong flag.
+void ChordTask(const Coord& c, bool wrongFlagWanted = false) {
     Expect(IsOpen(c) && NumberOf(c) > 0, "a chord on a cell that is no open number");
     const Around around = AroundOf(c);
-    Expect(around.known == NumberOf(c), "a chord whose flags do not match the number");
+    Expect(FlagsAround(c) == NumberOf(c), "a chord whose flags do not match the number");
     Expect(!around.closed.empty(), "a chord that opens nothing");
-    for (CellIndex i : around.closed) Expect(content[std::size_t(i)] != CONTENT_BOMB, "a chord that would explode a bomb");
-    Mark(c, 'l', STATE_TASK_LEFT);
-    Mark(c, 'r', STATE_TASK_RIGHT);
+    bool bomb = false;
+    for (CellIndex i : around.closed) bomb = bomb || content[std::size_t(i)] == CONTENT_BOMB;
+    Expect(bomb == wrongFlagWanted, wrongFlagWanted ? "the wrong flag lets no bomb go off" : "a chord that would explode a bomb");
+    Key(c, 'l', STATE_TASK_LEFT);
+    Key(c, 'r', STATE_TASK_RIGHT);
+    Frame(c);
+}
+// A chord tried where the flags fall short: nothing opens.
+void ChordTryTask(const Coord& c) {
+    Expect(IsOpen(c) && NumberOf(c) > 0, "a chord on a cell that is no open number");
+    Expect(FlagsAround(c) < NumberOf(c), "the chord to try has enough flags");
+    Expect(!AroundOf(c).closed.empty(), "nothing closed around the chord to try");
+    Key(c, 'l', STATE_TASK_LEFT);
+    Key(c, 'r', STATE_TASK_RIGHT);
+    Frame(c);
 }
 
 // The claims the texts make about the framed numbers.
@@ -256,47 +286,28 @@ Pair FindPair(int32_t difference, Pred&& pred, const char* what) {
     Fail(std::string("no pair fits: ") + what);
 }
 
-// The tasks of the usual steps.
-void HoverAll(std::initializer_list<Coord> cells) {
-    for (const Coord& c : cells) Hover(c);
-}
-// Point at the number, open all its closed neighbours (it needs no more bombs).
+// The framed number needs no more bombs: open all its closed neighbours.
 void OpenAroundTask(const Coord& number) {
     Expect(Needed(number) == 0, "the number still needs bombs");
-    Hover(number);
+    Frame(number);
     for (CellIndex i : AroundOf(number).closed) LeftTask(CoordOf(i));
 }
-// Point at the number, flag all its closed neighbours (every one is a bomb).
+// Every closed neighbour of the framed number is a bomb: flag them all.
 void FlagAroundTask(const Coord& number) {
     const Around around = AroundOf(number);
     Expect(Needed(number) == int32_t(around.closed.size()), "not every closed neighbour is a bomb");
-    Hover(number);
+    Frame(number);
     for (CellIndex i : around.closed) RightTask(CoordOf(i));
 }
 void SafeExtraTask(const Pair& p) {
-    HoverAll({p.first, p.second});
+    Frame(p.first);
+    Frame(p.second);
     LeftTask(p.extra);
 }
 void BombExtraTask(const Pair& p) {
-    HoverAll({p.first, p.second});
+    Frame(p.first);
+    Frame(p.second);
     RightTask(p.extra);
-}
-// The last safe cell, to win.
-void WinTask() {
-    Expect(fieldCounters.closedCount - fieldCounters.bombCount == 1, "more than one safe cell is closed");
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 && content[std::size_t(i)] != CONTENT_BOMB) LeftTask(CoordOf(i));
-}
-// Opens every safe cell but the last, as if the player had got there.
-void OpenAllSafeButOne() {
-    CellIndex keep = NO_CELL;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 && content[std::size_t(i)] != CONTENT_BOMB) keep = i;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 && content[std::size_t(i)] != CONTENT_BOMB && i != keep) {
-            target = i;
-            LeftButtonUp(0, 0);
-        }
 }
 // Prepares the lonely 1: the first safe cell whose box holds a single bomb,
 // placed as where(cell, bomb) wants, gets its whole box opened but the bomb.
@@ -335,15 +346,10 @@ void FlagSureBombs() {
         return;
     }
 }
-void FlagAllBombs() {
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG)) == 0 && content[std::size_t(i)] == CONTENT_BOMB) {
-            target = i;
-            RightButtonUp(0, 0);
-        }
-}
-
 // ---------------------------------------------------------------- steps
+
+// Explosions are part of the tutorial only from the step that shows one.
+bool explosionShown = false;
 
 void Snapshot() {
     const GameMode mode = gameMode;
@@ -356,22 +362,36 @@ void Snapshot() {
     gameMode = mode;
 }
 
-// The player does what the step asks: chords first, then the other clicks.
+void Press(CellIndex cell, bool left, bool right) {
+    target = cell;
+    if (left) LeftButtonDown(0, 0);
+    if (right) RightButtonDown(0, 0);
+    if (left) LeftButtonUp(0, 0);
+    if (right) RightButtonUp(0, 0);
+}
+
+// The player does what the step asks: the single clicks (a mark clicked on
+// until it is a flag, or a flag once to a question mark), then the chords.
 void PlayTasks() {
     for (int pass = 0; pass < 2; ++pass) {
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
             const CellState s = state[std::size_t(i)];
             const bool chord = (s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) != 0;
-            if ((s & STATE_TASK_MASK) == 0 || chord != (pass == 0)) continue;
+            if ((s & STATE_TASK_MASK) == 0 || chord != (pass == 1)) continue;
             state[std::size_t(i)] = CellState(s & ~(STATE_TASK_MASK | STATE_TUTORIAL_FRAME));
-            target = i;
-            if ((s & STATE_TASK_LEFT) != 0) LeftButtonDown(0, 0);
-            if ((s & STATE_TASK_RIGHT) != 0) RightButtonDown(0, 0);
-            if ((s & STATE_TASK_LEFT) != 0) LeftButtonUp(0, 0);
-            if ((s & STATE_TASK_RIGHT) != 0) RightButtonUp(0, 0);
+            if (chord) {
+                Press(i, true, true);
+            } else if ((s & STATE_TASK_LEFT) != 0) {
+                Press(i, true, false);
+            } else if ((s & STATE_TASK_RIGHT) != 0) {
+                const bool wasFlag = (s & STATE_FLAG) != 0;
+                do Press(i, false, true);
+                while (!wasFlag && (state[std::size_t(i)] & STATE_FLAG) == 0);
+            }
         }
     }
-    Expect(fieldCounters.explodedCount == 0 || currentStep >= 15, "a task exploded a bomb");
+    for (CellState& s : state) s = CellState(s & ~STATE_TUTORIAL_FRAME);
+    Expect(fieldCounters.explodedCount == 0 || explosionShown, "a task exploded a bomb");
 }
 
 bool HasTasks() {
@@ -382,144 +402,228 @@ bool HasTasks() {
 
 std::string Conclusions();
 
+void BeginStep() {
+    currentStep = int(table.size());
+    if (drawEachStep) std::printf("---- step %d\n", currentStep);
+}
+void EndStep(bool hasPosition, bool nextEnabled, TutorialStepFlags flags) {
+    table.push_back({hasPosition, nextEnabled, flags});
+}
+
 // A step that shows the prepared field; the tasks are marked by prepare.
 template <typename Prepare>
-void PositionStep(int step, bool nextEnabled, Prepare&& prepare) {
-    currentStep = step;
-    Expect(int(table.size()) == step, "steps out of order");
+void PositionStep(bool nextEnabled, Prepare&& prepare, TutorialStepFlags flags = 0) {
+    BeginStep();
     prepare();
     Expect(nextEnabled != HasTasks(), nextEnabled ? "tasks on a step that needs none" : "a step without tasks");
     Snapshot();
-    if (drawEachStep) std::printf("step %d\n%s\n", step, DrawField().c_str());
-    table.push_back({true, nextEnabled});
+    if (drawEachStep) std::printf("%s\n", DrawField().c_str());
+    EndStep(true, nextEnabled, flags);
     PlayTasks();
-    if (drawEachStep) std::printf("after step %d\n%s%s\n", step, DrawField().c_str(), Conclusions().c_str());
+    if (drawEachStep) std::printf("after it\n%s%s\n", DrawField().c_str(), Conclusions().c_str());
 }
 // A step that keeps the field as the player left it.
-void TextStep(int step, bool nextEnabled = true) {
-    currentStep = step;
-    Expect(int(table.size()) == step, "steps out of order");
-    table.push_back({false, nextEnabled});
+void TextStep(bool nextEnabled = true, TutorialStepFlags flags = 0) {
+    BeginStep();
+    EndStep(false, nextEnabled, flags);
+}
+// The first step of a course, where a menu entry starts.
+void ExpectCourseStart(TutorialStep first) {
+    currentStep = int(table.size());
+    Expect(currentStep == first, "the course starts at step " + std::to_string(currentStep));
+}
+
+// ---------------------------------------------------------------- boards to solve alone
+
+// Plays the sure moves until none is left; the count of moves made.
+int PlaySureMoves() {
+    int moves = 0;
+    while (const std::optional<SureMove> move = FindSureMove()) {
+        for (CellIndex i : move->cells) Press(i, !move->bombs, move->bombs);
+        ++moves;
+    }
+    return moves;
+}
+
+uint64_t layoutSeed = 2026;
+int32_t NextRandom(int32_t n) {
+    layoutSeed = layoutSeed * 6364136223846793005ull + 1442695040888963407ull;
+    return int32_t((layoutSeed >> 33) % uint64_t(n));
+}
+
+// The first layout from a fixed sequence that the sure moves win from its
+// opening, and not in fewer than leastMoves of them: a board to be read,
+// never guessed.
+std::vector<Coord> SolvableLayout(const Coord& sizes, int32_t bombs, int leastMoves) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        std::vector<Coord> layout;
+        while (int32_t(layout.size()) < bombs) {
+            Coord c;
+            for (int32_t size : sizes) c.push_back(NextRandom(size));
+            bool twice = false;
+            for (const Coord& b : layout) twice = twice || b == c;
+            if (!twice) layout.push_back(c);
+        }
+        const bool wasSearching = searching;
+        searching = true;
+        try {
+            Deal(sizes, layout);
+        } catch (const StepFailure&) {
+            searching = wasSearching;
+            continue;
+        }
+        searching = wasSearching;
+        if (PlaySureMoves() >= leastMoves && IsWon()) return layout;
+    }
+    Fail("no board to solve alone");
+}
+
+// A board the player wins alone; afterwards it is played to the win.
+void SolveStep(const Coord& sizes, int32_t bombs, int leastMoves) {
+    BeginStep();
+    Deal(sizes, SolvableLayout(sizes, bombs, leastMoves));
+    Snapshot();
+    if (drawEachStep) std::printf("%s\n", DrawField().c_str());
+    EndStep(true, false, STEP_SOLVE_ALONE);
+    PlaySureMoves();
+    Expect(IsWon(), "the sure moves do not win");
 }
 
 // ---------------------------------------------------------------- basic tutorial, 2D
 
+// An open number that misses one bomb, with two closed cells: that bomb
+// and a safe cell.
+bool OneOfTwo(const Coord& c) {
+    const Around a = AroundOf(c);
+    if (Needed(c) != 1 || a.closed.size() != 2) return false;
+    return (content[std::size_t(a.closed[0])] == CONTENT_BOMB) != (content[std::size_t(a.closed[1])] == CONTENT_BOMB);
+}
+// A number one flag short, whose other closed cells are safe but for the
+// missing bomb.
+bool OneFlagShort(const Coord& c) {
+    const Around a = AroundOf(c);
+    return FlagsAround(c) >= 1 && Needed(c) == 1 && a.closed.size() >= 2;
+}
+Coord MissingBomb(const Coord& c) {
+    for (CellIndex i : AroundOf(c).closed)
+        if (content[std::size_t(i)] == CONTENT_BOMB) return CoordOf(i);
+    Fail("no bomb among the closed cells");
+}
+
 void BasicTutorial() {
-    PositionStep(0, true, [] {
+    ExpectCourseStart(BASIC_TUTORIAL_STEP);
+    PositionStep(true, [] {
         Deal({9, 7}, {{5, 0}, {8, 0}, {6, 1}, {2, 2}, {7, 3}, {8, 3}, {3, 5}, {6, 5}, {0, 6}, {8, 6}});
     });
-    TextStep(1);
-    PositionStep(2, false, [] {
+    TextStep();
+    // A 1 on the top edge: 5 neighbours.
+    PositionStep(false, [] {
         ExpectNumber({4, 0}, 1);
         Hover({4, 0});
     });
-    PositionStep(3, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({5, 1}, 2);
         ExpectAround({5, 1}, 3, 0);
         Hover({5, 1});
     });
-    PositionStep(4, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({6, 4}, 2);
         Hover({6, 4});
     });
     // (4,1) and (5,2) each see one closed cell, which leaves the 2 at (5,1)
     // no bomb for (6,0).
-    PositionStep(5, false, [] {
+    PositionStep(false, [] {
         ExpectAround({4, 1}, 1, 0);
         ExpectAround({5, 2}, 1, 0);
-        LeftTask({6, 0});
+        LeftTask({6, 0}, true);
     });
-    PositionStep(6, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({1, 1}, 1);
         ExpectAround({1, 1}, 1, 0);
-        Hover({1, 1});
+        Frame({1, 1});
         RightTask({2, 2});
     });
-    PositionStep(7, false, [] {
-        RightTask({5, 0});
-        RightTask({6, 1});
-        RightTask({3, 5});
+    PositionStep(false, [] {
+        RightTask({5, 0}, true);
+        RightTask({6, 1}, true);
+        RightTask({3, 5}, true);
     });
-    PositionStep(8, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({6, 0}, 2);
         ExpectAround({6, 0}, 2, 2);
-        Hover({6, 0});
-        LeftTask({7, 0});
-        LeftTask({7, 1});
+        OpenAroundTask({6, 0});
     });
-    PositionStep(9, false, [] {
+    // The mark cycle: a flag to a question mark, then round to a flag again.
+    PositionStep(false, [] {
         Expect((StateOf({2, 2}) & STATE_FLAG) != 0, "no flag to turn");
-        RightTask({2, 2});
+        RightTask({2, 2}, true);
     });
-    PositionStep(10, false, [] {
+    PositionStep(false, [] {
         Expect((StateOf({2, 2}) & STATE_QUESTION) != 0, "no question mark to clear");
-        RightTask({2, 2});
+        RightTask({2, 2}, true);
     });
-    PositionStep(11, false, [] {
-        Expect((StateOf({2, 2}) & (STATE_QUESTION | STATE_FLAG)) == 0, "the cell is not plain");
-        RightTask({2, 2});
-    });
-    TextStep(12);
-    PositionStep(13, false, [] {
+    TextStep();  // the two counting rules
+    PositionStep(false, [] {
         ExpectNumber({2, 5}, 1);
         ChordTask({2, 5});
     });
-    PositionStep(14, false, [] {
-        ExpectNumber({4, 4}, 1);
-        ChordTask({4, 4});
+    // A chord one flag short opens nothing; with the flag it does.
+    PositionStep(false, [] { ChordTryTask(FindNumber(OneFlagShort, "a number one flag short")); }, STEP_CHORD_TRY);
+    PositionStep(false, [] {
+        const Coord n = FindNumber(OneFlagShort, "a number one flag short");
+        RightTask(MissingBomb(n), true);
+        Frame(n);
+        Key(n, 'l', STATE_TASK_LEFT);
+        Key(n, 'r', STATE_TASK_RIGHT);
+        Expect(FlagsAround(n) + 1 == NumberOf(n), "one flag short");
     });
-    PositionStep(15, false, [] { LeftTask({0, 6}, true); });
-    TextStep(16);
-    TextStep(17);
-    TextStep(18);
-    // A strip along a wall: the patterns, some practice and a win.
-    PositionStep(19, false, [] {
+    // A wrong flag: the chord trusts it and opens the bomb.
+    PositionStep(false, [] {
+        const Coord n = FindNumber(OneOfTwo, "a number missing a bomb beside one safe cell");
+        const Around a = AroundOf(n);
+        const CellIndex safe = content[std::size_t(a.closed[0])] == CONTENT_BOMB ? a.closed[1] : a.closed[0];
+        target = safe;
+        RightButtonDown(0, 0);
+        RightButtonUp(0, 0);
+        explosionShown = true;
+        ChordTask(n, true);
+    });
+    TextStep();
+    TextStep(true, STEP_SHOWS_STATUS);
+    TextStep();
+    // A strip along a wall: the patterns and some practice.
+    PositionStep(false, [] {
         Deal({8, 4}, {{1, 0}, {3, 0}, {5, 0}, {7, 0}});
         ExpectNumber({0, 1}, 1);
         ExpectNumber({1, 1}, 1);
         ExpectAround({0, 1}, 2, 0);
         ExpectSafeExtra({0, 1}, {1, 1}, {2, 0});
-        Hover({0, 1});
-        Hover({1, 1});
-        LeftTask({2, 0});
+        SafeExtraTask({{0, 1}, {1, 1}, {2, 0}});
     });
-    PositionStep(20, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({7, 1}, 1);
         ExpectNumber({6, 1}, 2);
         ExpectAround({7, 1}, 2, 0);
         ExpectBombExtra({7, 1}, {6, 1}, {5, 0});
-        Hover({7, 1});
-        Hover({6, 1});
-        RightTask({5, 0});
+        BombExtraTask({{7, 1}, {6, 1}, {5, 0}});
     });
-    PositionStep(21, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({2, 0}, 2);
         ExpectAround({2, 0}, 2, 0);
-        Hover({2, 0});
-        RightTask({1, 0});
-        RightTask({3, 0});
+        FlagAroundTask({2, 0});
     });
-    PositionStep(22, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({3, 1}, 1);
         ChordTask({3, 1});
     });
-    PositionStep(23, false, [] {
+    PositionStep(false, [] {
         ExpectNumber({0, 1}, 1);
         ExpectAround({0, 1}, 1, 1);
-        Hover({0, 1});
-        LeftTask({0, 0});
+        OpenAroundTask({0, 1});
     });
-    PositionStep(24, false, [] {
-        ExpectAround({6, 1}, 2, 1);
-        Hover({6, 1});
-    });
-    PositionStep(25, false, [] {
-        Expect(fieldCounters.closedCount == fieldCounters.bombCount + 1, "more than one safe cell is closed");
-        LeftTask({6, 0});
-    });
-    Expect(IsWon(), "the last task does not win");
-    for (int step = 26; step <= 29; ++step) TextStep(step);
-    TextStep(30, false);
+    SolveStep({7, 6}, 6, 4);
+    for (int text = 0; text < 4; ++text) TextStep();
+    TextStep(false);
 }
 
 bool Interior(const Coord& c, int dims) {
@@ -552,63 +656,6 @@ int TablesOfKnown(const Coord& c) {
 }
 bool Plain(const Coord& c, int32_t number) { return NumberOf(c) == number && AroundOf(c).known == 0; }
 
-void ThreeD(const std::vector<Coord>& bombs) {
-    PositionStep(31, true, [&] { Deal({5, 5, 3}, bombs); });
-    PositionStep(32, false, [] { Hover(FindNumber([](const Coord& c) { return c[2] == 1; }, "in the middle table")); });
-    TextStep(33);
-    PositionStep(34, false, [] {
-        Hover(FindNumber([](const Coord& c) { return c[2] == 1 && Interior(c, 2) && TablesOfClosed(c) == 3; },
-                         "inside the middle table, closed cells in all three"));
-    });
-    PositionStep(35, false, [] {
-        Hover(FindNumber([](const Coord& c) { return c[2] == 0 && Interior(c, 2); }, "inside the first table"));
-    });
-    PositionStep(36, false, [] {
-        const Coord n = FindNumber([](const Coord& c) {
-            const Around a = AroundOf(c);
-            return Plain(c, 1) && a.closed.size() == 1 && !SameTable(c, CoordOf(a.closed[0]));
-        }, "a 1 whose one closed cell lies in another table");
-        Hover(n);
-        RightTask(CoordOf(AroundOf(n).closed[0]));
-    });
-    PositionStep(37, false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) {
-            return NumberOf(c) == 1 && Needed(c) == 0 && TablesOfClosed(c) >= 2;
-        }, "a satisfied 1 with closed cells in two tables"));
-    });
-    PositionStep(38, false, [] {
-        ChordTask(FindNumber([](const Coord& c) {
-            return Needed(c) == 0 && TablesOfClosed(c) >= 2;
-        }, "a satisfied number with closed cells in two tables"));
-    });
-    PositionStep(39, false, [] {
-        FlagAroundTask(FindNumber([](const Coord& c) {
-            return Plain(c, 2) && AroundOf(c).closed.size() == 2 && TablesOfClosed(c) == 2;
-        }, "a 2 with two closed cells in two tables"));
-    });
-    PositionStep(40, false, [] {
-        SafeExtraTask(FindPair(0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
-    });
-    PositionStep(41, false, [] {
-        BombExtraTask(FindPair(1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
-    });
-    PositionStep(42, false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) {
-            return NumberOf(c) == 3 && Needed(c) == 0 && TablesOfKnown(c) == 2 && !AroundOf(c).closed.empty();
-        }, "a 3 with its three flags in two tables"));
-    });
-    PositionStep(43, false, [] {
-        Hover(FindNumber([](const Coord& c) { return AroundOf(c).closed.size() >= 3; }, "a number with closed cells"));
-    });
-    PositionStep(44, false, [] {
-        OpenAllSafeButOne();
-        FlagAllBombs();
-        WinTask();
-    });
-    Expect(IsWon(), "the last task does not win");
-    TextStep(45);
-}
-
 bool Corner(const Coord& c) {
     for (std::size_t d = 0; d < c.size(); ++d)
         if (c[d] != 0 && c[d] != fieldShape.sizes[d] - 1) return false;
@@ -629,171 +676,195 @@ bool FewToOpen(const Coord& c, std::size_t most = 6) {
     const std::size_t closed = AroundOf(c).closed.size();
     return Needed(c) == 0 && closed >= 1 && closed <= most;
 }
-// A number that sees one closed cell, which where(number, cell) accepts.
+// A number that sees one closed cell, which where(number, cell) accepts:
+// the cell is to be flagged.
 template <typename Where>
 void FlagTheOnlyCell(int32_t number, Where&& where, const char* what) {
     const Coord n = FindNumber([&](const Coord& c) {
         const Around a = AroundOf(c);
         return Plain(c, number) && a.closed.size() == 1 && where(c, CoordOf(a.closed[0]));
     }, what);
-    Hover(n);
+    Frame(n);
     RightTask(CoordOf(AroundOf(n).closed[0]));
 }
-void WinStep(int step) {
-    PositionStep(step, false, [] {
-        OpenAllSafeButOne();
-        FlagAllBombs();
-        WinTask();
+
+void ThreeD(const std::vector<Coord>& bombs) {
+    ExpectCourseStart(ADVANCED_TUTORIAL_STEP);
+    PositionStep(true, [&] { Deal({5, 5, 3}, bombs); });
+    TextStep();  // a cube of tables, 26 neighbours
+    PositionStep(false, [] {
+        Hover(FindNumber([](const Coord& c) { return c[2] == 1 && Interior(c, 2); }, "inside the middle table"));
     });
-    Expect(IsWon(), "the last task does not win");
+    PositionStep(false, [] {
+        Hover(FindNumber([](const Coord& c) { return c[2] == 0 && Interior(c, 2); }, "inside the first table"));
+    });
+    PositionStep(false, [] {
+        FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return !SameTable(c, q); },
+                        "a 1 whose one closed cell lies in another table");
+    });
+    PositionStep(false, [] {
+        OpenAroundTask(FindNumber([](const Coord& c) {
+            return NumberOf(c) == 1 && Needed(c) == 0 && TablesOfClosed(c) >= 2;
+        }, "a satisfied 1 with closed cells in two tables"));
+    });
+    PositionStep(false, [] {
+        ChordTask(FindNumber([](const Coord& c) {
+            return Needed(c) == 0 && TablesOfClosed(c) >= 2;
+        }, "a satisfied number with closed cells in two tables"));
+    });
+    PositionStep(false, [] {
+        FlagAroundTask(FindNumber([](const Coord& c) {
+            return Plain(c, 2) && AroundOf(c).closed.size() == 2 && TablesOfClosed(c) == 2;
+        }, "a 2 with two closed cells in two tables"));
+    });
+    PositionStep(false, [] {
+        SafeExtraTask(FindPair(0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
+    });
+    PositionStep(false, [] {
+        BombExtraTask(FindPair(1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
+    });
+    PositionStep(false, [] {
+        OpenAroundTask(FindNumber([](const Coord& c) {
+            return NumberOf(c) == 3 && Needed(c) == 0 && TablesOfKnown(c) == 2 && !AroundOf(c).closed.empty();
+        }, "a 3 with its three flags in two tables"));
+    });
+    SolveStep({4, 4, 3}, 5, 4);
+    TextStep();  // the same rules in every dimension
 }
 
 void FourD(const std::vector<Coord>& bombs) {
-    PositionStep(46, true, [&] { Deal({4, 4, 3, 3}, bombs); });
-    PositionStep(47, false, [] {
+    PositionStep(true, [&] { Deal({4, 4, 3, 3}, bombs); });
+    PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { return c[2] == 1 && c[3] == 1; }, "in the middle table"));
     });
-    TextStep(48);
-    PositionStep(49, false, [] {
+    PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { return c[2] == 1 && c[3] == 1 && Interior(c, 2) && TablesOfClosed(c) >= 3; },
                          "inside the middle table"));
     });
-    TextStep(50);
-    PositionStep(51, false, [] {
+    TextStep();  // 3^N - 1
+    PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { return c[0] == 3 && c[2] < 2 && c[3] == 1; }, "on the right edge of a table"));
     });
-    PositionStep(52, false, [] {
+    PositionStep(false, [] {
         FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return q[3] == c[3] + 1 && q[2] != c[2]; },
                         "a 1 whose one closed cell lies in the table diagonally below");
     });
-    PositionStep(53, false, [] {
+    PositionStep(false, [] {
         OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c) && TablesOfClosed(c) >= 2; },
                                   "a satisfied 1 with closed cells in two tables"));
     });
-    PositionStep(54, false, [] {
+    PositionStep(false, [] {
         ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c) && TablesOfClosed(c) >= 2; },
                              "a satisfied number with closed cells in two tables"));
     });
-    TextStep(55);
-    PositionStep(56, false, [] {
+    PositionStep(false, [] {
         SafeExtraTask(FindPair(0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
     });
-    PositionStep(57, false, [] {
+    PositionStep(false, [] {
         BombExtraTask(FindPair(1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
     });
-    PositionStep(58, false, [] {
+    PositionStep(false, [] {
         OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 2 && FewToOpen(c) && TablesOfKnown(c) == 2; },
                                   "a 2 with its flags in two tables"));
     });
-    PositionStep(59, false, [] {
+    PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { return AroundOf(c).closed.size() >= 4; }, "a number with closed cells"));
     });
-    TextStep(60);
-    PositionStep(61, false, [] {
+    // Edges and corners in 4D: a corner cell sees a box of 2 x 2 x 2 x 2.
+    PositionStep(false, [] {
+        Hover(FindNumber([](const Coord& c) { return Corner(c); }, "a number in a corner"));
+    });
+    PositionStep(false, [] {
         FlagTheOnlyCell(1, [](const Coord& c, const Coord&) { return Corner(c); }, "a 1 in a corner with one closed cell");
     });
-    WinStep(62);
+    SolveStep({3, 3, 3, 3}, 4, 3);
 }
 
 void FiveD(const std::vector<Coord>& bombs) {
-    PositionStep(63, true, [&] {
+    PositionStep(true, [&] {
         Deal({3, 3, 3, 3, 2}, bombs);
         OpenBoxOfLonelyCell([](const Coord& c, const Coord& q) { return BlockOf(c) != BlockOf(q); }, "other block");
     });
-    PositionStep(64, false, [] { Hover(FindNumber([](const Coord& c) { return c[4] == 1; }, "in the second block")); });
-    TextStep(65);
-    PositionStep(66, false, [] {
-        Hover(FindNumber([](const Coord& c) { return BlocksOfClosed(c) == 2 && AroundOf(c).closed.size() >= 4; },
-                         "a number with closed cells in both blocks"));
+    PositionStep(false, [] {
+        Hover(FindNumber([](const Coord& c) { return c[4] == 1 && BlocksOfClosed(c) == 2; },
+                         "in the second block, closed cells in both"));
     });
-    PositionStep(67, false, [] {
+    TextStep();  // frames around blocks
+    PositionStep(false, [] {
         FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return BlockOf(c) != BlockOf(q); },
                         "a 1 whose one closed cell lies in the other block");
     });
-    PositionStep(68, false, [] {
+    PositionStep(false, [] {
         OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c) && BlocksOfClosed(c) == 2; },
                                   "a satisfied 1 with closed cells in both blocks"));
     });
-    PositionStep(69, false, [] {
+    PositionStep(false, [] {
         ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c) && BlocksOfClosed(c) == 2; },
                              "a satisfied number with closed cells in both blocks"));
     });
-    WinStep(70);
 }
 
 void SixD(const std::vector<Coord>& bombs) {
-    PositionStep(71, true, [&] {
+    PositionStep(true, [&] {
         Deal({3, 3, 3, 3, 2, 2}, bombs);
         OpenBoxOfLonelyCell([](const Coord& c, const Coord& q) { return c[4] == 1 && c[5] == 1 && q[4] == 0 && q[5] == 0; },
                             "diagonal block");
     });
-    PositionStep(72, false, [] {
+    PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { return c[4] == 1 && c[5] == 1; }, "in the last block"));
     });
-    PositionStep(73, false, [] {
-        Hover(FindNumber([](const Coord& c) { return BlocksOfClosed(c) >= 3; }, "a number with closed cells in three blocks"));
-    });
-    PositionStep(74, false, [] {
+    PositionStep(false, [] {
         FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return q[4] != c[4] && q[5] != c[5]; },
                         "a 1 whose one closed cell lies in the diagonal block");
     });
-    PositionStep(75, false, [] {
+    PositionStep(false, [] {
         ChordTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c, 1000); }, "a satisfied 1"));
     });
-    PositionStep(76, false, [] {
-        Hover(FindNumber([](const Coord& c) { const Around a = AroundOf(c); return a.known >= 1 && !a.closed.empty(); },
-                         "a number with flags and closed cells"));
-    });
-    TextStep(77);
-    TextStep(78);
-    PositionStep(79, false, [] {
+    TextStep();  // patterns in any dimension
+    PositionStep(false, [] {
         ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c, 1000); }, "a satisfied number"));
     });
-    WinStep(80);
-    TextStep(81);
-    TextStep(82);
-    TextStep(83, false);
+    TextStep();  // up to 10D
+    TextStep(false);
 }
 
 void Pros(const std::vector<Coord>& bombs) {
-    PositionStep(84, true, [&] {
+    ExpectCourseStart(TIPS_FOR_PROS_STEP);
+    PositionStep(true, [&] {
         Deal({4, 4, 3, 3}, bombs);
         OpenBoxOfLonelyCell([](const Coord&, const Coord&) { return true; }, "any");
         FlagSureBombs();
     });
-    for (int step = 85; step <= 88; ++step) TextStep(step);
-    PositionStep(89, false, [] {
+    PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { const Around a = AroundOf(c); return a.known >= 1 && !a.closed.empty(); },
                          "a number with flags and closed cells"));
     });
-    TextStep(90);
-    PositionStep(91, false, [] {
+    PositionStep(false, [] {
         FlagAroundTask(FindNumber([](const Coord& c) {
             return NumberOf(c) >= 2 && Plain(c, NumberOf(c)) && int32_t(AroundOf(c).closed.size()) == NumberOf(c);
         }, "a number with as many closed cells and no flag"));
     });
-    PositionStep(92, false, [] {
+    PositionStep(false, [] {
         OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 2 && AroundOf(c).known == 2 && FewToOpen(c); },
                                   "a 2 with two flags"));
     });
-    for (int step = 93; step <= 101; ++step) TextStep(step);
-    PositionStep(102, false, [] {
+    PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { return Corner(c) && !AroundOf(c).closed.empty(); }, "a number in a corner"));
     });
-    PositionStep(103, false, [] {
+    PositionStep(false, [] {
         OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && AroundOf(c).known == 1 && FewToOpen(c); },
                                   "a 1 with a flag"));
     });
-    TextStep(104);
-    TextStep(105);
-    PositionStep(106, false, [] {
+    TextStep(true, STEP_SHOWS_STATUS);  // count the bombs left
+    TextStep();                         // guessing
+    PositionStep(false, [] {
         BombExtraTask(FindPair(1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
     });
-    PositionStep(107, false, [] {
+    PositionStep(false, [] {
         SafeExtraTask(FindPair(0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
     });
-    TextStep(108);
-    TextStep(109);
+    TextStep();
+    TextStep();
 }
 
 const std::vector<Coord> layout3D = {{3, 3, 0}, {0, 1, 1}, {3, 2, 2}, {4, 0, 2}, {2, 4, 0}, {4, 0, 1}};
@@ -861,11 +932,11 @@ struct SectionInfo {
     Section run;
 };
 const SectionInfo sections[] = {
-    {"3d", {5, 5, 3}, 6, 31, ThreeD},
-    {"4d", {4, 4, 3, 3}, 8, 46, FourD},
-    {"5d", {3, 3, 3, 3, 2}, 10, 63, FiveD},
-    {"6d", {3, 3, 3, 3, 2, 2}, 14, 71, SixD},
-    {"pros", {4, 4, 3, 3}, 12, 84, Pros},
+    {"3d", {5, 5, 3}, 6, 30, ThreeD},
+    {"4d", {4, 4, 3, 3}, 8, 43, FourD},
+    {"5d", {3, 3, 3, 3, 2}, 10, 58, FiveD},
+    {"6d", {3, 3, 3, 3, 2, 2}, 14, 64, SixD},
+    {"pros", {4, 4, 3, 3}, 12, 72, Pros},
 };
 
 }  // namespace
@@ -995,9 +1066,11 @@ TutorialFiles BuildTutorialFiles() {
         std::exit(0);
     }
 
-    for (int step = int(table.size()); step < TUTORIAL_STEPS; ++step) TextStep(step);
+    currentStep = int(table.size());
+    Expect(table.size() == std::size_t(TUTORIAL_STEPS), "the courses do not fill the step table");
     for (const StepEntry& entry : table)
-        files.settings += std::to_string(entry.hasPosition ? 1 : 0) + " " + std::to_string(entry.nextEnabled ? 1 : 0) + "\n";
+        files.settings += std::to_string(entry.hasPosition ? 1 : 0) + " " + std::to_string(entry.nextEnabled ? 1 : 0) +
+                          " " + std::to_string(entry.flags) + "\n";
 
     gameHooks = saved;
     levelBombPlacement = savedPlacement;

@@ -10,3 +10,4 @@ bool showFrames2D = true;
 bool showFrames4D = true;
 bool showFrames6D = true;
 bool showFrames8D = true;
+bool statusShownInTutorial = false;

@@ -17,3 +17,7 @@ extern bool showFrames2D;
 extern bool showFrames4D;
 extern bool showFrames6D;
 extern bool showFrames8D;
+
+// Tutorial mode: the status line shows its numbers only on a step that
+// talks about them.
+extern bool statusShownInTutorial;

@@ -1,7 +1,11 @@
 #include "view/window_fit.h"
 
+#include <algorithm>
+
+#include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
+#include "view/ticker.h"
 #include "view/view_state.h"
 
 int32_t screenWidth = 800;
@@ -16,17 +20,27 @@ int32_t statusTop = 0;
 int32_t scrollX = 0;
 int32_t scrollY = 0;
 SystemMetrics fitMetrics;
+EdgeHold edgeHoldX;
+EdgeHold edgeHoldY;
+
+FitLengths FitLengthsFor(double pixelRatio) {
+    return {DeviceLength(MIN_WINDOW_WIDTH, pixelRatio), DeviceLength(STATUS_HEIGHT, pixelRatio),
+            DeviceLength(EDGE_ZONE, pixelRatio), DeviceLength(SCROLL_STEP, pixelRatio)};
+}
+FitLengths fitLengths = FitLengthsFor(1.0);
 
 WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     fitMetrics = metrics;
+    fitLengths = FitLengthsFor(metrics.pixelRatio);
     screenWidth = metrics.screenWidth;
     screenHeight = metrics.screenHeight;
-    const int32_t boardWidth = boardLayout.boardWidth;
-    const int32_t boardHeight = boardLayout.boardHeight;
+    const int32_t boardWidth = boardLayout.device.width;
+    const int32_t boardHeight = boardLayout.device.height;
+    const int32_t minWidth = fitLengths.minWindowWidth;
 
     const int32_t bordered = boardWidth + 2 * metrics.frameX;
-    wantedWidth = bordered > MIN_WINDOW_WIDTH ? bordered : MIN_WINDOW_WIDTH;
-    const int32_t chrome = metrics.caption + STATUS_HEIGHT + metrics.menu + 2 * metrics.frameY;
+    wantedWidth = bordered > minWidth ? bordered : minWidth;
+    const int32_t chrome = metrics.caption + fitLengths.statusHeight + metrics.menu + 2 * metrics.frameY;
     wantedHeight = boardHeight + chrome;
     windowWidth = wantedWidth < screenWidth ? wantedWidth : screenWidth;
     windowHeight = wantedHeight < screenHeight ? wantedHeight : screenHeight;
@@ -41,14 +55,17 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
         placement.x = screenWidth / 2 - windowWidth / 2;
         placement.y = screenHeight / 2 - windowHeight / 2;
     }
-    scrollX = boardWidth < MIN_WINDOW_WIDTH ? (boardWidth - MIN_WINDOW_WIDTH) / 2 : 0;
+    scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
     scrollY = 0;
+    edgeHoldX = edgeHoldY = EdgeHold{};
     statusTop = windowHeight - chrome;
     return placement;
 }
 
-void FitWindow() {
-    const WindowPlacement p = ComputeFit(ReadSystemMetrics());
+void FitWindow() { FitWindow(ReadSystemMetrics()); }
+
+void FitWindow(const SystemMetrics& metrics) {
+    const WindowPlacement p = ComputeFit(metrics);
     if (p.move)
         SetMainWindowGeometry(p.x, p.y, p.width, p.height);
     else
@@ -61,26 +78,37 @@ bool InClientArea(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < width && y < height;
 }
 
+int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent) {
+    const int32_t first = fitLengths.scrollStep;
+    const int32_t fastest = std::max<int32_t>(first, int32_t(int64_t(screenExtent) * TICK_PERIOD / 1000));
+    const int32_t doublings = std::clamp<int32_t>(ticksInBand / SCROLL_DOUBLING_TICKS, 0, 16);
+    return std::min<int32_t>(int32_t(int64_t(first) << doublings), fastest);
+}
+
+namespace {
+
+// One axis: towards the start (band -1) or the end (+1) by the step the
+// time in that band has reached, never past 0 or the greatest offset.
+void ScrollAxis(int32_t& scroll, EdgeHold& hold, int32_t band, int32_t greatest, int32_t screenExtent) {
+    if (band != hold.band) hold = EdgeHold{band, 0};
+    if (band == 0) return;
+    const int32_t step = EdgeScrollStep(hold.ticks, screenExtent);
+    if (hold.ticks < SCROLL_DOUBLING_TICKS * 16) ++hold.ticks;
+    scroll = band < 0 ? std::max(scroll - step, 0) : std::min(scroll + step, greatest);
+}
+
+}  // namespace
+
 void EdgeScroll() {
-    if (!pointerInClientArea) return;
-    if (wantedWidth > screenWidth) {
-        if (mouseX < EDGE_ZONE) {
-            scrollX -= SCROLL_STEP;
-            if (scrollX < 0) scrollX = 0;
-        }
-        if (mouseX > windowWidth - EDGE_ZONE) {
-            scrollX += SCROLL_STEP;
-            if (scrollX > wantedWidth - windowWidth) scrollX = wantedWidth - windowWidth;
-        }
-    }
-    if (wantedHeight > screenHeight) {
-        if (mouseY < EDGE_ZONE) {
-            scrollY -= SCROLL_STEP;
-            if (scrollY < 0) scrollY = 0;
-        }
-        if (mouseY > windowHeight - (fitMetrics.caption + fitMetrics.menu) - EDGE_ZONE) {
-            scrollY += SCROLL_STEP;
-            if (scrollY > wantedHeight - windowHeight) scrollY = wantedHeight - windowHeight;
-        }
-    }
+    // Only a pointer inside the client area scrolls; one outside it, like
+    // one outside the bands, starts the next scroll slowly again.
+    auto band = [](bool across, bool start, bool end) { return !across ? 0 : start ? -1 : end ? 1 : 0; };
+    const bool acrossX = pointerInClientArea && wantedWidth > screenWidth;
+    const bool acrossY = pointerInClientArea && wantedHeight > screenHeight;
+    const int32_t zone = fitLengths.edgeZone;
+    const int32_t bottomBand = windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone;
+    ScrollAxis(scrollX, edgeHoldX, band(acrossX, mouseX < zone, mouseX > windowWidth - zone),
+               wantedWidth - windowWidth, screenWidth);
+    ScrollAxis(scrollY, edgeHoldY, band(acrossY, mouseY < zone, mouseY > bottomBand), wantedHeight - windowHeight,
+               screenHeight);
 }

@@ -10,6 +10,10 @@
 constexpr int32_t MIN_WINDOW_WIDTH = 480;
 constexpr int32_t EDGE_ZONE = 50;
 constexpr int32_t SCROLL_STEP = 16;
+// While the pointer stays in an edge band the step doubles every this many
+// ticks (about half a second), up to a screen's width or height per second;
+// it starts again at SCROLL_STEP once the pointer leaves the band.
+constexpr int32_t SCROLL_DOUBLING_TICKS = 16;
 
 extern int32_t screenWidth;
 extern int32_t screenHeight;
@@ -24,6 +28,16 @@ extern int32_t scrollX;
 extern int32_t scrollY;
 // The measures of the last fit; edge scrolling reads caption and menu.
 extern SystemMetrics fitMetrics;
+// The fixed lengths of window fitting and the status strip in device
+// pixels: the constants times the pixel ratio of the last fit.
+struct FitLengths {
+    int32_t minWindowWidth;
+    int32_t statusHeight;
+    int32_t edgeZone;
+    int32_t scrollStep;
+};
+extern FitLengths fitLengths;
+FitLengths FitLengthsFor(double pixelRatio);
 
 // What a fit asks of the window.
 struct WindowPlacement {
@@ -33,13 +47,28 @@ struct WindowPlacement {
     int32_t width = 0;
     int32_t height = 0;
 };
-// The whole fit with given measures; writes the values above, touches no window.
+// The whole fit with given measures (device pixels, like the board it
+// fits); writes the values above, touches no window.
 WindowPlacement ComputeFit(const SystemMetrics& metrics);
-// Reads the measures, fits and sizes the main window.
+// Fits and sizes the main window with these measures, or with the ones
+// read from the screen now.
+void FitWindow(const SystemMetrics& metrics);
 void FitWindow();
 // True for a point of the client area (client pixels, menu bar excluded)
 // as the last fit sized it.
 bool InClientArea(int32_t x, int32_t y);
+// How long the pointer has rested in one band of an axis: the band (-1 the
+// left or top one, +1 the right or bottom one, 0 none) and the ticks spent
+// in it. Moving to another band, or a fit, starts again.
+struct EdgeHold {
+    int32_t band = 0;
+    int32_t ticks = 0;
+};
+extern EdgeHold edgeHoldX;
+extern EdgeHold edgeHoldY;
+// The step after this many ticks in a band, for a screen this many pixels
+// wide (or high).
+int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent);
 // One ticker step of scrolling by the pointer position; nothing while the
 // pointer is outside the client area.
 void EdgeScroll();

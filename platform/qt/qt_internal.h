@@ -22,12 +22,14 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The client area: one persistent off-screen image, drawn by the game and
-// copied to the screen once per paint.
+// The client area. The game draws straight into the image the toolkit
+// presents from; only where that is not a plain 32-bit image of the
+// widget's own pixels does it draw into `image` first, copied once.
 class BoardWidget : public QWidget {
 public:
     explicit BoardWidget(QWidget* parent);
-    QImage image;
+    QImage image;      // device pixels
+    bool painting = false;  // inside paintEvent: no other widget may paint now
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/literal_level.h"
 #include "recorder.h"
 
 namespace {
@@ -70,6 +71,7 @@ int BoxCount(const CellCoord& centre) {
         last = k;
         ++count;
     });
+    EXPECT_EQ(BoxCellCount(BoxAround(centre)), count) << "the count agrees with the walk";
     return count;
 }
 
@@ -101,6 +103,25 @@ TEST(FieldStore, BoxHoldsExactlyTheCellsWithinOneStep) {
         ++i;
     } while (NextCoord(c));
     EXPECT_EQ(walked, expected);
+}
+
+// The stride walk against the literal one: the same cells in the same order,
+// for every centre of small shapes (borders, size-1 dimensions, a single
+// cell) and for a spread of centres of the 10-dimensional level.
+TEST(FieldStore, StrideWalkVisitsWhatTheLiteralWalkVisits) {
+    const std::vector<std::vector<int32_t>> shapes = {
+        {1, 1}, {5, 4}, {1, 7}, {7, 1}, {3, 1, 4}, {2, 2, 2, 2, 2}, {3, 1, 1, 3, 1, 2}, {4, 4, 3, 3, 3, 3, 3, 3, 3, 3}};
+    for (const std::vector<int32_t>& sizes : shapes) {
+        SetShape(sizes);
+        const CellIndex step = fieldShape.cellCount > 1000 ? 997 : 1;
+        for (CellIndex centre = 0; centre < fieldShape.cellCount; centre += step) {
+            const CellCoord c = IndexToCoord(centre);
+            std::vector<CellIndex> literal, strided;
+            LiteralForEachInBox(fieldShape, c, [&](CellIndex k) { literal.push_back(k); });
+            ForEachInBox(c, [&](CellIndex k) { strided.push_back(k); });
+            ASSERT_EQ(strided, literal) << "shape of " << sizes.size() << " dimensions, centre " << centre;
+        }
+    }
 }
 
 TEST(FieldStore, AllBombsCountsAsWonBeforeAnyMove) {

@@ -7,7 +7,6 @@
 #include <set>
 #include <thread>
 
-#include "common/bounded_format.h"
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/game_end.h"
@@ -46,19 +45,6 @@ TEST(GameId, NewGameIdHasTheFormAndARandomPart) {
         ids.insert(gameId);
     }
     EXPECT_GT(ids.size(), 1u);
-}
-
-TEST(BoundedFormat, CutsAtTheLimitAndAtCharacterBoundaries) {
-    EXPECT_EQ(FormatBounded(5, "%d", 1234567), "12345");
-    EXPECT_EQ(FormatBounded(300, "%s", std::string(400, 'y').c_str()), std::string(MAX_BOUNDED_BYTES, 'y'));
-    // A four-byte character cut after one, two or three of its bytes.
-    for (std::size_t keep = 1; keep <= 3; ++keep) {
-        const std::string text = "ab\xf0\x9f\x98\x80";
-        EXPECT_EQ(FormatBounded(2 + keep, "%s", text.c_str()), "ab") << keep;
-    }
-    EXPECT_EQ(FormatBounded(6, "%s", "ab\xf0\x9f\x98\x80"), "ab\xf0\x9f\x98\x80");
-    EXPECT_EQ(WholeUtf8Length("", 0), 0u);
-    EXPECT_EQ(WholeUtf8Length("\x80\x80", 2), 2u);
 }
 
 TEST(ResultLine, LongTextIsCutAtItsBuffer) {

@@ -235,18 +235,56 @@ TEST_F(MovesTest, FinishedGameIgnoresBothButtons) {
     EXPECT_FALSE(rightHeld);
 }
 
-TEST_F(MovesTest, TutorialFilterDecidesEveryClick) {
+// In tutorial mode every release is made, then shown to the tutorial as the
+// move it is; a refused one leaves the board as it was.
+TEST_F(MovesTest, TutorialJudgesEachReleaseAsTheMoveItIs) {
     gameMode = MODE_TUTORIAL;
-    hookRecord.tutorialAllows = false;
-    LeftClick(8);
-    EXPECT_FALSE(RightClick(8)) << "a refused right click goes on to default processing";
-    EXPECT_EQ(S(8), 0);
-    EXPECT_EQ((hookRecord.tutorialChecks), (std::vector<CellState>{STATE_TASK_LEFT, STATE_TASK_RIGHT}));
+    Open({TWO, 4, 6, 7, 8, 9, 10, 11});
+    Mark(B1, STATE_FLAG);
+    fieldCounters.flagCount = 1;
+    struct Case {
+        const char* what;
+        void (*press)();
+        std::vector<MoveKind> seen;
+    };
+    const Case cases[] = {
+        {"left on a closed cell", [] { LeftClick(3); }, {MoveKind::Open}},
+        {"right on a closed cell", [] { RightClick(3); }, {MoveKind::Mark}},
+        {"left on a flag", [] { LeftClick(B1); }, {MoveKind::Nothing}},
+        {"left alone on the number", [] { LeftClick(TWO); }, {MoveKind::Nothing}},
+        {"right alone on the number", [] { RightClick(TWO); }, {MoveKind::Nothing}},
+        {"chord, left first", [] { ChordReleasingLeftFirst(TWO); }, {MoveKind::Chord, MoveKind::ChordTail}},
+        {"chord, right first", [] { ChordReleasingRightFirst(TWO); }, {MoveKind::Chord, MoveKind::ChordTail}},
+    };
+    for (const bool allowed : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (allowed ? ", taken" : ", refused"));
+            const std::vector<CellState> before = state;
+            const FieldCounters counters = fieldCounters;
+            hookRecord.tutorialAllows = allowed;
+            hookRecord.tutorialMoves.clear();
+            c.press();
+            EXPECT_EQ(hookRecord.tutorialMoves, c.seen);
+            if (!allowed) {
+                EXPECT_EQ(state, before);
+                EXPECT_EQ(fieldCounters.closedCount, counters.closedCount);
+                EXPECT_EQ(fieldCounters.flagCount, counters.flagCount);
+            }
+            state = before;
+            fieldCounters = counters;
+        }
+    }
+    // A taken chord opens what a chord opens; a refused right release goes
+    // on to the window's default processing.
     hookRecord.tutorialAllows = true;
-    LeftClick(8);
-    EXPECT_TRUE(RightClick(9));
-    EXPECT_EQ(S(8), STATE_OPENED);
-    EXPECT_EQ(S(9), STATE_FLAG);
+    ChordReleasingRightFirst(TWO);
+    EXPECT_EQ(S(TWO_BELOW) & STATE_OPENED, 0) << "two flags needed, one there";
+    Mark(B2, STATE_FLAG);
+    fieldCounters.flagCount = 2;
+    ChordReleasingRightFirst(TWO);
+    EXPECT_NE(S(TWO_BELOW) & STATE_OPENED, 0);
+    hookRecord.tutorialAllows = false;
+    EXPECT_FALSE(RightClick(3));
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0) << "no game record outside play";
 }
 
@@ -259,9 +297,10 @@ TEST_F(MovesTest, WinOutsidePlayShowsTheResultKeepsTheModeAndSavesNothing) {
         LeftClick(4);
         EXPECT_EQ(gameMode, mode);
         EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
-        // Each later release that reaches the win test ends the game again.
+        // A later release that opens nothing does not end it again.
         LeftClick(8);
-        EXPECT_EQ(hookRecord.Count("showTextMessage"), 2);
+        ChordReleasingLeftFirst(TWO);
+        EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
         EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
     }
 }

@@ -33,9 +33,9 @@ void InstallRecorderHooks() {
         hookRecord.pointerY = y;
         return hookRecord.pointerCell;
     };
-    gameHooks.tutorialClickAllowed = [](CellState bit) {
-        hookRecord.calls.push_back("tutorialClickAllowed");
-        hookRecord.tutorialChecks.push_back(bit);
+    gameHooks.tutorialJudgesMove = [](CellIndex, MoveKind kind, const std::vector<CellState>&) {
+        hookRecord.calls.push_back("tutorialJudgesMove");
+        hookRecord.tutorialMoves.push_back(kind);
         return hookRecord.tutorialAllows;
     };
     gameHooks.saveGameRecord = [] { hookRecord.calls.push_back("saveGameRecord"); };

@@ -15,7 +15,7 @@ struct HookRecord {
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<bool> answers;  // askYesNo answers in turn; false once used up
-    std::vector<CellState> tutorialChecks;
+    std::vector<MoveKind> tutorialMoves;
     bool tutorialAllows = true;
     CellIndex pointerCell = NO_CELL;
     int pointerX = -1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -695,6 +696,25 @@ TEST(TemplateDialogs, ModelessToolWindow) {
 }
 
 // ---------------------------------------------------------------- drawing
+
+// A paint of the window writes straight into the image the toolkit shows,
+// with no image of its own; a paint into anything else (a grab) still works.
+TEST(Drawing, TheWindowIsDrawnIntoTheImageTheToolkitShows) {
+    BoardWidget* board = Window()->board;
+    Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+    const QImage grabbed = board->grab().toImage();
+    EXPECT_EQ(grabbed.pixel(3, 4), 0xFF808080u);
+    board->repaint();
+    EXPECT_TRUE(board->image.isNull());
+    // What the toolkit flushes to the screen holds the game's pixels.
+    QPaintDevice* device = Window()->backingStore()->paintDevice();
+    ASSERT_EQ(device->devType(), QInternal::Image);
+    const QImage& shown = *static_cast<QImage*>(device);
+    const QPoint origin = board->mapTo(Window(), QPoint(0, 0));
+    EXPECT_EQ(shown.pixel(origin + QPoint(3, 4)) | 0xFF000000u, 0xFF808080u);
+    EXPECT_EQ(shown.pixel(origin + QPoint(board->width() - 1, board->height() - 1)) | 0xFF000000u, 0xFF808080u);
+}
 
 TEST(Drawing, TextIsClippedToTheSurface) {
     // 40 x 20 pixels in rows of 48: the 8 extra pixels per row must stay.

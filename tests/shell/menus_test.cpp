@@ -118,9 +118,19 @@ TEST(MenuCaptionTable, ReachesEveryItemOfTheTreeOnce) {
             EXPECT_TRUE(entries.empty()) << "TextId " << text << " has no item";
             continue;
         }
-        ASSERT_EQ(entries.size(), 1u) << "TextId " << text;
-        EXPECT_NE(menuTree[entries[0]].caption, nullptr) << "TextId " << text << " names a separator";
-        EXPECT_TRUE(rowOfEntry.emplace(entries[0], row).second) << "TextId " << text << " repeats an item";
+        // The three tutorials are under Help as well as under Game.
+        const MenuCaptionRow& r = menuCaptionTable[std::size_t(row)];
+        const bool tutorial = r.kind == CAPTION_BY_COMMAND && r.reference >= CMD_BASIC_TUTORIAL && r.reference <= CMD_TIPS_FOR_PROS;
+        ASSERT_EQ(entries.size(), tutorial ? 2u : 1u) << "TextId " << text;
+        for (const int entry : entries) {
+            EXPECT_NE(menuTree[entry].caption, nullptr) << "TextId " << text << " names a separator";
+            EXPECT_TRUE(rowOfEntry.emplace(entry, row).second) << "TextId " << text << " repeats an item";
+        }
+    }
+    for (std::size_t k = 0; k < laterMenuCaptions.size(); ++k) {
+        const std::vector<int> entries = EntriesOfRow({laterMenuCaptions[k].commandId, CAPTION_BY_COMMAND}, places);
+        ASSERT_EQ(entries.size(), 1u) << "TextId " << laterMenuCaptions[k].text;
+        EXPECT_TRUE(rowOfEntry.emplace(entries[0], MENU_CAPTION_ROWS + int(k)).second);
     }
     for (int i = 0; i < menuTreeSize; ++i) {
         const MenuEntry& e = menuTree[i];
@@ -210,6 +220,12 @@ TEST(Menus, CaptionsFollowEveryLanguage) {
                     continue;
                 }
                 EXPECT_EQ(actions.at(i)->text().toStdString(), text) << "language " << lang << ", TextId " << FIRST_MENU_TEXT + row;
+            }
+        }
+        for (const LaterCaption& later : laterMenuCaptions) {
+            for (int i : EntriesOfRow({later.commandId, CAPTION_BY_COMMAND}, places)) {
+                captioned.insert(i);
+                EXPECT_EQ(actions.at(i)->text().toStdString(), GetText(later.text)) << "language " << lang;
             }
         }
         for (const auto& [i, action] : actions) {
@@ -464,7 +480,9 @@ void HoverOpenNumber(const std::vector<int32_t>& sizes, int32_t number, int32_t 
 // The window at its narrowest shows the whole caption of the information
 // item in every language: the progress of level generation with a
 // three-digit bomb count at a four-digit attempt, and the coordinate item of
-// a 2D field at its widest (the "Road" of 6 x 200 keeps the narrowest window).
+// the fields that keep the narrowest window at their usual tile size, at
+// their widest: the 2D "Road" of 6 x 200, and the 4D "Skyscraper" of
+// 4 x 4 x 4 x 20 with two-digit counts around its number.
 TEST(CoordinateItem, WholeInTheNarrowestWindow) {
     SetMainWindowSize(MIN_WINDOW_WIDTH, 300);
     ShowMainWindow();
@@ -475,6 +493,7 @@ TEST(CoordinateItem, WholeInTheNarrowestWindow) {
     const std::vector<Caption> captions = {
         {"progress", [] { SetCommandCaption(CMD_COORDINATE, FormatProgressCaption(GetText(71), 999, 9999)); }},
         {"2D", [] { HoverOpenNumber({6, 200}, 8, 4, 4); }},
+        {"4D", [] { HoverOpenNumber({4, 4, 4, 20}, 8, 60, 12); }},
     };
     for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
         LanguageCommand(CMD_LANGUAGE_ENGLISH + l);

@@ -3,20 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <string>
 
 #include "common/text_table.h"
 #include "common/version.h"
+#include "platform/null/null_platform.h"
 
 namespace {
 
-std::string Format(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::string text = FormatMessageText(format, args);
-    va_end(args);
-    return text;
+// The text of the one message box shown since the null platform was reset.
+std::string ShownText() {
+    EXPECT_EQ(nullPlatform.calls.size(), 1u);
+    if (nullPlatform.calls.empty()) return {};
+    const std::string& call = nullPlatform.calls.back();
+    const std::string box = "ShowMessageBox " + GetText(TEXT_PROGRAM_NAME) + "|";
+    EXPECT_EQ(call.compare(0, box.size(), box), 0) << call;
+    return call.substr(box.size());
 }
 
 bool ValidUtf8(const std::string& s) {
@@ -50,7 +52,9 @@ TEST(FormattedMessage, CutAfter255BytesNeverInsideACharacter) {
     };
     for (const CutCase& c : cases) {
         const std::string input = std::string(c.run, 'a') + c.tail + "zzzz";
-        const std::string shown = Format("%s", input.c_str());
+        ResetNullPlatform();
+        ShowFormattedMessage("%s", input.c_str());
+        const std::string shown = ShownText();
         EXPECT_EQ(shown.size(), c.expected) << c.run << " + " << c.tail.size();
         EXPECT_EQ(input.compare(0, shown.size(), shown), 0);
         EXPECT_TRUE(ValidUtf8(shown));
@@ -58,18 +62,15 @@ TEST(FormattedMessage, CutAfter255BytesNeverInsideACharacter) {
 }
 
 TEST(FormattedMessage, FormatsAsPrintfDoes) {
-    EXPECT_EQ(Format("Editor started"), "Editor started");
-    EXPECT_EQ(Format("%d cells at most, %d or more", 100000, 3), "100000 cells at most, 3 or more");
-    const std::string path(1000, '/');
-    EXPECT_EQ(Format("Failed to load high score data from %s! High score reset.", path.c_str()).size(), 255u);
-}
-
-TEST(FormattedMessage, CutUtf8Edges) {
-    EXPECT_EQ(CutUtf8("abc", 5), "abc");
-    EXPECT_EQ(CutUtf8("abc", 0), "");
-    EXPECT_EQ(CutUtf8("\xC3\xA9", 1), "");
-    // A stray continuation byte at the front is not a character to keep.
-    EXPECT_EQ(CutUtf8("\x80\x80\x80", 2), "");
+    ResetNullPlatform();
+    ShowFormattedMessage("Editor started");
+    EXPECT_EQ(ShownText(), "Editor started");
+    ResetNullPlatform();
+    ShowFormattedMessage("%d cells at most, %d or more", 100000, 3);
+    EXPECT_EQ(ShownText(), "100000 cells at most, 3 or more");
+    ResetNullPlatform();
+    ShowFormattedMessage("Failed to load high score data from %s! High score reset.", std::string(1000, '/').c_str());
+    EXPECT_EQ(ShownText().size(), 255u);
 }
 
 TEST(AboutDialog, TemplateAndNameLine) {

@@ -28,6 +28,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "field/sure_moves.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
@@ -114,7 +115,7 @@ protected:
             hoveredCell = pointerCell;
             return pointerCell;
         };
-        gameHooks.tutorialClickAllowed = TutorialClickAllowed;
+        gameHooks.tutorialJudgesMove = TutorialJudgesMove;
         gameHooks.closeTutorialWindow = CloseTutorialWindow;
         gameHooks.computeLayout = ComputeLayout;
         gameHooks.showTextMessage = [](const std::string& text) { hookMessages.push_back(text); };
@@ -151,15 +152,36 @@ std::vector<CellIndex> CellsWith(CellState bits) {
     return cells;
 }
 
-// Does what the step asks, as a player would: the chords, then the rest.
+// Does what the step asks, as a player would: looks, single clicks (a mark
+// clicked on until its task is done), then the chords; on a board to solve
+// alone, the sure moves until it is won.
 void DoTasks() {
-    for (CellIndex i : CellsWith(STATE_TASK_LEFT | STATE_TASK_RIGHT)) Chord(i);
+    if ((stepFlags[std::size_t(tutorialStep)] & STEP_SOLVE_ALONE) != 0) {
+        while (const std::optional<SureMove> move = FindSureMove())
+            for (CellIndex i : move->cells) move->bombs ? void(Right(i)) : Left(i);
+        return;
+    }
     for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
         const CellState s = state[std::size_t(i)];
         if ((s & STATE_TASK_HOVER) != 0) Point(i);
-        if ((s & STATE_TASK_LEFT) != 0) Left(i);
-        if ((s & STATE_TASK_RIGHT) != 0) Right(i);
+        if ((s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) == 0) Left(i);
+        for (int turn = 0; turn < 3 && (state[std::size_t(i)] & STATE_TASK_RIGHT) != 0 && (s & STATE_TASK_LEFT) == 0; ++turn)
+            Right(i);
     }
+    for (CellIndex i : CellsWith(STATE_TASK_LEFT | STATE_TASK_RIGHT)) Chord(i);
+}
+
+CellIndex FirstWith(CellState bits) {
+    const std::vector<CellIndex> cells = CellsWith(bits);
+    return cells.empty() ? NO_CELL : cells.front();
+}
+// A closed, unflagged safe cell that no task of the step is about.
+CellIndex ClosedCellWithoutTask() {
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+        if ((state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_QUESTION | STATE_TASK_MASK)) == 0 &&
+            content[std::size_t(i)] != CONTENT_BOMB)
+            return i;
+    return NO_CELL;
 }
 
 // ---------------------------------------------------------------- data
@@ -176,11 +198,15 @@ TEST_F(TutorialTest, CommittedDataIsWhatTheGeneratorWrites) {
     EXPECT_EQ(committed, int(files.positions.size())) << "a position without a step";
 }
 
-// Every position loads and asks only for what a click can do; the step
-// table agrees with the tasks.
+// Every position loads and asks only for what a move can do: an open task
+// on a safe cell, a flag task on a bomb, a chord whose flags match (a wrong
+// one only where a step shows it; too few only on the step that tries it);
+// a board to solve alone has no task; every look is said in the text.
 TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
     SetLanguage(0);
     ReadTutorialSteps();
+    int wrongFlagSteps = 0;
+    int solveSteps = 0;
     for (int step = 0; step < TUTORIAL_STEPS; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         const auto s = std::size_t(step);
@@ -188,50 +214,64 @@ TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
         if (!hasPosition[s]) continue;
         ASSERT_TRUE(LoadGameFromFile(TutorialPositionPath(step)));
         EXPECT_EQ(gameMode, MODE_TUTORIAL);
-        bool anyTask = false;
+        bool anyTask = false, anyLook = false;
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
             const CellState st = state[std::size_t(i)];
             const bool left = (st & STATE_TASK_LEFT) != 0, right = (st & STATE_TASK_RIGHT) != 0;
-            if ((st & STATE_TASK_MASK) == 0) {
-                EXPECT_EQ(st & STATE_TUTORIAL_FRAME, 0) << "a frame without a task";
-                continue;
-            }
+            if ((st & STATE_TASK_MASK) == 0) continue;
             anyTask = true;
-            EXPECT_NE(st & STATE_TUTORIAL_FRAME, 0) << "a task without a frame";
+            anyLook = anyLook || (st & STATE_TASK_HOVER) != 0;
             const bool open = (st & STATE_OPENED) != 0;
             const bool bomb = content[std::size_t(i)] == CONTENT_BOMB;
             if (left && right) {
-                // A chord: the flags around the open number match it and are right.
                 ASSERT_TRUE(open);
-                int32_t flags = 0;
-                bool wrong = false;
+                EXPECT_NE(st & STATE_TUTORIAL_FRAME, 0) << "a chord on a number the text does not show";
+                int32_t flags = 0, flagTasks = 0;
+                bool bombBehind = false;
                 ForEachInBox(IndexToCoord(i), [&](CellIndex j) {
                     const CellState t = state[std::size_t(j)];
                     if ((t & STATE_FLAG) != 0) ++flags;
-                    if ((t & (STATE_FLAG | STATE_OPENED)) == 0 && content[std::size_t(j)] == CONTENT_BOMB) wrong = true;
+                    if ((t & STATE_TASK_RIGHT) != 0 && (t & STATE_OPENED) == 0) ++flagTasks;
+                    if ((t & (STATE_FLAG | STATE_OPENED)) == 0 && content[std::size_t(j)] == CONTENT_BOMB) bombBehind = true;
                 });
-                EXPECT_EQ(flags, int16_t(content[std::size_t(i)]));
-                EXPECT_FALSE(wrong) << "the chord explodes a bomb";
+                const int32_t number = int16_t(content[std::size_t(i)]);
+                if ((stepFlags[s] & STEP_CHORD_TRY) != 0) EXPECT_LT(flags, number);
+                else EXPECT_EQ(flags + flagTasks, number);
+                if (bombBehind && flagTasks == 0 && (stepFlags[s] & STEP_CHORD_TRY) == 0) ++wrongFlagSteps;
             } else if (left) {
                 EXPECT_FALSE(open);
                 EXPECT_EQ(st & (STATE_FLAG | STATE_QUESTION), 0);
-                // Only step 15 opens a bomb on purpose.
-                EXPECT_EQ(bomb, step == 15);
+                EXPECT_FALSE(bomb);
             } else if (right) {
                 EXPECT_FALSE(open);
                 if ((st & (STATE_FLAG | STATE_QUESTION)) == 0) {
                     EXPECT_TRUE(bomb) << "a flag on a safe cell";
                 }
+            } else {
+                EXPECT_NE(st & STATE_TUTORIAL_FRAME, 0) << "a look at a cell the text does not show";
             }
         }
-        EXPECT_EQ(nextEnabled[s], !anyTask);
+        if (anyLook) {
+            EXPECT_NE(GetText(FIRST_TUTORIAL_TEXT + step).find("Point at"), std::string::npos) << "a hidden look task";
+        }
+        if ((stepFlags[s] & STEP_SOLVE_ALONE) != 0) {
+            ++solveSteps;
+            EXPECT_FALSE(anyTask);
+            EXPECT_FALSE(nextEnabled[s]);
+            EXPECT_FALSE(IsWon());
+        } else {
+            EXPECT_EQ(nextEnabled[s], !anyTask);
+        }
     }
+    EXPECT_EQ(wrongFlagSteps, 1) << "one step shows what a wrong flag does";
+    // A 2D board in the basic course, a 3D and a 4D one in the advanced.
+    EXPECT_EQ(solveSteps, 3);
     // The end of each part waits for the player's choice in the menu.
-    for (int stop : {30, 83}) {
+    for (int stop : {ADVANCED_TUTORIAL_STEP - 1, TIPS_FOR_PROS_STEP - 1}) {
         EXPECT_FALSE(hasPosition[std::size_t(stop)]);
         EXPECT_FALSE(nextEnabled[std::size_t(stop)]);
     }
-    EXPECT_TRUE(nextEnabled[109]);
+    EXPECT_TRUE(nextEnabled[TUTORIAL_STEPS - 1]);
 }
 
 // ---------------------------------------------------------------- rules
@@ -249,8 +289,11 @@ TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
             EXPECT_EQ(tutorialNextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(tutorialStep)]);
             DoTasks();
             ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
+            for (const TextId refusal : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD,
+                                         TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON})
+                ASSERT_NE(tutorialFeedback, GetText(refusal));
             EXPECT_TRUE(TutorialTasksDone());
-            if (tutorialStep == 30 || tutorialStep == 83) {
+            if (tutorialStep == ADVANCED_TUTORIAL_STEP - 1 || tutorialStep == TIPS_FOR_PROS_STEP - 1) {
                 EXPECT_FALSE(tutorialNextEnabled) << "the end of a part";
                 break;
             }
@@ -262,21 +305,24 @@ TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
     EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
 }
 
-TEST_F(TutorialTest, AdvancedTutorialStartsAtStep31WithItsPosition) {
+TEST_F(TutorialTest, AdvancedTutorialStartsWithItsPosition) {
     PrepareRules();
     StartTutorial(ADVANCED_TUTORIAL_STEP);
-    EXPECT_EQ(tutorialStep, 31);
+    EXPECT_EQ(tutorialStep, ADVANCED_TUTORIAL_STEP);
     EXPECT_EQ(gameMode, MODE_TUTORIAL);
-    std::ostringstream shown;
-    WriteGame(shown);
-    EXPECT_EQ(shown.str(), ReadWhole(TutorialPositionPath(31)));
+    const std::vector<CellState> shownState = state;
+    const std::vector<CellContent> shownContent = content;
+    EXPECT_EQ(CurrentTileSize(), 24) << "the tutorial's own tile size";
+    ASSERT_TRUE(LoadGameFromFile(TutorialPositionPath(ADVANCED_TUTORIAL_STEP)));
+    EXPECT_EQ(shownState, state);
+    EXPECT_EQ(shownContent, content);
     EXPECT_TRUE(highlightPossibleBombs);
     EXPECT_TRUE(showFrames2D);
 }
 
-// A position without tasks on a step whose ">>>" is off: nothing the player
-// clicks is accepted, and the refusal is said.
-TEST_F(TutorialTest, StepWithoutTasksRefusesEveryClick) {
+// A position without tasks on a step whose ">>>" is off: no move on the
+// board is taken, the feedback line says so, and no box covers the board.
+TEST_F(TutorialTest, StepWithoutTasksRefusesEveryMoveInItsFeedbackLine) {
     PrepareRules();
     fs::copy_file(TutorialPositionPath(0), TutorialPositionPath(5), fs::copy_options::overwrite_existing);
     nextEnabled[5] = false;
@@ -284,69 +330,170 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryClick) {
     EXPECT_FALSE(tutorialNextEnabled);
     const std::vector<CellState> before = state;
     const FieldCounters counters = fieldCounters;
-    CellIndex closed = NO_CELL;
-    for (CellIndex i = 0; i < fieldShape.cellCount && closed == NO_CELL; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 && content[std::size_t(i)] != CONTENT_BOMB) closed = i;
+    const CellIndex closed = ClosedCellWithoutTask();
     ASSERT_NE(closed, NO_CELL);
     Left(closed);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_NOT_THIS_TASK));
     EXPECT_FALSE(Right(closed)) << "a refused right click goes on to the window";
-    ASSERT_EQ(boxTexts.size(), 2u);
-    EXPECT_EQ(boxTexts[0], GetText(TEXT_NOT_THIS_TASK));
-    EXPECT_EQ(boxTexts[1], GetText(TEXT_NOT_THIS_TASK));
+    EXPECT_TRUE(boxTexts.empty());
+    EXPECT_TRUE(hookMessages.empty());
     EXPECT_EQ(state, before);
     EXPECT_EQ(fieldCounters.closedCount, counters.closedCount);
     EXPECT_EQ(fieldCounters.flagCount, counters.flagCount);
     EXPECT_FALSE(tutorialNextEnabled);
-    // Beside the board nothing is refused and nothing happens.
-    Left(NO_CELL);
-    EXPECT_EQ(boxTexts.size(), 2u);
+    // The next step starts with an empty line.
+    nextEnabled[5] = true;
+    NextTutorialStep();
+    EXPECT_EQ(tutorialFeedback, "");
 }
 
 TEST_F(TutorialTest, PointingDoesTheLookTasksAndOnlyThenEnablesNext) {
     PrepareRules();
-    StartTutorial(19);  // two numbers to look at, one cell to open
-    const std::vector<CellIndex> looks = CellsWith(STATE_TASK_HOVER);
-    const std::vector<CellIndex> opens = CellsWith(STATE_TASK_LEFT);
-    ASSERT_EQ(looks.size(), 2u);
-    ASSERT_EQ(opens.size(), 1u);
-    Point(looks[0]);
-    EXPECT_EQ(state[std::size_t(looks[0])] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
-    // Staying on the same cell: the next check finds the task already done.
-    Point(looks[0]);
-    Point(looks[1]);
-    EXPECT_FALSE(tutorialNextEnabled) << "a cell is still to be opened";
-    // A look at the cell to open does not do its click.
-    Point(opens[0]);
-    EXPECT_NE(state[std::size_t(opens[0])] & STATE_TASK_LEFT, 0);
-    Left(opens[0]);
-    EXPECT_NE(state[std::size_t(opens[0])] & STATE_OPENED, 0);
-    EXPECT_TRUE(TutorialTasksDone());
-    EXPECT_TRUE(tutorialNextEnabled);
-    EXPECT_TRUE(boxTexts.empty());
-
-    // A step of look tasks only.
-    StartTutorial(2);
+    StartTutorial(2);  // a look at the 1 on the top edge
     EXPECT_FALSE(tutorialNextEnabled);
-    Point(CellsWith(STATE_TASK_HOVER).at(0));
+    const CellIndex look = FirstWith(STATE_TASK_HOVER);
+    ASSERT_NE(look, NO_CELL);
+    // Any other cell is not the one.
+    Point(ClosedCellWithoutTask());
+    EXPECT_FALSE(tutorialNextEnabled);
+    Point(look);
+    EXPECT_EQ(state[std::size_t(look)] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
     EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
 }
 
-TEST_F(TutorialTest, ChordTaskTakesBothButtons) {
+// The chord step: single buttons on the number are not a chord, and a
+// stray click costs nothing; only a real chord that opens cells does it.
+TEST_F(TutorialTest, ChordTaskTakesARealChord) {
     PrepareRules();
-    StartTutorial(13);
-    const std::vector<CellIndex> chord = CellsWith(STATE_TASK_LEFT | STATE_TASK_RIGHT);
-    ASSERT_EQ(chord.size(), 1u);
-    const int32_t closedBefore = fieldCounters.closedCount;
-    // The right button alone on the number is accepted but opens nothing.
-    pointerCell = chord[0];
+    StartTutorial(12);
+    const CellIndex number = FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT);
+    ASSERT_NE(number, NO_CELL);
+    const int32_t closed = fieldCounters.closedCount;
+    Left(number);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
+    Right(number);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
+    // A stray click on a closed cell, in place of the chord.
+    Left(ClosedCellWithoutTask());
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
+    EXPECT_EQ(fieldCounters.closedCount, closed);
+    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_NE(state[std::size_t(number)] & STATE_TUTORIAL_FRAME, 0) << "the frame stays until the chord";
+    // Right released first, then left: the chord, and the second release is no move.
+    pointerCell = number;
     RightButtonDown(0, 0);
     LeftButtonDown(0, 0);
     EXPECT_TRUE(RightButtonUp(0, 0));
-    EXPECT_LT(fieldCounters.closedCount, closedBefore) << "right released over a held left chords";
     LeftButtonUp(0, 0);
-    EXPECT_TRUE(boxTexts.empty());
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_LT(fieldCounters.closedCount, closed);
     EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_TRUE(boxTexts.empty());
+}
+
+// Too few flags: the chord opens nothing and says why; the step that tries
+// it on purpose takes that, and the next one wants the flag first.
+TEST_F(TutorialTest, AChordWithTooFewFlagsOpensNothing) {
+    PrepareRules();
+    StartTutorial(13);
+    ASSERT_NE(stepFlags[13] & STEP_CHORD_TRY, 0);
+    const CellIndex number = FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT);
+    const int32_t closed = fieldCounters.closedCount;
+    Chord(number);
+    EXPECT_EQ(fieldCounters.closedCount, closed);
+    EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_CHORD_TRIED));
+    NextTutorialStep();
+    Chord(FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT));
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH));
+    EXPECT_EQ(fieldCounters.closedCount, closed);
+    EXPECT_FALSE(tutorialNextEnabled);
+    DoTasks();
+    EXPECT_LT(fieldCounters.closedCount, closed);
+    EXPECT_TRUE(tutorialNextEnabled);
+}
+
+// A task is a result: the safe neighbours of a complete number may be
+// opened one by one or with one chord on it, and a flag task refuses the
+// left button.
+TEST_F(TutorialTest, AnyMoveThatDoesTheTaskIsTaken) {
+    PrepareRules();
+    StartTutorial(8);
+    const std::vector<CellIndex> opens = CellsWith(STATE_TASK_LEFT);
+    ASSERT_EQ(opens.size(), 2u);
+    CellIndex number = NO_CELL;
+    for (CellIndex i : CellsWith(STATE_TUTORIAL_FRAME))
+        if ((state[std::size_t(i)] & STATE_TASK_MASK) == 0) number = i;
+    ASSERT_NE(number, NO_CELL) << "the 2 is framed without a task of its own";
+    for (CellIndex i : opens) EXPECT_EQ(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0) << "the answer is not framed";
+    Chord(number);
+    for (CellIndex i : opens) EXPECT_NE(state[std::size_t(i)] & STATE_OPENED, 0);
+    EXPECT_TRUE(tutorialNextEnabled);
+
+    StartTutorial(6);  // the 1's bomb is to be flagged
+    const CellIndex bomb = FirstWith(STATE_TASK_RIGHT);
+    Left(bomb);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_OTHER_BUTTON));
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(state[std::size_t(bomb)] & STATE_OPENED, 0);
+    Right(bomb);
+    EXPECT_TRUE(tutorialNextEnabled);
+}
+
+// The mark cycle round to the flag: the task stays through the plain
+// state and is done with the flag.
+TEST_F(TutorialTest, TheMarkCycleTaskEndsOnTheFlag) {
+    PrepareRules();
+    StartTutorial(10);
+    const CellIndex cell = FirstWith(STATE_TASK_RIGHT);
+    ASSERT_NE(state[std::size_t(cell)] & STATE_QUESTION, 0);
+    Right(cell);
+    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_NE(state[std::size_t(cell)] & STATE_TUTORIAL_FRAME, 0);
+    Right(cell);
+    EXPECT_NE(state[std::size_t(cell)] & STATE_FLAG, 0);
+    EXPECT_TRUE(tutorialNextEnabled);
+}
+
+// The step of the wrong flag: the chord trusts it and a bomb goes off,
+// with no box but the board's own result later.
+TEST_F(TutorialTest, AWrongFlagLetsTheChordOpenABomb) {
+    PrepareRules();
+    StartTutorial(15);
+    Chord(FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT));
+    EXPECT_EQ(fieldCounters.explodedCount, 1);
+    EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_TRUE(boxTexts.empty());
+}
+
+// A board to solve alone: a bomb is not opened, "Show answer" frames one
+// sure move, any sound move is taken, and the win brings ">>>".
+TEST_F(TutorialTest, TheBoardToSolveAloneChecksEveryMove) {
+    PrepareRules();
+    TutorialStep solve = 0;
+    while (solve < TUTORIAL_STEPS && (stepFlags[std::size_t(solve)] & STEP_SOLVE_ALONE) == 0) ++solve;
+    ASSERT_LT(solve, ADVANCED_TUTORIAL_STEP) << "the basic course has one";
+    StartTutorial(solve);
+    EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty()) << "nothing is given away";
+    CellIndex bomb = NO_CELL;
+    for (CellIndex i = 0; i < fieldShape.cellCount && bomb == NO_CELL; ++i)
+        if (content[std::size_t(i)] == CONTENT_BOMB) bomb = i;
+    Left(bomb);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_BOMB));
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    const std::optional<SureMove> move = FindSureMove();
+    ASSERT_TRUE(move.has_value());
+    ShowTutorialAnswer();
+    for (CellIndex i : move->cells) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
+    for (CellIndex i : move->clues) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
+    EXPECT_FALSE(tutorialNextEnabled);
+    DoTasks();
+    EXPECT_TRUE(IsWon());
+    EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_SOLVED));
+    EXPECT_EQ(hookMessages.size(), 1u) << "the result of the board";
 }
 
 TEST_F(TutorialTest, NextOnTheLastStepDealsAFreshLevelOfTheLastShape) {
@@ -370,7 +517,7 @@ TEST_F(TutorialTest, NextOnTheLastStepDealsAFreshLevelOfTheLastShape) {
 
 TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
     PrepareRules();
-    fs::remove(TutorialPositionPath(31));
+    fs::remove(TutorialPositionPath(ADVANCED_TUTORIAL_STEP));
     const FieldShape shape = fieldShape;
     StartTutorial(ADVANCED_TUTORIAL_STEP);
     // The saved-game reader reports through the hooks; the shell shows it.
@@ -409,7 +556,12 @@ QPushButton* NextButton(QDialog* window) {
         if (b->text() == ">>>") return b;
     return nullptr;
 }
+// The step text comes first, the feedback line below it.
 QLabel* StepLabel(QDialog* window) { return window->findChild<QLabel*>(); }
+QLabel* FeedbackLabel(QDialog* window) {
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    return labels.size() == 2 ? labels[1] : nullptr;
+}
 
 
 // The Basic Tutorial from the menu: the window below the main window, its
@@ -436,13 +588,29 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         EXPECT_TRUE(IsCommandChecked(CMD_HIGHLIGHT_POSSIBLE_BOMBS));
         EXPECT_TRUE(IsCommandChecked(CMD_FRAMES_2D));
 
-        // Every step text fits the window's text field.
+        // Every step text fits the window's text field, every feedback line
+        // its line, in every language.
         QLabel* label = StepLabel(window);
-        for (int step = 0; step < TUTORIAL_STEPS; ++step) {
-            label->setText(QString::fromStdString(GetText(FIRST_TUTORIAL_TEXT + step)));
-            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "step " << step << " is cut off";
+        QLabel* feedback = FeedbackLabel(window);
+        ASSERT_NE(feedback, nullptr);
+        for (int lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+            SetLanguage(lang);
+            for (int step = 0; step < TUTORIAL_STEPS; ++step) {
+                label->setText(QString::fromStdString(GetText(FIRST_TUTORIAL_TEXT + step)));
+                EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                    << "language " << lang << ", step " << step << " is cut off";
+            }
+            for (TextId id : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH,
+                              TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE, TEXT_FEEDBACK_CHORD_TRIED,
+                              TEXT_FEEDBACK_SOLVED}) {
+                feedback->setText(QString::fromStdString(GetText(id)));
+                EXPECT_LE(feedback->heightForWidth(feedback->width()), feedback->height())
+                    << "language " << lang << ", feedback " << id << " is cut off";
+            }
         }
+        SetLanguage(0);
         label->setText(QString::fromStdString(GetText(FIRST_TUTORIAL_TEXT)));
+        feedback->setText("");
 
         qt_test::stage = ">>>";
         QTest::mouseClick(NextButton(window), Qt::LeftButton);

@@ -318,6 +318,20 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
             }
         }
     }
+
+    // A hovered cell half under the status strip (a board taller than the
+    // screen): the strip stays whole, the frame shows above it.
+    tileStyle = 1;
+    InstallShape({5, 5}, 4);
+    hoveredCell = Cell({2, 2});
+    const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - scrollX;
+    const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - scrollY;
+    statusTop = y0 + 8;
+    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    PaintWindow(g.surface);
+    EXPECT_EQ(g.At(x0 - 1, y0 + 7), tileStyleInfo[1].hover);
+    EXPECT_EQ(g.At(x0 - 1, y0 + 8), 0xFFC0C0C0u);
+    EXPECT_EQ(g.At(x0 + 16, y0 + 16), 0xFFC0C0C0u);
 }
 
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
@@ -335,7 +349,11 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     EXPECT_EQ(at(marked, 1, 5), 0xFF000000u);   // black beside it
     EXPECT_EQ(at(marked, 30, 5), 0xFFFFFFFFu);
     EXPECT_EQ(at(marked, 31, 5), 0xFF000000u);
-    EXPECT_EQ(at(marked, 2, 5), CodedPixel(0, 3, 2, 5));
+    // At large tiles a red band inside keeps the frame off the bevel.
+    EXPECT_EQ(at(marked, 2, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 3, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 29, 5), 0xFFD02818u);
+    EXPECT_EQ(at(marked, 4, 5), CodedPixel(0, 3, 4, 5));
     EXPECT_EQ(g.At(20, statusTop + 5), 0xFFC0C0C0u);  // the tutorial's strip is empty grey
 
     // One step right: the first column starts at a negative x and is not drawn.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
 #include "tests/view/view_fixture.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -88,6 +93,57 @@ TEST(Tiles, BlitCopiesExactlyAndClips) {
     EXPECT_EQ(g.At(50, 30), 0u);
 }
 
+
+// Every number reads against its ground at a contrast of at least 4.5:1,
+// in every style and at every size that draws digits (from 6 pixels; at 6
+// the numbers from 10 on are a spot of the number's colour). The ground is
+// the colour covering most of the tile's inside, the number's colour the
+// most frequent of the others, not counting the mixes of the two that
+// smooth the strokes' edges, nor the faint paper grain.
+TEST(Tiles, NumbersStandOutFromTheirGround) {
+    auto channel = [](uint32_t c, int i) { return int(c >> (16 - 8 * i) & 0xFF); };
+    // c lies between the ground and d: an anti-aliased edge of a stroke of d.
+    auto mixOf = [&](uint32_t c, uint32_t ground, uint32_t d) {
+        int widest = 0;
+        for (int i = 1; i < 3; ++i)
+            if (std::abs(channel(d, i) - channel(ground, i)) > std::abs(channel(d, widest) - channel(ground, widest)))
+                widest = i;
+        const int span = channel(d, widest) - channel(ground, widest);
+        if (std::abs(span) < 8) return false;
+        const double f = double(channel(c, widest) - channel(ground, widest)) / span;
+        if (f <= 0 || f >= 1) return false;
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(channel(ground, i) + f * (channel(d, i) - channel(ground, i)) - channel(c, i)) > 3) return false;
+        return true;
+    };
+    for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
+        for (TileSizeChoice k = 1; k < TILE_SIZE_COUNT; ++k) {
+            const std::string name = TileResourceName(s, k);
+            const int32_t t = tileSizeTable[size_t(k)].tileSize;
+            PixelImage strip;
+            ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (name + ".bmp"), strip));
+            for (int n = 1; n <= 29; ++n) {
+                std::map<uint32_t, int> counts;  // the inside: borders carry bevels and seams
+                for (int32_t y = 1; y < t - 1; ++y)
+                    for (int32_t x = 1; x < t - 1; ++x) ++counts[StripPixel(strip, t, n % 10, n / 10, x, y)];
+                const uint32_t ground =
+                    std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
+                        ->first;
+                std::vector<uint32_t> others;
+                for (auto [colour, count] : counts)
+                    if (colour != ground && ContrastRatio(colour, ground) >= 1.25) others.push_back(colour);
+                uint32_t ink = ground;
+                for (uint32_t c : others) {
+                    const bool edge = std::any_of(others.begin(), others.end(),
+                                                  [&](uint32_t d) { return d != c && mixOf(c, ground, d); });
+                    if (!edge && (ink == ground || counts[c] > counts[ink])) ink = c;
+                }
+                EXPECT_GE(ContrastRatio(ink, ground), 4.5) << name << " number " << n << std::hex << " ink " << ink
+                                                           << " on " << ground;
+            }
+        }
+    }
+}
 
 // The looks the player relies on, checked on the drawn strips: closed and
 // open cells differ clearly at every size, lit tiles differ from unlit ones,

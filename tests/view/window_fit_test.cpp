@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -12,9 +14,10 @@ SystemMetrics Metrics(int32_t w, int32_t h, int32_t fx, int32_t fy, int32_t capt
     return SystemMetrics{w, h, fx, fy, caption, menu};
 }
 
+// The fit measures the board as drawn, in device pixels.
 void Board(int32_t width, int32_t height) {
-    boardLayout.boardWidth = width;
-    boardLayout.boardHeight = height;
+    boardLayout.device.width = width;
+    boardLayout.device.height = height;
 }
 
 class WindowFit : public ::testing::Test {
@@ -22,6 +25,7 @@ protected:
     void SetUp() override {
         lastFitWidth = lastFitHeight = 0;
         mouseX = mouseY = 100;
+        pointerInClientArea = true;
     }
 };
 
@@ -98,21 +102,22 @@ TEST_F(WindowFit, BoardLargerThanScreenIsClippedAndScrolls) {
     EXPECT_EQ(maxX, 1080);
     EXPECT_EQ(maxY, 2000 + 35 - 1040);
 
-    // Low in the window: down by 16 per step up to the limit, never beyond.
+    // Low in the window: down, faster and faster, up to the limit and
+    // exactly there, never beyond.
     mouseX = 500;
     mouseY = windowHeight - 20 - 49;
+    int32_t before = scrollY;
     for (int step = 1; step <= 200; ++step) {
         EdgeScroll();
-        ASSERT_EQ(scrollY, std::min(16 * step, maxY));
-    }
-    // Held at client y 20: back up to 0.
-    mouseY = 20;
-    int32_t before = scrollY;
-    for (int step = 0; step < 200; ++step) {
-        EdgeScroll();
-        ASSERT_EQ(scrollY, std::max(before - 16, 0));
+        ASSERT_EQ(scrollY, std::min(before + EdgeScrollStep(step - 1, 1040), maxY));
         before = scrollY;
     }
+    // Held at client y 20: back up to 0, starting slowly again.
+    mouseY = 20;
+    EdgeScroll();
+    EXPECT_EQ(scrollY, maxY - 16);
+    for (int step = 0; step < 200; ++step) EdgeScroll();
+    EXPECT_EQ(scrollY, 0);
     // Right edge, then left edge.
     mouseY = 500;
     mouseX = windowWidth - 49;
@@ -128,6 +133,62 @@ TEST_F(WindowFit, BoardLargerThanScreenIsClippedAndScrolls) {
     EdgeScroll();
     EXPECT_EQ(scrollX, maxX - 16);
     EXPECT_EQ(scrollY, 0);
+}
+
+// Held in a band, the view moves 16 pixels a tick for 16 ticks, then twice
+// as far, and so on up to a screen's width per second (the screen width
+// x 30 / 1000 per tick); counted in ticks, whatever the clock says.
+TEST_F(WindowFit, EdgeScrollSpeedsUpWhileHeld) {
+    struct Case {
+        int32_t screen;
+        int ticks;
+        int32_t distance;
+    };
+    const Case cases[] = {
+        {1920, 1, 16},     {1920, 16, 256},  {1920, 17, 288}, {1920, 32, 768}, {1920, 33, 825},
+        {1920, 40, 1224},  {1280, 40, 1072}, {600, 20, 328},  {3840, 49, 256 + 512 + 1024 + 115},
+    };
+    for (const Case& c : cases) {
+        Board(100000, 200);
+        ComputeFit(Metrics(c.screen, 1040, 0, 0, 0, 20));
+        mouseX = windowWidth - 10;
+        mouseY = 300;
+        for (int tick = 0; tick < c.ticks; ++tick) EdgeScroll();
+        EXPECT_EQ(scrollX, c.distance) << c.screen << " px, " << c.ticks << " ticks";
+    }
+
+    // Leaving the band, or the client area, starts the next scroll at 16.
+    Board(100000, 200);
+    ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
+    mouseX = windowWidth - 10;
+    for (int tick = 0; tick < 40; ++tick) EdgeScroll();
+    for (bool leaveBand : {true, false}) {
+        if (leaveBand) mouseX = 500;
+        else pointerInClientArea = false;
+        const int32_t at = scrollX;
+        EdgeScroll();
+        EXPECT_EQ(scrollX, at);
+        mouseX = windowWidth - 10;
+        pointerInClientArea = true;
+        EdgeScroll();
+        EXPECT_EQ(scrollX, at + 16);
+        for (int tick = 0; tick < 40; ++tick) EdgeScroll();
+    }
+
+    // Across a 33,332-pixel board (a 5-D custom level of 100,000 cells at 32
+    // pixels) on a 1920-pixel screen: 570 ticks, about 17 s, where a fixed
+    // 16 pixels took 1,963; the last step stops exactly at the edge.
+    Board(33332, 200);
+    ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
+    const int32_t greatest = wantedWidth - windowWidth;
+    for (int tick = 0; tick < 569; ++tick) EdgeScroll();
+    EXPECT_LT(scrollX, greatest);
+    EdgeScroll();
+    EXPECT_EQ(scrollX, greatest);
+    // Back at the other edge at the same pace, and exactly at 0.
+    mouseX = 10;
+    for (int tick = 0; tick < 570; ++tick) EdgeScroll();
+    EXPECT_EQ(scrollX, 0);
 }
 
 TEST_F(WindowFit, BoardThatFitsNeverScrolls) {

@@ -1,0 +1,178 @@
+// The operating system's services on Windows: handles from CreateFileW,
+// renames that replace with write-through, LockFileEx on the lock file, the
+// console's close, logoff and shutdown events.
+#include "platform/os_services.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// windows.h names its own ReplaceFile; the seam's is the one meant here.
+#undef ReplaceFile
+
+#include <atomic>
+
+namespace {
+
+HANDLE Handle(const OsFile& file) { return reinterpret_cast<HANDLE>(file.native); }
+
+void Adopt(OsFile& file, HANDLE handle) { file.native = reinterpret_cast<std::intptr_t>(handle); }
+
+// What a name stands for, without following a link in its last part.
+bool IsLinkOrFolder(DWORD attributes) {
+    return (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0;
+}
+
+}  // namespace
+
+OsFile::OsFile(OsFile&& other) noexcept : native(other.native) { other.native = -1; }
+
+OsFile& OsFile::operator=(OsFile&& other) noexcept {
+    if (this != &other) {
+        if (IsOpen()) CloseHandle(Handle(*this));
+        native = other.native;
+        other.native = -1;
+    }
+    return *this;
+}
+
+OsFile::~OsFile() {
+    if (IsOpen()) CloseHandle(Handle(*this));
+}
+
+CreateOutcome CreateNewFile(const std::filesystem::path& path, OsFile& file) {
+    file = OsFile{};
+    // CREATE_NEW never opens what is there; the handle is not inherited.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        Adopt(file, handle);
+        return CreateOutcome::Created;
+    }
+    const DWORD error = GetLastError();
+    // A folder of that name answers "access denied": it is there all the same.
+    if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+        GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return CreateOutcome::AlreadyThere;
+    return error == ERROR_ACCESS_DENIED ? CreateOutcome::Denied : CreateOutcome::Failed;
+}
+
+bool OpenExistingForWriting(const std::filesystem::path& path, OsFile& file) {
+    file = OsFile{};
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || IsLinkOrFolder(attributes)) return false;
+    // Shared for deletion too: the game holds the file open while it
+    // renames a new one over it.
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    // Only a file on a disk: never a device or a pipe of that name.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return false;
+    }
+    Adopt(file, handle);
+    return true;
+}
+
+bool WriteAll(OsFile& file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : DWORD(bytes.size());
+        DWORD written = 0;
+        if (!WriteFile(Handle(file), bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+bool TruncateFile(OsFile& file, std::uint64_t size) {
+    // The end moves; the position stays where it was, as with ftruncate.
+    LARGE_INTEGER here{}, end{};
+    if (!SetFilePointerEx(Handle(file), LARGE_INTEGER{}, &here, FILE_CURRENT)) return false;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    const bool ok = SetFilePointerEx(Handle(file), end, nullptr, FILE_BEGIN) && SetEndOfFile(Handle(file));
+    return SetFilePointerEx(Handle(file), here, nullptr, FILE_BEGIN) && ok;
+}
+
+bool SyncFile(OsFile& file) { return FlushFileBuffers(Handle(file)) != 0; }
+
+bool CloseFile(OsFile& file) {
+    if (!file.IsOpen()) return false;
+    const bool ok = CloseHandle(Handle(file)) != 0;
+    file.native = -1;
+    return ok;
+}
+
+bool CopyPermissionBits(const std::filesystem::path&, OsFile&) { return true; }
+
+bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    // Write-through: the rename is on the disk when this returns. A link
+    // named to is replaced itself.
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool SyncFolder(const std::filesystem::path&) { return true; }
+
+LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock) {
+    lock = OsFile{};
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    // A folder the player may not write still has its lock file.
+    if (handle == INVALID_HANDLE_VALUE)
+        handle = CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LockOutcome::Unavailable;
+    // The lock belongs to this handle: a second handle, in this process or
+    // another, is refused, and the system drops it when the process ends.
+    OVERLAPPED start{};
+    if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
+        const bool busy = GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING;
+        CloseHandle(handle);
+        return busy ? LockOutcome::HeldByOther : LockOutcome::Unavailable;
+    }
+    Adopt(lock, handle);
+    return LockOutcome::Locked;
+}
+
+std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool ProcessIsAlive(std::uint64_t processId) {
+    const auto id = static_cast<DWORD>(processId);
+    if (id == 0 || id != processId) return false;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
+    // Refused: it exists, under another user.
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
+// ---------------------------------------------------------------- termination
+
+namespace {
+
+void (*terminationCallback)() = nullptr;
+std::atomic<int> requestsSeen{0};
+
+// The system calls this on a thread of its own. For close, logoff and
+// shutdown it ends the process once this returns, so the handler waits for
+// the main thread's normal shutdown (which ends the process itself) within
+// the few seconds the system allows.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (requestsSeen.fetch_add(1) > 0) return FALSE;  // the default: end now
+    terminationCallback();
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) Sleep(4000);
+    return TRUE;
+}
+
+}  // namespace
+
+void WatchTerminationRequests(void (*onRequest)()) {
+    if (terminationCallback || !onRequest) return;
+    terminationCallback = onRequest;
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
