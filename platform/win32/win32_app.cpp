@@ -112,6 +112,7 @@ void Paint(HWND window) {
         surface.width = width;
         surface.height = height;
         surface.stride = width;
+        surface.pixelRatio = double(WindowDpi()) / USER_DEFAULT_SCREEN_DPI;
         surface.native = win32.surfaceDc;
         Call(win32.handlers.paint, surface);
         GdiFlush();
@@ -364,6 +365,9 @@ SystemMetrics ReadSystemMetrics() {
         if (GetMenuBarInfo(win32.window, OBJID_MENU, 0, &bar) && bar.rcBar.bottom > bar.rcBar.top)
             metrics.menu = bar.rcBar.bottom - bar.rcBar.top;
     }
+    // The process is aware of each monitor's DPI: every length here is in
+    // the screen's own pixels already.
+    metrics.pixelRatio = double(dpi) / USER_DEFAULT_SCREEN_DPI;
     const RECT work = WorkArea();
     metrics.screenWidth = work.right - work.left;
     metrics.screenHeight = work.bottom - work.top;

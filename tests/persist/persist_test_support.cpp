@@ -47,7 +47,13 @@ void GameFolderTest::SetUp() {
     RecordMessages();
 }
 
-void GameFolderTest::TearDown() { std::filesystem::remove_all(folder); }
+void GameFolderTest::TearDown() {
+    // Once start-up has taken the player folder's lock, its file stays open
+    // for the rest of the run, and Windows keeps a folder holding an open
+    // file: that one folder stays behind there.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
 
 void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs) {
     fieldShape = FieldShape{};

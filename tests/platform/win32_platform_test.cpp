@@ -80,6 +80,7 @@ const MainWindowHandlers recorders = {
         rec.buttons.push_back(std::string("up ") + ButtonName(b) + " " + std::to_string(x) + " " + std::to_string(y));
     },
     [] {},
+    [] {},
 };
 
 const MenuEntry testMenu[] = {
