@@ -13,11 +13,15 @@
 #include "persist/high_scores.h"
 #include "persist/settings.h"
 #include "persist/tutorial_steps.h"
+#include "platform/os_services.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
+
+std::filesystem::path ExecutableFolder() { return ExecutablePath().parent_path(); }
+std::filesystem::path (*findProgramFolder)() = ExecutableFolder;
 
 void SetStartValues() {
     // Placeholders until the first level exists; the cell arrays stay empty.
@@ -66,14 +70,13 @@ void EndProgramAtStartup(int exitCode) {
 void RunStartup() {
     SetStartValues();
 
-    std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    if (error || current.empty()) {
-        gameHooks.showTextMessage(FormatBounded(MAX_BOUNDED_BYTES, "Failed to get currect game directory, error code: %d", error.value()));
+    // From the program's own path, so the folder a desktop entry starts it
+    // in does not matter.
+    if (!FindGameFolders(findProgramFolder())) {
+        gameHooks.showTextMessage(
+            FormatBounded(MAX_BOUNDED_BYTES, "Failed to get currect game directory, error code: %d", 0));
         EndProgramAtStartup(0);
     }
-    // A trailing separator: every data file is this folder + a relative name.
-    gameDirectory = current / "";
 
     const ReadOutcome settingsRead = LoadSettings();
     SetLanguage(language);
