@@ -74,12 +74,13 @@ void TintSquare(PaintSurface& s, int64_t left, int64_t top, int32_t t, uint32_t 
     }
 }
 
-// Tutorial mode: the whole box of the number under the pointer is tinted,
-// open cells included, so a neighbourhood shows its shape in any dimension.
+// Tutorial mode: the whole box of the open cell under the pointer is
+// tinted, open cells included, so a neighbourhood shows its shape in any
+// dimension.
 void TintHoveredBox(PaintSurface& s, int32_t t) {
     if (gameMode != MODE_TUTORIAL || !IsCellIndex(hoveredCell)) return;
     const auto centre = std::size_t(hoveredCell);
-    if ((state[centre] & STATE_OPENED) == 0 || content[centre] == CONTENT_BOMB || content[centre] == 0) return;
+    if ((state[centre] & STATE_OPENED) == 0 || content[centre] == CONTENT_BOMB) return;
     ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex k) {
         const auto i = std::size_t(k);
         if (i >= boardLayout.cellX.size() || i >= boardLayout.cellY.size()) return;
