@@ -48,6 +48,12 @@ struct MainWindowHandlers {
     // After every input event of the main thread has been handled, in any
     // window of the program (menus, dialogs, the tutorial window included).
     void (*inputHandled)();
+    // The toolkit is ending the process on its own, from inside its event
+    // handling (the display connection is gone). Only files may be written:
+    // no window or box can be shown, and the loop will not run again. After
+    // it returns the process ends with the toolkit's code; nothing of the
+    // toolkit is destroyed on the way.
+    void (*toolkitEnding)();
 };
 constexpr int KEY_ESCAPE = 27;
 
@@ -66,6 +72,9 @@ struct ScreenRect {
 };
 // Screen coordinates in the desktop's logical pixels, as MoveDialog takes them.
 ScreenRect MainWindowRect();
+// Queues a close request to the main window, handled like the close box once
+// the loop takes it; safe from any thread.
+void PostCloseRequest();
 // Queues a paint of the whole client area; safe from any thread.
 void InvalidateMainWindow();
 // Paints the client area now, through the toolkit's whole paint path (for

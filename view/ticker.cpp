@@ -56,6 +56,11 @@ void StopTicker() {
     tickerThread.join();
 }
 
+void AbandonTicker() {
+    stopRequested = true;
+    if (tickerThread.joinable()) tickerThread.detach();
+}
+
 bool TickerRunning() {
     return tickerThread.joinable();
 }

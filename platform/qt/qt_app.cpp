@@ -28,6 +28,20 @@ void Call(Handler handler, Args... args) {
     if (handler) handler(args...);
 }
 
+// Every planned end stops the platform first, so the toolkit still being
+// here at exit means it ends the process itself (a lost display calls
+// exit(1) from inside its event handling). Destroying the application or a
+// widget now would run their destructors inside the calls that use them:
+// the game saves its files and the system takes the rest with the process.
+void EndAtExit() {
+    if (!platform.app) return;
+    Call(platform.handlers.toolkitEnding);
+    platform.handlers = MainWindowHandlers{};
+    (void)platform.window.release();
+    (void)platform.translator.release();
+    (void)platform.app.release();
+}
+
 // What the player does: a menu command or a dialog button arrives inside
 // one of these too.
 bool IsInput(QEvent::Type type) {
@@ -79,9 +93,9 @@ void StartPlatform(int argc, char** argv) {
     // The shell decides when the program ends, not the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
-    // A start-up failure ends the process with exit(): the toolkit must go
-    // before static destruction begins.
-    std::atexit(StopPlatform);
+    static bool exitHandlerSet = false;
+    if (!exitHandlerSet) std::atexit(EndAtExit);
+    exitHandlerSet = true;
 }
 
 void StopPlatform() {
@@ -233,6 +247,13 @@ ScreenRect MainWindowRect() {
     if (!platform.window) return {};
     const QRect r = platform.window->frameGeometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void PostCloseRequest() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app, [] { Call(platform.handlers.closeRequested); }, Qt::QueuedConnection);
 }
 
 void InvalidateMainWindow() {

@@ -45,7 +45,7 @@ void IgnoreInt(int) {}
 void IgnorePoint(int32_t, int32_t) {}
 void IgnoreButton(MouseButton, int32_t, int32_t) {}
 const MainWindowHandlers quietHandlers{Ignore, IgnorePaint, Ignore, Ignore, IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore};
+                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore, Ignore};
 
 // The desktop starts only when tests run, not when they are listed.
 class DesktopEnvironment : public ::testing::Environment {
