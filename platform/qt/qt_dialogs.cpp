@@ -211,6 +211,8 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (path.empty()) {
         dialog.setDirectory(QDir::current());
+    } else if (!path.has_filename()) {
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(path.string())));
     } else {
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path.string())));
     }
