@@ -20,13 +20,6 @@ namespace {
 // The tick count at the last advance; 0 for none yet.
 uint32_t referenceTick = 0;
 
-uint32_t TickNow() {
-    if (gameHooks.tickCount != nullptr) return gameHooks.tickCount();
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<uint32_t>(ms.count());
-}
-
 }  // namespace
 
 std::string FormatResultLine(const std::string& format, int32_t left, int32_t bombs, int32_t percent) {
@@ -56,7 +49,7 @@ void EndGame() {
 }
 
 void AdvanceClock() {
-    const uint32_t now = TickNow();
+    const uint32_t now = GameTick();
     if (referenceTick == 0) referenceTick = now;
     // Unsigned difference: the tick counter's wrap-around does no harm.
     // A game left running for 24 days stops at the largest time, not below 0.
