@@ -232,7 +232,7 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
     const FieldShape& shape = header.shape;
     const FieldCounters& counters = header.counters;
     std::string out;
-    out.reserve(256 + static_cast<std::size_t>(shape.cellCount > 0 ? shape.cellCount : 0) * 10);
+    out.reserve(1024);
     out += "VERSION\n";
     AppendLine(out, {FORMAT_MAJOR, FORMAT_MINOR});
     out += header.gameId;
@@ -243,13 +243,24 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
     for (std::size_t d = 0; d < MAX_DIMS; ++d) {
         AppendLine(out, {shape.sizes[d], shape.strides[d], header.blockSize[d]});
     }
-    for (int32_t i = 0; i < shape.cellCount; ++i) {
-        const auto k = static_cast<std::size_t>(i);
+    // The cell lines are nearly all of a file, and one is written after
+    // every move: straight into room for the longest line ("-32768 -32768"),
+    // cut to what was written at the end.
+    constexpr std::size_t LONGEST_CELL_LINE = 14;
+    const std::size_t cells = static_cast<std::size_t>(shape.cellCount > 0 ? shape.cellCount : 0);
+    const std::size_t start = out.size();
+    out.resize(start + cells * LONGEST_CELL_LINE);
+    char* at = out.data() + start;
+    for (std::size_t k = 0; k < cells; ++k) {
         // The per-cell words are written as signed 16-bit numbers: a bomb is -1.
         const int16_t c = k < cellContent.size() ? static_cast<int16_t>(cellContent[k]) : 0;
         const int16_t s = k < cellState.size() ? static_cast<int16_t>(cellState[k]) : 0;
-        AppendLine(out, {c, s});
+        at = std::to_chars(at, at + 6, c).ptr;
+        *at++ = ' ';
+        at = std::to_chars(at, at + 6, s).ptr;
+        *at++ = '\n';
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 
