@@ -82,13 +82,6 @@ void InstallMoveHooks() {
     gameHooks.saveGameRecord = SaveGameRecord;
 }
 
-int64_t BoxCells(const CellCoord& c) {
-    const NeighbourBox box = BoxAround(c);
-    int64_t cells = 1;
-    for (int d = 0; d < MAX_DIMS; ++d) cells *= box.high[d] - box.low[d];
-    return cells;
-}
-
 // Creates the level, picks the chord cell and flags exactly its bombs.
 void PrepareChord() {
     gameHooks = GameHooks{};
@@ -100,8 +93,8 @@ void PrepareChord() {
     do {
         const bool candidate = (state[static_cast<std::size_t>(i)] & STATE_OPENED) != 0 &&
                                static_cast<int16_t>(content[static_cast<std::size_t>(i)]) > 0;
-        if (candidate && BoxCells(c) > best) {
-            best = BoxCells(c);
+        if (candidate && BoxCellCount(BoxAround(c)) > best) {
+            best = BoxCellCount(BoxAround(c));
             chordCell = i;
         }
         ++i;
@@ -138,7 +131,7 @@ void ChordOnTenDimensions(benchmark::State& run) {
         opened = counters.closedCount - fieldCounters.closedCount;
     }
     run.counters["opened"] = static_cast<double>(opened);
-    run.counters["box"] = static_cast<double>(BoxCells(IndexToCoord(chordCell)));
+    run.counters["box"] = static_cast<double>(BoxCellCount(BoxAround(IndexToCoord(chordCell))));
 }
 
 // Loading the 10-D level from its file, as at a start with its autosave:

@@ -72,10 +72,12 @@ constexpr TextId TEXT_FEEDBACK_OTHER_BUTTON = 201;
 constexpr TextId TEXT_FEEDBACK_DONE = 202;
 constexpr TextId TEXT_FEEDBACK_CHORD_TRIED = 203;
 constexpr TextId TEXT_FEEDBACK_SOLVED = 204;
-constexpr TextId TEXT_SHOW_ANSWER = 205;
-constexpr TextId TEXT_HOW_TO_PLAY = 206;  // the menu item and the help page's title
-// 207 ... 223: the paragraphs of the help page.
-constexpr TextId FIRST_HELP_TEXT = 207;
+constexpr TextId TEXT_ANSWER_BOMBS = 205;
+constexpr TextId TEXT_ANSWER_SAFE = 206;
+constexpr TextId TEXT_SHOW_ANSWER = 207;
+constexpr TextId TEXT_HOW_TO_PLAY = 208;  // the menu item and the help page's title
+// 209 ... 223: the paragraphs of the help page.
+constexpr TextId FIRST_HELP_TEXT = 209;
 constexpr TextId LAST_HELP_TEXT = 223;
 
 // The player's files and the one running copy.

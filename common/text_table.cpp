@@ -23,6 +23,8 @@ const std::array<FormatText, 5> formatTexts{{
 
 namespace {
 
+constexpr const char* NO_TEXTS_NOTICE = "Kalventis cannot start: its English text file is missing or cannot be read:\n\n";
+
 TextTable textTable;
 const std::string noText;
 // Set once a file has filled the table; from then on a failed load keeps
@@ -100,6 +102,8 @@ std::string TextWithPath(TextId id, const std::filesystem::path& path) {
     return GetText(id) + "\n\n" + std::string(name.begin(), name.end());
 }
 
+void (*endWithoutTexts)(const std::string& notice) = nullptr;
+
 bool LoadTextTable() {
     if (language < 0 || language >= LANGUAGE_COUNT) language = 0;
     const std::filesystem::path path = LanguageFilePath(language);
@@ -120,6 +124,9 @@ bool LoadTextTable() {
     }
     if (!textsLoaded) {
         std::cerr << "Can't open " << english.string() << "... Exiting program!" << std::endl;
+        // A player who started the game from a desktop menu sees no
+        // standard error: a box, in English, since no table exists.
+        if (endWithoutTexts) endWithoutTexts(NO_TEXTS_NOTICE + english.string());
         std::exit(1);
     }
     std::cerr << "Can't open " << english.string() << "... Keeping the texts in use" << std::endl;

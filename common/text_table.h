@@ -31,6 +31,10 @@ void SetLanguage(Language newLanguage);
 // were ever loaded (start-up); later the texts in use and their language
 // stay, so the game in play is not lost.
 bool LoadTextTable();
+// Called with an English notice naming the English file when start-up finds
+// no language file at all; the program then ends with exit code 1 (also
+// when this returns). nullptr: the line on standard error only.
+extern void (*endWithoutTexts)(const std::string& notice);
 
 // The text, a blank line and the path: a notice about one file.
 std::string TextWithPath(TextId id, const std::filesystem::path& path);

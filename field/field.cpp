@@ -68,6 +68,12 @@ NeighbourBox BoxAround(const FieldShape& shape, const CellCoord& centre) {
     return box;
 }
 
+int32_t BoxCellCount(const NeighbourBox& box) {
+    int32_t cells = 1;
+    for (int d = 0; d < MAX_DIMS; ++d) cells *= box.high[d] - box.low[d];
+    return cells;
+}
+
 CellIndex CoordToIndex(const CellCoord& coord) { return CoordToIndex(fieldShape, coord); }
 CellCoord IndexToCoord(CellIndex index) { return IndexToCoord(fieldShape, index); }
 bool NextCoord(CellCoord& coord) { return NextCoord(fieldShape, coord); }

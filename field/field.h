@@ -79,6 +79,8 @@ struct NeighbourBox {
 };
 NeighbourBox BoxAround(const CellCoord& centre);
 NeighbourBox BoxAround(const FieldShape& shape, const CellCoord& centre);
+// How many cells the box holds, centre included.
+int32_t BoxCellCount(const NeighbourBox& box);
 
 // The index steps by strides: one addition per visited cell, and the
 // dimensions the box spans only one cell of (every dimension of size 1)

@@ -126,19 +126,6 @@ bool ReadCells(TextCursor& in, SavedGame& game) {
     return ReadNumberToken(in, extra) == TokenResult::End;
 }
 
-// Cells in the box around the cell at this index.
-int32_t BoxCellsAt(const FieldShape& shape, std::size_t index) {
-    const CellCoord coord = IndexToCoord(shape, static_cast<CellIndex>(index));
-    int32_t boxCells = 1;
-    for (int d = 0; d < shape.dimCount; ++d) {
-        const auto k = static_cast<std::size_t>(d);
-        const int32_t low = coord[k] > 0 ? coord[k] - 1 : 0;
-        const int32_t high = coord[k] + 2 < shape.sizes[k] ? coord[k] + 2 : shape.sizes[k];
-        boxCells *= high - low;
-    }
-    return boxCells;
-}
-
 // Each cell against the box around it. No box is smaller than two cells
 // along every dimension longer than one, so only a count at least that
 // large needs its own box measured.
@@ -160,7 +147,9 @@ bool CellsAreConsistent(const SavedGame& game) {
         }
         if (exploded) return false;
         if (static_cast<int16_t>(cellContent) < 0) return false;
-        if (cellContent > smallestBox - 1 && cellContent > BoxCellsAt(shape, i) - 1) return false;
+        if (cellContent > smallestBox - 1 &&
+            cellContent > BoxCellCount(BoxAround(shape, IndexToCoord(shape, static_cast<CellIndex>(i)))) - 1)
+            return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "persist/startup.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <system_error>
 
@@ -13,11 +14,21 @@
 #include "persist/high_scores.h"
 #include "persist/settings.h"
 #include "persist/tutorial_steps.h"
+#include "persist/file_io.h"
+#include "platform/os_services.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
+
+namespace {
+
+// Held from start-up to the end of the process.
+OsFile playerFolderLock;
+std::atomic<bool> ownsPlayerFolder{false};
+
+}  // namespace
 
 void SetStartValues() {
     // Placeholders until the first level exists; the cell arrays stay empty.
@@ -58,6 +69,8 @@ void SetStartValues() {
     showFrames8D = true;
 }
 
+bool OwnsPlayerFolder() { return ownsPlayerFolder; }
+
 void EndProgramAtStartup(int exitCode) {
     StopPlatform();
     std::exit(exitCode);
@@ -76,7 +89,21 @@ void RunStartup() {
     gameDirectory = current / "";
 
     const ReadOutcome settingsRead = LoadSettings();
+    endWithoutTexts = [](const std::string& notice) {
+        ShowMessageBox("Kalventis", notice);
+        EndProgramAtStartup(1);
+    };
     SetLanguage(language);
+    // One copy per player folder: a second one ends before it writes
+    // anything. The system drops the lock with the process, however it ends.
+    if (LockFileExclusively(PlayerFolder() / "kalventis.lock", playerFolderLock) == LockOutcome::HeldByOther) {
+        gameHooks.showTextMessage(GetText(TEXT_ALREADY_RUNNING));
+        EndProgramAtStartup(0);
+    }
+    ownsPlayerFolder = true;
+    // What saves of killed copies left behind.
+    RemoveLeftoverTemporaries(PlayerFolder());
+    RemoveLeftoverTemporaries(PlayerFolder() / "config");
     if (settingsRead == ReadOutcome::Unreadable) {
         gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, SettingsPath()));
     }

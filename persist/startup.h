@@ -8,6 +8,9 @@
 void RunStartup();
 // Only the start values of step one, for tests and for RunStartup.
 void SetStartValues();
+// True once this process holds the player folder's lock: from then on its
+// end must save. Safe from any thread.
+bool OwnsPlayerFolder();
 // Ends the process during start-up: the desktop layer is taken down first,
 // so nothing of it is left to the exit handlers.
 [[noreturn]] void EndProgramAtStartup(int exitCode);

@@ -31,7 +31,8 @@ void SetToolkitLanguage(const char* isoCode);
 enum class MouseButton { Left, Right, Middle };
 
 // The window procedure: each entry is called on the main thread, under
-// DispatchLock, with client coordinates (menu bar excluded).
+// DispatchLock, with client coordinates in device pixels (menu bar
+// excluded).
 struct PaintSurface;
 struct MainWindowHandlers {
     void (*created)();                 // inside CreateMainWindow, before it returns
@@ -47,6 +48,12 @@ struct MainWindowHandlers {
     // After every input event of the main thread has been handled, in any
     // window of the program (menus, dialogs, the tutorial window included).
     void (*inputHandled)();
+    // The toolkit is ending the process on its own, from inside its event
+    // handling (the display connection is gone). Only files may be written:
+    // no window or box can be shown, and the loop will not run again. After
+    // it returns the process ends with the toolkit's code; nothing of the
+    // toolkit is destroyed on the way.
+    void (*toolkitEnding)();
 };
 constexpr int KEY_ESCAPE = 27;
 
@@ -54,21 +61,28 @@ constexpr int KEY_ESCAPE = 27;
 // and no maximise box; the title is set once here. Returns false on failure.
 bool CreateMainWindow(const std::string& title, const MainWindowHandlers& handlers);
 void ShowMainWindow();
-// Outer size as the game measures it (menu bar included), optionally with a
-// new top-left position; never activates the window or changes stacking.
+// Outer size as the game measures it (menu bar included), in device pixels,
+// optionally with a new top-left position (device pixels from the top-left
+// of the available screen area); never activates the window or changes
+// stacking.
 void SetMainWindowSize(int32_t width, int32_t height);
 void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height);
 struct ScreenRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
-ScreenRect MainWindowRect();  // screen coordinates, as the player sees the window
+// Screen coordinates in the desktop's logical pixels, as MoveDialog takes them.
+ScreenRect MainWindowRect();
+// Queues a close request to the main window, handled like the close box once
+// the loop takes it; safe from any thread.
+void PostCloseRequest();
 // Queues a paint of the whole client area; safe from any thread.
 void InvalidateMainWindow();
 // Paints the client area now, through the toolkit's whole paint path (for
 // the benchmarks). Main thread only.
 void PaintMainWindowNow();
 
-// The measures window fitting reads, in pixels.
+// The measures window fitting reads, in device pixels: on a screen at
+// 200 % every length is twice the player's (logical) length.
 struct SystemMetrics {
     int32_t screenWidth = 800;   // the largest window that fits the available area
     int32_t screenHeight = 600;
@@ -76,6 +90,7 @@ struct SystemMetrics {
     int32_t frameY = 0;
     int32_t caption = 0;
     int32_t menu = 0;            // height of the one-line menu bar
+    double pixelRatio = 1.0;     // device pixels per logical pixel
 };
 SystemMetrics ReadSystemMetrics();
 
@@ -110,13 +125,15 @@ std::string MenuBarItemText(int position);
 // once when the paint handler returns.
 struct PaintSurface {
     uint32_t* pixels = nullptr;
-    int32_t width = 0;
+    int32_t width = 0;         // device pixels
     int32_t height = 0;
     int32_t stride = 0;        // pixels per row
+    double pixelRatio = 1.0;   // device pixels per logical pixel, for text
     void* native = nullptr;    // the platform's own image, for text
 };
-// Text in the default GUI font, default colour (black), transparent
-// background, top-left at (x, y); clipped to the surface.
+// Text in the default GUI font (scaled by the surface's pixel ratio),
+// default colour (black), transparent background, top-left at (x, y) in
+// device pixels; clipped to the surface.
 void DrawSurfaceText(PaintSurface& surface, int32_t x, int32_t y, const std::string& text);
 
 // A picture from the program's resources, as plain pixels.

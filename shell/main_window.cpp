@@ -1,5 +1,8 @@
 #include "shell/main_window.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "common/text_table.h"
@@ -12,6 +15,7 @@
 #include "persist/settings.h"
 #include "persist/startup.h"
 #include "platform/dispatch_lock.h"
+#include "platform/os_services.h"
 #include "shell/custom_level.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"
@@ -32,6 +36,10 @@ ShutdownSteps shutdownSteps{SaveSettings, SaveHighScores, SaveAutosave, ReleaseT
 namespace {
 
 bool shutdownDone = false;
+// From the end of start-up on: what a lost display leaves may be saved.
+bool gameStarted = false;
+// The system asked for the end (a signal, a logout) on the watcher's thread.
+std::atomic<bool> endRequestedBySystem{false};
 
 // ---------------------------------------------------------------- commands
 
@@ -205,9 +213,9 @@ void ShowChangesNow() {
 }
 
 const MainWindowHandlers mainWindowHandlers = {
-    WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,
-    HandleCharacter, HandleCommand,   HandleMouseMove,  HandleButtonDown,   HandleButtonUp,
-    ShowChangesNow,
+    WindowCreated,   PaintHandler,  MovedHandler,    HandleCloseRequest, HandleKeyDown,
+    HandleCharacter, HandleCommand, HandleMouseMove, HandleButtonDown,   HandleButtonUp,
+    ShowChangesNow,  SaveWhatTheDisplayLeaves,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -233,6 +241,28 @@ void RunShutdown() {
 
 bool ShutdownDone() {
     return shutdownDone;
+}
+
+void SaveWhatTheDisplayLeaves() {
+    // Never released: the process is ending. Held, it keeps the ticker from
+    // stepping while the files are written and the statics go.
+    DispatchLock().lock();
+    AbandonTicker();
+    if (!gameStarted || shutdownDone) return;
+    shutdownDone = true;
+    // No box can be shown any more; a failed save says so on standard error.
+    gameHooks.showTextMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    shutdownSteps.saveSettings();
+    shutdownSteps.saveHighScores();
+    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+}
+
+void RequestEndFromSystem() {
+    // A copy that does not own the player's files has nothing to save, and
+    // its box (a second copy) would keep the request waiting: it ends at once.
+    if (!OwnsPlayerFolder()) std::_Exit(1);
+    endRequestedBySystem = true;
+    PostCloseRequest();
 }
 
 // ---------------------------------------------------------------- start-up
@@ -270,6 +300,7 @@ void RunFirstLaunch() {
 
 bool StartGameWindow() {
     shutdownDone = false;
+    gameStarted = false;
     BuildMenuBar(menuTree, menuTreeSize);
     if (!CreateMainWindow(GetText(TEXT_PROGRAM_NAME), mainWindowHandlers)) return false;
     menuBarDirty = true;
@@ -285,6 +316,9 @@ bool StartGameWindow() {
 
 int RunProgram(int argc, char** argv) {
     StartPlatform(argc, argv);
+    // A logout, a shutdown or a kill asks for the close box's end, saving
+    // everything, instead of cutting the program off.
+    WatchTerminationRequests(RequestEndFromSystem);
     // Start-up already reports through the hooks (an unreadable file).
     FillGameHooks();
     RunStartup();
@@ -297,6 +331,9 @@ int RunProgram(int argc, char** argv) {
             StopPlatform();
             return 0;
         }
+        gameStarted = true;
+        // A request that came before the window could take it.
+        if (endRequestedBySystem) RunShutdown();
     }
     // A close request during start-up already ran the shutdown; a quit asked
     // for before the loop runs would be lost, so the loop is not entered.

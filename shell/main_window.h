@@ -59,6 +59,13 @@ extern ShutdownSteps shutdownSteps;
 // the end of the loop.
 void RunShutdown();
 bool ShutdownDone();
+// The toolkit ends the process itself (the display is gone): the ticker is
+// let go, and once the game has started the settings, the high scores and
+// the autosave are written as RunShutdown would.
+void SaveWhatTheDisplayLeaves();
+// The system asks the program to end (a signal, a logout): the close box's
+// end, through the loop.
+void RequestEndFromSystem();
 
 // Fills gameHooks with the shell's and the view's functions.
 void FillGameHooks();

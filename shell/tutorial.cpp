@@ -93,6 +93,11 @@ void ClearTasks(CellIndex cell, CellState bits) {
 }
 
 void AfterTaskProgress() {
+    // A shown answer has served once the player moves on.
+    if (SolveAlone()) {
+        for (CellState& s : state) s = CellState(s & ~STATE_TUTORIAL_FRAME);
+        SetFeedback("");
+    }
     const bool done = SolveAlone() ? IsWon() : TutorialTasksDone();
     if (done) {
         SetNextEnabled(true);
@@ -198,7 +203,10 @@ bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
         AfterTaskProgress();
         return true;
     }
-    if (SolveAlone()) return true;
+    if (SolveAlone()) {
+        AfterTaskProgress();
+        return true;
+    }
     if ((s & STATE_TASK_LEFT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
     return Refuse(TEXT_NOT_THIS_TASK);
@@ -292,6 +300,7 @@ void ShowTutorialAnswer() {
         if (const std::optional<SureMove> move = FindSureMove()) {
             for (CellIndex i : move->clues) StateOf(i) |= STATE_TUTORIAL_FRAME;
             for (CellIndex i : move->cells) StateOf(i) |= STATE_TUTORIAL_FRAME;
+            SetFeedback(GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
         }
     } else {
         for (CellState& s : state)
@@ -320,11 +329,11 @@ namespace {
 
 constexpr int HELP_TEXT_ITEM = 1002;
 const DialogControl helpControls[] = {
-    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 330, 330, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 285, 342, 52, 14, "OK"},
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 426, 340, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 381, 352, 52, 14, "OK"},
 };
 const DialogTemplate helpTemplate = {
-    "", 344, 362, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+    "", 440, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
 };
 
 void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {

@@ -516,10 +516,12 @@ void BasicTutorial() {
         Deal({9, 7}, {{5, 0}, {8, 0}, {6, 1}, {2, 2}, {7, 3}, {8, 3}, {3, 5}, {6, 5}, {0, 6}, {8, 6}});
     });
     TextStep();
-    // A 1 on the top edge: 5 neighbours.
+    // A 1 on the top edge: 5 neighbours; an empty corner: 3.
     PositionStep(false, [] {
         ExpectNumber({4, 0}, 1);
+        Expect(IsOpen({0, 0}) && NumberOf({0, 0}) == 0, "the corner is not open and empty");
         Hover({4, 0});
+        Hover({0, 0});
     });
     PositionStep(false, [] {
         ExpectNumber({5, 1}, 2);

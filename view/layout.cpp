@@ -27,19 +27,47 @@ TileSizeChoice CurrentTileChoice() {
 int32_t CurrentTileSize() { return tileSizeTable[CurrentTileChoice()].tileSize; }
 int32_t CurrentTileGap() { return tileSizeTable[CurrentTileChoice()].tileGap; }
 
+BoardSizes MeasureBoard(const FieldShape& shape, int32_t tileSize, int32_t tileGap) {
+    const int32_t depth = TableDepth(shape.dimCount);
+    const auto& s = shape.sizes;
+    BoardSizes sizes;
+    auto& b = sizes.blockSize;
+    b[0] = tileSize * s[0] + 2 * tileGap;
+    b[1] = tileSize * s[1] + 2 * tileGap;
+    for (int d = 2; d < 2 * depth; ++d) b[d] = b[d - 2] * s[d] + 2 * tileGap;
+    sizes.width = b[2 * depth - 2];
+    sizes.height = b[2 * depth - 1];
+    return sizes;
+}
+
 void ComputeLayout() {
-    const int32_t t = CurrentTileSize();
-    const int32_t g = CurrentTileGap();
+    const SystemMetrics metrics = ReadSystemMetrics();
+    LayOutBoard(metrics.pixelRatio);
+    FitWindow(metrics);
+}
+
+void LayOutBoard(double pixelRatio) {
+    const int32_t logicalTile = CurrentTileSize();
+    const int32_t logicalGap = CurrentTileGap();
     const int32_t depth = TableDepth(fieldShape.dimCount);
+    const BoardSizes logical = MeasureBoard(fieldShape, logicalTile, logicalGap);
+    // Only the levels the field has: the others keep what a loaded game
+    // brought, and saving writes them back unchanged.
+    for (int d = 0; d < 2 * depth; ++d) boardLayout.blockSize[size_t(d)] = logical.blockSize[size_t(d)];
+    boardLayout.boardWidth = logical.width;
+    boardLayout.boardHeight = logical.height;
+
+    // The drawn board is the logical one scaled by the tile's own factor, as
+    // closely as whole device pixels allow.
+    boardLayout.tile = ChooseTileScale(logicalTile, pixelRatio);
+    const int32_t t = boardLayout.tile.tileSize;
+    const int32_t g = (logicalGap * t + logicalTile / 2) / logicalTile;
+    boardLayout.gap = g;
+    boardLayout.line = std::max(1, t / logicalTile);
+    boardLayout.device = MeasureBoard(fieldShape, t, g);
+
+    const auto& b = boardLayout.device.blockSize;
     const auto& s = fieldShape.sizes;
-    auto& b = boardLayout.blockSize;
-
-    b[0] = t * s[0] + 2 * g;
-    b[1] = t * s[1] + 2 * g;
-    for (int d = 2; d < 2 * depth; ++d) b[d] = b[d - 2] * s[d] + 2 * g;
-    boardLayout.boardWidth = b[2 * depth - 2];
-    boardLayout.boardHeight = b[2 * depth - 1];
-
     // Per-dimension pixel steps: a cell's position is the origin plus, per
     // dimension, its coordinate times that dimension's step.
     std::array<int32_t, MAX_DIMS> stepX{}, stepY{};
@@ -78,15 +106,15 @@ void ComputeLayout() {
     }
 
     ComputeFrames();
-    FitWindow();
 }
 
 void ComputeFrames() {
-    const int32_t g = CurrentTileGap();
+    const int32_t g = boardLayout.gap;
+    const int32_t line = boardLayout.line;
     const int32_t depth = TableDepth(fieldShape.dimCount);
     const bool touching = fieldShape.dimCount >= 7;
     const auto& s = fieldShape.sizes;
-    const auto& b = boardLayout.blockSize;
+    const auto& b = boardLayout.device.blockSize;
     TableFrames* grids[4] = {&boardLayout.frames2D, &boardLayout.frames4D, &boardLayout.frames6D,
                              &boardLayout.frames8D};
     for (int k = 1; k <= 4; ++k) {
@@ -106,10 +134,10 @@ void ComputeFrames() {
                     f.right = f.left + w;
                     f.bottom = f.top + h;
                 } else {
-                    f.left += 1;
-                    f.top += 1;
-                    f.right = f.left + w - 2;
-                    f.bottom = f.top + h - 2;
+                    f.left += line;
+                    f.top += line;
+                    f.right = f.left + w - 2 * line;
+                    f.bottom = f.top + h - 2 * line;
                 }
                 grid.rects[std::size_t(a) * std::size_t(grid.rows) + std::size_t(r)] = f;
             }
@@ -148,9 +176,9 @@ void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visible
     const FrameRect& firstRect = grid.At(0, 0);
     const FrameSpan first = axis == 0 ? FrameSpan{firstRect.left, firstRect.right}
                                       : FrameSpan{firstRect.top, firstRect.bottom};
-    const int32_t g = CurrentTileGap();
+    const int32_t g = boardLayout.gap;
     const auto& s = fieldShape.sizes;
-    const auto& b = boardLayout.blockSize;
+    const auto& b = boardLayout.device.blockSize;
 
     // From the outermost enclosing level inwards: enclosing level j moves its
     // tables on by b[2j - 2 + axis]; its tables' boxes start (depth - j)
@@ -171,10 +199,10 @@ void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visible
 }
 
 CellIndex HitTest(int32_t x, int32_t y) {
-    const int32_t t = CurrentTileSize();
-    const int32_t g = CurrentTileGap();
+    const int32_t t = boardLayout.tile.tileSize;
+    const int32_t g = boardLayout.gap;
     const int32_t depth = TableDepth(fieldShape.dimCount);
-    const auto& b = boardLayout.blockSize;
+    const auto& b = boardLayout.device.blockSize;
 
     hoveredCoord.fill(0);
     hoveredCoord[0] = NO_CELL;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "view/device_pixels.h"
 
 // 0 ... 6 for tiles of 4, 6, 8, 12, 16, 24 and 32 pixels.
 using TileSizeChoice = int32_t;
@@ -41,10 +42,26 @@ struct TableFrames {
     const FrameRect& At(int32_t column, int32_t row) const { return rects[std::size_t(column) * std::size_t(rows) + std::size_t(row)]; }
 };
 
+// The width and height of every table level and of the whole board.
+struct BoardSizes {
+    std::array<int32_t, MAX_DIMS> blockSize{};
+    int32_t width = 0;
+    int32_t height = 0;
+};
+BoardSizes MeasureBoard(const FieldShape& shape, int32_t tileSize, int32_t tileGap);
+
 struct BoardLayout {
+    // In the player's pixels, as saved games keep them.
     std::array<int32_t, MAX_DIMS> blockSize{};
     int32_t boardWidth = 0;
     int32_t boardHeight = 0;
+    // Everything below is in device pixels, the board as drawn and hit: the
+    // tile scale in force, the gap and frame lines scaled with the tile, and
+    // the sizes above measured with them. At ratio 1 they are the same.
+    TileScale tile;
+    int32_t gap = 1;
+    int32_t line = 1;
+    BoardSizes device;
     // Tile origins by CellIndex. 32 bits: a custom level at 32-pixel tiles
     // can be far wider than 32767 pixels.
     std::vector<int32_t> cellX;
@@ -70,8 +87,11 @@ TileSizeChoice CurrentTileChoice();
 int32_t CurrentTileSize();
 int32_t CurrentTileGap();
 
-// Lays out the current field, then its frames, then fits the window.
+// Lays out the current field for the screen's pixel ratio, then its frames,
+// then fits the window.
 void ComputeLayout();
+// The same without the fit, for a given ratio.
+void LayOutBoard(double pixelRatio);
 void ComputeFrames();
 
 // Where the frames of one table level lie along one axis, board pixels, end
@@ -89,5 +109,6 @@ struct FrameSpan {
 // outside the range are skipped a whole enclosing table at a time, so the
 // cost follows what is visible, not the board.
 void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans);
-// The cell under a board pixel, or -2; also writes hoveredCoord, hoveredCell.
+// The cell under a device pixel of the board, or -2; also writes
+// hoveredCoord, hoveredCell.
 CellIndex HitTest(int32_t x, int32_t y);

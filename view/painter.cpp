@@ -42,24 +42,25 @@ void FillRect(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t
     for (int64_t y = top + 1; y < bottom; ++y) std::memcpy(s.pixels + y * s.stride + left, first, bytes);
 }
 
-// A one-pixel border along the inside of the rectangle.
-void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour) {
+// A border of the given width along the inside of the rectangle.
+void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, int64_t bottom, uint32_t colour,
+                    int64_t line) {
     if (left >= right || top >= bottom) return;
-    FillRect(s, left, top, right, top + 1, colour);
-    FillRect(s, left, bottom - 1, right, bottom, colour);
-    FillRect(s, left, top, left + 1, bottom, colour);
-    FillRect(s, right - 1, top, right, bottom, colour);
+    FillRect(s, left, top, right, top + line, colour);
+    FillRect(s, left, bottom - line, right, bottom, colour);
+    FillRect(s, left, top, left + line, bottom, colour);
+    FillRect(s, right - line, top, right, bottom, colour);
 }
 
 // A task frame: dark inside, light outside, so it shows on every tile; at
 // the tutorial's large tiles a red band between keeps it off the bevel.
 void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
-    FrameRectangle(s, sx + 1, sy + 1, sx + t, sy + t, BLACK);
-    FrameRectangle(s, sx, sy, sx + t - 1, sy + t - 1, WHITE);
-    if (t >= 16) {
-        FrameRectangle(s, sx + 2, sy + 2, sx + t - 2, sy + t - 2, TASK_FRAME_COLOUR);
-        FrameRectangle(s, sx + 3, sy + 3, sx + t - 3, sy + t - 3, TASK_FRAME_COLOUR);
-    }
+    // In the board's scaled lines: at ratio 2 every line is two pixels.
+    const int32_t line = boardLayout.line;
+    FrameRectangle(s, sx + line, sy + line, sx + t, sy + t, BLACK, line);
+    FrameRectangle(s, sx, sy, sx + t - line, sy + t - line, WHITE, line);
+    if (t >= 16 * line) FrameRectangle(s, sx + 2 * line, sy + 2 * line, sx + t - 2 * line, sy + t - 2 * line,
+                                       TASK_FRAME_COLOUR, 2 * line);
 }
 
 // Blends the colour half into every pixel of the square, clipped.
@@ -73,12 +74,13 @@ void TintSquare(PaintSurface& s, int64_t left, int64_t top, int32_t t, uint32_t 
     }
 }
 
-// Tutorial mode: the whole box of the number under the pointer is tinted,
-// open cells included, so a neighbourhood shows its shape in any dimension.
+// Tutorial mode: the whole box of the open cell under the pointer is
+// tinted, open cells included, so a neighbourhood shows its shape in any
+// dimension.
 void TintHoveredBox(PaintSurface& s, int32_t t) {
     if (gameMode != MODE_TUTORIAL || !IsCellIndex(hoveredCell)) return;
     const auto centre = std::size_t(hoveredCell);
-    if ((state[centre] & STATE_OPENED) == 0 || content[centre] == CONTENT_BOMB || content[centre] == 0) return;
+    if ((state[centre] & STATE_OPENED) == 0 || content[centre] == CONTENT_BOMB) return;
     ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex k) {
         const auto i = std::size_t(k);
         if (i >= boardLayout.cellX.size() || i >= boardLayout.cellY.size()) return;
@@ -99,10 +101,10 @@ bool LevelFramed(int level) {
 }
 
 // Frames lie in the tables' margins, except the 2-D frames up to six
-// dimensions with a one-pixel gap (4- and 6-pixel tiles): those fall on the
-// outermost tiles and must be drawn after them.
+// dimensions with a gap narrower than two frame lines (4- and 6-pixel tiles
+// at ratio 1): those fall on the outermost tiles and must be drawn after them.
 bool FramesOnTiles(int level) {
-    return level == 1 && fieldShape.dimCount <= 6 && CurrentTileGap() == 1;
+    return level == 1 && fieldShape.dimCount <= 6 && boardLayout.gap < 2 * boardLayout.line;
 }
 
 // The frames of one level visible on the surface, as columns and rows of
@@ -124,7 +126,7 @@ void DrawLevelFrames(PaintSurface& s, int level, uint32_t colour) {
     for (const FrameSpan& column : frames.columns)
         for (const FrameSpan& row : frames.rows)
             FrameRectangle(s, column.from - scrollX, row.from - scrollY, column.to - scrollX, row.to - scrollY,
-                           colour);
+                           colour, boardLayout.line);
 }
 
 // The window background with the frames that no tile covers. Drawn frame by
@@ -150,6 +152,7 @@ void PaintBackground(PaintSurface& s) {
     std::array<int32_t, PARTS * PARTS * PARTS * PARTS> builtRow;  // by pattern: the row holding it, or -1
     builtRow.fill(-1);
     const size_t rowBytes = size_t(s.width) * sizeof(uint32_t);
+    const int64_t line = boardLayout.line;
     for (int32_t y = 0; y < s.height; ++y) {
         const int64_t boardY = int64_t(y) + scrollY;
         size_t pattern = 0;
@@ -161,7 +164,7 @@ void PaintBackground(PaintSurface& s) {
             RowPart part = OUTSIDE;
             if (level.nextRow < rows.size() && rows[level.nextRow].from <= boardY) {
                 const FrameSpan& row = rows[level.nextRow];
-                part = boardY == row.from || boardY == row.to - 1 ? EDGE : BETWEEN;
+                part = boardY < row.from + line || boardY >= row.to - line ? EDGE : BETWEEN;
             }
             parts[i] = part;
             pattern = pattern * PARTS + part;
@@ -180,8 +183,9 @@ void PaintBackground(PaintSurface& s) {
                     std::fill(pixels + std::max<int64_t>(left, 0), pixels + std::min<int64_t>(right, s.width),
                               look.frame);
                 } else if (parts[i] == BETWEEN) {
-                    for (int64_t x : {left, right - 1})
-                        if (x >= 0 && x < s.width) pixels[x] = look.frame;
+                    for (int64_t from : {left, right - line})
+                        for (int64_t x = std::max<int64_t>(from, 0); x < std::min<int64_t>(from + line, s.width); ++x)
+                            pixels[x] = look.frame;
                 }
             }
         }
@@ -223,10 +227,12 @@ uint64_t FrameSignature() {
     const int32_t window[] = {windowWidth, windowHeight, statusTop, screenWidth, screenHeight, scrollX, scrollY};
     h = Mix(h, window);
     const int32_t looks[] = {int32_t(CurrentTileStyle()), int32_t(CurrentTileChoice()), highlightPossibleBombs,
-                             showFrames2D, showFrames4D, showFrames6D, showFrames8D, gameMode, hoveredCell};
+                             showFrames2D, showFrames4D, showFrames6D, showFrames8D, gameMode, hoveredCell,
+                             boardLayout.gap, boardLayout.line, fitLengths.statusHeight};
     h = Mix(h, looks);
     h = Mix(h, fieldShape);
-    h = Mix(h, boardLayout.blockSize);
+    h = Mix(h, boardLayout.device.blockSize);
+    h = Mix(h, boardLayout.tile);
     const std::string status = StatusText();
     h = Mix(h, status.data(), status.size());
     h = Mix(h, content.data(), content.size() * sizeof(CellContent));
@@ -247,13 +253,15 @@ void PaintWindow(PaintSurface& surface) {
 
 namespace {
 
-// One tile copied row by row; T fixed, so each row is a copy of known size
-// the compiler does inline. The caller has checked that it lies wholly
-// inside the surface.
+// One tile copied row by row. With T fixed each row is a copy of known size
+// the compiler does inline; T = 0 stands for the tile sizes of other pixel
+// ratios, given as t. The caller has checked that it lies wholly inside the
+// surface.
 template <int32_t T>
-inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int32_t dstStride) {
-    for (int32_t row = 0; row < T; ++row) {
-        std::memcpy(dst, src, T * sizeof(uint32_t));
+inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int32_t dstStride, int32_t t) {
+    const int32_t size = T ? T : t;
+    for (int32_t row = 0; row < size; ++row) {
+        std::memcpy(dst, src, size_t(size) * sizeof(uint32_t));
         src += srcStride;
         dst += dstStride;
     }
@@ -262,8 +270,9 @@ inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int3
 // The cells, in CellIndex order: culled against the screen, the tile copied
 // directly (clipped only at the surface's edges), markers in tutorial and
 // editor mode.
-template <int32_t T>
-void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count) {
+template <int32_t FixedT>
+void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count, int32_t tileSize) {
+    const int32_t T = FixedT ? FixedT : tileSize;
     const bool marks = gameMode == MODE_TUTORIAL || gameMode == MODE_EDITOR;
     const bool loaded = strip.width == 10 * T && strip.height == 4 * T;
     const int32_t* cellX = boardLayout.cellX.data();
@@ -282,8 +291,9 @@ void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count) {
         if (loaded) {
             const int32_t tile = TileNumber(lookup, cellState, cellContents[i]);
             if (sx <= fullRight && sy <= fullBottom)
-                CopyTile<T>(strip.pixels.data() + tileOffset[size_t(tile)], strip.width,
-                            surface.pixels + size_t(sy) * size_t(surface.stride) + size_t(sx), surface.stride);
+                CopyTile<FixedT>(strip.pixels.data() + tileOffset[size_t(tile)], strip.width,
+                                 surface.pixels + size_t(sy) * size_t(surface.stride) + size_t(sx), surface.stride,
+                                 T);
             else
                 BlitTile(strip, surface, sx, sy, tile % 10 * T, tile / 10 * T, T, T);
         }
@@ -302,19 +312,20 @@ void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count) {
 }  // namespace
 
 void PaintBoard(PaintSurface& surface) {
-    const int32_t t = CurrentTileSize();
-    const TileStrip& strip = tileBitmaps[size_t(CurrentTileStyle())][size_t(CurrentTileChoice())];
+    const int32_t t = boardLayout.tile.tileSize;
+    const TileStrip& strip = ScaledStrip(CurrentTileStyle(), boardLayout.tile);
     const int32_t count = std::min<int32_t>(
         fieldShape.cellCount, int32_t(std::min({boardLayout.cellX.size(), boardLayout.cellY.size(), state.size(),
                                                  content.size()})));
     switch (t) {
-        case 4: PaintCells<4>(surface, strip, count); break;
-        case 6: PaintCells<6>(surface, strip, count); break;
-        case 8: PaintCells<8>(surface, strip, count); break;
-        case 12: PaintCells<12>(surface, strip, count); break;
-        case 16: PaintCells<16>(surface, strip, count); break;
-        case 24: PaintCells<24>(surface, strip, count); break;
-        default: PaintCells<32>(surface, strip, count); break;
+        case 4: PaintCells<4>(surface, strip, count, t); break;
+        case 6: PaintCells<6>(surface, strip, count, t); break;
+        case 8: PaintCells<8>(surface, strip, count, t); break;
+        case 12: PaintCells<12>(surface, strip, count, t); break;
+        case 16: PaintCells<16>(surface, strip, count, t); break;
+        case 24: PaintCells<24>(surface, strip, count, t); break;
+        case 32: PaintCells<32>(surface, strip, count, t); break;
+        default: PaintCells<0>(surface, strip, count, t); break;
     }
     TintHoveredBox(surface, t);
     PaintFrames(surface);
@@ -330,10 +341,16 @@ void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize) {
     const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
     const int64_t left = int64_t(boardLayout.cellX[size_t(cell)]) - scrollX;
     const int64_t top = int64_t(boardLayout.cellY[size_t(cell)]) - scrollY;
-    const int32_t width = HoverFrameWidth(tileSize);
+    // As wide as at ratio 1, in the board's scaled lines; the outermost
+    // line has the edge colour.
+    const int32_t line = boardLayout.line;
+    const int32_t width = HoverFrameWidth(CurrentTileSize()) * line;
+    // Over the board only: the status strip covers the cells beneath it.
+    PaintSurface board = surface;
+    board.height = std::clamp(statusTop, 0, surface.height);
     for (int32_t ring = 1; ring <= width; ++ring)
-        FrameRectangle(surface, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
-                       ring == width ? look.hoverEdge : look.hover);
+        FrameRectangle(board, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
+                       ring > width - line ? look.hoverEdge : look.hover, 1);
 }
 
 // The frames that fall on tiles; the others are part of the background.
@@ -357,9 +374,12 @@ std::string StatusText() {
 }
 
 void PaintStatusLine(PaintSurface& surface) {
-    FillRect(surface, 0, statusTop, windowWidth, int64_t(statusTop) + STATUS_HEIGHT, STATUS_COLOUR);
+    // Down to the bottom of the surface: at a fractional pixel ratio the
+    // window's whole logical pixels may give it a device row more than the fit.
+    const int64_t bottom = std::max<int64_t>(int64_t(statusTop) + fitLengths.statusHeight, surface.height);
+    FillRect(surface, 0, statusTop, std::max(windowWidth, surface.width), bottom, STATUS_COLOUR);
     if (gameMode == MODE_TUTORIAL && !statusShownInTutorial) return;
-    DrawSurfaceText(surface, 10, statusTop, StatusText());
+    DrawSurfaceText(surface, DeviceLength(10, surface.pixelRatio), statusTop, StatusText());
 }
 
 void UpdateHover() {

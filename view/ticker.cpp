@@ -61,6 +61,11 @@ void StopTicker() {
     tickerThread.join();
 }
 
+void AbandonTicker() {
+    stopRequested = true;
+    if (tickerThread.joinable()) tickerThread.detach();
+}
+
 bool TickerRunning() {
     return tickerThread.joinable();
 }

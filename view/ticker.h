@@ -33,3 +33,7 @@ void StartTicker();
 // the lock that the handler holds).
 void StopTicker();
 bool TickerRunning();
+// For an end of the process from inside an event handler, where joining
+// could wait for ever: asks the thread to end and lets the process take it.
+// The caller holds DispatchLock, so no step runs after this.
+void AbandonTicker();

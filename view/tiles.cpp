@@ -15,6 +15,18 @@ const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo{{
 }};
 std::array<std::array<TileStrip, TILE_SIZE_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
 
+namespace {
+
+// One scaled strip per style, all for the same scale.
+struct ScaledStrips {
+    TileScale scale;
+    std::array<TileStrip, TILE_STYLE_COUNT> strips;
+    std::array<bool, TILE_STYLE_COUNT> made{};
+};
+ScaledStrips scaledStrips;
+
+}  // namespace
+
 std::string TileResourceName(TileStyle style, TileSizeChoice choice) {
     return std::string("TILES_") + tileStyleInfo[style].namePart + "_" +
            std::to_string(tileSizeTable[choice].tileSize);
@@ -38,6 +50,32 @@ void LoadTileSets() {
 void ReleaseTileSets() {
     for (auto& style : tileBitmaps)
         for (auto& strip : style) strip = TileStrip{};
+    scaledStrips = ScaledStrips{};
+}
+
+TileStrip ScaleStrip(const TileStrip& strip, int32_t factor) {
+    if (factor <= 1 || strip.width <= 0) return strip;
+    TileStrip scaled;
+    scaled.width = strip.width * factor;
+    scaled.height = strip.height * factor;
+    scaled.pixels.resize(std::size_t(scaled.width) * std::size_t(scaled.height));
+    for (int32_t y = 0; y < scaled.height; ++y) {
+        const uint32_t* in = strip.pixels.data() + std::size_t(y / factor) * std::size_t(strip.width);
+        uint32_t* out = scaled.pixels.data() + std::size_t(y) * std::size_t(scaled.width);
+        for (int32_t x = 0; x < scaled.width; ++x) out[x] = in[x / factor];
+    }
+    return scaled;
+}
+
+const TileStrip& ScaledStrip(TileStyle style, const TileScale& scale) {
+    const TileStrip& loaded = tileBitmaps[std::size_t(style)][std::size_t(scale.strip)];
+    if (scale.factor <= 1) return loaded;
+    if (!(scaledStrips.scale == scale)) scaledStrips = ScaledStrips{scale, {}, {}};
+    if (!scaledStrips.made[std::size_t(style)]) {
+        scaledStrips.strips[std::size_t(style)] = ScaleStrip(loaded, scale.factor);
+        scaledStrips.made[std::size_t(style)] = true;
+    }
+    return scaledStrips.strips[std::size_t(style)];
 }
 
 TileLookup MakeTileLookup() {

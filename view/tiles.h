@@ -8,6 +8,7 @@
 
 #include "field/field.h"
 #include "platform/platform.h"
+#include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 
@@ -37,6 +38,13 @@ extern std::array<std::array<TileStrip, TILE_SIZE_COUNT>, TILE_STYLE_COUNT> tile
 std::string TileResourceName(TileStyle style, TileSizeChoice choice);
 void LoadTileSets();
 void ReleaseTileSets();
+
+// The strip with every pixel repeated as a factor x factor square.
+TileStrip ScaleStrip(const TileStrip& strip, int32_t factor);
+// The strip the painter copies from for this style at this scale: the
+// loaded one at factor 1, otherwise a scaled copy made on first use and
+// kept until the scale changes.
+const TileStrip& ScaledStrip(TileStyle style, const TileScale& scale);
 
 struct TilePosition {
     int32_t column = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"
@@ -22,16 +23,24 @@ SystemMetrics fitMetrics;
 EdgeHold edgeHoldX;
 EdgeHold edgeHoldY;
 
+FitLengths FitLengthsFor(double pixelRatio) {
+    return {DeviceLength(MIN_WINDOW_WIDTH, pixelRatio), DeviceLength(STATUS_HEIGHT, pixelRatio),
+            DeviceLength(EDGE_ZONE, pixelRatio), DeviceLength(SCROLL_STEP, pixelRatio)};
+}
+FitLengths fitLengths = FitLengthsFor(1.0);
+
 WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     fitMetrics = metrics;
+    fitLengths = FitLengthsFor(metrics.pixelRatio);
     screenWidth = metrics.screenWidth;
     screenHeight = metrics.screenHeight;
-    const int32_t boardWidth = boardLayout.boardWidth;
-    const int32_t boardHeight = boardLayout.boardHeight;
+    const int32_t boardWidth = boardLayout.device.width;
+    const int32_t boardHeight = boardLayout.device.height;
+    const int32_t minWidth = fitLengths.minWindowWidth;
 
     const int32_t bordered = boardWidth + 2 * metrics.frameX;
-    wantedWidth = bordered > MIN_WINDOW_WIDTH ? bordered : MIN_WINDOW_WIDTH;
-    const int32_t chrome = metrics.caption + STATUS_HEIGHT + metrics.menu + 2 * metrics.frameY;
+    wantedWidth = bordered > minWidth ? bordered : minWidth;
+    const int32_t chrome = metrics.caption + fitLengths.statusHeight + metrics.menu + 2 * metrics.frameY;
     wantedHeight = boardHeight + chrome;
     windowWidth = wantedWidth < screenWidth ? wantedWidth : screenWidth;
     windowHeight = wantedHeight < screenHeight ? wantedHeight : screenHeight;
@@ -46,15 +55,17 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
         placement.x = screenWidth / 2 - windowWidth / 2;
         placement.y = screenHeight / 2 - windowHeight / 2;
     }
-    scrollX = boardWidth < MIN_WINDOW_WIDTH ? (boardWidth - MIN_WINDOW_WIDTH) / 2 : 0;
+    scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
     scrollY = 0;
     edgeHoldX = edgeHoldY = EdgeHold{};
     statusTop = windowHeight - chrome;
     return placement;
 }
 
-void FitWindow() {
-    const WindowPlacement p = ComputeFit(ReadSystemMetrics());
+void FitWindow() { FitWindow(ReadSystemMetrics()); }
+
+void FitWindow(const SystemMetrics& metrics) {
+    const WindowPlacement p = ComputeFit(metrics);
     if (p.move)
         SetMainWindowGeometry(p.x, p.y, p.width, p.height);
     else
@@ -68,9 +79,10 @@ bool InClientArea(int32_t x, int32_t y) {
 }
 
 int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent) {
-    const int32_t fastest = std::max<int32_t>(SCROLL_STEP, int32_t(int64_t(screenExtent) * TICK_PERIOD / 1000));
+    const int32_t first = fitLengths.scrollStep;
+    const int32_t fastest = std::max<int32_t>(first, int32_t(int64_t(screenExtent) * TICK_PERIOD / 1000));
     const int32_t doublings = std::clamp<int32_t>(ticksInBand / SCROLL_DOUBLING_TICKS, 0, 16);
-    return std::min<int32_t>(int32_t(int64_t(SCROLL_STEP) << doublings), fastest);
+    return std::min<int32_t>(int32_t(int64_t(first) << doublings), fastest);
 }
 
 namespace {
@@ -93,9 +105,10 @@ void EdgeScroll() {
     auto band = [](bool across, bool start, bool end) { return !across ? 0 : start ? -1 : end ? 1 : 0; };
     const bool acrossX = pointerInClientArea && wantedWidth > screenWidth;
     const bool acrossY = pointerInClientArea && wantedHeight > screenHeight;
-    const int32_t bottomBand = windowHeight - (fitMetrics.caption + fitMetrics.menu) - EDGE_ZONE;
-    ScrollAxis(scrollX, edgeHoldX, band(acrossX, mouseX < EDGE_ZONE, mouseX > windowWidth - EDGE_ZONE),
+    const int32_t zone = fitLengths.edgeZone;
+    const int32_t bottomBand = windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone;
+    ScrollAxis(scrollX, edgeHoldX, band(acrossX, mouseX < zone, mouseX > windowWidth - zone),
                wantedWidth - windowWidth, screenWidth);
-    ScrollAxis(scrollY, edgeHoldY, band(acrossY, mouseY < EDGE_ZONE, mouseY > bottomBand), wantedHeight - windowHeight,
+    ScrollAxis(scrollY, edgeHoldY, band(acrossY, mouseY < zone, mouseY > bottomBand), wantedHeight - windowHeight,
                screenHeight);
 }

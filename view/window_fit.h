@@ -28,6 +28,16 @@ extern int32_t scrollX;
 extern int32_t scrollY;
 // The measures of the last fit; edge scrolling reads caption and menu.
 extern SystemMetrics fitMetrics;
+// The fixed lengths of window fitting and the status strip in device
+// pixels: the constants times the pixel ratio of the last fit.
+struct FitLengths {
+    int32_t minWindowWidth;
+    int32_t statusHeight;
+    int32_t edgeZone;
+    int32_t scrollStep;
+};
+extern FitLengths fitLengths;
+FitLengths FitLengthsFor(double pixelRatio);
 
 // What a fit asks of the window.
 struct WindowPlacement {
@@ -37,9 +47,12 @@ struct WindowPlacement {
     int32_t width = 0;
     int32_t height = 0;
 };
-// The whole fit with given measures; writes the values above, touches no window.
+// The whole fit with given measures (device pixels, like the board it
+// fits); writes the values above, touches no window.
 WindowPlacement ComputeFit(const SystemMetrics& metrics);
-// Reads the measures, fits and sizes the main window.
+// Fits and sizes the main window with these measures, or with the ones
+// read from the screen now.
+void FitWindow(const SystemMetrics& metrics);
 void FitWindow();
 // True for a point of the client area (client pixels, menu bar excluded)
 // as the last fit sized it.

@@ -68,6 +68,8 @@ ScreenRect MainWindowRect() { return nullPlatform.windowRect; }
 
 // Any thread may ask for a paint; only the count is kept, not a call line,
 // so the ticker never touches the list the main thread writes.
+void PostCloseRequest() { Record("PostCloseRequest"); }
+
 void InvalidateMainWindow() {
     static std::mutex countLock;
     std::lock_guard<std::mutex> hold(countLock);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -25,6 +26,20 @@ int savedArgc = 0;
 template <typename Handler, typename... Args>
 void Call(Handler handler, Args... args) {
     if (handler) handler(args...);
+}
+
+// Every planned end stops the platform first, so the toolkit still being
+// here at exit means it ends the process itself (a lost display calls
+// exit(1) from inside its event handling). Destroying the application or a
+// widget now would run their destructors inside the calls that use them:
+// the game saves its files and the system takes the rest with the process.
+void EndAtExit() {
+    if (!platform.app) return;
+    Call(platform.handlers.toolkitEnding);
+    platform.handlers = MainWindowHandlers{};
+    (void)platform.window.release();
+    (void)platform.translator.release();
+    (void)platform.app.release();
 }
 
 // What the player does: a menu command or a dialog button arrives inside
@@ -78,9 +93,9 @@ void StartPlatform(int argc, char** argv) {
     // The shell decides when the program ends, not the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
-    // A start-up failure ends the process with exit(): the toolkit must go
-    // before static destruction begins.
-    std::atexit(StopPlatform);
+    static bool exitHandlerSet = false;
+    if (!exitHandlerSet) std::atexit(EndAtExit);
+    exitHandlerSet = true;
 }
 
 void StopPlatform() {
@@ -190,11 +205,33 @@ QMargins FrameMargins() {
     return QMargins(4, 30, 4, 4);
 }
 
+// Device pixels per logical pixel where the window is, or will be shown.
+double PixelRatio() {
+    if (platform.window) return platform.window->devicePixelRatio();
+    if (QScreen* screen = WindowScreen()) return screen->devicePixelRatio();
+    return 1.0;
+}
+
+// A device length as whole logical pixels that hold at least that many
+// device pixels; the slack keeps 600 / 1.25 at 480.
+int LogicalAtLeast(int32_t device) {
+    return int(std::ceil(double(device) / PixelRatio() - 1e-6));
+}
+
+// Logical pixels as device pixels, rounded down (screen room: never more
+// than there is) or up (window parts: never less than they take).
+int32_t DeviceFloor(int logical) {
+    return int32_t(std::floor(double(logical) * PixelRatio() + 1e-6));
+}
+int32_t DeviceCeil(int logical) {
+    return int32_t(std::ceil(double(logical) * PixelRatio() - 1e-6));
+}
+
 }  // namespace
 
 void SetMainWindowSize(int32_t width, int32_t height) {
     if (!platform.window) return;
-    platform.window->setFixedSize(std::max(width, 1), std::max(height, 1));
+    platform.window->setFixedSize(std::max(LogicalAtLeast(width), 1), std::max(LogicalAtLeast(height), 1));
 }
 
 void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -202,13 +239,21 @@ void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) 
     SetMainWindowSize(width, height);
     QScreen* screen = WindowScreen();
     const QPoint origin = screen ? screen->availableGeometry().topLeft() : QPoint();
-    platform.window->move(origin.x() + x, origin.y() + y);
+    const double ratio = PixelRatio();
+    platform.window->move(origin.x() + int(std::lround(x / ratio)), origin.y() + int(std::lround(y / ratio)));
 }
 
 ScreenRect MainWindowRect() {
     if (!platform.window) return {};
     const QRect r = platform.window->frameGeometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void PostCloseRequest() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app, [] { Call(platform.handlers.closeRequested); }, Qt::QueuedConnection);
 }
 
 void InvalidateMainWindow() {
@@ -238,12 +283,13 @@ SystemMetrics ReadSystemMetrics() {
     metrics.frameX = 0;
     metrics.frameY = 0;
     metrics.caption = 0;
-    if (platform.window) metrics.menu = platform.window->bar->sizeHint().height();
+    metrics.pixelRatio = PixelRatio();
+    if (platform.window) metrics.menu = DeviceCeil(platform.window->bar->sizeHint().height());
     if (QScreen* screen = WindowScreen()) {
         const QRect available = screen->availableGeometry();
         const QMargins frame = FrameMargins();
-        metrics.screenWidth = available.width() - frame.left() - frame.right();
-        metrics.screenHeight = available.height() - frame.top() - frame.bottom();
+        metrics.screenWidth = DeviceFloor(available.width() - frame.left() - frame.right());
+        metrics.screenHeight = DeviceFloor(available.height() - frame.top() - frame.bottom());
     }
     return metrics;
 }
@@ -286,6 +332,12 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
     if (!platform.handlers.paint) return;
     QPainter painter(this);
     PaintSurface surface;
+    // While the game draws, other widgets may only be scheduled for painting.
+    struct Flag {
+        bool& on;
+        explicit Flag(bool& f) : on(f) { on = true; }
+        ~Flag() { on = false; }
+    } paintingNow(painting);
     QPoint origin;
     if (QImage* presented = PresentedImage(painter, *this, origin)) {
         image = QImage();
@@ -300,12 +352,21 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
         if (!event->region().contains(rect())) update();
         return;
     }
-    if (image.size() != size()) image = QImage(size(), QImage::Format_RGB32);
+    // The game draws device pixels: on a screen at another ratio than 1 the
+    // image has as many as the widget covers there, and is copied without
+    // any scaling.
+    const double ratio = devicePixelRatio();
+    const QSize device(DeviceCeil(width()), DeviceCeil(height()));
+    if (image.size() != device || image.devicePixelRatio() != ratio) {
+        image = QImage(device, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+    }
     if (image.isNull()) return;
     surface.pixels = reinterpret_cast<uint32_t*>(image.bits());
     surface.width = image.width();
     surface.height = image.height();
     surface.stride = int32_t(image.bytesPerLine() / 4);
+    surface.pixelRatio = ratio;
     surface.native = &image;
     platform.handlers.paint(surface);
     painter.drawImage(0, 0, image);
@@ -322,24 +383,30 @@ bool ToButton(Qt::MouseButton qtButton, MouseButton& button) {
     }
 }
 
+// The pointer in the device pixels the game draws.
+QPoint DevicePosition(const QMouseEvent* event, double ratio) {
+    const QPointF p = event->position() * ratio;
+    return QPoint(int(std::floor(p.x() + 1e-6)), int(std::floor(p.y() + 1e-6)));
+}
+
 }  // namespace
 
 void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = DevicePosition(event, devicePixelRatio());
     Call(platform.handlers.mouseMove, int32_t(p.x()), int32_t(p.y()));
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event) {
     MouseButton button;
     if (!ToButton(event->button(), button)) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = DevicePosition(event, devicePixelRatio());
     Call(platform.handlers.buttonDown, button, int32_t(p.x()), int32_t(p.y()));
 }
 
 void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
     MouseButton button;
     if (!ToButton(event->button(), button)) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = DevicePosition(event, devicePixelRatio());
     Call(platform.handlers.buttonUp, button, int32_t(p.x()), int32_t(p.y()));
 }
 

@@ -3,14 +3,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/qt/qt_internal.h"
 
 namespace {
 
-// The status strip is 15 pixels high: a small font that fits it.
-QFont GuiFont() {
+// The status strip is 15 logical pixels high: a small font that fits it.
+QFont GuiFont(double pixelRatio) {
     QFont font = QApplication::font();
-    font.setPixelSize(11);
+    font.setPixelSize(std::max(1, int(std::lround(11 * pixelRatio))));
     return font;
 }
 
@@ -22,7 +25,7 @@ void DrawSurfaceText(PaintSurface& surface, int32_t x, int32_t y, const std::str
     QImage image(reinterpret_cast<uchar*>(surface.pixels), surface.width, surface.height,
                  qsizetype(surface.stride) * 4, QImage::Format_RGB32);
     QPainter painter(&image);
-    const QFont font = GuiFont();
+    const QFont font = GuiFont(surface.pixelRatio);
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(QPointF(x, y + QFontMetrics(font).ascent()), ToQString(text));

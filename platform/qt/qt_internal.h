@@ -28,7 +28,8 @@ public:
 class BoardWidget : public QWidget {
 public:
     explicit BoardWidget(QWidget* parent);
-    QImage image;
+    QImage image;      // device pixels
+    bool painting = false;  // inside paintEvent: no other widget may paint now
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -240,6 +240,13 @@ void RedrawMenuBar() {
     if (!platform.window) return;
     GameMenuBar* bar = platform.window->bar;
     bar->PlaceInfoItem();
+    // Inside the board's paint another widget may only be scheduled: a
+    // nested paint breaks the painter the toolkit shares between widgets.
+    if (platform.window->board->painting) {
+        bar->update();
+        if (bar->info) bar->info->update();
+        return;
+    }
     // At once: level generation calls this from inside a long handler.
     bar->repaint();
     if (bar->info) bar->info->repaint();

@@ -311,6 +311,10 @@ ScreenRect MainWindowRect() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+void PostCloseRequest() {
+    if (HWND window = win32.window) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
 void InvalidateMainWindow() {
     // InvalidateRect only marks the area; the paint comes through the main
     // thread's queue, so the ticker may call this.

@@ -71,6 +71,7 @@ int BoxCount(const CellCoord& centre) {
         last = k;
         ++count;
     });
+    EXPECT_EQ(BoxCellCount(BoxAround(centre)), count) << "the count agrees with the walk";
     return count;
 }
 

@@ -85,6 +85,7 @@ const MainWindowHandlers recorders = {
         rec.buttons.push_back(std::string("up ") + ButtonName(b) + " " + std::to_string(x) + " " + std::to_string(y));
     },
     [] { rec.inputReports.push_back(rec.buttons.size()); },
+    nullptr,
 };
 
 const MenuEntry testMenu[] = {

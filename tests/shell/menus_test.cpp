@@ -45,7 +45,7 @@ void IgnoreInt(int) {}
 void IgnorePoint(int32_t, int32_t) {}
 void IgnoreButton(MouseButton, int32_t, int32_t) {}
 const MainWindowHandlers quietHandlers{Ignore, IgnorePaint, Ignore, Ignore, IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore};
+                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore, Ignore};
 
 // The desktop starts only when tests run, not when they are listed.
 class DesktopEnvironment : public ::testing::Environment {
@@ -480,7 +480,9 @@ void HoverOpenNumber(const std::vector<int32_t>& sizes, int32_t number, int32_t 
 // The window at its narrowest shows the whole caption of the information
 // item in every language: the progress of level generation with a
 // three-digit bomb count at a four-digit attempt, and the coordinate item of
-// a 2D field at its widest (the "Road" of 6 x 200 keeps the narrowest window).
+// the fields that keep the narrowest window at their usual tile size, at
+// their widest: the 2D "Road" of 6 x 200, and the 4D "Skyscraper" of
+// 4 x 4 x 4 x 20 with two-digit counts around its number.
 TEST(CoordinateItem, WholeInTheNarrowestWindow) {
     SetMainWindowSize(MIN_WINDOW_WIDTH, 300);
     ShowMainWindow();
@@ -491,6 +493,7 @@ TEST(CoordinateItem, WholeInTheNarrowestWindow) {
     const std::vector<Caption> captions = {
         {"progress", [] { SetCommandCaption(CMD_COORDINATE, FormatProgressCaption(GetText(71), 999, 9999)); }},
         {"2D", [] { HoverOpenNumber({6, 200}, 8, 4, 4); }},
+        {"4D", [] { HoverOpenNumber({4, 4, 4, 20}, 8, 60, 12); }},
     };
     for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
         LanguageCommand(CMD_LANGUAGE_ENGLISH + l);

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +46,7 @@
 #include "shell/menu_tree.h"
 #include "shell/messages.h"
 #include "tests/platform/qt_test_support.h"
+#include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"
@@ -369,6 +371,91 @@ TEST_F(ShellTest, LargeBoardWindowFitsTheScreen) {
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
+
+// ---------------------------------------------------------------- pixel ratios
+
+// The program on a screen at 125 % ... 300 %: the board is painted in
+// device pixels, every tile an exact whole-number enlargement of a strip,
+// the pointer finds the cell under it, and the files keep logical sizes.
+class PixelRatioTest : public ShellTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        // Read when the application starts, which each test does anew.
+        setenv("QT_SCALE_FACTOR", GetParam(), 1);
+        ShellTest::SetUp();
+    }
+    void TearDown() override {
+        unsetenv("QT_SCALE_FACTOR");
+        ShellTest::TearDown();
+    }
+};
+
+TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
+    WriteSettingsAndScores();
+    const double ratio = std::stod(GetParam());
+    bool checked = false;
+    Later(0, [&] {
+        QMainWindow* window = GameWindow();
+        QWidget* board = window->centralWidget();
+        ASSERT_DOUBLE_EQ(board->devicePixelRatio(), ratio);
+        // The 10 x 10 start-up level at 16 logical pixels.
+        const TileScale scale = ChooseTileScale(16, ratio);
+        EXPECT_EQ(boardLayout.tile, scale);
+        EXPECT_EQ(boardLayout.boardWidth, 10 * 16 + 2 * 4 + 2 * 4);
+        // The pointer on the status strip: no hover frame over the tiles.
+        QTest::mouseMove(board, QPoint(board->width() / 2, board->height() - 2));
+        ASSERT_EQ(hoveredCell, NO_CELL);
+        const QImage shot = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shot.width(), int(std::ceil(board->width() * ratio - 1e-6)));
+        EXPECT_EQ(shot.height(), int(std::ceil(board->height() * ratio - 1e-6)));
+        // Every cell shows its tile of the chosen strip, each strip pixel a
+        // factor x factor square.
+        const TileStrip strip = ScaleStrip(tileBitmaps[std::size_t(tileStyle)][std::size_t(scale.strip)], scale.factor);
+        ASSERT_EQ(strip.width, 10 * scale.tileSize);
+        int wrong = 0, compared = 0;
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const TilePosition tile = TileForCell(state[std::size_t(i)], content[std::size_t(i)]);
+            const int x0 = boardLayout.cellX[std::size_t(i)] - scrollX, y0 = boardLayout.cellY[std::size_t(i)] - scrollY;
+            for (int y = 0; y < scale.tileSize; ++y)
+                for (int x = 0; x < scale.tileSize; ++x) {
+                    const uint32_t want = strip.pixels[std::size_t((tile.row * scale.tileSize + y) * strip.width +
+                                                                   tile.column * scale.tileSize + x)];
+                    // At 300 % the offscreen screen clips the window.
+                    if (!shot.rect().contains(x0 + x, y0 + y)) continue;
+                    ++compared;
+                    if ((shot.pixel(x0 + x, y0 + y) | 0xFF000000u) != want) ++wrong;
+                }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels that differ from the strip";
+        EXPECT_GT(compared, 40 * scale.tileSize * scale.tileSize);
+        // The pointer over the middle of cell (3, 7), in the toolkit's
+        // logical coordinates, finds that cell.
+        const CellIndex target = 7 * 10 + 3;
+        const double logicalX = (boardLayout.cellX[target] - scrollX + scale.tileSize / 2) / ratio;
+        const double logicalY = (boardLayout.cellY[target] - scrollY + scale.tileSize / 2) / ratio;
+        QTest::mouseMove(board, QPoint(int(logicalX), int(logicalY)));
+        EXPECT_EQ(hoveredCell, target);
+        // The window is sized in logical pixels from the fit's device pixels.
+        EXPECT_EQ(window->width(), int(std::ceil(windowWidth / ratio - 1e-6)));
+        EXPECT_EQ(window->height(), int(std::ceil(windowHeight / ratio - 1e-6)));
+        checked = true;
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_TRUE(checked);
+    // The autosave keeps the board's logical sizes: 176 x 176 at any ratio.
+    std::ifstream autosave(folder / "autosave.sav");
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(autosave, line);
+    EXPECT_NE(line.find(" 100 176 176 2 "), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, PixelRatioTest, ::testing::Values("1", "1.25", "1.5", "2", "3"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = std::string("Percent") +
+                                                std::to_string(int(std::lround(std::stod(info.param) * 100)));
+                             return name;
+                         });
 
 // The tree and the command table agree: every item answers, and the four
 // commands without an item are in the table too.

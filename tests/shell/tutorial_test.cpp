@@ -349,15 +349,19 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryMoveInItsFeedbackLine) {
 
 TEST_F(TutorialTest, PointingDoesTheLookTasksAndOnlyThenEnablesNext) {
     PrepareRules();
-    StartTutorial(2);  // a look at the 1 on the top edge
+    StartTutorial(2);  // looks at the 1 on the top edge and at the empty corner
     EXPECT_FALSE(tutorialNextEnabled);
-    const CellIndex look = FirstWith(STATE_TASK_HOVER);
-    ASSERT_NE(look, NO_CELL);
-    // Any other cell is not the one.
+    const std::vector<CellIndex> looks = CellsWith(STATE_TASK_HOVER);
+    ASSERT_EQ(looks.size(), 2u);
+    // Any other cell is not one of them.
     Point(ClosedCellWithoutTask());
     EXPECT_FALSE(tutorialNextEnabled);
-    Point(look);
-    EXPECT_EQ(state[std::size_t(look)] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
+    Point(looks[0]);
+    EXPECT_EQ(state[std::size_t(looks[0])] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
+    EXPECT_NE(state[std::size_t(looks[1])] & STATE_TUTORIAL_FRAME, 0) << "the other look keeps its frame";
+    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_EQ(tutorialFeedback, "");
+    Point(looks[1]);
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
 }
@@ -488,7 +492,11 @@ TEST_F(TutorialTest, TheBoardToSolveAloneChecksEveryMove) {
     ShowTutorialAnswer();
     for (CellIndex i : move->cells) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
     for (CellIndex i : move->clues) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
+    EXPECT_EQ(tutorialFeedback, GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
     EXPECT_FALSE(tutorialNextEnabled);
+    // The first move after it takes the answer's frames away.
+    move->bombs ? void(Right(move->cells[0])) : Left(move->cells[0]);
+    EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty());
     DoTasks();
     EXPECT_TRUE(IsWon());
     EXPECT_TRUE(tutorialNextEnabled);
@@ -602,7 +610,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
             }
             for (TextId id : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH,
                               TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE, TEXT_FEEDBACK_CHORD_TRIED,
-                              TEXT_FEEDBACK_SOLVED}) {
+                              TEXT_FEEDBACK_SOLVED, TEXT_ANSWER_BOMBS, TEXT_ANSWER_SAFE}) {
                 feedback->setText(QString::fromStdString(GetText(id)));
                 EXPECT_LE(feedback->heightForWidth(feedback->width()), feedback->height())
                     << "language " << lang << ", feedback " << id << " is cut off";
@@ -626,12 +634,15 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
 
         qt_test::stage = "look";
         const std::vector<CellIndex> looks = CellsWith(STATE_TASK_HOVER);
-        ASSERT_EQ(looks.size(), 1u);
-        const auto cell = std::size_t(looks[0]);
+        ASSERT_EQ(looks.size(), 2u);
         const int32_t tile = CurrentTileSize();
-        HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - scrollX, boardLayout.cellY[cell] + tile / 2 - scrollY);
-        EXPECT_EQ(hoveredCell, looks[0]);
+        for (const CellIndex look : looks) {
+            const auto cell = std::size_t(look);
+            HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - scrollX, boardLayout.cellY[cell] + tile / 2 - scrollY);
+            EXPECT_EQ(hoveredCell, look);
+        }
         EXPECT_TRUE(NextButton(window)->isEnabled());
+        EXPECT_EQ(FeedbackLabel(window)->text().toStdString(), GetText(TEXT_FEEDBACK_DONE));
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_EQ(tutorialStep, 3);
 
@@ -640,6 +651,23 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         HandleCommand(CMD_LANGUAGE_GERMAN);
         EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 3));
         HandleCommand(CMD_LANGUAGE_ENGLISH);
+
+        // Help > How to play: the whole page is on screen in every language.
+        qt_test::stage = "help";
+        for (const int lang : {1, 2, 3, 0}) {
+            HandleCommand(CMD_LANGUAGE_ENGLISH + lang);
+            bool seen = false;
+            qt_test::WhenModal([&seen](QWidget* page) {
+                QLabel* text = page->findChild<QLabel*>();
+                ASSERT_NE(text, nullptr);
+                EXPECT_NE(text->text().toStdString().find(GetText(LAST_HELP_TEXT)), std::string::npos);
+                EXPECT_LE(text->heightForWidth(text->width()), text->height()) << "the help page is cut off";
+                seen = true;
+                QTest::keyClick(page, Qt::Key_Escape);
+            });
+            ClickMenuItem(2, GetText(TEXT_HOW_TO_PLAY));
+            EXPECT_TRUE(seen) << "language " << lang;
+        }
 
         qt_test::stage = "level";
         HandleCommand(CMD_LEVEL_2D_EASY);

@@ -318,6 +318,54 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
             }
         }
     }
+
+    // A hovered cell half under the status strip (a board taller than the
+    // screen): the strip stays whole, the frame shows above it.
+    tileStyle = 1;
+    InstallShape({5, 5}, 4);
+    hoveredCell = Cell({2, 2});
+    const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - scrollX;
+    const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - scrollY;
+    statusTop = y0 + 8;
+    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    PaintWindow(g.surface);
+    EXPECT_EQ(g.At(x0 - 1, y0 + 7), tileStyleInfo[1].hover);
+    EXPECT_EQ(g.At(x0 - 1, y0 + 8), 0xFFC0C0C0u);
+    EXPECT_EQ(g.At(x0 + 16, y0 + 16), 0xFFC0C0C0u);
+}
+
+// In tutorial mode the open cell under the pointer tints its whole box, in
+// every table it reaches and open cells included; nothing else changes,
+// and outside the tutorial nothing is tinted.
+TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
+    InstallShape({4, 4, 3}, 3);  // 12-pixel tiles, three tables
+    CodedStrips();
+    for (CellState& s : state) s = STATE_OPENED;
+    const CellIndex centre = Cell({1, 1, 1});
+    content[size_t(centre)] = 1;
+    hoveredCell = centre;
+    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    auto middle = [&](CellIndex i) {
+        return g.At(boardLayout.cellX[size_t(i)] - scrollX + 6, boardLayout.cellY[size_t(i)] - scrollY + 6);
+    };
+    std::vector<uint32_t> plain, tutorial;
+    for (GameMode mode : {MODE_PLAY, MODE_TUTORIAL}) {
+        gameMode = mode;
+        PaintWindow(g.surface);
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) (mode == MODE_PLAY ? plain : tutorial).push_back(middle(i));
+    }
+    constexpr uint32_t tint = 0xFFFFD84A;
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        const CellCoord c = IndexToCoord(i);
+        const bool inBox = c[0] <= 2 && c[1] <= 2;  // every table is within one of the middle one
+        const uint32_t blended = 0xFF000000u | (((plain[size_t(i)] >> 1) & 0x7F7F7F) + ((tint >> 1) & 0x7F7F7F));
+        EXPECT_EQ(tutorial[size_t(i)], inBox ? blended : plain[size_t(i)]) << i;
+    }
+    // A closed cell under the pointer has no box to show.
+    state[size_t(centre)] = 0;
+    PaintWindow(g.surface);
+    EXPECT_EQ(middle(Cell({0, 0, 0})), plain[size_t(Cell({0, 0, 0}))]);
+    EXPECT_TRUE(g.GuardIntact());
 }
 
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {

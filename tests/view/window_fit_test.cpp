@@ -14,9 +14,10 @@ SystemMetrics Metrics(int32_t w, int32_t h, int32_t fx, int32_t fy, int32_t capt
     return SystemMetrics{w, h, fx, fy, caption, menu};
 }
 
+// The fit measures the board as drawn, in device pixels.
 void Board(int32_t width, int32_t height) {
-    boardLayout.boardWidth = width;
-    boardLayout.boardHeight = height;
+    boardLayout.device.width = width;
+    boardLayout.device.height = height;
 }
 
 class WindowFit : public ::testing::Test {

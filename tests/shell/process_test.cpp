@@ -1,0 +1,240 @@
+// The real program as a process: the system's requests to end it, a second
+// copy on the same files, the display connection lost and the window
+// destroyed from outside. Each test runs the program in a game folder of its
+// own and looks at the files it leaves.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/os_services.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// German after a first run: what the program writes back must be this.
+const std::string GERMAN_SETTINGS = "1 1 1 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n";
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every file below folder with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = Read(entry.path());
+    }
+    return files;
+}
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::temp_directory_path() / ("kalventis-process-" + std::to_string(getpid()) + "-" +
+                                              std::to_string(std::hash<std::string>{}(name)));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "config");
+        fs::copy(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "texts", folder / "texts", fs::copy_options::recursive);
+        fs::create_directories(folder / "tutorial");
+        fs::copy_file(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "tutorial" / "settings.cfg",
+                      folder / "tutorial" / "settings.cfg");
+        std::ofstream(folder / "config" / "settings.cfg", std::ios::binary) << GERMAN_SETTINGS;
+        runtime = folder / "runtime";
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
+    }
+    void TearDown() override {
+        for (const pid_t pid : started) {
+            if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(folder);
+    }
+
+    // Starts the program in the game folder; platform "offscreen" or "xcb".
+    pid_t Start(const std::string& platform, const std::string& display = "") {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::chdir(folder.c_str());
+            ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+            ::execl(KALVENTIS_PROGRAM, KALVENTIS_PROGRAM, static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+        started.push_back(pid);
+        return pid;
+    }
+
+    // Waits until the copy holds the player folder's lock. Asking the lock
+    // itself would take it for a moment and could turn the copy away, so
+    // the system's list of locks is read instead.
+    bool WaitForTheLock(pid_t pid) {
+        const std::string holder = " " + std::to_string(pid) + " ";
+        for (int i = 0; i < 1000; ++i) {
+            std::ifstream locks("/proc/locks");
+            for (std::string line; std::getline(locks, line);) {
+                if (line.find("FLOCK") != std::string::npos && line.find(holder) != std::string::npos) return true;
+            }
+            if (::waitpid(pid, nullptr, WNOHANG) != 0) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    // The wait status once the process has ended, or -1 after timeout.
+    int WaitForEnd(pid_t pid, std::chrono::milliseconds timeout = 15s) {
+        for (auto waited = 0ms; waited < timeout; waited += 10ms) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                std::erase(started, pid);
+                return status;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return -1;
+    }
+
+    fs::path folder;
+    fs::path runtime;
+    std::vector<pid_t> started;
+};
+
+void ExpectExitCode(int status, int code) {
+    ASSERT_NE(status, -1) << "the program did not end";
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), code);
+}
+
+// The files the close box's end leaves in a folder that had only settings.
+void ExpectTheNormalShutdownsFiles(const fs::path& folder) {
+    EXPECT_EQ(Read(folder / "config" / "settings.cfg"), GERMAN_SETTINGS);
+    std::string reset;
+    for (int i = 0; i < 45; ++i) reset += "0\t--\n";
+    EXPECT_EQ(Read(folder / "config" / "highscore.cfg"), reset);
+    EXPECT_EQ(Read(folder / "autosave.sav").rfind("VERSION\n1 15\n", 0), 0u);
+}
+
+class SignalTest : public ProcessTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalTest, EndsThroughTheNormalShutdown) {
+    const pid_t game = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(game));
+    ::kill(game, GetParam());
+    ExpectExitCode(WaitForEnd(game), 0);
+    ExpectTheNormalShutdownsFiles(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+TEST_F(ProcessTest, ASecondCopyOnTheSameFilesEndsWithoutWritingAnything) {
+    const pid_t first = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(first));
+    const auto before = Snapshot(folder);
+    // It tells the player in a box; nobody answers it here, so it is ended
+    // while the box is open, or before it opens: both write nothing.
+    const pid_t second = Start("offscreen");
+    std::this_thread::sleep_for(1500ms);
+    ::kill(second, SIGTERM);
+    ExpectExitCode(WaitForEnd(second), 1);
+    EXPECT_EQ(Snapshot(folder), before);
+    // The first copy goes on and ends as ever.
+    ::kill(first, SIGTERM);
+    ExpectExitCode(WaitForEnd(first), 0);
+    ExpectTheNormalShutdownsFiles(folder);
+    // Its lock went with it.
+    OsFile lock;
+    EXPECT_EQ(LockFileExclusively(folder / "kalventis.lock", lock), LockOutcome::Locked);
+}
+
+// An X server of the test's own on the first free display from 130 on.
+class DisplayTest : public ProcessTest {
+protected:
+    void SetUp() override {
+        ProcessTest::SetUp();
+        if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "Xvfb and xdotool are needed to take the display away from the program";
+        }
+        for (int number = 130; number < 140 && server == 0; ++number) {
+            if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+            display = ":" + std::to_string(number);
+            server = ::fork();
+            if (server == 0) {
+                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                         static_cast<char*>(nullptr));
+                std::_Exit(127);
+            }
+            if (!WaitForServer()) {
+                ::kill(server, SIGKILL);
+                ::waitpid(server, nullptr, 0);
+                server = 0;
+            }
+        }
+        if (server == 0) GTEST_SKIP() << "no X server could be started on displays :130 to :139";
+    }
+    void TearDown() override {
+        if (server > 0) {
+            ::kill(server, SIGKILL);
+            ::waitpid(server, nullptr, 0);
+        }
+        ProcessTest::TearDown();
+    }
+
+    bool WaitForServer() {
+        const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+        for (int i = 0; i < 500; ++i) {
+            if (fs::exists(socket)) return true;
+            if (::waitpid(server, nullptr, WNOHANG) != 0) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    // The ids of the program's mapped windows, once the main window shows.
+    std::string WaitForTheWindow() {
+        const std::string command = "DISPLAY=" + display +
+                                    " timeout 15 xdotool search --sync --onlyvisible --name '^Kalventis$' 2>/dev/null";
+        std::string ids;
+        if (FILE* out = ::popen(command.c_str(), "r")) {
+            char buffer[256];
+            while (std::fgets(buffer, sizeof buffer, out)) ids += buffer;
+            ::pclose(out);
+        }
+        return ids;
+    }
+
+    std::string display;
+    pid_t server = 0;
+};
+
+TEST_F(DisplayTest, ALostDisplayEndsWithCodeOneAfterSaving) {
+    const pid_t game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    ASSERT_FALSE(WaitForTheWindow().empty());
+    ::kill(server, SIGKILL);
+    ::waitpid(server, nullptr, 0);
+    server = 0;
+    ExpectExitCode(WaitForEnd(game), 1);
+    ExpectTheNormalShutdownsFiles(folder);
+}
+
+}  // namespace
