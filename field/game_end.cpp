@@ -16,7 +16,6 @@ std::string gameId;
 
 namespace {
 
-
 // The tick count at the last advance; 0 for none yet.
 uint32_t referenceTick = 0;
 
@@ -49,7 +48,7 @@ void EndGame() {
 }
 
 void AdvanceClock() {
-    const uint32_t now = GameTick();
+    const uint32_t now = TickNow();
     if (referenceTick == 0) referenceTick = now;
     // Unsigned difference: the tick counter's wrap-around does no harm.
     // A game left running for 24 days stops at the largest time, not below 0.

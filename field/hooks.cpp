@@ -4,7 +4,7 @@
 
 GameHooks gameHooks;
 
-uint32_t GameTick() {
+uint32_t TickNow() {
     if (gameHooks.tickCount != nullptr) return gameHooks.tickCount();
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());

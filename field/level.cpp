@@ -263,17 +263,13 @@ void InstallLevel(const LevelSpec& spec, LevelDraft& draft) {
     // The tutorial is closed only once the new level is certain, so a refused
     // level leaves a running tutorial as it was.
     gameHooks.closeTutorialWindow();
-    gameMode = MODE_PLAY;
-    ResetClockReference();
-    levelId = spec.levelId;
-    elapsedMs = 0;
-    fieldShape = draft.shape;
-    content.swap(draft.content);
-    state.swap(draft.state);
-    fieldCounters.bombCount = draft.bombCount;
-    fieldCounters.closedCount = draft.closedCount;
-    fieldCounters.flagCount = 0;
-    fieldCounters.explodedCount = 0;
+    FieldInPlay field;
+    field.shape = draft.shape;
+    field.counters = FieldCounters{draft.bombCount, draft.closedCount, 0, 0};
+    field.content = std::move(draft.content);
+    field.state = std::move(draft.state);
+    field.levelId = spec.levelId;
+    InstallField(std::move(field));
 }
 
 }  // namespace
@@ -290,14 +286,14 @@ void CreateLevel(const LevelSpec& spec) {
     // Generation holds the main thread, so the counter is drawn at once; but
     // drawing the bar costs more than a whole attempt of most levels, so at
     // most once per PROGRESS_REDRAW_MS, and the final count is only set.
-    uint32_t lastDrawn = GameTick();
+    uint32_t lastDrawn = TickNow();
     auto showCount = [&](bool redrawNow) {
         gameHooks.showGenerationProgress(FormatProgressCaption(GetText(TEXT_PROGRESS), draft.bombCount, attempt),
                                          redrawNow);
     };
     for (;; ++attempt) {
-        if (GameTick() - lastDrawn >= PROGRESS_REDRAW_MS) {
-            lastDrawn = GameTick();
+        if (TickNow() - lastDrawn >= PROGRESS_REDRAW_MS) {
+            lastDrawn = TickNow();
             showCount(true);
         }
         PrepareDraft(draft);
@@ -320,9 +316,20 @@ void CreateLevel(const LevelSpec& spec) {
     }
     showCount(false);
     InstallLevel(spec, draft);
+    NewGameId();
+}
+
+void InstallField(FieldInPlay&& field) {
+    fieldShape = field.shape;
+    fieldCounters = field.counters;
+    content = std::move(field.content);
+    state = std::move(field.state);
+    gameMode = field.mode;
+    levelId = field.levelId;
+    elapsedMs = field.elapsedMs;
+    if (gameMode == MODE_PLAY) ResetClockReference();
     gameHooks.computeLayout();
     gameHooks.updateMenuChecks();
-    NewGameId();
 }
 
 void RestartLevel() {

@@ -289,13 +289,6 @@ SavedGameHeader CurrentGameHeader() {
 
 void InstallGame(SavedGame&& game) {
     SavedGameHeader& header = game.header;
-    fieldShape = header.shape;
-    fieldCounters = header.counters;
-    content = std::move(game.content);
-    state = std::move(game.state);
-    gameMode = header.gameMode;
-    levelId = header.levelId;
-    elapsedMs = header.elapsedMs;
     if (game.olderFormat) {
         NewGameId();
     } else {
@@ -307,9 +300,15 @@ void InstallGame(SavedGame&& game) {
     // The old hover result may name a cell the new field does not have.
     hoveredCell = NO_CELL;
     hoveredCoord = NoCellCoord();
-    ComputeLayout();
-    gameHooks.updateMenuChecks();
-    if (gameMode == MODE_PLAY) ResetClockReference();
+    FieldInPlay field;
+    field.shape = header.shape;
+    field.counters = header.counters;
+    field.content = std::move(game.content);
+    field.state = std::move(game.state);
+    field.mode = header.gameMode;
+    field.levelId = header.levelId;
+    field.elapsedMs = header.elapsedMs;
+    InstallField(std::move(field));
 }
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
@@ -367,8 +366,10 @@ bool LoadGameFromFile(const std::filesystem::path& path) {
 }
 
 void PrepareFileDialogs() {
-    saveDialogName.clear();
-    loadDialogName.clear();
+    // Both dialogs open first in the player's folder, where the autosave and
+    // the game records are.
+    saveDialogName = PlayerFolder() / "";
+    loadDialogName = PlayerFolder() / "";
 }
 
 std::filesystem::path GameRecordPath() {
@@ -378,7 +379,7 @@ std::filesystem::path GameRecordPath() {
         name.push_back(keep ? c : '_');
     }
     name += ".sav";
-    return gameDirectory / name;
+    return PlayerFolder() / name;
 }
 
 void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder()); }
@@ -391,8 +392,8 @@ void LoadGameCommand() {
     if (ChooseFileToOpen(loadDialogName)) LoadGameFromFile(loadDialogName);
 }
 
-std::filesystem::path AutosavePath() { return gameDirectory / "autosave.sav"; }
-std::filesystem::path RefusedAutosavePath() { return gameDirectory / "autosave.refused.sav"; }
+std::filesystem::path AutosavePath() { return PlayerFolder() / "autosave.sav"; }
+std::filesystem::path RefusedAutosavePath() { return PlayerFolder() / "autosave.refused.sav"; }
 
 bool LoadAutosave() {
     autosaveBlocked = false;

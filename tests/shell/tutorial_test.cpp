@@ -32,6 +32,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "persist/startup.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
@@ -96,6 +97,8 @@ protected:
         fs::copy(sourceData / "tutorial", folder / "tutorial", fs::copy_options::recursive);
         fs::current_path(folder);
         gameDirectory = folder / "";
+        qt_test::programFolder = folder;
+        findProgramFolder = qt_test::ProgramFolder;
         StartPlatform(savedArgc, savedArgv);
         Later(40000, [] { Abandon("watchdog"); });
         boxTexts.clear();
@@ -645,6 +648,16 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         EXPECT_EQ(FeedbackLabel(window)->text().toStdString(), GetText(TEXT_FEEDBACK_DONE));
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_EQ(tutorialStep, 3);
+
+        // The tutorial draws at 24 pixels until the player picks a size.
+        EXPECT_EQ(CurrentTileSize(), 24);
+        EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_24));
+        // Even the size already stored for 2D fields, picked again, takes over.
+        tileChoiceByDims[2] = 3;
+        HandleCommand(CMD_TILE_SIZE_12);
+        EXPECT_EQ(CurrentTileSize(), 12);
+        EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
+        EXPECT_FALSE(IsCommandChecked(CMD_TILE_SIZE_24));
 
         // A language switch gives the window the step's new text.
         qt_test::stage = "language";
