@@ -18,7 +18,7 @@ class MovesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallRecorderHooks();
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
     }
     void TearDown() override { gameHooks = GameHooks{}; }
 
@@ -232,7 +232,7 @@ TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverWayItIsMade) {
     for (const ChordWay& way : chordWays) {
         SCOPED_TRACE(way.name);
         InstallRecorderHooks();
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
         OpenAllButTheChordCells();
         way.chord(TWO_BELOW);
         EXPECT_TRUE(IsWon());
@@ -335,7 +335,7 @@ TEST_F(MovesTest, TutorialJudgesEachReleaseAsTheMoveItIs) {
 TEST_F(MovesTest, WinOutsidePlayShowsTheResultKeepsTheModeAndSavesNothing) {
     for (GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
         InstallRecorderHooks();
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
         gameMode = mode;
         for (CellIndex k : {1, 3, 5, 6, 7, 8, 9, 10, 11}) OpenCell(k);
         LeftClick(4);
