@@ -174,7 +174,7 @@ TEST_F(MovesTest, MiddleClickChordsWithMatchingFlags) {
 TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
     for (const ChordWay& way : chordWays) {
         SCOPED_TRACE(way.name);
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
         Open({TWO});
         Mark(B1, STATE_FLAG);
         Mark(4, STATE_QUESTION);  // question marks do not count
@@ -188,7 +188,7 @@ TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
 TEST_F(MovesTest, ChordWithAWrongFlagExplodesABombAndPlayGoesOn) {
     for (const ChordWay& way : chordWays) {
         SCOPED_TRACE(way.name);
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
         Open({TWO});
         Mark(B1, STATE_FLAG);
         Mark(5, STATE_FLAG);  // wrong: B2 is the bomb
