@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "common/game_folder.h"
@@ -11,6 +13,7 @@
 #include "persist/settings.h"
 #include "persist/startup.h"
 #include "persist/tutorial_steps.h"
+#include "platform/null/null_platform.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/view_state.h"
@@ -81,6 +84,21 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
     ReadTextEntries(in, german);
     EXPECT_FALSE(german[95].empty());
     EXPECT_EQ(GetText(TEXT_HALL_OF_FAME), german[95]);
+}
+
+TEST_F(StartupTest, NoTextsAtAllEndInABoxAndCodeOne) {
+    RunStartup();
+    ASSERT_NE(endWithoutTexts, nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            nullPlatform.calls.clear();
+            std::atexit([] {
+                for (const std::string& call : nullPlatform.calls) std::fprintf(stderr, "%s\n", call.c_str());
+            });
+            endWithoutTexts("the notice");
+        },
+        ::testing::ExitedWithCode(1), "ShowMessageBox Kalventis\\|the notice");
 }
 
 TEST_F(StartupTest, AMissingStepTableEndsWithCodeOne) {

@@ -239,4 +239,17 @@ TEST_F(DisplayTest, ALostDisplayEndsWithCodeOneAfterSaving) {
     ExpectTheNormalShutdownsFiles(folder);
 }
 
+// Another program destroys the window (not a close request): the program
+// must not run on unseen, but end as the close box ends it.
+TEST_F(DisplayTest, AWindowDestroyedFromOutsideEndsThroughTheNormalShutdown) {
+    const pid_t game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    const std::string window = WaitForTheWindow();
+    ASSERT_FALSE(window.empty());
+    const std::string destroy = "DISPLAY=" + display + " xdotool windowclose " + window.substr(0, window.find('\n'));
+    ASSERT_EQ(std::system(destroy.c_str()), 0);
+    ExpectExitCode(WaitForEnd(game), 0);
+    ExpectTheNormalShutdownsFiles(folder);
+}
+
 }  // namespace
