@@ -351,8 +351,10 @@ bool LoadGameFromFile(const std::filesystem::path& path) {
 }
 
 void PrepareFileDialogs() {
-    saveDialogName.clear();
-    loadDialogName.clear();
+    // Both dialogs open first in the player's folder, where the autosave and
+    // the game records are.
+    saveDialogName = PlayerFolder() / "";
+    loadDialogName = PlayerFolder() / "";
 }
 
 std::filesystem::path GameRecordPath() {
@@ -362,7 +364,7 @@ std::filesystem::path GameRecordPath() {
         name.push_back(keep ? c : '_');
     }
     name += ".sav";
-    return gameDirectory / name;
+    return PlayerFolder() / name;
 }
 
 void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder()); }
@@ -375,8 +377,8 @@ void LoadGameCommand() {
     if (ChooseFileToOpen(loadDialogName)) LoadGameFromFile(loadDialogName);
 }
 
-std::filesystem::path AutosavePath() { return gameDirectory / "autosave.sav"; }
-std::filesystem::path RefusedAutosavePath() { return gameDirectory / "autosave.refused.sav"; }
+std::filesystem::path AutosavePath() { return PlayerFolder() / "autosave.sav"; }
+std::filesystem::path RefusedAutosavePath() { return PlayerFolder() / "autosave.refused.sav"; }
 
 bool LoadAutosave() {
     autosaveBlocked = false;

@@ -30,6 +30,9 @@ std::atomic<bool> ownsPlayerFolder{false};
 
 }  // namespace
 
+std::filesystem::path ExecutableFolder() { return ExecutablePath().parent_path(); }
+std::filesystem::path (*findProgramFolder)() = ExecutableFolder;
+
 void SetStartValues() {
     // Placeholders until the first level exists; the cell arrays stay empty.
     fieldShape = FieldShape{};
@@ -79,14 +82,13 @@ void EndProgramAtStartup(int exitCode) {
 void RunStartup() {
     SetStartValues();
 
-    std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    if (error || current.empty()) {
-        gameHooks.showTextMessage(FormatBounded(MAX_BOUNDED_BYTES, "Failed to get currect game directory, error code: %d", error.value()));
+    // From the program's own path, so the folder a desktop entry starts it
+    // in does not matter.
+    if (!FindGameFolders(findProgramFolder())) {
+        gameHooks.showTextMessage(
+            FormatBounded(MAX_BOUNDED_BYTES, "Failed to get currect game directory, error code: %d", 0));
         EndProgramAtStartup(0);
     }
-    // A trailing separator: every data file is this folder + a relative name.
-    gameDirectory = current / "";
 
     const ReadOutcome settingsRead = LoadSettings();
     endWithoutTexts = [](const std::string& notice) {

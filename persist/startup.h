@@ -1,11 +1,17 @@
 // The first steps of the program, before any window exists.
 #pragma once
 
-// Start values of the program-wide state, the game folder, the settings,
+#include <filesystem>
+
+// Start values of the program-wide state, the game folders, the settings,
 // the language texts, the tutorial step table and the high scores. Ends the
-// process itself when there is no current directory (code 0) or no step
-// table (code 1).
+// process itself when the program's folder is unknown (code 0) or there is
+// no step table (code 1).
 void RunStartup();
+// The folder of the running program, from which RunStartup finds the game
+// folders; tests put a folder of their own here.
+extern std::filesystem::path (*findProgramFolder)();
+std::filesystem::path ExecutableFolder();
 // Only the start values of step one, for tests and for RunStartup.
 void SetStartValues();
 // True once this process holds the player folder's lock: from then on its

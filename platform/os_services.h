@@ -85,6 +85,10 @@ LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock)
 
 // ---------------------------------------------------------------- processes
 
+// The running program's own file, links resolved (a command on the PATH is
+// usually a link to the installed program); empty when the system cannot
+// tell.
+std::filesystem::path ExecutablePath();
 std::uint64_t CurrentProcessId();
 // True when a process with this id is running (also one of another user).
 bool ProcessIsAlive(std::uint64_t processId);

@@ -132,6 +132,15 @@ LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock)
     return LockOutcome::Locked;
 }
 
+std::filesystem::path ExecutablePath() {
+    // The kernel's own link to the program file; the path it names has every
+    // link already resolved.
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return path;
+}
+
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
 
 bool ProcessIsAlive(std::uint64_t processId) {

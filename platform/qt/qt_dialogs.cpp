@@ -211,6 +211,8 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (path.empty()) {
         dialog.setDirectory(QDir::current());
+    } else if (!path.has_filename()) {
+        dialog.setDirectory(QFile::decodeName(QByteArray::fromStdString(path.string())));
     } else {
         dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(path.string())));
     }
@@ -291,7 +293,7 @@ DialogUnits UnitsOf(const QFont& font) {
     const QString letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     // Rounded up, not to the nearest: the layouts were drawn for a narrower
     // font than the desktop's, and a label cut short is worse than a few
-    // pixels of room ("Dimension 1: 200" must fit its band).
+    // pixels of room ("Измерение 6:" must fit its column).
     const int average = (metrics.horizontalAdvance(letters) + 51) / 52;
     return {std::max(average, 1), std::max(metrics.height(), 1)};
 }

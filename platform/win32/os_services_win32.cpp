@@ -14,6 +14,7 @@
 #undef ReplaceFile
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -136,6 +137,18 @@ LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock)
     }
     Adopt(lock, handle);
     return LockOutcome::Locked;
+}
+
+std::filesystem::path ExecutablePath() {
+    // Doubling the buffer until the whole path fits: long paths exceed MAX_PATH.
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) return std::filesystem::path(buffer.substr(0, length));
+        if (buffer.size() >= 32768) return {};
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }

@@ -388,6 +388,20 @@ TEST(FormatTexts, EnglishReplacementsMatchTheEnglishFile) {
     }
 }
 
+// French sets a blank before : ; ! ? and inside guillemets. It must be a
+// no-break one, or a wrapped message could start a line with the sign.
+TEST(ShippedFrenchFile, PunctuationStaysWithItsWord) {
+    std::ifstream file(fs::path(KALVENTIS_TEXTS_DIR) / "strings_French.txt", std::ios::binary);
+    TextTable table;
+    ASSERT_EQ(ReadTextEntries(file, table), TEXT_COUNT);
+    for (TextId id = 0; id < TEXT_COUNT; ++id) {
+        const std::string& text = table[static_cast<std::size_t>(id)];
+        for (const char* breakable : {" :", " ;", " !", " ?", "\xC2\xAB ", " \xC2\xBB"}) {
+            EXPECT_EQ(text.find(breakable), std::string::npos) << "TextId " << id << ": " << text;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLanguages, ShippedLanguageFile, ::testing::Values("English", "Russian", "German", "French"));
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "common/game_folder.h"
 #include "common/text_table.h"
@@ -21,35 +23,55 @@
 
 namespace {
 
-// Runs the start-up steps with the test's folder as the current directory.
+// Runs the start-up steps with a program folder of the test's own (texts,
+// the step table), the user's data folder beside it and the current
+// directory elsewhere: the folders come from the program's path, never from
+// where it was started.
+std::filesystem::path testProgramFolder;
+std::filesystem::path TestProgramFolder() { return testProgramFolder; }
+
 class StartupTest : public GameFolderTest {
 protected:
     void SetUp() override {
         GameFolderTest::SetUp();
+        program = folder / "program";
+        dataHome = folder / "data";
         for (const auto& entry : std::filesystem::directory_iterator(KALVENTIS_TEXTS_DIR)) {
-            WriteWholeFile(folder / "texts" / entry.path().filename(), ReadWholeFile(entry.path()));
+            WriteWholeFile(program / "texts" / entry.path().filename(), ReadWholeFile(entry.path()));
         }
-        WriteWholeFile(folder / "tutorial" / "settings.cfg", "1 0\n");
-        std::filesystem::create_directories(folder / "config");
+        WriteWholeFile(program / "tutorial" / "settings.cfg", "1 0\n");
+        std::filesystem::create_directories(folder / "elsewhere");
         previous = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
+        std::filesystem::current_path(folder / "elsewhere");
         savedDirectory = gameDirectory;
         gameDirectory.clear();
+        testProgramFolder = program;
+        findProgramFolder = TestProgramFolder;
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        savedDataHome = xdg ? std::optional<std::string>(xdg) : std::nullopt;
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
         gameDirectory = savedDirectory;
+        playerDirectory.clear();
+        findProgramFolder = ExecutableFolder;
+        if (savedDataHome) setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
         SetLanguage(0);
         GameFolderTest::TearDown();
     }
+    std::filesystem::path program;
+    std::filesystem::path dataHome;
     std::filesystem::path previous;
     std::filesystem::path savedDirectory;
+    std::optional<std::string> savedDataHome;
 };
 
 }  // namespace
 
-TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
-    WriteWholeFile(folder / "config" / "settings.cfg", "0 1 1 1 1 2 0\n3\n0 4 4 4 4 3 3 2 2 1 \n");
+TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
+    WriteWholeFile(program / "config" / "settings.cfg", "0 1 1 1 1 2 0\n3\n0 4 4 4 4 3 3 2 2 1 \n");
     fieldShape.cellCount = 5;
     levelId = 4;
     gameMode = MODE_EDITOR;
@@ -61,7 +83,10 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
     ASSERT_FALSE(directory.empty());
     EXPECT_EQ(directory.back(), char(std::filesystem::path::preferred_separator));
     // Without the trailing separator: Windows compares the folder itself.
-    EXPECT_EQ(std::filesystem::equivalent(gameDirectory.parent_path(), folder), true);
+    EXPECT_EQ(std::filesystem::equivalent(gameDirectory.parent_path(), program), true);
+    // config/ beside the program: the player's files stay there too.
+    EXPECT_EQ(PlayerFolder(), gameDirectory);
+    EXPECT_FALSE(std::filesystem::exists(dataHome));
     EXPECT_EQ(fieldShape.cellCount, 800);
     EXPECT_EQ(fieldCounters.bombCount, 10);
     EXPECT_EQ(levelId, -1);
@@ -80,7 +105,7 @@ TEST_F(StartupTest, StepsRunInOrderFromTheCurrentDirectory) {
     EXPECT_TRUE(shownMessages.empty());
     EXPECT_EQ(highScores, HighScoreTable{});
     TextTable german;
-    std::ifstream in(folder / "texts" / "strings_German.txt", std::ios::binary);
+    std::ifstream in(program / "texts" / "strings_German.txt", std::ios::binary);
     ReadTextEntries(in, german);
     EXPECT_FALSE(german[95].empty());
     EXPECT_EQ(GetText(TEXT_HALL_OF_FAME), german[95]);
@@ -101,8 +126,36 @@ TEST_F(StartupTest, NoTextsAtAllEndInABoxAndCodeOne) {
         ::testing::ExitedWithCode(1), "ShowMessageBox Kalventis\\|the notice");
 }
 
+// An installed game: no config/ beside the program. Texts and the tutorial
+// still come from the program's folder; settings, scores and saves live in
+// the user's data folder, whose config/ is made on the first start.
+TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheUserDataFolder) {
+    const std::filesystem::path player = dataHome / "kalventis";
+    WriteWholeFile(player / "config" / "settings.cfg", "1 1 1 1 1 3 0\n2\n0 4 4 4 4 3 3 2 2 1 \n");
+    RunStartup();
+    EXPECT_TRUE(std::filesystem::equivalent(gameDirectory, program));
+    EXPECT_EQ(PlayerFolder(), player / "");
+    EXPECT_EQ(language, 3) << "the settings come from the user's data folder";
+    EXPECT_EQ(OptionValue(OPTION_TILE_STYLE), 2);
+    EXPECT_FALSE(firstLaunch);
+    EXPECT_TRUE(hasPosition[0]) << "the step table comes from the program's folder";
+    SaveSettings();
+    SaveHighScores();
+    EXPECT_TRUE(std::filesystem::exists(player / "config" / "highscore.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(program / "config"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere" / "config"));
+
+    // The very first start: the folder is made, the defaults and the first
+    // launch follow.
+    std::filesystem::remove_all(dataHome);
+    RunStartup();
+    EXPECT_TRUE(std::filesystem::is_directory(player / "config"));
+    EXPECT_TRUE(firstLaunch);
+    EXPECT_EQ(language, 0);
+}
+
 TEST_F(StartupTest, AMissingStepTableEndsWithCodeOne) {
-    std::filesystem::remove(folder / "tutorial" / "settings.cfg");
+    std::filesystem::remove(program / "tutorial" / "settings.cfg");
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunStartup(), ::testing::ExitedWithCode(1), "");
 }

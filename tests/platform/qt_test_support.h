@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -72,6 +73,11 @@ inline void PrepareHeadless(const char* runtimeDir) {
     setenv("XDG_RUNTIME_DIR", runtimeDir, 0);
     qInstallMessageHandler(FilterOffscreenNoise);
 }
+
+// The game folder a test runs the program in, given to start-up as the
+// program's own folder (findProgramFolder).
+inline std::filesystem::path programFolder;
+inline std::filesystem::path ProgramFolder() { return programFolder; }
 
 // The game's main window, once the program has created it.
 inline QMainWindow* GameWindow() {

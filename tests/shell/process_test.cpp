@@ -39,7 +39,7 @@ std::string Read(const fs::path& path) {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = Read(entry.path());
+        if (entry.is_regular_file() && entry.path().filename() != "kalventis") files[fs::relative(entry.path(), folder).string()] = Read(entry.path());
     }
     return files;
 }
@@ -57,6 +57,13 @@ protected:
         fs::copy_file(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "tutorial" / "settings.cfg",
                       folder / "tutorial" / "settings.cfg");
         std::ofstream(folder / "config" / "settings.cfg", std::ios::binary) << GERMAN_SETTINGS;
+        // The program finds its files beside itself: a copy of its own here.
+        program = folder / "kalventis";
+        fs::copy_file(KALVENTIS_PROGRAM, program);
+        // The program finds its folders from its own path: a copy in the
+        // test's folder is a portable game of its own.
+        program = folder / "kalventis";
+        fs::copy_file(KALVENTIS_PROGRAM, program);
         runtime = folder / "runtime";
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all);
@@ -69,15 +76,16 @@ protected:
         fs::remove_all(folder);
     }
 
-    // Starts the program in the game folder; platform "offscreen" or "xcb".
+    // Starts the game folder's program; platform "offscreen" or "xcb".
     pid_t Start(const std::string& platform, const std::string& display = "") {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::chdir(folder.c_str());
+            // Started from elsewhere: the program finds its folders itself.
+            ::chdir("/");
             ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-            ::execl(KALVENTIS_PROGRAM, KALVENTIS_PROGRAM, static_cast<char*>(nullptr));
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         started.push_back(pid);
@@ -114,6 +122,7 @@ protected:
     }
 
     fs::path folder;
+    fs::path program;
     fs::path runtime;
     std::vector<pid_t> started;
 };

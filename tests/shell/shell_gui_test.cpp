@@ -41,6 +41,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "persist/startup.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
@@ -96,6 +97,8 @@ protected:
                  fs::copy_options::recursive);
         fs::current_path(folder);
         gameDirectory = folder / "";
+        qt_test::programFolder = folder;
+        findProgramFolder = qt_test::ProgramFolder;
         StartPlatform(savedArgc, savedArgv);
         // A lost test ends itself instead of hanging in a modal loop.
         Later(40000, [] { Abandon("watchdog"); });

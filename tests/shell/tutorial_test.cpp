@@ -32,6 +32,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "persist/startup.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
 #include "shell/main_window.h"
@@ -96,6 +97,8 @@ protected:
         fs::copy(sourceData / "tutorial", folder / "tutorial", fs::copy_options::recursive);
         fs::current_path(folder);
         gameDirectory = folder / "";
+        qt_test::programFolder = folder;
+        findProgramFolder = qt_test::ProgramFolder;
         StartPlatform(savedArgc, savedArgv);
         Later(40000, [] { Abandon("watchdog"); });
         boxTexts.clear();
