@@ -39,7 +39,7 @@ std::string Read(const fs::path& path) {
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().filename() != "kalventis") files[fs::relative(entry.path(), folder).string()] = Read(entry.path());
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = Read(entry.path());
     }
     return files;
 }
@@ -57,9 +57,6 @@ protected:
         fs::copy_file(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "tutorial" / "settings.cfg",
                       folder / "tutorial" / "settings.cfg");
         std::ofstream(folder / "config" / "settings.cfg", std::ios::binary) << GERMAN_SETTINGS;
-        // The program finds its files beside itself: a copy of its own here.
-        program = folder / "kalventis";
-        fs::copy_file(KALVENTIS_PROGRAM, program);
         // The program finds its folders from its own path: a copy in the
         // test's folder is a portable game of its own.
         program = folder / "kalventis";
