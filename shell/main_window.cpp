@@ -123,8 +123,10 @@ void TileSizeCommand(int commandId) {
     const TileSizeChoice choice = 6 - (commandId - CMD_TILE_SIZE_32);
     TileSizeChoice& current = tileChoiceByDims[std::size_t(fieldShape.dimCount)];
     // The size in force: no new layout, and the window stays where it is.
-    if (current == choice) return;
+    if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE) return;
     current = choice;
+    // A size the player picks wins over the tutorial's own.
+    tutorialTileChoice = NO_TILE_OVERRIDE;
     UpdateMenuChecks();
     ComputeLayout();
 }

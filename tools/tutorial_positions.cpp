@@ -484,7 +484,8 @@ void SolveStep(const Coord& sizes, int32_t bombs, int leastMoves) {
     Deal(sizes, SolvableLayout(sizes, bombs, leastMoves));
     Snapshot();
     if (drawEachStep) std::printf("%s\n", DrawField().c_str());
-    EndStep(true, false, STEP_SOLVE_ALONE);
+    // The status line's counts are the player's, as in a game.
+    EndStep(true, false, STEP_SOLVE_ALONE | STEP_SHOWS_STATUS);
     PlaySureMoves();
     Expect(IsWon(), "the sure moves do not win");
 }

@@ -18,7 +18,7 @@ class MovesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallRecorderHooks();
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
     }
     void TearDown() override { gameHooks = GameHooks{}; }
 
@@ -189,7 +189,7 @@ TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverButtonGoesUpFirst) {
     for (bool leftFirst : {true, false}) {
         SCOPED_TRACE(leftFirst ? "left first" : "right first");
         InstallRecorderHooks();
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
         OpenAllButTheChordCells();
         Chord(TWO_BELOW, leftFirst);
         EXPECT_TRUE(IsWon());
@@ -291,7 +291,7 @@ TEST_F(MovesTest, TutorialJudgesEachReleaseAsTheMoveItIs) {
 TEST_F(MovesTest, WinOutsidePlayShowsTheResultKeepsTheModeAndSavesNothing) {
     for (GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
         InstallRecorderHooks();
-        InstallField({4, 3}, {B1, B2});
+        InstallTestField({4, 3}, {B1, B2});
         gameMode = mode;
         for (CellIndex k : {1, 3, 5, 6, 7, 8, 9, 10, 11}) OpenCell(k);
         LeftClick(4);

@@ -649,6 +649,16 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         QTest::keyClick(window, Qt::Key_Escape);
         EXPECT_EQ(tutorialStep, 3);
 
+        // The tutorial draws at 24 pixels until the player picks a size.
+        EXPECT_EQ(CurrentTileSize(), 24);
+        EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_24));
+        // Even the size already stored for 2D fields, picked again, takes over.
+        tileChoiceByDims[2] = 3;
+        HandleCommand(CMD_TILE_SIZE_12);
+        EXPECT_EQ(CurrentTileSize(), 12);
+        EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
+        EXPECT_FALSE(IsCommandChecked(CMD_TILE_SIZE_24));
+
         // A language switch gives the window the step's new text.
         qt_test::stage = "language";
         HandleCommand(CMD_LANGUAGE_GERMAN);
