@@ -10,7 +10,8 @@ if [ -z "${WINEPREFIX:-}" ]; then
   dir=$(cd "$(dirname "$program")" && pwd)
   while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
   [ "$dir" != / ] || { echo "wine-run.sh: $program is not inside a build folder" >&2; exit 2; }
-  export WINEPREFIX=$dir/wineprefix
+  # A run on a display of its own keeps its own prefix (see below).
+  export WINEPREFIX=$dir/wineprefix${KALVENTIS_WINEPREFIX_SUFFIX:-}
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # A program that opens windows (KALVENTIS_NEEDS_DISPLAY=1) needs an X
