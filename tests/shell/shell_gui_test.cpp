@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -469,7 +470,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         ++items;
         EXPECT_NE(FindCommand(menuTree[i].commandId), nullptr) << menuTree[i].commandId;
     }
-    EXPECT_EQ(items, 59);
+    EXPECT_EQ(items, 60);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
     // Rows do not overlap, so one id has one action.
@@ -560,6 +561,58 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
+// Save Game in the Game menu after Load Game, and the keys players expect,
+// shown beside their items: F2 restarts, Ctrl+S saves, Ctrl+O loads. The
+// file dialogs open in the player's folder.
+TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        QMainWindow* window = GameWindow();
+        std::vector<std::pair<std::string, std::string>> items;
+        for (QAction* a : window->menuBar()->actions().at(0)->menu()->actions())
+            if (!a->isSeparator() && !a->menu()) items.emplace_back(a->text().toStdString(), a->shortcut().toString().toStdString());
+        const auto restart = std::find(items.begin(), items.end(), std::pair{GetText(26), std::string("F2")});
+        ASSERT_NE(restart, items.end());
+        ASSERT_GE(items.end() - restart, 3);
+        EXPECT_EQ(restart[1], std::pair(GetText(28), std::string("Ctrl+O")));
+        EXPECT_EQ(restart[2], std::pair(GetText(27), std::string("Ctrl+S")));
+
+        // Shortcuts reach the active window only; a closed dialog leaves none.
+        auto press = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->centralWidget(), key, modifiers);
+        };
+        const std::string before = gameId;
+        press(Qt::Key_F2);
+        EXPECT_NE(gameId, before) << "F2 starts the level again";
+
+        auto saveAs = [](const char* name) {
+            WhenModal([name](QWidget* dialog) {
+                auto* file = qobject_cast<QFileDialog*>(dialog);
+                ASSERT_NE(file, nullptr);
+                EXPECT_EQ(fs::path(file->directory().absolutePath().toStdString()), PlayerFolder().parent_path());
+                QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(edit, nullptr);
+                edit->setText(name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+        };
+        saveAs("keys");
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(fs::exists(PlayerFolder() / "keys.sav"));
+        HandleCommand(CMD_LEVEL_3D_EASY);
+        saveAs("keys.sav");
+        press(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(fieldShape.dimCount, 2) << "Ctrl+O loaded the saved 2-D game";
+        saveAs("item");
+        ClickMenuItem(0, GetText(27));
+        EXPECT_TRUE(fs::exists(PlayerFolder() / "item.sav"));
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
 // ---------------------------------------------------------------- first launch
 
 TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
@@ -612,6 +665,17 @@ void CountingEdgeScroll() {
     realEdgeScroll();
 }
 
+// Calls then once the ticker has counted more than `above` steps (bounded:
+// a missing step fails the test instead of hanging it).
+void WhenTickerStepped(int above, std::function<void()> then, int tries = 300) {
+    if (tickerSteps.load() > above || tries == 0) {
+        EXPECT_GT(tickerSteps.load(), above);
+        then();
+        return;
+    }
+    Later(10, [above, then = std::move(then), tries] { WhenTickerStepped(above, then, tries - 1); });
+}
+
 // Help > About with real clicks: while the dialog is open the ticker makes
 // no step; once it is closed the steps go on.
 TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
@@ -622,8 +686,9 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
         realEdgeScroll = tickerCallbacks.edgeScroll;
         tickerCallbacks.edgeScroll = CountingEdgeScroll;
     });
-    Later(200, [&] {
-        EXPECT_GT(tickerSteps.load(), 0);
+    // Under a slow build the start may outlast any fixed wait: the first
+    // counted step is waited for.
+    Later(0, [&] { WhenTickerStepped(0, [&] {
         stage = "opening About";
         WhenModal([&](QWidget* about) {
             stage = "About open";
@@ -639,20 +704,11 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
         ClickMenuItem(2, GetText(64));
         stage = "About closed";
         atClose = tickerSteps.load();
-        auto waitForStep = std::make_shared<std::function<void(int)>>();
-        // The pending timer owns the next try; the function knows itself
-        // only weakly, so it is freed once the last try has run.
-        *waitForStep = [&, self = std::weak_ptr(waitForStep)](int tries) {
-            if (tickerSteps.load() > atClose || tries == 0) {
-                EXPECT_GT(tickerSteps.load(), atClose);
-                stage = "ending";
-                PressEscape();
-                return;
-            }
-            Later(10, [next = self.lock(), tries] { (*next)(tries - 1); });
-        };
-        (*waitForStep)(300);
-    });
+        WhenTickerStepped(atClose, [] {
+            stage = "ending";
+            PressEscape();
+        });
+    }); });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
     EXPECT_GE(atOpen, 0);
     EXPECT_EQ(whileOpen, atOpen);
@@ -682,7 +738,8 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
         realEdgeScroll = tickerCallbacks.edgeScroll;
         tickerCallbacks.edgeScroll = CountingEdgeScroll;
     });
-    Later(300, [&] {
+    // Idle from a little after the first step on: the start is over.
+    Later(0, [&] { WhenTickerStepped(0, [&] { Later(150, [&] {
         idleSteps = tickerSteps.load();
         idlePaints = counter.paints.load();
         Later(10 * int(TICK_PERIOD), [&] {
@@ -703,7 +760,7 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
                 PressEscape();
             });
         });
-    });
+    }); }); });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
     EXPECT_GT(idleSteps, 3);
     EXPECT_EQ(idlePaints, 0);
@@ -734,6 +791,32 @@ TEST_F(ShellTest, TheTickerShowsEachNewSecond) {
     EXPECT_GE(timeLater, 1000);
     EXPECT_EQ(statusLater.rfind(FormatGameTime(timeLater), 0), 0u) << statusLater;
     EXPECT_GT(paintsLater, paintsAtStart);
+}
+
+// A changed option is in the file when the command returns, so a crash
+// later in the run loses none; a command that changes none leaves the file.
+TEST_F(ShellTest, ChangedOptionsAreSavedAtOnce) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        const fs::path settings = folder / "config" / "settings.cfg";
+        for (const int command : {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_8D, CMD_STYLE_DARK_GRAY,
+                                  CMD_TILE_SIZE_12, CMD_LANGUAGE_GERMAN}) {
+            const std::string before = FormatSettings();
+            HandleCommand(command);
+            EXPECT_NE(FormatSettings(), before) << command;
+            std::ifstream file(settings, std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(written, FormatSettings()) << command;
+        }
+        std::ofstream(settings, std::ios::binary) << "marker";
+        HandleCommand(CMD_RESTART_LEVEL);
+        HandleCommand(CMD_TILE_SIZE_12);
+        std::ifstream file(settings, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, "marker");
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
 // ---------------------------------------------------------------- mouse
