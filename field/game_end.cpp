@@ -16,16 +16,8 @@ std::string gameId;
 
 namespace {
 
-
 // The tick count at the last advance; 0 for none yet.
 uint32_t referenceTick = 0;
-
-uint32_t TickNow() {
-    if (gameHooks.tickCount != nullptr) return gameHooks.tickCount();
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<uint32_t>(ms.count());
-}
 
 }  // namespace
 

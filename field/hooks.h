@@ -34,8 +34,12 @@ struct GameHooks {
     void (*showTextMessage)(const std::string& text) = [](const std::string&) {};
     void (*enterHighScore)() = [] {};
 
-    // Milliseconds since some fixed point, wrapping at 2^32.
+    // The one clock of the game and the ticker: milliseconds since some
+    // fixed point, wrapping at 2^32.
     uint32_t (*tickCount)() = nullptr;  // nullptr: the steady clock
 };
 
 extern GameHooks gameHooks;
+
+// The clock hook's reading, or the steady clock's milliseconds without one.
+uint32_t TickNow();

@@ -263,17 +263,13 @@ void InstallLevel(const LevelSpec& spec, LevelDraft& draft) {
     // The tutorial is closed only once the new level is certain, so a refused
     // level leaves a running tutorial as it was.
     gameHooks.closeTutorialWindow();
-    gameMode = MODE_PLAY;
-    ResetClockReference();
-    levelId = spec.levelId;
-    elapsedMs = 0;
-    fieldShape = draft.shape;
-    content.swap(draft.content);
-    state.swap(draft.state);
-    fieldCounters.bombCount = draft.bombCount;
-    fieldCounters.closedCount = draft.closedCount;
-    fieldCounters.flagCount = 0;
-    fieldCounters.explodedCount = 0;
+    FieldInPlay field;
+    field.shape = draft.shape;
+    field.counters = FieldCounters{draft.bombCount, draft.closedCount, 0, 0};
+    field.content = std::move(draft.content);
+    field.state = std::move(draft.state);
+    field.levelId = spec.levelId;
+    InstallField(std::move(field));
 }
 
 }  // namespace
@@ -305,9 +301,20 @@ void CreateLevel(const LevelSpec& spec) {
         deadline = Clock::now() + levelGenerationTimeLimit;
     }
     InstallLevel(spec, draft);
+    NewGameId();
+}
+
+void InstallField(FieldInPlay&& field) {
+    fieldShape = field.shape;
+    fieldCounters = field.counters;
+    content = std::move(field.content);
+    state = std::move(field.state);
+    gameMode = field.mode;
+    levelId = field.levelId;
+    elapsedMs = field.elapsedMs;
+    if (gameMode == MODE_PLAY) ResetClockReference();
     gameHooks.computeLayout();
     gameHooks.updateMenuChecks();
-    NewGameId();
 }
 
 void RestartLevel() {

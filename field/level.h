@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/moves.h"
 
 using LevelId = int32_t;  // 0 ... 14 for the preset levels, -1 for all others
 constexpr int PRESET_LEVEL_COUNT = 15;
@@ -38,6 +39,21 @@ const LevelSpec* LevelForCommand(int commandId);
 
 // The level in play.
 extern LevelId levelId;
+
+// A whole field ready for play: a dealt level or a loaded game.
+struct FieldInPlay {
+    FieldShape shape;
+    FieldCounters counters;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+    GameMode mode = MODE_PLAY;
+    LevelId levelId = -1;
+    int32_t elapsedMs = 0;
+};
+// The one way a field comes into play: the field, its counters, mode, level
+// and time, the clock's reference when in play, then the layout and the
+// menu's marks through the hooks.
+void InstallField(FieldInPlay&& field);
 
 // Uniform in 0 ... n - 1; 0 without drawing for n < 2.
 int32_t RandomBelow(int32_t n);

@@ -275,13 +275,6 @@ SavedGameHeader CurrentGameHeader() {
 
 void InstallGame(SavedGame&& game) {
     SavedGameHeader& header = game.header;
-    fieldShape = header.shape;
-    fieldCounters = header.counters;
-    content = std::move(game.content);
-    state = std::move(game.state);
-    gameMode = header.gameMode;
-    levelId = header.levelId;
-    elapsedMs = header.elapsedMs;
     if (game.olderFormat) {
         NewGameId();
     } else {
@@ -293,9 +286,15 @@ void InstallGame(SavedGame&& game) {
     // The old hover result may name a cell the new field does not have.
     hoveredCell = NO_CELL;
     hoveredCoord = NoCellCoord();
-    ComputeLayout();
-    gameHooks.updateMenuChecks();
-    if (gameMode == MODE_PLAY) ResetClockReference();
+    FieldInPlay field;
+    field.shape = header.shape;
+    field.counters = header.counters;
+    field.content = std::move(game.content);
+    field.state = std::move(game.state);
+    field.mode = header.gameMode;
+    field.levelId = header.levelId;
+    field.elapsedMs = header.elapsedMs;
+    InstallField(std::move(field));
 }
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }

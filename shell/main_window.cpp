@@ -101,9 +101,22 @@ const CommandRow* FindCommand(int commandId) {
     return nullptr;
 }
 
+namespace {
+
+// Runs step and writes the settings file when it changed a stored option,
+// so a crash later in the run loses none of them.
+template <typename Step>
+void SavingChangedOptions(Step step) {
+    const std::string before = FormatSettings();
+    step();
+    if (FormatSettings() != before) SaveSettings();
+}
+
+}  // namespace
+
 void HandleCommand(int commandId) {
     if (shutdownDone) return;
-    if (const CommandRow* row = FindCommand(commandId)) row->action(commandId);
+    if (const CommandRow* row = FindCommand(commandId)) SavingChangedOptions([&] { row->action(commandId); });
 }
 
 void TileSizeCommand(int commandId) {
@@ -205,7 +218,7 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     // A right click the tutorial refused has shown its message; the window
     // has no default handling of its own to pass it on to.
     case MouseButton::Right: (void)RightButtonUp(x, y); break;
-    case MouseButton::Middle: break;
+    case MouseButton::Middle: MiddleButtonUp(x, y); break;
     }
 }
 
@@ -294,8 +307,10 @@ void FillGameHooks() {
 }
 
 void RunFirstLaunch() {
-    firstLaunch = false;
-    RunFirstLaunchLanguageDialog();
+    SavingChangedOptions([] {
+        firstLaunch = false;
+        RunFirstLaunchLanguageDialog();
+    });
     if (AskYesNo(GetText(TEXT_TUTORIAL_QUESTION_TITLE), GetText(TEXT_TUTORIAL_QUESTION))) StartTutorial(BASIC_TUTORIAL_STEP);
     else CreateLevel(startupLevel);
 }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "field/hooks.h"
 #include "platform/dispatch_lock.h"
 
 TickerCallbacks tickerCallbacks;
@@ -13,12 +14,6 @@ namespace {
 
 std::thread tickerThread;
 std::atomic<bool> stopRequested{false};
-
-uint32_t TickNow() {
-    if (tickerCallbacks.tickCount) return tickerCallbacks.tickCount();
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
 
 }  // namespace
 

@@ -14,8 +14,8 @@ struct TickerCallbacks {
     void (*advanceClock)() = [] {};           // the game clock, while in play
     bool (*frameOutOfDate)() = [] { return true; };
     void (*invalidateWindow)() = [] {};  // queues a paint; callable from any thread
-    uint32_t (*tickCount)() = nullptr;   // nullptr: milliseconds of the steady clock
 };
+// Its deadlines are read from the game's clock hook (TickNow, field/hooks.h).
 extern TickerCallbacks tickerCallbacks;
 
 // Marks the whole window for a paint; safe from either thread.

@@ -227,6 +227,19 @@ TEST_F(TextTableTest, NoEnglishAtStartUpEndsWithCode1) {
         ::testing::ExitedWithCode(1), "strings_English\\.txt\\.\\.\\. Exiting program!");
 }
 
+// A player who started the game from a desktop menu sees no standard error:
+// the notice, in English and naming the file, goes to the start-up's box.
+TEST_F(TextTableTest, NoEnglishAtStartUpHandsTheNoticeOnBeforeEnding) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::cerr.rdbuf(savedCerr);
+            endWithoutTexts = [](const std::string& notice) { std::cerr << "box: " << notice << std::endl; };
+            SetLanguage(2);
+        },
+        ::testing::ExitedWithCode(1), "box: Kalventis cannot start: .*\n\n.*strings_English\\.txt");
+}
+
 struct FormatCase {
     const char* text;
     int intCount;
@@ -375,16 +388,38 @@ TEST(FormatTexts, EnglishReplacementsMatchTheEnglishFile) {
     }
 }
 
-// French sets a blank before : ; ! ? and inside guillemets. It must be a
-// no-break one, or a wrapped message could start a line with the sign.
-TEST(ShippedFrenchFile, PunctuationStaysWithItsWord) {
-    std::ifstream file(fs::path(KALVENTIS_TEXTS_DIR) / "strings_French.txt", std::ios::binary);
-    TextTable table;
-    ASSERT_EQ(ReadTextEntries(file, table), TEXT_COUNT);
-    for (TextId id = 0; id < TEXT_COUNT; ++id) {
-        const std::string& text = table[static_cast<std::size_t>(id)];
-        for (const char* breakable : {" :", " ;", " !", " ?", "\xC2\xAB ", " \xC2\xBB"}) {
-            EXPECT_EQ(text.find(breakable), std::string::npos) << "TextId " << id << ": " << text;
+// Where a language sets a blank that a line must not break at, it is a
+// no-break one: French before : ; ! ? and inside guillemets, Russian before
+// a dash, and every language between the digit groups of a number. Otherwise
+// a wrapped message could start a line with the sign, or split "100 000".
+bool SplitsANumber(const std::string& text) {
+    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    for (std::size_t i = 1; i + 3 < text.size(); ++i) {
+        if (text[i] == ' ' && digit(i - 1) && digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4)) return true;
+    }
+    return false;
+}
+
+TEST(ShippedLanguageFiles, BlanksThatMustNotBreakAreNoBreakSpaces) {
+    const struct {
+        const char* language;
+        std::vector<std::string> breakable;
+    } cases[] = {
+        {"English", {}},
+        {"German", {}},
+        {"French", {" :", " ;", " !", " ?", "\xC2\xAB ", " \xC2\xBB"}},
+        {"Russian", {" \xE2\x80\x94"}},
+    };
+    for (const auto& c : cases) {
+        std::ifstream file(fs::path(KALVENTIS_TEXTS_DIR) / (std::string("strings_") + c.language + ".txt"), std::ios::binary);
+        TextTable table;
+        ASSERT_EQ(ReadTextEntries(file, table), TEXT_COUNT) << c.language;
+        for (TextId id = 0; id < TEXT_COUNT; ++id) {
+            const std::string& text = table[static_cast<std::size_t>(id)];
+            for (const std::string& breakable : c.breakable) {
+                EXPECT_EQ(text.find(breakable), std::string::npos) << c.language << " TextId " << id << ": " << text;
+            }
+            EXPECT_FALSE(SplitsANumber(text)) << c.language << " TextId " << id << ": " << text;
         }
     }
 }

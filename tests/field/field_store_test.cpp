@@ -125,12 +125,12 @@ TEST(FieldStore, StrideWalkVisitsWhatTheLiteralWalkVisits) {
 }
 
 TEST(FieldStore, AllBombsCountsAsWonBeforeAnyMove) {
-    InstallField({3, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    InstallTestField({3, 3}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
     EXPECT_TRUE(IsWon());
 }
 
 TEST(FieldStore, WonOnceEverySafeCellIsOpenHoweverManyBombsExploded) {
-    InstallField({3, 1}, {0, 2});
+    InstallTestField({3, 1}, {0, 2});
     EXPECT_FALSE(IsWon());
     fieldCounters.closedCount = 2;  // the middle cell open
     EXPECT_TRUE(IsWon());

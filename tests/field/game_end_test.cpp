@@ -78,7 +78,7 @@ protected:
     }
     void SetUp() override {
         InstallRecorderHooks();
-        InstallField({20, 10}, {});
+        InstallTestField({20, 10}, {});
         fieldCounters.bombCount = 20;
         fieldCounters.closedCount = 20;
         levelId = 0;

@@ -57,7 +57,7 @@ LevelDraft MakeDraft(const std::vector<int32_t>& sizes) {
     return draft;
 }
 
-void InstallField(std::vector<int32_t> sizes, const std::vector<CellIndex>& bombs) {
+void InstallTestField(std::vector<int32_t> sizes, const std::vector<CellIndex>& bombs) {
     LevelDraft draft = MakeDraft(sizes);
     for (const CellIndex i : bombs) draft.content[static_cast<std::size_t>(i)] = CONTENT_BOMB;
     CountBombs(draft);

@@ -31,5 +31,5 @@ void InstallRecorderHooks();
 
 // Builds and installs a field of the given sizes with bombs at the given
 // cells, every cell closed, counts filled in, mode play.
-void InstallField(std::vector<int32_t> sizes, const std::vector<CellIndex>& bombs);
+void InstallTestField(std::vector<int32_t> sizes, const std::vector<CellIndex>& bombs);
 LevelDraft MakeDraft(const std::vector<int32_t>& sizes);

@@ -45,6 +45,7 @@ void GameFolderTest::SetUp() {
     std::filesystem::create_directories(folder);
     gameDirectory = folder / "";
     RecordMessages();
+    gameHooks.computeLayout = ComputeLayout;
 }
 
 void GameFolderTest::TearDown() { std::filesystem::remove_all(folder); }

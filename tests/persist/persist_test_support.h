@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "field/hooks.h"
+#include "tests/support/scoped_restore.h"
+
 // Every text the hooks table was asked to show since RecordMessages, which
 // puts the recorder in place of the message boxes (they are modal).
 extern std::vector<std::string> shownMessages;
@@ -19,12 +22,14 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& text);
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 
 // A fresh empty game folder for each test, removed afterwards; the texts of
-// the program stay loaded.
+// the program stay loaded. The hooks are the shell's layout and the message
+// recorder, and go back to what they were after the test.
 class GameFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     std::filesystem::path folder;
+    ScopedRestore<GameHooks> restoreHooks{gameHooks};
 };
 
 // A 2-D field of the given sizes with bombs where bombs[i] is set, every

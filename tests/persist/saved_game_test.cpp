@@ -146,7 +146,6 @@ TEST_F(SavedGameTest, LoadingLaysTheBoardOutAndRefreshesTheMenu) {
     const std::vector<int32_t> cellX = boardLayout.cellX;
     ComputeLayout();
     EXPECT_EQ(boardLayout.cellX, cellX);
-    gameHooks.updateMenuChecks = [] {};
 }
 
 TEST_F(SavedGameTest, WindowsLineEndsReadTheSame) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -469,7 +470,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         ++items;
         EXPECT_NE(FindCommand(menuTree[i].commandId), nullptr) << menuTree[i].commandId;
     }
-    EXPECT_EQ(items, 59);
+    EXPECT_EQ(items, 60);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
     // Rows do not overlap, so one id has one action.
@@ -560,26 +561,84 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
+// Save Game in the Game menu after Load Game, and the keys players expect,
+// shown beside their items: F2 restarts, Ctrl+S saves, Ctrl+O loads. The
+// file dialogs open in the player's folder.
+TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        QMainWindow* window = GameWindow();
+        std::vector<std::pair<std::string, std::string>> items;
+        for (QAction* a : window->menuBar()->actions().at(0)->menu()->actions())
+            if (!a->isSeparator() && !a->menu()) items.emplace_back(a->text().toStdString(), a->shortcut().toString().toStdString());
+        const auto restart = std::find(items.begin(), items.end(), std::pair{GetText(26), std::string("F2")});
+        ASSERT_NE(restart, items.end());
+        ASSERT_GE(items.end() - restart, 3);
+        EXPECT_EQ(restart[1], std::pair(GetText(28), std::string("Ctrl+O")));
+        EXPECT_EQ(restart[2], std::pair(GetText(27), std::string("Ctrl+S")));
+
+        // Shortcuts reach the active window only; a closed dialog leaves none.
+        auto press = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->centralWidget(), key, modifiers);
+        };
+        const std::string before = gameId;
+        press(Qt::Key_F2);
+        EXPECT_NE(gameId, before) << "F2 starts the level again";
+
+        auto saveAs = [](const char* name) {
+            WhenModal([name](QWidget* dialog) {
+                auto* file = qobject_cast<QFileDialog*>(dialog);
+                ASSERT_NE(file, nullptr);
+                EXPECT_EQ(fs::path(file->directory().absolutePath().toStdString()), PlayerFolder().parent_path());
+                QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(edit, nullptr);
+                edit->setText(name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+        };
+        saveAs("keys");
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(fs::exists(PlayerFolder() / "keys.sav"));
+        HandleCommand(CMD_LEVEL_3D_EASY);
+        saveAs("keys.sav");
+        press(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(fieldShape.dimCount, 2) << "Ctrl+O loaded the saved 2-D game";
+        saveAs("item");
+        ClickMenuItem(0, GetText(27));
+        EXPECT_TRUE(fs::exists(PlayerFolder() / "item.sav"));
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
 // ---------------------------------------------------------------- first launch
 
 TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
     // No settings file: a first launch.
     ResetHighScores();
     SaveHighScores();
-    std::string question, questionTitle;
+    std::string question, questionTitle, gameMenu, infoItem;
     bool checked = false;
     // Both questions come before the message loop, in nested loops of their
     // own; the checks run once the main loop has begun.
     WhenModal([&](QWidget* dialog) {
-        ClickButton(dialog, "English");
+        ClickButton(dialog, "German (Deutsch)");
         WhenModal([&](QWidget* box) {
             auto* message = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(message, nullptr);
             question = message->text().toStdString();
             questionTitle = message->windowTitle().toStdString();
+            // The menu bar behind the question speaks the chosen language.
+            gameMenu = MenuBarItemText(0);
+            infoItem = CommandCaption(CMD_COORDINATE);
             Later(0, [&] {
+                EXPECT_EQ(language, 2);
                 EXPECT_EQ(question, GetText(TEXT_TUTORIAL_QUESTION));
                 EXPECT_EQ(questionTitle, GetText(TEXT_TUTORIAL_QUESTION_TITLE));
+                EXPECT_EQ(gameMenu, GetText(FIRST_MENU_TEXT));
+                EXPECT_EQ(infoItem, GetText(FIRST_MENU_TEXT + 3));
                 EXPECT_FALSE(firstLaunch);
                 EXPECT_EQ(fieldShape.sizes[0], 10);
                 EXPECT_EQ(fieldShape.sizes[1], 10);
@@ -587,7 +646,8 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
                 checked = true;
                 PressEscape();
             });
-            ClickButton(box, "No");
+            // Whatever the toolkit calls the button in German.
+            message->button(QMessageBox::No)->click();
         });
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
@@ -727,6 +787,32 @@ TEST_F(ShellTest, TheTickerShowsEachNewSecond) {
     EXPECT_GE(timeLater, 1000);
     EXPECT_EQ(statusLater.rfind(FormatGameTime(timeLater), 0), 0u) << statusLater;
     EXPECT_GT(paintsLater, paintsAtStart);
+}
+
+// A changed option is in the file when the command returns, so a crash
+// later in the run loses none; a command that changes none leaves the file.
+TEST_F(ShellTest, ChangedOptionsAreSavedAtOnce) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        const fs::path settings = folder / "config" / "settings.cfg";
+        for (const int command : {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_8D, CMD_STYLE_DARK_GRAY,
+                                  CMD_TILE_SIZE_12, CMD_LANGUAGE_GERMAN}) {
+            const std::string before = FormatSettings();
+            HandleCommand(command);
+            EXPECT_NE(FormatSettings(), before) << command;
+            std::ifstream file(settings, std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(written, FormatSettings()) << command;
+        }
+        std::ofstream(settings, std::ios::binary) << "marker";
+        HandleCommand(CMD_RESTART_LEVEL);
+        HandleCommand(CMD_TILE_SIZE_12);
+        std::ifstream file(settings, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, "marker");
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
 // ---------------------------------------------------------------- mouse

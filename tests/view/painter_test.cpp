@@ -8,6 +8,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "tests/support/scoped_restore.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -438,6 +439,7 @@ TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     InstallShape({5, 5}, 4);
     GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
     menuBarDirty = true;
+    const ScopedRestore restoreClock(gameHooks);
     gameHooks.tickCount = [] { return uint32_t(5000); };
     ResetClockReference();
     AdvanceClock();
@@ -448,7 +450,6 @@ TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     EXPECT_FALSE(menuBarDirty);
     EXPECT_FALSE(FrameOutOfDate());
     EXPECT_EQ(elapsedMs, 1234);
-    gameHooks.tickCount = nullptr;
 }
 
 // Each change that shows makes the frame out of date, and a paint brings it

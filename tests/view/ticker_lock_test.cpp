@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "field/hooks.h"
 #include "platform/dispatch_lock.h"
+#include "tests/support/scoped_restore.h"
 #include "view/ticker.h"
 
 namespace {
@@ -38,10 +40,10 @@ protected:
         tickerCallbacks.edgeScroll = CountScroll;
         tickerCallbacks.invalidateWindow = CountRepaint;
     }
-    void TearDown() override {
-        StopTicker();
-        tickerCallbacks = TickerCallbacks{};
-    }
+    // Before the callbacks and the clock go back: the thread reads them.
+    void TearDown() override { StopTicker(); }
+    ScopedRestore<TickerCallbacks> restoreCallbacks{tickerCallbacks};
+    ScopedRestore<GameHooks> restoreClock{gameHooks};
 };
 
 // A step scrolls, moves the clock on, and asks for a paint only when the
@@ -53,7 +55,7 @@ struct StepCase {
 
 class TickerStepTest : public ::testing::TestWithParam<StepCase> {
 protected:
-    void TearDown() override { tickerCallbacks = TickerCallbacks{}; }
+    ScopedRestore<TickerCallbacks> restoreCallbacks{tickerCallbacks};
 };
 
 std::vector<std::string> order;
@@ -104,7 +106,7 @@ TEST_P(TickerSleepTest, SleepsUntilTheDeadline) {
     fakeTicks[0] = GetParam().beforeRequest;
     fakeTicks[1] = GetParam().afterRequest;
     fakeTickReads = 0;
-    tickerCallbacks.tickCount = FakeTickCount;
+    gameHooks.tickCount = FakeTickCount;
     EXPECT_EQ(TickerStep(), GetParam().expectedSleep);
     EXPECT_EQ(fakeTickReads, 2);
 }
