@@ -149,6 +149,13 @@ bool RightButtonUp(int32_t x, int32_t y) {
     return MakeMove(i, kind);
 }
 
+void MiddleButtonUp(int32_t x, int32_t y) {
+    const CellIndex i = gameHooks.cellAtPointer(x, y);
+    if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return;
+    if ((StateOf(i) & STATE_OPENED) == 0 || SignedContent(i) <= 0) return;
+    MakeMove(i, MoveKind::Chord);
+}
+
 void EditorCharacter(char32_t ch, CellIndex hovered) {
     if (gameMode != MODE_EDITOR || !IsCellIndex(hovered)) return;
     CellState bit = 0;

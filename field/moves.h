@@ -39,5 +39,7 @@ void LeftButtonUp(int32_t x, int32_t y);
 void RightButtonDown(int32_t x, int32_t y);
 bool RightButtonUp(int32_t x, int32_t y);
 void MiddleButtonDown(int32_t x, int32_t y);
+// A middle click chords on an open number, as left and right together do.
+void MiddleButtonUp(int32_t x, int32_t y);
 // Editor keys "l", "m", "r", "z" on the hovered cell, in editor mode only.
 void EditorCharacter(char32_t ch, CellIndex hovered);
