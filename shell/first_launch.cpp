@@ -1,6 +1,7 @@
 #include "shell/first_launch.h"
 
 #include "common/text_table.h"
+#include "shell/menu_tree.h"
 #include "shell/menus.h"
 
 namespace {
@@ -26,8 +27,9 @@ void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int control
     if (event != DialogEvent::Command) return;
     const int chosen = controlId - FIRST_LANGUAGE_BUTTON;
     if (chosen < 0 || chosen >= LANGUAGE_COUNT) return;
-    SetLanguage(chosen);
-    ApplyToolkitLanguage();
+    // As the Language menu does: the tutorial question that follows, and the
+    // menu bar behind it, are already in the chosen language.
+    LanguageCommand(CMD_LANGUAGE_ENGLISH + chosen);
     EndDialog(dialog, controlId);
 }
 

@@ -566,20 +566,26 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
     // No settings file: a first launch.
     ResetHighScores();
     SaveHighScores();
-    std::string question, questionTitle;
+    std::string question, questionTitle, gameMenu, infoItem;
     bool checked = false;
     // Both questions come before the message loop, in nested loops of their
     // own; the checks run once the main loop has begun.
     WhenModal([&](QWidget* dialog) {
-        ClickButton(dialog, "English");
+        ClickButton(dialog, "German (Deutsch)");
         WhenModal([&](QWidget* box) {
             auto* message = qobject_cast<QMessageBox*>(box);
             ASSERT_NE(message, nullptr);
             question = message->text().toStdString();
             questionTitle = message->windowTitle().toStdString();
+            // The menu bar behind the question speaks the chosen language.
+            gameMenu = MenuBarItemText(0);
+            infoItem = CommandCaption(CMD_COORDINATE);
             Later(0, [&] {
+                EXPECT_EQ(language, 2);
                 EXPECT_EQ(question, GetText(TEXT_TUTORIAL_QUESTION));
                 EXPECT_EQ(questionTitle, GetText(TEXT_TUTORIAL_QUESTION_TITLE));
+                EXPECT_EQ(gameMenu, GetText(FIRST_MENU_TEXT));
+                EXPECT_EQ(infoItem, GetText(FIRST_MENU_TEXT + 3));
                 EXPECT_FALSE(firstLaunch);
                 EXPECT_EQ(fieldShape.sizes[0], 10);
                 EXPECT_EQ(fieldShape.sizes[1], 10);
@@ -587,7 +593,8 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
                 checked = true;
                 PressEscape();
             });
-            ClickButton(box, "No");
+            // Whatever the toolkit calls the button in German.
+            message->button(QMessageBox::No)->click();
         });
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
