@@ -190,6 +190,8 @@ void EnterHighScore() {
     level[static_cast<std::size_t>(place)].time = elapsedMs;
     pendingPlace = place;
     runPlayerNameDialog();
+    // At once, so a crash later in the run cannot lose the record.
+    SaveHighScores();
     // The dialog closes only through OK or Escape, and both show the table.
     ShowHallOfFame();
 }

@@ -101,9 +101,22 @@ const CommandRow* FindCommand(int commandId) {
     return nullptr;
 }
 
+namespace {
+
+// Runs step and writes the settings file when it changed a stored option,
+// so a crash later in the run loses none of them.
+template <typename Step>
+void SavingChangedOptions(Step step) {
+    const std::string before = FormatSettings();
+    step();
+    if (FormatSettings() != before) SaveSettings();
+}
+
+}  // namespace
+
 void HandleCommand(int commandId) {
     if (shutdownDone) return;
-    if (const CommandRow* row = FindCommand(commandId)) row->action(commandId);
+    if (const CommandRow* row = FindCommand(commandId)) SavingChangedOptions([&] { row->action(commandId); });
 }
 
 void TileSizeCommand(int commandId) {
@@ -296,8 +309,10 @@ void FillGameHooks() {
 }
 
 void RunFirstLaunch() {
-    firstLaunch = false;
-    RunFirstLaunchLanguageDialog();
+    SavingChangedOptions([] {
+        firstLaunch = false;
+        RunFirstLaunchLanguageDialog();
+    });
     if (AskYesNo(GetText(TEXT_TUTORIAL_QUESTION_TITLE), GetText(TEXT_TUTORIAL_QUESTION))) StartTutorial(BASIC_TUTORIAL_STEP);
     else CreateLevel(startupLevel);
 }

@@ -1,4 +1,5 @@
 // The application object, the main window and its client area.
+#include <QAbstractNativeEventFilter>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -11,6 +12,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 
@@ -41,6 +43,26 @@ void EndAtExit() {
     (void)platform.translator.release();
     (void)platform.app.release();
 }
+
+// The X server reports a window destroyed by someone else (not a close
+// request, which the window manager sends as a message) only as a
+// DestroyNotify, and the toolkit goes on without a window: the program would
+// run on unseen for ever. The event is read from its wire layout: type in
+// byte 0 (the top bit marks a sent event), the destroyed window at byte 8.
+class DestroyedWindowWatch : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        constexpr unsigned char DESTROY_NOTIFY = 17;
+        if (eventType != "xcb_generic_event_t" || !platform.window) return false;
+        const auto* bytes = static_cast<const unsigned char*>(message);
+        if ((bytes[0] & 0x7F) != DESTROY_NOTIFY) return false;
+        std::uint32_t window = 0;
+        std::memcpy(&window, bytes + 8, sizeof window);
+        if (window == platform.window->winId()) PostCloseRequest();
+        return false;
+    }
+};
+DestroyedWindowWatch destroyedWindowWatch;
 
 // What the player does: a menu command or a dialog button arrives inside
 // one of these too.
@@ -93,6 +115,7 @@ void StartPlatform(int argc, char** argv) {
     // The shell decides when the program ends, not the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
+    platform.app->installNativeEventFilter(&destroyedWindowWatch);
     static bool exitHandlerSet = false;
     if (!exitHandlerSet) std::atexit(EndAtExit);
     exitHandlerSet = true;

@@ -227,6 +227,19 @@ TEST_F(TextTableTest, NoEnglishAtStartUpEndsWithCode1) {
         ::testing::ExitedWithCode(1), "strings_English\\.txt\\.\\.\\. Exiting program!");
 }
 
+// A player who started the game from a desktop menu sees no standard error:
+// the notice, in English and naming the file, goes to the start-up's box.
+TEST_F(TextTableTest, NoEnglishAtStartUpHandsTheNoticeOnBeforeEnding) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::cerr.rdbuf(savedCerr);
+            endWithoutTexts = [](const std::string& notice) { std::cerr << "box: " << notice << std::endl; };
+            SetLanguage(2);
+        },
+        ::testing::ExitedWithCode(1), "box: Kalventis cannot start: .*\n\n.*strings_English\\.txt");
+}
+
 struct FormatCase {
     const char* text;
     int intCount;

@@ -74,6 +74,8 @@ TEST_F(HighScoreTest, FirstWinOnAnEmptyTable) {
     EXPECT_EQ(shownMessages[0], HallOfFameText());
     const std::string line = GetText(TEXT_FIRST_LEVEL_NAME + 6) + "\t1. 01:23 (Anna)\t\t\t\t\n";
     EXPECT_NE(HallOfFameText().find("\n" + line), std::string::npos) << HallOfFameText();
+    // On disk at once, not only at the end of the run.
+    EXPECT_NE(ReadWholeFile(HighScorePath()).find("\n83500\tAnna\n"), std::string::npos);
 }
 
 TEST_F(HighScoreTest, InsertionCases) {

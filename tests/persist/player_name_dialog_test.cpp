@@ -18,17 +18,22 @@ namespace {
 
 using qt_test::WhenModal;
 
-class PlayerNameDialogTest : public ::testing::Test {
+// A game folder of its own: the new entry is saved at once.
+class PlayerNameDialogTest : public GameFolderTest {
 protected:
     void SetUp() override {
+        GameFolderTest::SetUp();
+        std::filesystem::create_directories(folder / "config");
         ResetHighScores();
-        RecordMessages();
         runPlayerNameDialog = [] { RunModalDialog(playerNameDialog, PlayerNameDialogProc); };
         fieldCounters.explodedCount = 0;
         levelId = 6;
         elapsedMs = 83500;
     }
-    void TearDown() override { levelId = -1; }
+    void TearDown() override {
+        levelId = -1;
+        GameFolderTest::TearDown();
+    }
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "persist/settings.h"
 #include "persist/startup.h"
 #include "persist/tutorial_steps.h"
+#include "platform/null/null_platform.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/view_state.h"
@@ -107,6 +109,21 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     ReadTextEntries(in, german);
     EXPECT_FALSE(german[95].empty());
     EXPECT_EQ(GetText(TEXT_HALL_OF_FAME), german[95]);
+}
+
+TEST_F(StartupTest, NoTextsAtAllEndInABoxAndCodeOne) {
+    RunStartup();
+    ASSERT_NE(endWithoutTexts, nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            nullPlatform.calls.clear();
+            std::atexit([] {
+                for (const std::string& call : nullPlatform.calls) std::fprintf(stderr, "%s\n", call.c_str());
+            });
+            endWithoutTexts("the notice");
+        },
+        ::testing::ExitedWithCode(1), "ShowMessageBox Kalventis\\|the notice");
 }
 
 // An installed game: no config/ beside the program. Texts and the tutorial

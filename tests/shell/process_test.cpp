@@ -180,39 +180,41 @@ protected:
         if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "Xvfb and xdotool are needed to take the display away from the program";
         }
-        for (int number = 130; number < 140 && server == 0; ++number) {
-            if (fs::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-            display = ":" + std::to_string(number);
-            server = ::fork();
-            if (server == 0) {
-                ::execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                         static_cast<char*>(nullptr));
-                std::_Exit(127);
-            }
-            if (!WaitForServer()) {
-                ::kill(server, SIGKILL);
-                ::waitpid(server, nullptr, 0);
-                server = 0;
-            }
-        }
+        for (int number = 130; number < 140 && server == 0; ++number) StartServer(":" + std::to_string(number));
         if (server == 0) GTEST_SKIP() << "no X server could be started on displays :130 to :139";
     }
     void TearDown() override {
         if (server > 0) {
-            ::kill(server, SIGKILL);
+            ::kill(server, SIGTERM);
             ::waitpid(server, nullptr, 0);
         }
         ProcessTest::TearDown();
     }
 
-    bool WaitForServer() {
-        const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-        for (int i = 0; i < 500; ++i) {
-            if (fs::exists(socket)) return true;
-            if (::waitpid(server, nullptr, WNOHANG) != 0) return false;
-            std::this_thread::sleep_for(10ms);
+    // Xvfb writes the display's number to the pipe once it takes clients; it
+    // ends at once when another server has the display.
+    void StartServer(const std::string& name) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            ::execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            std::_Exit(127);
         }
-        return false;
+        ::close(ready[1]);
+        char number[16] = {};
+        const bool up = pid > 0 && ::read(ready[0], number, sizeof number - 1) > 0;
+        ::close(ready[0]);
+        if (up) {
+            server = pid;
+            display = name;
+        } else if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
     }
 
     // The ids of the program's mapped windows, once the main window shows.
@@ -240,6 +242,19 @@ TEST_F(DisplayTest, ALostDisplayEndsWithCodeOneAfterSaving) {
     ::waitpid(server, nullptr, 0);
     server = 0;
     ExpectExitCode(WaitForEnd(game), 1);
+    ExpectTheNormalShutdownsFiles(folder);
+}
+
+// Another program destroys the window (not a close request): the program
+// must not run on unseen, but end as the close box ends it.
+TEST_F(DisplayTest, AWindowDestroyedFromOutsideEndsThroughTheNormalShutdown) {
+    const pid_t game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    const std::string window = WaitForTheWindow();
+    ASSERT_FALSE(window.empty());
+    const std::string destroy = "DISPLAY=" + display + " xdotool windowclose " + window.substr(0, window.find('\n'));
+    ASSERT_EQ(std::system(destroy.c_str()), 0);
+    ExpectExitCode(WaitForEnd(game), 0);
     ExpectTheNormalShutdownsFiles(folder);
 }
 

@@ -736,6 +736,32 @@ TEST_F(ShellTest, TheTickerShowsEachNewSecond) {
     EXPECT_GT(paintsLater, paintsAtStart);
 }
 
+// A changed option is in the file when the command returns, so a crash
+// later in the run loses none; a command that changes none leaves the file.
+TEST_F(ShellTest, ChangedOptionsAreSavedAtOnce) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        const fs::path settings = folder / "config" / "settings.cfg";
+        for (const int command : {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_8D, CMD_STYLE_DARK_GRAY,
+                                  CMD_TILE_SIZE_12, CMD_LANGUAGE_GERMAN}) {
+            const std::string before = FormatSettings();
+            HandleCommand(command);
+            EXPECT_NE(FormatSettings(), before) << command;
+            std::ifstream file(settings, std::ios::binary);
+            const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(written, FormatSettings()) << command;
+        }
+        std::ofstream(settings, std::ios::binary) << "marker";
+        HandleCommand(CMD_RESTART_LEVEL);
+        HandleCommand(CMD_TILE_SIZE_12);
+        std::ifstream file(settings, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(written, "marker");
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
 // ---------------------------------------------------------------- mouse
 
 TEST_F(ShellTest, PointerMovesShowCoordinates) {
