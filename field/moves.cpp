@@ -146,6 +146,12 @@ bool RightButtonUp(CellIndex i) {
     return MakeMove(i, kind);
 }
 
+void MiddleButtonUp(CellIndex i) {
+    if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return;
+    if ((StateOf(i) & STATE_OPENED) == 0 || SignedContent(i) <= 0) return;
+    MakeMove(i, MoveKind::Chord);
+}
+
 void EditorCharacter(char32_t ch, CellIndex hovered) {
     if (gameMode != MODE_EDITOR || !IsCellIndex(hovered)) return;
     CellState bit = 0;

@@ -40,5 +40,7 @@ void LeftButtonUp(CellIndex cell);
 void RightButtonDown();
 bool RightButtonUp(CellIndex cell);
 void MiddleButtonDown();
+// A middle click chords on an open number, as left and right together do.
+void MiddleButtonUp(CellIndex cell);
 // Editor keys "l", "m", "r", "z" on the hovered cell, in editor mode only.
 void EditorCharacter(char32_t ch, CellIndex hovered);

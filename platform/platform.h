@@ -104,6 +104,9 @@ struct MenuEntry {
     const char* caption;   // nullptr for a separator
     int commandId;         // 0 for entries that open a menu, and separators
     bool checkable;
+    // The key that chooses the item, shown beside its caption: a key name
+    // ("F2") or "Ctrl+" and a letter ("Ctrl+S"); nullptr for none.
+    const char* shortcut = nullptr;
 };
 void BuildMenuBar(const MenuEntry* entries, int count);
 void SetCommandCaption(int commandId, const std::string& caption);

@@ -221,7 +221,7 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     // A right click the tutorial refused has shown its message; the window
     // has no default handling of its own to pass it on to.
     case MouseButton::Right: (void)RightButtonUp(CellAtPointer(x, y)); break;
-    case MouseButton::Middle: break;
+    case MouseButton::Middle: MiddleButtonUp(CellAtPointer(x, y)); break;
     }
 }
 

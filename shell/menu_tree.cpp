@@ -1,7 +1,7 @@
 #include "shell/menu_tree.h"
 
-// Depth, resource caption, command, checkable. Positions inside each menu
-// count separators, as the caption table addresses them.
+// Depth, resource caption, command, checkable, shortcut. Positions inside
+// each menu count separators, as the caption table addresses them.
 const MenuEntry menuTree[] = {
     {0, "Game", 0, false},
     {1, "Start Tutorial", 0, false},
@@ -32,8 +32,9 @@ const MenuEntry menuTree[] = {
     {3, "Hard", CMD_LEVEL_6D_HARD, false},
     {1, "Hall of Fame", CMD_HALL_OF_FAME, false},
     {1, nullptr, 0, false},
-    {1, "Restart Level", CMD_RESTART_LEVEL, false},
-    {1, "Load Game", CMD_LOAD_GAME, false},
+    {1, "Restart Level", CMD_RESTART_LEVEL, false, "F2"},
+    {1, "Load Game", CMD_LOAD_GAME, false, "Ctrl+O"},
+    {1, "Save Game", CMD_SAVE_GAME, false, "Ctrl+S"},
     {1, nullptr, 0, false},
     {1, "Custom Level...", CMD_CUSTOM_LEVEL, false},
     {1, "Experimental...", 0, false},

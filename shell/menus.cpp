@@ -18,8 +18,8 @@ const std::array<OptionMenuItem, 5> optionMenuItems{{
     {CMD_FRAMES_8D, OPTION_SHOW_FRAMES_8D},
 }};
 
-// The rows in TextId order: 1 "Game" ... 64 "About". Three of them (the save
-// command, frames around 6-D and 8-D tables) have no item and change nothing.
+// The rows in TextId order: 1 "Game" ... 64 "About". Two of them (frames
+// around 6-D and 8-D tables) have no item and change nothing.
 const MenuCaptionTable menuCaptionTable{{
     {0, CAPTION_TOP_LEVEL},
     {1, CAPTION_TOP_LEVEL},
@@ -50,7 +50,7 @@ const MenuCaptionTable menuCaptionTable{{
     {CMD_SAVE_GAME, CAPTION_BY_COMMAND},
     {CMD_LOAD_GAME, CAPTION_BY_COMMAND},
     {CMD_CUSTOM_LEVEL, CAPTION_BY_COMMAND},
-    {9, CAPTION_IN_SUBMENU},
+    {10, CAPTION_IN_SUBMENU},  // Experimental, after Save Game
     {CMD_LEVEL_ROAD, CAPTION_BY_COMMAND},
     {CMD_LEVEL_TUBE, CAPTION_BY_COMMAND},
     {CMD_LEVEL_MOVIE, CAPTION_BY_COMMAND},

@@ -1,5 +1,6 @@
 // The menu bar built from the tree description, captions and check marks.
 #include <QActionEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -161,6 +162,7 @@ void BuildMenuBarNow(const MenuEntry* entries, int count) {
         } else {
             QAction* action = parent->addAction(caption);
             action->setCheckable(e.checkable);
+            if (e.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
             const int id = e.commandId;
             // The game sets every mark itself; a click only sends the command.
             QObject::connect(action, &QAction::triggered, [action, id] {

@@ -50,6 +50,21 @@ protected:
     }
     static void ChordReleasingLeftFirst(CellIndex i) { Chord(i, true); }
     static void ChordReleasingRightFirst(CellIndex i) { Chord(i, false); }
+    static void MiddleClick(CellIndex i) {
+        hookRecord.pointerCell = i;
+        MiddleButtonDown();
+        MiddleButtonUp(hookRecord.pointerCell);
+    }
+    // Every way to chord: both buttons, either released first, or the middle one.
+    struct ChordWay {
+        const char* name;
+        void (*chord)(CellIndex);
+    };
+    static constexpr ChordWay chordWays[] = {
+        {"left up first", ChordReleasingLeftFirst},
+        {"right up first", ChordReleasingRightFirst},
+        {"middle", MiddleClick},
+    };
     static CellState S(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
     static void Mark(CellIndex i, CellState bit) { state[static_cast<std::size_t>(i)] |= bit; }
 };
@@ -134,26 +149,54 @@ TEST_F(MovesTest, ChordWithMatchingFlagsOpensTheRestIncludingQuestionMarks) {
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
 }
 
-TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
+TEST_F(MovesTest, MiddleClickChordsWithMatchingFlags) {
     Open({TWO});
     Mark(B1, STATE_FLAG);
-    Mark(4, STATE_QUESTION);  // question marks do not count
-    const auto before = state;
-    ChordReleasingLeftFirst(TWO);
-    EXPECT_EQ(state, before);
-    EXPECT_EQ(fieldCounters.closedCount, 11);
+    Mark(B2, STATE_FLAG);
+    Mark(4, STATE_QUESTION);
+    MiddleClick(TWO);
+    for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(fieldCounters.closedCount, 8);
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
+    EXPECT_EQ(hookRecord.pointerX, 5) << "the release stores the pointer";
+    // Anywhere but on an open number it does nothing at all.
+    for (CellIndex k : {3, 8, NO_CELL}) {
+        const auto before = state;
+        MiddleClick(k);
+        EXPECT_EQ(state, before) << k;
+    }
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
+}
+
+TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
+    for (const ChordWay& way : chordWays) {
+        SCOPED_TRACE(way.name);
+        InstallTestField({4, 3}, {B1, B2});
+        Open({TWO});
+        Mark(B1, STATE_FLAG);
+        Mark(4, STATE_QUESTION);  // question marks do not count
+        const auto before = state;
+        way.chord(TWO);
+        EXPECT_EQ(state, before);
+        EXPECT_EQ(fieldCounters.closedCount, 11);
+    }
 }
 
 TEST_F(MovesTest, ChordWithAWrongFlagExplodesABombAndPlayGoesOn) {
-    Open({TWO});
-    Mark(B1, STATE_FLAG);
-    Mark(5, STATE_FLAG);  // wrong: B2 is the bomb
-    ChordReleasingRightFirst(TWO);
-    EXPECT_EQ(S(B2), STATE_OPENED | STATE_EXPLODED);
-    EXPECT_EQ(fieldCounters.explodedCount, 1);
-    EXPECT_NE(S(4) & STATE_OPENED, 0);
-    EXPECT_NE(S(6) & STATE_OPENED, 0);
-    EXPECT_EQ(gameMode, MODE_PLAY);
+    for (const ChordWay& way : chordWays) {
+        SCOPED_TRACE(way.name);
+        InstallTestField({4, 3}, {B1, B2});
+        Open({TWO});
+        Mark(B1, STATE_FLAG);
+        Mark(5, STATE_FLAG);  // wrong: B2 is the bomb
+        way.chord(TWO);
+        EXPECT_EQ(S(B2), STATE_OPENED | STATE_EXPLODED);
+        EXPECT_EQ(fieldCounters.explodedCount, 1);
+        EXPECT_NE(S(4) & STATE_OPENED, 0);
+        EXPECT_NE(S(6) & STATE_OPENED, 0);
+        EXPECT_EQ(gameMode, MODE_PLAY);
+    }
 }
 
 TEST_F(MovesTest, LeftReleaseOnAnOpenNumberWithoutRightDoesNothing) {
@@ -168,10 +211,10 @@ TEST_F(MovesTest, LeftReleaseOnAnOpenNumberWithoutRightDoesNothing) {
 TEST_F(MovesTest, ChordOnAnEmptyOrBombCellDoesNothing) {
     Open({8, B1});
     const int32_t closed = fieldCounters.closedCount;
-    ChordReleasingLeftFirst(8);
-    ChordReleasingRightFirst(8);
-    ChordReleasingLeftFirst(B1);
-    ChordReleasingRightFirst(B1);
+    for (const ChordWay& way : chordWays) {
+        way.chord(8);
+        way.chord(B1);
+    }
     EXPECT_EQ(fieldCounters.closedCount, closed);
 }
 
@@ -183,13 +226,13 @@ void OpenAllButTheChordCells() {
     state[B2] |= STATE_FLAG;
 }
 
-TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverButtonGoesUpFirst) {
-    for (bool leftFirst : {true, false}) {
-        SCOPED_TRACE(leftFirst ? "left first" : "right first");
+TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverWayItIsMade) {
+    for (const ChordWay& way : chordWays) {
+        SCOPED_TRACE(way.name);
         InstallRecorderHooks();
         InstallTestField({4, 3}, {B1, B2});
         OpenAllButTheChordCells();
-        Chord(TWO_BELOW, leftFirst);
+        way.chord(TWO_BELOW);
         EXPECT_TRUE(IsWon());
         EXPECT_EQ(gameMode, MODE_FINISHED);
         EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
@@ -224,8 +267,7 @@ TEST_F(MovesTest, FinishedGameIgnoresBothButtons) {
     const auto before = state;
     LeftClick(4);
     EXPECT_TRUE(RightClick(4));
-    ChordReleasingLeftFirst(TWO);
-    ChordReleasingRightFirst(TWO);
+    for (const ChordWay& way : chordWays) way.chord(TWO);
     EXPECT_EQ(state, before);
     EXPECT_EQ(fieldCounters.flagCount, 0);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
@@ -253,6 +295,8 @@ TEST_F(MovesTest, TutorialJudgesEachReleaseAsTheMoveItIs) {
         {"right alone on the number", [] { RightClick(TWO); }, {MoveKind::Nothing}},
         {"chord, left first", [] { ChordReleasingLeftFirst(TWO); }, {MoveKind::Chord, MoveKind::ChordTail}},
         {"chord, right first", [] { ChordReleasingRightFirst(TWO); }, {MoveKind::Chord, MoveKind::ChordTail}},
+        {"middle on the number", [] { MiddleClick(TWO); }, {MoveKind::Chord}},
+        {"middle on a closed cell", [] { MiddleClick(3); }, {}},
     };
     for (const bool allowed : {false, true}) {
         for (const Case& c : cases) {
@@ -319,13 +363,6 @@ TEST_F(MovesTest, EditorKeysToggleTaskBitsInEditorModeOnly) {
     EditorCharacter(U'l', NO_CELL);
     EditorCharacter(U'l', 12);
     EXPECT_EQ(state, std::vector<CellState>(12, 0));
-}
-
-TEST_F(MovesTest, MiddleButtonChangesNothing) {
-    hookRecord.pointerCell = 8;
-    MiddleButtonDown();
-    EXPECT_EQ(state, std::vector<CellState>(12, 0));
-    EXPECT_TRUE(hookRecord.calls.empty());
 }
 
 }  // namespace

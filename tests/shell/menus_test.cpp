@@ -114,7 +114,7 @@ TEST(MenuCaptionTable, ReachesEveryItemOfTheTreeOnce) {
     for (int row = 0; row < MENU_CAPTION_ROWS; ++row) {
         const std::vector<int> entries = EntriesOfRow(menuCaptionTable[std::size_t(row)], places);
         const TextId text = FIRST_MENU_TEXT + row;
-        if (text == 27 || text == 45 || text == 46) {
+        if (text == 45 || text == 46) {
             EXPECT_TRUE(entries.empty()) << "TextId " << text << " has no item";
             continue;
         }

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -469,7 +470,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         ++items;
         EXPECT_NE(FindCommand(menuTree[i].commandId), nullptr) << menuTree[i].commandId;
     }
-    EXPECT_EQ(items, 59);
+    EXPECT_EQ(items, 60);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
     // Rows do not overlap, so one id has one action.
@@ -555,6 +556,58 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
         });
         HandleCommand(CMD_LOAD_GAME);
         EXPECT_EQ(seen, (std::vector<std::string>{"QMessageBox", "QDialog", "QFileDialog", "QFileDialog"}));
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// Save Game in the Game menu after Load Game, and the keys players expect,
+// shown beside their items: F2 restarts, Ctrl+S saves, Ctrl+O loads. The
+// file dialogs open in the player's folder.
+TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
+    WriteSettingsAndScores();
+    Later(0, [&] {
+        QMainWindow* window = GameWindow();
+        std::vector<std::pair<std::string, std::string>> items;
+        for (QAction* a : window->menuBar()->actions().at(0)->menu()->actions())
+            if (!a->isSeparator() && !a->menu()) items.emplace_back(a->text().toStdString(), a->shortcut().toString().toStdString());
+        const auto restart = std::find(items.begin(), items.end(), std::pair{GetText(26), std::string("F2")});
+        ASSERT_NE(restart, items.end());
+        ASSERT_GE(items.end() - restart, 3);
+        EXPECT_EQ(restart[1], std::pair(GetText(28), std::string("Ctrl+O")));
+        EXPECT_EQ(restart[2], std::pair(GetText(27), std::string("Ctrl+S")));
+
+        // Shortcuts reach the active window only; a closed dialog leaves none.
+        auto press = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(window->centralWidget(), key, modifiers);
+        };
+        const std::string before = gameId;
+        press(Qt::Key_F2);
+        EXPECT_NE(gameId, before) << "F2 starts the level again";
+
+        auto saveAs = [](const char* name) {
+            WhenModal([name](QWidget* dialog) {
+                auto* file = qobject_cast<QFileDialog*>(dialog);
+                ASSERT_NE(file, nullptr);
+                EXPECT_EQ(fs::path(file->directory().absolutePath().toStdString()), PlayerFolder().parent_path());
+                QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                ASSERT_NE(edit, nullptr);
+                edit->setText(name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+        };
+        saveAs("keys");
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(fs::exists(PlayerFolder() / "keys.sav"));
+        HandleCommand(CMD_LEVEL_3D_EASY);
+        saveAs("keys.sav");
+        press(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(fieldShape.dimCount, 2) << "Ctrl+O loaded the saved 2-D game";
+        saveAs("item");
+        ClickMenuItem(0, GetText(27));
+        EXPECT_TRUE(fs::exists(PlayerFolder() / "item.sav"));
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
