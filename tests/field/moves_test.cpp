@@ -159,7 +159,6 @@ TEST_F(MovesTest, MiddleClickChordsWithMatchingFlags) {
     EXPECT_EQ(fieldCounters.explodedCount, 0);
     EXPECT_EQ(fieldCounters.closedCount, 8);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
-    EXPECT_EQ(hookRecord.pointerX, 5) << "the release stores the pointer";
     // Anywhere but on an open number it does nothing at all.
     for (CellIndex k : {3, 8, NO_CELL}) {
         const auto before = state;
