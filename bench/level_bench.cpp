@@ -133,6 +133,23 @@ void ChordOnTenDimensions(benchmark::State& run) {
     run.counters["box"] = static_cast<double>(BoxCellCount(BoxAround(IndexToCoord(chordCell))));
 }
 
+// Loading the 10-D level from its file, as at a start with its autosave:
+// parsing, checks and the new layout.
+void LoadTenDimensions(benchmark::State& run) {
+    gameHooks = GameHooks{};
+    CreateLevel(experimentalLevels.back().spec);
+    InstallMoveHooks();
+    const std::filesystem::path file = gameDirectory / "load.sav";
+    if (!SaveGameToFile(file)) {
+        run.SkipWithError("cannot write the file");
+        return;
+    }
+    for (auto _ : run) {
+        if (!LoadGameFromFile(file)) run.SkipWithError("the file did not load");
+        benchmark::DoNotOptimize(fieldCounters.closedCount);
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -176,6 +193,11 @@ int main(int argc, char** argv) {
             ->Repetitions(REPETITIONS)
             ->ReportAggregatesOnly(true);
     }
+    benchmark::RegisterBenchmark("load/10D saved game", LoadTenDimensions)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(REPETITIONS)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("move/chord on 10D", ChordOnTenDimensions)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.2)

@@ -13,9 +13,10 @@
 struct GameHooks {
     // Level creation, in the order it calls them.
     void (*closeTutorialWindow)() = [] {};
-    // Shows the attempt counter in the menu bar's information item and
-    // redraws the bar at once.
-    void (*showGenerationProgress)(const std::string& caption) = [](const std::string&) {};
+    // Shows the attempt counter in the menu bar's information item; with
+    // redrawNow the bar is redrawn before the call returns (a generation
+    // holds the main thread), otherwise whenever the toolkit gets to it.
+    void (*showGenerationProgress)(const std::string& caption, bool redrawNow) = [](const std::string&, bool) {};
     // Yes/No question with the program's title; true for Yes.
     bool (*askYesNo)(const std::string& text) = [](const std::string&) { return false; };
     void (*computeLayout)() = [] {};

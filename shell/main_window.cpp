@@ -288,9 +288,9 @@ void RequestEndFromSystem() {
 void FillGameHooks() {
     gameHooks.closeTutorialWindow = CloseTutorialWindow;
     gameHooks.tutorialJudgesMove = TutorialJudgesMove;
-    gameHooks.showGenerationProgress = [](const std::string& caption) {
+    gameHooks.showGenerationProgress = [](const std::string& caption, bool redrawNow) {
         SetCommandCaption(CMD_COORDINATE, caption);
-        RedrawMenuBar();
+        if (redrawNow) RedrawMenuBar();
     };
     gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(TEXT_PROGRAM_NAME), text); };
     gameHooks.computeLayout = ComputeLayout;

@@ -15,9 +15,10 @@ void InstallRecorderHooks() {
     hookRecord = HookRecord{};
     gameHooks = GameHooks{};
     gameHooks.closeTutorialWindow = [] { hookRecord.calls.push_back("closeTutorialWindow"); };
-    gameHooks.showGenerationProgress = [](const std::string& caption) {
+    gameHooks.showGenerationProgress = [](const std::string& caption, bool redrawNow) {
         hookRecord.calls.push_back("showGenerationProgress");
         hookRecord.captions.push_back(caption);
+        hookRecord.captionRedrawnAt.push_back(redrawNow ? int64_t(hookRecord.tick) : -1);
     };
     gameHooks.askYesNo = [](const std::string& text) {
         hookRecord.calls.push_back("askYesNo");

@@ -12,6 +12,7 @@
 struct HookRecord {
     std::vector<std::string> calls;  // hook names in call order
     std::vector<std::string> captions;
+    std::vector<int64_t> captionRedrawnAt;  // the tick of each redraw at once; -1: only set
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<bool> answers;  // askYesNo answers in turn; false once used up
