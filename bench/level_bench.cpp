@@ -70,7 +70,6 @@ CellIndex chordCell = NO_CELL;
 
 void InstallMoveHooks() {
     gameHooks = GameHooks{};
-    gameHooks.cellAtPointer = [](int32_t, int32_t) { return chordCell; };
     // The record goes to a game folder of its own, as in play.
     static const std::filesystem::path folder = [] {
         std::filesystem::path path = std::filesystem::temp_directory_path() / "kalventis_level_bench";
@@ -124,14 +123,31 @@ void ChordOnTenDimensions(benchmark::State& run) {
         fieldCounters = counters;
         gameMode = MODE_PLAY;
         run.ResumeTiming();
-        LeftButtonDown(0, 0);
-        RightButtonDown(0, 0);
-        LeftButtonUp(0, 0);  // the chord, then the game record save
-        RightButtonUp(0, 0);
+        LeftButtonDown();
+        RightButtonDown();
+        LeftButtonUp(chordCell);  // the chord, then the game record save
+        RightButtonUp(chordCell);
         opened = counters.closedCount - fieldCounters.closedCount;
     }
     run.counters["opened"] = static_cast<double>(opened);
     run.counters["box"] = static_cast<double>(BoxCellCount(BoxAround(IndexToCoord(chordCell))));
+}
+
+// Loading the 10-D level from its file, as at a start with its autosave:
+// parsing, checks and the new layout.
+void LoadTenDimensions(benchmark::State& run) {
+    gameHooks = GameHooks{};
+    CreateLevel(experimentalLevels.back().spec);
+    InstallMoveHooks();
+    const std::filesystem::path file = gameDirectory / "load.sav";
+    if (!SaveGameToFile(file)) {
+        run.SkipWithError("cannot write the file");
+        return;
+    }
+    for (auto _ : run) {
+        if (!LoadGameFromFile(file)) run.SkipWithError("the file did not load");
+        benchmark::DoNotOptimize(fieldCounters.closedCount);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -177,6 +193,11 @@ int main(int argc, char** argv) {
             ->Repetitions(REPETITIONS)
             ->ReportAggregatesOnly(true);
     }
+    benchmark::RegisterBenchmark("load/10D saved game", LoadTenDimensions)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.2)
+        ->Repetitions(REPETITIONS)
+        ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("move/chord on 10D", ChordOnTenDimensions)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.2)

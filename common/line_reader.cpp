@@ -2,15 +2,28 @@
 
 #include "common/utf8.h"
 
-bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+namespace {
+
+constexpr int END = std::char_traits<char>::eof();
+
+// Bump gives the current character and moves on; END at the end.
+struct StreamBytes {
+    std::streambuf* buffer;
+    int Bump() { return buffer->sbumpc(); }
+};
+struct CursorBytes {
+    TextCursor& text;
+    int Bump() { return text.at < text.end ? static_cast<unsigned char>(*text.at++) : END; }
+};
+
+template <typename Bytes>
+bool ReadLineOf(Bytes bytes, std::string& line, std::size_t maxBytes) {
     line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    if (buffer == nullptr) return false;
     bool any = false;
     bool cut = false;
     for (;;) {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) break;
+        const int c = bytes.Bump();
+        if (c == END) break;
         any = true;
         if (c == '\n') break;
         if (line.size() < maxBytes) {
@@ -22,4 +35,19 @@ bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
     if (cut) line.resize(WholeUtf8Length(line));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return any;
+}
+
+}  // namespace
+
+bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) {
+        line.clear();
+        return false;
+    }
+    return ReadLineOf(StreamBytes{buffer}, line, maxBytes);
+}
+
+bool ReadLine(TextCursor& in, std::string& line, std::size_t maxBytes) {
+    return ReadLineOf(CursorBytes{in}, line, maxBytes);
 }

@@ -10,19 +10,32 @@ constexpr int MAX_TOKEN_CHARS = 40;
 
 bool IsSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-}  // namespace
+// The two inputs as one: Peek gives the current character (END at the end),
+// Next moves on and gives the new current one.
+struct StreamChars {
+    std::streambuf* buffer;
+    int Peek() { return buffer->sgetc(); }
+    int Next() { return buffer->snextc(); }
+};
+struct CursorChars {
+    TextCursor& text;
+    int Peek() { return text.at < text.end ? static_cast<unsigned char>(*text.at) : END; }
+    int Next() {
+        ++text.at;
+        return Peek();
+    }
+};
 
-TokenResult ReadNumberToken(std::istream& in, int64_t& value) {
-    std::streambuf* buffer = in.rdbuf();
-    if (buffer == nullptr) return TokenResult::End;
-    int c = buffer->sgetc();
-    while (c != END && IsSpace(c)) c = buffer->snextc();
+template <typename Chars>
+TokenResult ReadToken(Chars chars, int64_t& value) {
+    int c = chars.Peek();
+    while (c != END && IsSpace(c)) c = chars.Next();
     if (c == END) return TokenResult::End;
 
     bool negative = false;
     if (c == '-' || c == '+') {
         negative = c == '-';
-        c = buffer->snextc();
+        c = chars.Next();
     }
     bool digits = false;
     bool other = false;
@@ -43,7 +56,7 @@ TokenResult ReadNumberToken(std::istream& in, int64_t& value) {
         } else {
             other = true;
         }
-        c = buffer->snextc();
+        c = chars.Next();
     }
     if (!digits || other) return TokenResult::NotNumber;
     if (negative) {
@@ -54,7 +67,8 @@ TokenResult ReadNumberToken(std::istream& in, int64_t& value) {
     return TokenResult::Number;
 }
 
-bool ReadNumber(std::istream& in, int64_t minValue, int64_t maxValue, int64_t& value) {
+template <typename Input>
+bool ReadNumberIn(Input& in, int64_t minValue, int64_t maxValue, int64_t& value) {
     int64_t read = 0;
     if (ReadNumberToken(in, read) != TokenResult::Number) return false;
     if (read < minValue || read > maxValue) return false;
@@ -62,17 +76,32 @@ bool ReadNumber(std::istream& in, int64_t minValue, int64_t maxValue, int64_t& v
     return true;
 }
 
-namespace {
-
-template <typename Int>
-bool ReadIntOf(std::istream& in, Int& value) {
+template <typename Int, typename Input>
+bool ReadIntOf(Input& in, Int& value) {
     int64_t read = 0;
-    if (!ReadNumber(in, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), read)) return false;
+    if (!ReadNumberIn(in, std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max(), read)) return false;
     value = static_cast<Int>(read);
     return true;
 }
 
 }  // namespace
 
+TokenResult ReadNumberToken(std::istream& in, int64_t& value) {
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return TokenResult::End;
+    return ReadToken(StreamChars{buffer}, value);
+}
+
+TokenResult ReadNumberToken(TextCursor& in, int64_t& value) { return ReadToken(CursorChars{in}, value); }
+
+bool ReadNumber(std::istream& in, int64_t minValue, int64_t maxValue, int64_t& value) {
+    return ReadNumberIn(in, minValue, maxValue, value);
+}
+bool ReadNumber(TextCursor& in, int64_t minValue, int64_t maxValue, int64_t& value) {
+    return ReadNumberIn(in, minValue, maxValue, value);
+}
+
 bool ReadInt32(std::istream& in, int32_t& value) { return ReadIntOf(in, value); }
 bool ReadInt16(std::istream& in, int16_t& value) { return ReadIntOf(in, value); }
+bool ReadInt32(TextCursor& in, int32_t& value) { return ReadIntOf(in, value); }
+bool ReadInt16(TextCursor& in, int16_t& value) { return ReadIntOf(in, value); }

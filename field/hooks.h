@@ -13,18 +13,16 @@
 struct GameHooks {
     // Level creation, in the order it calls them.
     void (*closeTutorialWindow)() = [] {};
-    // Shows the attempt counter in the menu bar's information item and
-    // redraws the bar at once.
-    void (*showGenerationProgress)(const std::string& caption) = [](const std::string&) {};
+    // Shows the attempt counter in the menu bar's information item; with
+    // redrawNow the bar is redrawn before the call returns (a generation
+    // holds the main thread), otherwise whenever the toolkit gets to it.
+    void (*showGenerationProgress)(const std::string& caption, bool redrawNow) = [](const std::string&, bool) {};
     // Yes/No question with the program's title; true for Yes.
     bool (*askYesNo)(const std::string& text) = [](const std::string&) { return false; };
     void (*computeLayout)() = [] {};
     void (*updateMenuChecks)() = [] {};
 
     // Moves and their end.
-    // Stores the pointer position of a button message and returns the cell
-    // under it (the hit test with the scroll offsets applied), or NO_CELL.
-    CellIndex (*cellAtPointer)(int32_t clientX, int32_t clientY) = [](int32_t, int32_t) { return NO_CELL; };
     // Tutorial mode: the move has been made on the board, before holds the
     // cell states it had. False refuses it, and the board is put back.
     bool (*tutorialJudgesMove)(CellIndex cell, MoveKind kind, const std::vector<CellState>& before) =

@@ -282,8 +282,20 @@ void CreateLevel(const LevelSpec& spec) {
     }
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now() + levelGenerationTimeLimit;
-    for (int32_t attempt = 1;; ++attempt) {
-        gameHooks.showGenerationProgress(FormatProgressCaption(GetText(TEXT_PROGRESS), draft.bombCount, attempt));
+    int32_t attempt = 1;
+    // Generation holds the main thread, so the counter is drawn at once; but
+    // drawing the bar costs more than a whole attempt of most levels, so at
+    // most once per PROGRESS_REDRAW_MS, and the final count is only set.
+    uint32_t lastDrawn = TickNow();
+    auto showCount = [&](bool redrawNow) {
+        gameHooks.showGenerationProgress(FormatProgressCaption(GetText(TEXT_PROGRESS), draft.bombCount, attempt),
+                                         redrawNow);
+    };
+    for (;; ++attempt) {
+        if (TickNow() - lastDrawn >= PROGRESS_REDRAW_MS) {
+            lastDrawn = TickNow();
+            showCount(true);
+        }
         PrepareDraft(draft);
         levelBombPlacement(draft);
         PreOpen(draft);
@@ -291,15 +303,18 @@ void CreateLevel(const LevelSpec& spec) {
         if (verdict == AttemptVerdict::Accept) break;
         if (verdict == AttemptVerdict::Repeat) {
             if (Clock::now() >= deadline || attempt == std::numeric_limits<int32_t>::max()) {
+                showCount(false);
                 gameHooks.showTextMessage(NOTICE_GAVE_UP);
                 return;
             }
             continue;
         }
         // No: this level as it is.
+        showCount(false);
         if (!gameHooks.askYesNo(GetText(TEXT_RANGE_MISSED)) || attempt == std::numeric_limits<int32_t>::max()) break;
         deadline = Clock::now() + levelGenerationTimeLimit;
     }
+    showCount(false);
     InstallLevel(spec, draft);
     NewGameId();
 }

@@ -108,4 +108,6 @@ AttemptVerdict JudgeAttempt(const LevelDraft& draft, const LevelSpec& spec);
 // TextId 71 with the bomb count and attempt, at most 127 bytes, never cut
 // inside a character.
 constexpr std::size_t PROGRESS_CAPTION_BYTES = 127;
+// The attempt counter is redrawn at most this often during a generation.
+constexpr uint32_t PROGRESS_REDRAW_MS = 30;
 std::string FormatProgressCaption(const std::string& format, int32_t bombs, int32_t attempt);

@@ -1,10 +1,8 @@
 #include "persist/saved_game.h"
 
+#include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <istream>
 #include <ostream>
-#include <sstream>
 #include <utility>
 
 #include "common/game_folder.h"
@@ -48,7 +46,7 @@ void AppendLine(std::string& out, std::initializer_list<int64_t> values) {
 
 // Reads a header line; false at the end of the input or for a line too long
 // to be ours.
-bool ReadHeaderLine(std::istream& in, std::string& line) {
+bool ReadHeaderLine(TextCursor& in, std::string& line) {
     if (!ReadLine(in, line, MAX_HEADER_LINE_BYTES + 1)) return false;
     return line.size() <= MAX_HEADER_LINE_BYTES;
 }
@@ -56,7 +54,7 @@ bool ReadHeaderLine(std::istream& in, std::string& line) {
 // Every number of a line, and nothing else on it.
 template <std::size_t N>
 bool ParseLineNumbers(const std::string& line, std::array<int32_t, N>& values) {
-    std::istringstream in(line);
+    TextCursor in(line);
     for (int32_t& value : values) {
         if (!ReadInt32(in, value)) return false;
     }
@@ -95,7 +93,7 @@ bool IsConsistentShape(const FieldShape& shape) {
     return shape.cellCount == stride;
 }
 
-bool ReadDimensionLines(std::istream& in, SavedGameHeader& header) {
+bool ReadDimensionLines(TextCursor& in, SavedGameHeader& header) {
     for (int d = 0; d < MAX_DIMS; ++d) {
         const auto i = static_cast<std::size_t>(d);
         if (!ReadInt32(in, header.shape.sizes[i]) || !ReadInt32(in, header.shape.strides[i]) ||
@@ -109,7 +107,7 @@ bool ReadDimensionLines(std::istream& in, SavedGameHeader& header) {
 // The cells in CellIndex order; the older format adds two pixel positions
 // per cell, which the layout recomputes anyway. The arrays grow only with
 // what the file really holds.
-bool ReadCells(std::istream& in, SavedGame& game) {
+bool ReadCells(TextCursor& in, SavedGame& game) {
     const int32_t cellCount = game.header.shape.cellCount;
     game.content.clear();
     game.state.clear();
@@ -128,12 +126,14 @@ bool ReadCells(std::istream& in, SavedGame& game) {
     return ReadNumberToken(in, extra) == TokenResult::End;
 }
 
-// Each cell against the box around it, walked as an odometer.
+// Each cell against the box around it. No box is smaller than two cells
+// along every dimension longer than one, so only a count at least that
+// large needs its own box measured.
 bool CellsAreConsistent(const SavedGame& game) {
     const FieldShape& shape = game.header.shape;
-    CellCoord coord{};
+    int32_t smallestBox = 1;
+    for (int d = 0; d < shape.dimCount; ++d) smallestBox *= std::min(shape.sizes[static_cast<std::size_t>(d)], 2);
     for (std::size_t i = 0; i < game.content.size(); ++i) {
-        if (i > 0) NextCoord(shape, coord);
         const CellContent cellContent = game.content[i];
         const CellState cellState = game.state[i];
         if ((cellState & ~STATE_KNOWN_BITS) != 0) return false;
@@ -146,8 +146,10 @@ bool CellsAreConsistent(const SavedGame& game) {
             continue;
         }
         if (exploded) return false;
-        const int32_t boxCells = BoxCellCount(BoxAround(shape, coord));
-        if (static_cast<int16_t>(cellContent) < 0 || cellContent > boxCells - 1) return false;
+        if (static_cast<int16_t>(cellContent) < 0) return false;
+        if (cellContent > smallestBox - 1 &&
+            cellContent > BoxCellCount(BoxAround(shape, IndexToCoord(shape, static_cast<CellIndex>(i)))) - 1)
+            return false;
     }
     return true;
 }
@@ -163,14 +165,14 @@ void CountFromCells(SavedGame& game) {
     }
 }
 
-bool ParseCurrentFormat(std::istream& in, SavedGame& game) {
+bool ParseCurrentFormat(TextCursor& in, SavedGame& game) {
     SavedGameHeader& header = game.header;
     std::string line;
     // The version numbers are not compared: every file of this format reads
     // the same way.
     if (!ReadHeaderLine(in, line)) return false;
     {
-        std::istringstream version(line);
+        TextCursor version(line);
         int32_t number = 0;
         if (!ReadInt32(version, number) || !ReadInt32(version, number)) return false;
     }
@@ -189,7 +191,7 @@ bool ParseCurrentFormat(std::istream& in, SavedGame& game) {
     return ReadDimensionLines(in, header);
 }
 
-bool ParseOlderFormat(const std::string& firstLine, std::istream& in, SavedGame& game) {
+bool ParseOlderFormat(const std::string& firstLine, TextCursor& in, SavedGame& game) {
     SavedGameHeader& header = game.header;
     game.olderFormat = true;
     std::array<int32_t, 9> values{};
@@ -218,7 +220,7 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
     const FieldShape& shape = header.shape;
     const FieldCounters& counters = header.counters;
     std::string out;
-    out.reserve(256 + static_cast<std::size_t>(shape.cellCount > 0 ? shape.cellCount : 0) * 10);
+    out.reserve(1024);
     out += "VERSION\n";
     AppendLine(out, {FORMAT_MAJOR, FORMAT_MINOR});
     out += header.gameId;
@@ -229,18 +231,30 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
     for (std::size_t d = 0; d < MAX_DIMS; ++d) {
         AppendLine(out, {shape.sizes[d], shape.strides[d], header.blockSize[d]});
     }
-    for (int32_t i = 0; i < shape.cellCount; ++i) {
-        const auto k = static_cast<std::size_t>(i);
+    // The cell lines are nearly all of a file, and one is written after
+    // every move: straight into room for the longest line ("-32768 -32768"),
+    // cut to what was written at the end.
+    constexpr std::size_t LONGEST_CELL_LINE = 14;
+    const std::size_t cells = static_cast<std::size_t>(shape.cellCount > 0 ? shape.cellCount : 0);
+    const std::size_t start = out.size();
+    out.resize(start + cells * LONGEST_CELL_LINE);
+    char* at = out.data() + start;
+    for (std::size_t k = 0; k < cells; ++k) {
         // The per-cell words are written as signed 16-bit numbers: a bomb is -1.
         const int16_t c = k < cellContent.size() ? static_cast<int16_t>(cellContent[k]) : 0;
         const int16_t s = k < cellState.size() ? static_cast<int16_t>(cellState[k]) : 0;
-        AppendLine(out, {c, s});
+        at = std::to_chars(at, at + 6, c).ptr;
+        *at++ = ' ';
+        at = std::to_chars(at, at + 6, s).ptr;
+        *at++ = '\n';
     }
+    out.resize(static_cast<std::size_t>(at - out.data()));
     return out;
 }
 
-bool ParseGame(std::istream& in, SavedGame& game) {
+bool ParseGame(std::string_view text, SavedGame& game) {
     game = SavedGame{};
+    TextCursor in(text);
     std::string firstLine;
     if (!ReadHeaderLine(in, firstLine)) return false;
     // Exactly "VERSION": a blank after it makes the older format.
@@ -299,9 +313,9 @@ void InstallGame(SavedGame&& game) {
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
 
-bool ReadGame(std::istream& in) {
+bool ReadGame(std::string_view text) {
     SavedGame staged;
-    if (!ParseGame(in, staged)) return false;
+    if (!ParseGame(text, staged)) return false;
     InstallGame(std::move(staged));
     return true;
 }
@@ -324,9 +338,11 @@ bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::pat
 enum class GameFileOutcome { Loaded, Missing, Unreadable, Refused };
 
 GameFileOutcome ReadGameFile(const std::filesystem::path& path) {
-    std::ifstream in;
-    switch (OpenForReading(path, in, MAX_SAVED_GAME_BYTES)) {
-    case ReadOutcome::Read: return ReadGame(in) ? GameFileOutcome::Loaded : GameFileOutcome::Refused;
+    // Read whole, then parsed from memory: a call per character of a
+    // stream costs more than the rest of loading together.
+    std::string text;
+    switch (ReadWholeFile(path, text, MAX_SAVED_GAME_BYTES)) {
+    case ReadOutcome::Read: return ReadGame(text) ? GameFileOutcome::Loaded : GameFileOutcome::Refused;
     case ReadOutcome::Missing: return GameFileOutcome::Missing;
     case ReadOutcome::Unreadable: return GameFileOutcome::Unreadable;
     case ReadOutcome::TooLarge: break;

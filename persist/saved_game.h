@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "field/field.h"
@@ -51,7 +52,7 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
 // taken from the cells (the file's own may disagree, and the older format
 // has no explodedCount). False for a file that fails; game is then
 // unspecified.
-bool ParseGame(std::istream& in, SavedGame& game);
+bool ParseGame(std::string_view text, SavedGame& game);
 // The header of the game in play.
 SavedGameHeader CurrentGameHeader();
 // Puts a checked game in play: field, counters, mode, levelId, clock and
@@ -63,7 +64,7 @@ void InstallGame(SavedGame&& game);
 void WriteGame(std::ostream& out);
 // ParseGame, then InstallGame when the file passed. Returns false, leaving
 // the game in play untouched, for a file that fails.
-bool ReadGame(std::istream& in);
+bool ReadGame(std::string_view text);
 
 // Writes the current game to a file the player chose; TextId 73 when that
 // fails. Returns whether the file was written.

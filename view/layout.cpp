@@ -67,11 +67,9 @@ void LayOutBoard(double pixelRatio) {
     boardLayout.device = MeasureBoard(fieldShape, t, g);
 
     const auto& b = boardLayout.device.blockSize;
-    const auto count = static_cast<std::size_t>(fieldShape.cellCount);
-    boardLayout.cellX.assign(count, 0);
-    boardLayout.cellY.assign(count, 0);
-    // Per-dimension pixel steps, so the odometer walk adds instead of
-    // re-summing every level for every cell.
+    const auto& s = fieldShape.sizes;
+    // Per-dimension pixel steps: a cell's position is the origin plus, per
+    // dimension, its coordinate times that dimension's step.
     std::array<int32_t, MAX_DIMS> stepX{}, stepY{};
     stepX[0] = t;
     stepY[1] = t;
@@ -79,18 +77,33 @@ void LayOutBoard(double pixelRatio) {
         stepX[2 * k] = b[2 * k - 2];
         stepY[2 * k + 1] = b[2 * k - 1];
     }
-    CellCoord c{};
-    std::size_t i = 0;
-    do {
-        int32_t x = depth * g, y = depth * g;
-        for (int d = 0; d < 2 * depth && d < MAX_DIMS; ++d) {
-            x += c[d] * stepX[d];
-            y += c[d] * stepY[d];
+    // Dimension by dimension: the cells laid out so far are one block, and
+    // each further coordinate along the next dimension is that block again,
+    // shifted by its step. Every position is written once, in index order.
+    const auto count = static_cast<std::size_t>(std::max(fieldShape.cellCount, 0));
+    boardLayout.cellX.resize(count);
+    boardLayout.cellY.resize(count);
+    if (count > 0) {
+        int32_t* x = boardLayout.cellX.data();
+        int32_t* y = boardLayout.cellY.data();
+        x[0] = depth * g;
+        y[0] = depth * g;
+        std::size_t block = 1;
+        for (int d = 0; d < MAX_DIMS && block < count; ++d) {
+            const auto size = static_cast<std::size_t>(std::max(s[d], 1));
+            for (std::size_t k = 1; k < size && k * block < count; ++k) {
+                const int32_t dx = int32_t(k) * stepX[d], dy = int32_t(k) * stepY[d];
+                const std::size_t n = std::min(block, count - k * block);
+                int32_t* tx = x + k * block;
+                int32_t* ty = y + k * block;
+                for (std::size_t i = 0; i < n; ++i) {
+                    tx[i] = x[i] + dx;
+                    ty[i] = y[i] + dy;
+                }
+            }
+            block *= size;
         }
-        boardLayout.cellX[i] = x;
-        boardLayout.cellY[i] = y;
-        ++i;
-    } while (NextCoord(c) && i < count);
+    }
 
     ComputeFrames();
 }

@@ -227,7 +227,8 @@ uint64_t FrameSignature() {
     const int32_t window[] = {windowWidth, windowHeight, statusTop, screenWidth, screenHeight, scrollX, scrollY};
     h = Mix(h, window);
     const int32_t looks[] = {int32_t(CurrentTileStyle()), int32_t(CurrentTileChoice()), highlightPossibleBombs,
-                             showFrames2D, showFrames4D, showFrames6D, showFrames8D, gameMode, hoveredCell};
+                             showFrames2D, showFrames4D, showFrames6D, showFrames8D, gameMode, hoveredCell,
+                             boardLayout.gap, boardLayout.line, fitLengths.statusHeight};
     h = Mix(h, looks);
     h = Mix(h, fieldShape);
     h = Mix(h, boardLayout.device.blockSize);

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/literal_level.h"
@@ -236,13 +237,11 @@ TEST_F(CreateLevelTest, TwoDEasy) {
         if (content[static_cast<std::size_t>(i)] != 0) continue;
         ForEachInBox(IndexToCoord(i), [](CellIndex k) { EXPECT_NE(state[static_cast<std::size_t>(k)] & STATE_OPENED, 0); });
     }
-    // Hooks: one caption per attempt, then layout and menu checks, in order.
-    const int attempts = hookRecord.Count("showGenerationProgress");
-    ASSERT_GE(attempts, 1);
-    ASSERT_EQ(hookRecord.calls.size(), static_cast<std::size_t>(attempts) + 3);
-    EXPECT_EQ(hookRecord.calls[static_cast<std::size_t>(attempts)], "closeTutorialWindow");
-    EXPECT_EQ(hookRecord.calls[static_cast<std::size_t>(attempts) + 1], "computeLayout");
-    EXPECT_EQ(hookRecord.calls[static_cast<std::size_t>(attempts) + 2], "updateMenuChecks");
+    // Hooks: the final count (the clock stood still, so no redraw at once
+    // before it), then layout and menu checks, in order.
+    EXPECT_EQ(hookRecord.calls, (std::vector<std::string>{"showGenerationProgress", "closeTutorialWindow",
+                                                         "computeLayout", "updateMenuChecks"}));
+    EXPECT_EQ(hookRecord.captionRedrawnAt, std::vector<int64_t>{-1});
 }
 
 TEST_F(CreateLevelTest, EveryBuiltInLevelIsCreated) {
@@ -421,19 +420,49 @@ TEST_F(CreateLevelTest, GivingUpAfterTheTimeLimitKeepsTheLevelInPlay) {
     InstallRecorderHooks();
     levelGenerationTimeLimit = std::chrono::milliseconds(50);
     levelBombPlacement = BombInTheFirstCorner;  // the opening pass solves every attempt
+    gameHooks.tickCount = nullptr;                // the real clock, as the limit's
     CreateLevel(windowCreationLevel);
     ASSERT_EQ(hookRecord.messages.size(), 1u);
-    EXPECT_GT(hookRecord.Count("showGenerationProgress"), 1) << "the attempt counter moves meanwhile";
+    EXPECT_GE(std::count(hookRecord.captionRedrawnAt.begin(), hookRecord.captionRedrawnAt.end(), 0), 1)
+        << "the attempt counter moves meanwhile";
     EXPECT_EQ(hookRecord.Count("closeTutorialWindow"), 0);
     EXPECT_EQ(hookRecord.Count("computeLayout"), 0);
     ExpectSameGame(TakeSnapshot(), before);
+}
+
+// Every attempt takes 7 ms: the bar is redrawn at once at most every 30 ms,
+// each time with the count of the attempt about to run, and the final count
+// is set once the level is certain.
+void SevenMillisecondsAndTheCornerUntilAttemptTwenty(LevelDraft& draft) {
+    hookRecord.tick += 7;
+    ++attemptsSeen;
+    draft.content[attemptsSeen < 20 ? 8 : 4] = CONTENT_BOMB;
+    CountBombs(draft);
+}
+
+TEST_F(CreateLevelTest, AttemptCounterRedrawnAtMostEveryThirtyMilliseconds) {
+    levelBombPlacement = SevenMillisecondsAndTheCornerUntilAttemptTwenty;
+    attemptsSeen = 0;
+    CreateLevel(windowCreationLevel);
+    ASSERT_EQ(attemptsSeen, 20);
+    // Attempt k starts at tick 7 (k - 1): redraws before attempts 6, 11, 16.
+    const std::vector<int64_t> redrawn = {35, 70, 105, -1};
+    EXPECT_EQ(hookRecord.captionRedrawnAt, redrawn);
+    const std::vector<std::string> shown = {FormatProgressCaption(GetText(71), 1, 6),
+                                            FormatProgressCaption(GetText(71), 1, 11),
+                                            FormatProgressCaption(GetText(71), 1, 16),
+                                            FormatProgressCaption(GetText(71), 1, 20)};
+    EXPECT_EQ(hookRecord.captions, shown);
+    EXPECT_EQ(hookRecord.calls.back(), "updateMenuChecks");
 }
 
 TEST_F(CreateLevelTest, CornerBombInThreeByThreeIsGeneratedAgain) {
     levelBombPlacement = BombInTheCornerUntilTheThirdAttempt;
     attemptsSeen = 0;
     CreateLevel(windowCreationLevel);
-    EXPECT_EQ(hookRecord.captions.size(), 3u);
+    EXPECT_EQ(attemptsSeen, 3);
+    ASSERT_FALSE(hookRecord.captions.empty());
+    EXPECT_EQ(hookRecord.captions.back(), FormatProgressCaption(GetText(71), 1, 3));
     EXPECT_EQ(content[4], CONTENT_BOMB);
     EXPECT_EQ(fieldCounters.closedCount, 9);
     EXPECT_EQ(gameMode, MODE_PLAY);

@@ -15,9 +15,10 @@ void InstallRecorderHooks() {
     hookRecord = HookRecord{};
     gameHooks = GameHooks{};
     gameHooks.closeTutorialWindow = [] { hookRecord.calls.push_back("closeTutorialWindow"); };
-    gameHooks.showGenerationProgress = [](const std::string& caption) {
+    gameHooks.showGenerationProgress = [](const std::string& caption, bool redrawNow) {
         hookRecord.calls.push_back("showGenerationProgress");
         hookRecord.captions.push_back(caption);
+        hookRecord.captionRedrawnAt.push_back(redrawNow ? int64_t(hookRecord.tick) : -1);
     };
     gameHooks.askYesNo = [](const std::string& text) {
         hookRecord.calls.push_back("askYesNo");
@@ -27,12 +28,6 @@ void InstallRecorderHooks() {
     };
     gameHooks.computeLayout = [] { hookRecord.calls.push_back("computeLayout"); };
     gameHooks.updateMenuChecks = [] { hookRecord.calls.push_back("updateMenuChecks"); };
-    gameHooks.cellAtPointer = [](int32_t x, int32_t y) {
-        hookRecord.calls.push_back("cellAtPointer");
-        hookRecord.pointerX = x;
-        hookRecord.pointerY = y;
-        return hookRecord.pointerCell;
-    };
     gameHooks.tutorialJudgesMove = [](CellIndex, MoveKind kind, const std::vector<CellState>&) {
         hookRecord.calls.push_back("tutorialJudgesMove");
         hookRecord.tutorialMoves.push_back(kind);

@@ -12,14 +12,13 @@
 struct HookRecord {
     std::vector<std::string> calls;  // hook names in call order
     std::vector<std::string> captions;
+    std::vector<int64_t> captionRedrawnAt;  // the tick of each redraw at once; -1: only set
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::vector<bool> answers;  // askYesNo answers in turn; false once used up
     std::vector<MoveKind> tutorialMoves;
     bool tutorialAllows = true;
-    CellIndex pointerCell = NO_CELL;
-    int pointerX = -1;
-    int pointerY = -1;
+    CellIndex pointerCell = NO_CELL;  // the cell the clicks of a test land on
     uint32_t tick = 0;
 
     int Count(const std::string& name) const;

@@ -2,16 +2,15 @@
 // it accepts is a field the game can walk and writes back to itself.
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "fuzz_check.h"
 #include "persist/saved_game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     SavedGame game;
-    if (!ParseGame(in, game)) return 0;
+    if (!ParseGame(std::string_view(reinterpret_cast<const char*>(data), size), game)) return 0;
 
     const FieldShape& shape = game.header.shape;
     FUZZ_CHECK(shape.dimCount >= 2 && shape.dimCount <= MAX_DIMS);
@@ -22,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(game.header.gameId.size() <= MAX_GAME_ID_BYTES);
 
     SavedGame again;
-    std::istringstream written(FormatGame(game.header, game.content, game.state));
-    FUZZ_CHECK(ParseGame(written, again));
+    FUZZ_CHECK(ParseGame(FormatGame(game.header, game.content, game.state), again));
     FUZZ_CHECK(again.content == game.content);
     FUZZ_CHECK(again.state == game.state);
     FUZZ_CHECK(again.header.shape.sizes == shape.sizes);

@@ -18,7 +18,23 @@ void ParseSteps(const std::string& text) {
 
 }  // namespace
 
-TEST(NumberReader, TokensAndTheirRanges) {
+// Every reader takes a stream or a text in memory; both read alike.
+template <typename Input>
+class NumberReader : public ::testing::Test {};
+
+struct FromStream {
+    std::istringstream in;
+    explicit FromStream(const std::string& text) : in(text) {}
+};
+struct FromMemory {
+    std::string text;
+    TextCursor in;
+    explicit FromMemory(const std::string& t) : text(t), in(text) {}
+};
+using Inputs = ::testing::Types<FromStream, FromMemory>;
+TYPED_TEST_SUITE(NumberReader, Inputs);
+
+TYPED_TEST(NumberReader, TokensAndTheirRanges) {
     struct Case {
         const char* text;
         TokenResult result;
@@ -41,37 +57,43 @@ TEST(NumberReader, TokensAndTheirRanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::istringstream in(c.text);
+        TypeParam input(c.text);
         int64_t value = 0;
-        EXPECT_EQ(ReadNumberToken(in, value), c.result);
+        EXPECT_EQ(ReadNumberToken(input.in, value), c.result);
         if (c.result == TokenResult::Number) {
             EXPECT_EQ(value, c.value);
         }
     }
-    std::istringstream longToken(std::string(41, '1'));
+    TypeParam longToken(std::string(41, '1'));
     int64_t value = 0;
-    EXPECT_EQ(ReadNumberToken(longToken, value), TokenResult::NotNumber);
+    EXPECT_EQ(ReadNumberToken(longToken.in, value), TokenResult::NotNumber);
 
-    std::istringstream sixteen("32767 -32768 32768 -32769");
+    TypeParam sixteen("32767 -32768 32768 -32769 12\n-3");
     int16_t small = 0;
-    EXPECT_TRUE(ReadInt16(sixteen, small));
+    EXPECT_TRUE(ReadInt16(sixteen.in, small));
     EXPECT_EQ(small, 32767);
-    EXPECT_TRUE(ReadInt16(sixteen, small));
+    EXPECT_TRUE(ReadInt16(sixteen.in, small));
     EXPECT_EQ(small, -32768);
-    EXPECT_FALSE(ReadInt16(sixteen, small));
-    EXPECT_FALSE(ReadInt16(sixteen, small));
+    EXPECT_FALSE(ReadInt16(sixteen.in, small));
+    EXPECT_FALSE(ReadInt16(sixteen.in, small));
+    int32_t wide = 0;
+    EXPECT_TRUE(ReadInt32(sixteen.in, wide));
+    EXPECT_EQ(wide, 12);
+    EXPECT_TRUE(ReadInt32(sixteen.in, wide));
+    EXPECT_EQ(wide, -3);
+    EXPECT_EQ(ReadNumberToken(sixteen.in, value), TokenResult::End);
 }
 
-TEST(NumberReader, LinesLoseTheirLineEnd) {
-    std::istringstream in("one\r\ntwo\nthree");
+TYPED_TEST(NumberReader, LinesLoseTheirLineEnd) {
+    TypeParam input("one\r\ntwo\nthree 4");
     std::string line;
-    ASSERT_TRUE(ReadLine(in, line, 100));
+    ASSERT_TRUE(ReadLine(input.in, line, 100));
     EXPECT_EQ(line, "one");
-    ASSERT_TRUE(ReadLine(in, line, 100));
+    ASSERT_TRUE(ReadLine(input.in, line, 100));
     EXPECT_EQ(line, "two");
-    ASSERT_TRUE(ReadLine(in, line, 2));
+    ASSERT_TRUE(ReadLine(input.in, line, 2));
     EXPECT_EQ(line, "th");
-    EXPECT_FALSE(ReadLine(in, line, 100));
+    EXPECT_FALSE(ReadLine(input.in, line, 100));
 }
 
 TEST(TutorialSteps, TheShippedTableHasALinePerStep) {

@@ -48,10 +48,7 @@ void MakeOtherGame() {
     gameId = "other";
 }
 
-bool ReadText(const std::string& text) {
-    std::istringstream in(text);
-    return ReadGame(in);
-}
+bool ReadText(const std::string& text) { return ReadGame(text); }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -392,6 +389,22 @@ TEST_F(SavedGameTest, TheValidFixtureLoads) {
     EXPECT_EQ(state[2], STATE_OPENED);
 }
 
+// A count is checked against its own box: the centre of a 3 x 3 field may
+// show 8, never 9, while a corner could not show 8.
+TEST_F(SavedGameTest, EachCountFitsItsOwnBox) {
+    auto file = [](const char* centre, const char* corner) {
+        std::string text = "VERSION\n1 15\nid\n0 -1 0 9 0 0 2 7 0 0 8\n3 1 0\n3 3 0\n";
+        for (int d = 2; d < MAX_DIMS; ++d) text += "1 9 0\n";
+        for (int i = 0; i < 9; ++i) text += i == 4 ? std::string(centre) + "\n" : i == 0 ? std::string(corner) + "\n" : "-1 0\n";
+        return text;
+    };
+    SavedGame game;
+    EXPECT_TRUE(ParseGame(file("8 1", "-1 0"), game));
+    EXPECT_TRUE(ParseGame(file("8 1", "3 0"), game));
+    EXPECT_FALSE(ParseGame(file("9 1", "-1 0"), game));
+    EXPECT_FALSE(ParseGame(file("8 1", "4 0"), game));
+}
+
 TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
     for (const BrokenCase& c : brokenCases) {
         SCOPED_TRACE(c.name);
@@ -447,8 +460,7 @@ TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {
     // At the cap the header passes, but the single cell that follows does not
     // make a field: refused once the cells run out.
     SavedGame staged;
-    std::istringstream in(HugeHeader(1024, 1024));
-    EXPECT_FALSE(ParseGame(in, staged));
+    EXPECT_FALSE(ParseGame(HugeHeader(1024, 1024), staged));
     EXPECT_LE(staged.content.capacity(), 16u);
 }
 
@@ -458,9 +470,8 @@ TEST_F(SavedGameTest, EveryFuzzSeedIsAGoodGame) {
     int seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KALVENTIS_FUZZ_CORPUS_DIR "/saved_game")) {
         SCOPED_TRACE(entry.path().filename().string());
-        std::istringstream in(ReadWholeFile(entry.path()));
         SavedGame game;
-        EXPECT_TRUE(ParseGame(in, game));
+        EXPECT_TRUE(ParseGame(ReadWholeFile(entry.path()), game));
         ++seeds;
     }
     EXPECT_GE(seeds, 5);

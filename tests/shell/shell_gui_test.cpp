@@ -820,6 +820,17 @@ void CountingEdgeScroll() {
     realEdgeScroll();
 }
 
+// Calls then once the ticker has counted more than `above` steps (bounded:
+// a missing step fails the test instead of hanging it).
+void WhenTickerStepped(int above, std::function<void()> then, int tries = 300) {
+    if (tickerSteps.load() > above || tries == 0) {
+        EXPECT_GT(tickerSteps.load(), above);
+        then();
+        return;
+    }
+    Later(10, [above, then = std::move(then), tries] { WhenTickerStepped(above, then, tries - 1); });
+}
+
 // Help > About with real clicks: while the dialog is open the ticker makes
 // no step; once it is closed the steps go on.
 TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
@@ -830,8 +841,9 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
         realEdgeScroll = tickerCallbacks.edgeScroll;
         tickerCallbacks.edgeScroll = CountingEdgeScroll;
     });
-    Later(200, [&] {
-        EXPECT_GT(tickerSteps.load(), 0);
+    // Under a slow build the start may outlast any fixed wait: the first
+    // counted step is waited for.
+    Later(0, [&] { WhenTickerStepped(0, [&] {
         stage = "opening About";
         WhenModal([&](QWidget* about) {
             stage = "About open";
@@ -847,20 +859,11 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
         ClickMenuItem(2, GetText(64));
         stage = "About closed";
         atClose = tickerSteps.load();
-        auto waitForStep = std::make_shared<std::function<void(int)>>();
-        // The pending timer owns the next try; the function knows itself
-        // only weakly, so it is freed once the last try has run.
-        *waitForStep = [&, self = std::weak_ptr(waitForStep)](int tries) {
-            if (tickerSteps.load() > atClose || tries == 0) {
-                EXPECT_GT(tickerSteps.load(), atClose);
-                stage = "ending";
-                PressEscape();
-                return;
-            }
-            Later(10, [next = self.lock(), tries] { (*next)(tries - 1); });
-        };
-        (*waitForStep)(300);
-    });
+        WhenTickerStepped(atClose, [] {
+            stage = "ending";
+            PressEscape();
+        });
+    }); });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
     EXPECT_GE(atOpen, 0);
     EXPECT_EQ(whileOpen, atOpen);
@@ -890,7 +893,8 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
         realEdgeScroll = tickerCallbacks.edgeScroll;
         tickerCallbacks.edgeScroll = CountingEdgeScroll;
     });
-    Later(300, [&] {
+    // Idle from a little after the first step on: the start is over.
+    Later(0, [&] { WhenTickerStepped(0, [&] { Later(150, [&] {
         idleSteps = tickerSteps.load();
         idlePaints = counter.paints.load();
         Later(10 * int(TICK_PERIOD), [&] {
@@ -911,7 +915,7 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
                 PressEscape();
             });
         });
-    });
+    }); }); });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
     EXPECT_GT(idleSteps, 3);
     EXPECT_EQ(idlePaints, 0);

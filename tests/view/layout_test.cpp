@@ -15,6 +15,21 @@ CellIndex Cell(std::vector<int32_t> coord) {
     return CoordToIndex(c);
 }
 
+// 2 to 10 dimensions of at most 20,000 cells, longer sides in fewer
+// dimensions.
+std::vector<int32_t> RandomShape(std::mt19937& rng) {
+    const int dims = 2 + int(rng() % 9);
+    std::vector<int32_t> sizes;
+    int64_t cells = 1;
+    for (int d = 0; d < dims; ++d) {
+        int32_t s = 1 + int32_t(rng() % (dims <= 3 ? 12 : dims <= 6 ? 5 : 3));
+        if (cells * s > 20000) s = 1;
+        sizes.push_back(s);
+        cells *= s;
+    }
+    return sizes;
+}
+
 // The positions as the layout rules state them, cell by cell.
 std::pair<int64_t, int64_t> LiteralOrigin(CellIndex i) {
     const CellCoord c = IndexToCoord(i);
@@ -86,6 +101,21 @@ TEST(Layout, TenDimensionsAtThirtyTwoPixels) {
         const auto [x, y] = LiteralOrigin(i);
         ASSERT_EQ(boardLayout.cellX[size_t(i)], x);
         ASSERT_EQ(boardLayout.cellY[size_t(i)], y);
+    }
+}
+
+// The layout is built dimension by dimension; every position must still be
+// the one the rules give cell by cell, on any shape, after any earlier one.
+TEST(Layout, PositionsOfRandomShapesAreTheLiteralOnes) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round) {
+        InstallShape(RandomShape(rng), TileSizeChoice(rng() % 7));
+        ASSERT_EQ(boardLayout.cellX.size(), size_t(fieldShape.cellCount));
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const auto [x, y] = LiteralOrigin(i);
+            ASSERT_EQ(boardLayout.cellX[size_t(i)], x) << "round " << round << " cell " << i;
+            ASSERT_EQ(boardLayout.cellY[size_t(i)], y) << "round " << round << " cell " << i;
+        }
     }
 }
 
@@ -193,15 +223,8 @@ TEST(Layout, VisibleFrameSpansOfEveryTable) {
 TEST(Layout, HitTestOnRandomShapes) {
     std::mt19937 rng(20261219);
     for (int round = 0; round < 120; ++round) {
-        const int dims = 2 + int(rng() % 9);
-        std::vector<int32_t> sizes;
-        int64_t cells = 1;
-        for (int d = 0; d < dims; ++d) {
-            int32_t s = 1 + int32_t(rng() % (dims <= 3 ? 12 : dims <= 6 ? 5 : 3));
-            if (cells * s > 20000) s = 1;
-            sizes.push_back(s);
-            cells *= s;
-        }
+        const std::vector<int32_t> sizes = RandomShape(rng);
+        const int dims = int(sizes.size());
         InstallShape(sizes, TileSizeChoice(rng() % 7));
         const int32_t t = CurrentTileSize(), g = CurrentTileGap();
         SCOPED_TRACE(::testing::Message() << "round " << round << " dims " << dims << " tile " << t);
