@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -590,13 +592,26 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
 
         auto saveAs = [](const char* name) {
             WhenModal([name](QWidget* dialog) {
+                stage = name;
                 auto* file = qobject_cast<QFileDialog*>(dialog);
                 ASSERT_NE(file, nullptr);
                 EXPECT_EQ(fs::path(file->directory().absolutePath().toStdString()), PlayerFolder().parent_path());
+                // The name last chosen is put into the line once the folder
+                // has been read, which on a loaded machine can come after
+                // anything typed there: the folder first, then the name.
+                auto* model = dialog->findChild<QFileSystemModel*>();
+                ASSERT_NE(model, nullptr);
+                const QModelIndex shown = model->index(file->directory().absolutePath());
+                QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(shown) > 0, 10000);
+                QTest::qWait(20);
                 QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
                 ASSERT_NE(edit, nullptr);
                 edit->setText(name);
-                QTest::keyClick(edit, Qt::Key_Return);
+                // The dialog's own Save or Open button.
+                auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+                ASSERT_NE(buttons, nullptr);
+                for (QAbstractButton* button : buttons->buttons())
+                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
             });
         };
         saveAs("keys");
