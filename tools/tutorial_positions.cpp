@@ -24,6 +24,7 @@
 #include "field/moves.h"
 #include "field/sure_moves.h"
 #include "persist/saved_game.h"
+#include "persist/settings.h"
 #include "persist/tutorial_steps.h"
 #include "view/layout.h"
 
@@ -1050,6 +1051,8 @@ std::string DrawField() {
 }
 
 TutorialFiles BuildTutorialFiles() {
+    // The positions are laid out with the options of a fresh game.
+    SetDefaultOptions();
     files = {};
     table.clear();
     const GameHooks saved = gameHooks;
