@@ -118,6 +118,21 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     EXPECT_EQ(GetText(TEXT_HALL_OF_FAME), german[95]);
 }
 
+// What a killed save left behind goes at the next start, in the player's
+// folder and its config/; a running copy's own and other files stay.
+TEST_F(StartupTest, LeftoversOfKilledSavesGoAtStartUp) {
+    const std::filesystem::path player = dataHome / "kalventis";
+    const std::string dead = ".new2147483000";
+    WriteWholeFile(player / ("autosave.sav" + dead), std::string(535, 'x'));
+    WriteWholeFile(player / "config" / ("highscore.cfg" + dead), std::string(535, 'x'));
+    WriteWholeFile(player / "notes.txt.new2147483000", "player's own");
+    RunStartup();
+    EXPECT_FALSE(std::filesystem::exists(player / ("autosave.sav" + dead)));
+    EXPECT_FALSE(std::filesystem::exists(player / "config" / ("highscore.cfg" + dead)));
+    EXPECT_TRUE(std::filesystem::exists(player / "notes.txt.new2147483000"));
+    EXPECT_TRUE(OwnsPlayerFolder());
+}
+
 TEST_F(StartupTest, NoTextsAtAllEndInABoxAndCodeOne) {
     RunStartup();
     ASSERT_NE(endWithoutTexts, nullptr);
