@@ -70,7 +70,6 @@ CellIndex chordCell = NO_CELL;
 
 void InstallMoveHooks() {
     gameHooks = GameHooks{};
-    gameHooks.cellAtPointer = [](int32_t, int32_t) { return chordCell; };
     // The record goes to a game folder of its own, as in play.
     static const std::filesystem::path folder = [] {
         std::filesystem::path path = std::filesystem::temp_directory_path() / "kalventis_level_bench";
@@ -124,10 +123,10 @@ void ChordOnTenDimensions(benchmark::State& run) {
         fieldCounters = counters;
         gameMode = MODE_PLAY;
         run.ResumeTiming();
-        LeftButtonDown(0, 0);
-        RightButtonDown(0, 0);
-        LeftButtonUp(0, 0);  // the chord, then the game record save
-        RightButtonUp(0, 0);
+        LeftButtonDown();
+        RightButtonDown();
+        LeftButtonUp(chordCell);  // the chord, then the game record save
+        RightButtonUp(chordCell);
         opened = counters.closedCount - fieldCounters.closedCount;
     }
     run.counters["opened"] = static_cast<double>(opened);

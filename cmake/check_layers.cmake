@@ -1,6 +1,6 @@
 # The layer_stack test: fails when a source file includes, or a layer
 # library links, anything above its own layer, or when a file above
-# platform/ includes a toolkit or system window header.
+# platform/ includes a toolkit or operating-system header.
 #   cmake -DSOURCE_DIR=<root> -DLINKS=<build>/layer_links.txt -P check_layers.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/layer_table.cmake)
@@ -25,8 +25,12 @@ foreach(layer ${KALVENTIS_LAYERS})
         if(folder STREQUAL "platform" AND rest MATCHES "/" AND NOT source MATCHES "^platform/")
           list(APPEND faults "${source}: only platform/ itself sees a backend: ${line}")
         endif()
-      elseif(NOT layer STREQUAL "platform" AND line MATCHES "#[ \t]*include[ \t]*<(Q[A-Za-z]*|Qt[A-Za-z]*/.*|windows\\.h)>")
-        list(APPEND faults "${source}: a toolkit header above platform/: ${line}")
+      elseif(NOT layer STREQUAL "platform" AND line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
+        # The toolkit's headers and the operating system's own belong to
+        # platform/; the layers above it use standard C++ alone.
+        if(CMAKE_MATCH_1 MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|X11/.*|sys/.*|win[a-z0-9]*\\.h|windows\\.h|(unistd|fcntl|pthread|dirent|dlfcn|poll|termios|spawn)\\.h)$")
+          list(APPEND faults "${source}: a toolkit or system header above platform/: ${line}")
+        endif()
       endif()
     endforeach()
   endforeach()

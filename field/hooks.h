@@ -23,9 +23,6 @@ struct GameHooks {
     void (*updateMenuChecks)() = [] {};
 
     // Moves and their end.
-    // Stores the pointer position of a button message and returns the cell
-    // under it (the hit test with the scroll offsets applied), or NO_CELL.
-    CellIndex (*cellAtPointer)(int32_t clientX, int32_t clientY) = [](int32_t, int32_t) { return NO_CELL; };
     // Tutorial mode: the move has been made on the board, before holds the
     // cell states it had. False refuses it, and the board is put back.
     bool (*tutorialJudgesMove)(CellIndex cell, MoveKind kind, const std::vector<CellState>& before) =

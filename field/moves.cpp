@@ -109,20 +109,18 @@ void ApplyMove(CellIndex i, MoveKind kind) {
     }
 }
 
-void LeftButtonDown(int32_t, int32_t) {
+void LeftButtonDown() {
     leftHeld = true;
     bothPressed = bothPressed || rightHeld;
 }
-void RightButtonDown(int32_t, int32_t) {
+void RightButtonDown() {
     rightHeld = true;
     bothPressed = bothPressed || leftHeld;
 }
-void MiddleButtonDown(int32_t, int32_t) {}
+void MiddleButtonDown() {}
 
-void LeftButtonUp(int32_t x, int32_t y) {
+void LeftButtonUp(CellIndex i) {
     leftHeld = false;
-    // The hook stores the pointer position as well, so it runs in every mode.
-    const CellIndex i = gameHooks.cellAtPointer(x, y);
     const bool chordTail = EndPress();
     if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return;
     const CellState s = StateOf(i);
@@ -136,9 +134,8 @@ void LeftButtonUp(int32_t x, int32_t y) {
     MakeMove(i, kind);
 }
 
-bool RightButtonUp(int32_t x, int32_t y) {
+bool RightButtonUp(CellIndex i) {
     rightHeld = false;
-    const CellIndex i = gameHooks.cellAtPointer(x, y);
     const bool chordTail = EndPress();
     if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return true;
     MoveKind kind = MoveKind::Mark;
@@ -149,8 +146,7 @@ bool RightButtonUp(int32_t x, int32_t y) {
     return MakeMove(i, kind);
 }
 
-void MiddleButtonUp(int32_t x, int32_t y) {
-    const CellIndex i = gameHooks.cellAtPointer(x, y);
+void MiddleButtonUp(CellIndex i) {
     if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return;
     if ((StateOf(i) & STATE_OPENED) == 0 || SignedContent(i) <= 0) return;
     MakeMove(i, MoveKind::Chord);

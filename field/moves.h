@@ -31,15 +31,16 @@ void OpenAround(CellIndex index);
 // The move's change to the board alone, without a save or the win test.
 void ApplyMove(CellIndex index, MoveKind kind);
 
-// Button handlers, with the pointer position of the message in client pixels.
-// RightButtonUp returns false when the message is to go on to default
-// processing (a right click the tutorial refused); the others always handle.
-void LeftButtonDown(int32_t x, int32_t y);
-void LeftButtonUp(int32_t x, int32_t y);
-void RightButtonDown(int32_t x, int32_t y);
-bool RightButtonUp(int32_t x, int32_t y);
-void MiddleButtonDown(int32_t x, int32_t y);
+// Button handlers. A release comes with the cell under the pointer, which
+// the shell has found (NO_CELL beside the board). RightButtonUp returns false
+// when the message is to go on to default processing (a right click the
+// tutorial refused); the others always handle.
+void LeftButtonDown();
+void LeftButtonUp(CellIndex cell);
+void RightButtonDown();
+bool RightButtonUp(CellIndex cell);
+void MiddleButtonDown();
 // A middle click chords on an open number, as left and right together do.
-void MiddleButtonUp(int32_t x, int32_t y);
+void MiddleButtonUp(CellIndex cell);
 // Editor keys "l", "m", "r", "z" on the hovered cell, in editor mode only.
 void EditorCharacter(char32_t ch, CellIndex hovered);

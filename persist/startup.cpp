@@ -36,15 +36,7 @@ std::filesystem::path (*findProgramFolder)() = ExecutableFolder;
 void SetStartValues() {
     // Placeholders until the first level exists; the cell arrays stay empty.
     fieldShape = FieldShape{};
-    fieldShape.dimCount = 2;
-    fieldShape.sizes.fill(1);
-    fieldShape.strides.fill(1);
-    fieldShape.cellCount = 800;
     fieldCounters = FieldCounters{};
-    fieldCounters.bombCount = 10;
-    fieldCounters.closedCount = 800;
-    fieldCounters.flagCount = 0;
-    fieldCounters.explodedCount = 0;
     content.clear();
     state.clear();
     levelId = -1;
@@ -65,11 +57,7 @@ void SetStartValues() {
     mouseX = 100;
     mouseY = 100;
 
-    highlightPossibleBombs = true;
-    showFrames2D = true;
-    showFrames4D = true;
-    showFrames6D = true;
-    showFrames8D = true;
+    SetDefaultOptions();
 }
 
 bool OwnsPlayerFolder() { return ownsPlayerFolder; }

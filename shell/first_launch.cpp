@@ -6,13 +6,12 @@
 
 namespace {
 
-// Fixed captions: the player has not chosen a language yet, so each names
-// itself as well.
+// The player has not chosen a language yet, so each button names itself.
 const DialogControl languageButtons[] = {
-    {FIRST_LANGUAGE_BUTTON + 0, ControlKind::PushButton, 10, 8, 100, 14, "English"},
-    {FIRST_LANGUAGE_BUTTON + 1, ControlKind::PushButton, 10, 26, 100, 14, "Russian (Русский)"},
-    {FIRST_LANGUAGE_BUTTON + 2, ControlKind::PushButton, 10, 44, 100, 14, "German (Deutsch)"},
-    {FIRST_LANGUAGE_BUTTON + 3, ControlKind::PushButton, 10, 62, 100, 14, "French (Français)"},
+    {FIRST_LANGUAGE_BUTTON + 0, ControlKind::PushButton, 10, 8, 100, 14, languageCaptions[0]},
+    {FIRST_LANGUAGE_BUTTON + 1, ControlKind::PushButton, 10, 26, 100, 14, languageCaptions[1]},
+    {FIRST_LANGUAGE_BUTTON + 2, ControlKind::PushButton, 10, 44, 100, 14, languageCaptions[2]},
+    {FIRST_LANGUAGE_BUTTON + 3, ControlKind::PushButton, 10, 62, 100, 14, languageCaptions[3]},
 };
 
 }  // namespace

@@ -202,23 +202,26 @@ void HandleMouseMove(int32_t x, int32_t y) {
     }
 }
 
-void HandleButtonDown(MouseButton button, int32_t x, int32_t y) {
+// A press only notes the button; the release is aimed at a cell.
+void HandleButtonDown(MouseButton button, int32_t, int32_t) {
     if (shutdownDone) return;
     switch (button) {
-    case MouseButton::Left: LeftButtonDown(x, y); break;
-    case MouseButton::Right: RightButtonDown(x, y); break;
-    case MouseButton::Middle: MiddleButtonDown(x, y); break;
+    case MouseButton::Left: LeftButtonDown(); break;
+    case MouseButton::Right: RightButtonDown(); break;
+    case MouseButton::Middle: MiddleButtonDown(); break;
     }
 }
 
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     if (shutdownDone) return;
     switch (button) {
-    case MouseButton::Left: LeftButtonUp(x, y); break;
+    // The release stores the pointer position in every mode, then the rules
+    // get the cell under it.
+    case MouseButton::Left: LeftButtonUp(CellAtPointer(x, y)); break;
     // A right click the tutorial refused has shown its message; the window
     // has no default handling of its own to pass it on to.
-    case MouseButton::Right: (void)RightButtonUp(x, y); break;
-    case MouseButton::Middle: MiddleButtonUp(x, y); break;
+    case MouseButton::Right: (void)RightButtonUp(CellAtPointer(x, y)); break;
+    case MouseButton::Middle: MiddleButtonUp(CellAtPointer(x, y)); break;
     }
 }
 
@@ -292,7 +295,6 @@ void FillGameHooks() {
     gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(TEXT_PROGRAM_NAME), text); };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    gameHooks.cellAtPointer = CellAtPointer;
     gameHooks.saveGameRecord = SaveGameRecord;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = ShowTextMessage;

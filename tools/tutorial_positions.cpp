@@ -24,6 +24,7 @@
 #include "field/moves.h"
 #include "field/sure_moves.h"
 #include "persist/saved_game.h"
+#include "persist/settings.h"
 #include "persist/tutorial_steps.h"
 #include "view/layout.h"
 
@@ -34,6 +35,11 @@ using Coord = std::vector<int32_t>;
 int currentStep = 0;
 std::vector<Coord> bombLayout;
 CellIndex target = NO_CELL;
+// The cell a release lands on, hovered as under a real pointer.
+CellIndex AimAtTarget() {
+    hoveredCell = target;
+    return target;
+}
 std::string lastMessage;
 
 struct StepEntry {
@@ -324,7 +330,7 @@ void OpenBoxOfLonelyCell(Where&& where, const char* what) {
         for (CellIndex i : box) {
             if (i == bombs[0] || (state[std::size_t(i)] & STATE_OPENED) != 0) continue;
             target = i;
-            LeftButtonUp(0, 0);
+            LeftButtonUp(AimAtTarget());
         }
         return;
     }
@@ -341,7 +347,7 @@ void FlagSureBombs() {
         if (a.closed.empty() || Needed(c) != int32_t(a.closed.size())) continue;
         for (CellIndex j : a.closed) {
             target = j;
-            RightButtonUp(0, 0);
+            RightButtonUp(AimAtTarget());
         }
         return;
     }
@@ -364,10 +370,10 @@ void Snapshot() {
 
 void Press(CellIndex cell, bool left, bool right) {
     target = cell;
-    if (left) LeftButtonDown(0, 0);
-    if (right) RightButtonDown(0, 0);
-    if (left) LeftButtonUp(0, 0);
-    if (right) RightButtonUp(0, 0);
+    if (left) LeftButtonDown();
+    if (right) RightButtonDown();
+    if (left) LeftButtonUp(AimAtTarget());
+    if (right) RightButtonUp(AimAtTarget());
 }
 
 // The player does what the step asks: the single clicks (a mark clicked on
@@ -586,8 +592,8 @@ void BasicTutorial() {
         const Around a = AroundOf(n);
         const CellIndex safe = content[std::size_t(a.closed[0])] == CONTENT_BOMB ? a.closed[1] : a.closed[0];
         target = safe;
-        RightButtonDown(0, 0);
-        RightButtonUp(0, 0);
+        RightButtonDown();
+        RightButtonUp(AimAtTarget());
         explosionShown = true;
         ChordTask(n, true);
     });
@@ -1045,14 +1051,12 @@ std::string DrawField() {
 }
 
 TutorialFiles BuildTutorialFiles() {
+    // The positions are laid out with the options of a fresh game.
+    SetDefaultOptions();
     files = {};
     table.clear();
     const GameHooks saved = gameHooks;
     const BombPlacement savedPlacement = levelBombPlacement;
-    gameHooks.cellAtPointer = [](int32_t, int32_t) {
-        hoveredCell = target;
-        return target;
-    };
     gameHooks.showTextMessage = [](const std::string& text) { lastMessage = text; };
     gameHooks.computeLayout = ComputeLayout;
     levelBombPlacement = PlaceFixedBombs;

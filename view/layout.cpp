@@ -4,7 +4,8 @@
 
 #include "view/window_fit.h"
 
-std::array<TileSizeChoice, 11> tileChoiceByDims{0, 4, 4, 4, 4, 3, 3, 2, 2, 1, 1};
+// Defaults from the stored-options table, applied at start-up.
+std::array<TileSizeChoice, 11> tileChoiceByDims{};
 TileSizeChoice tutorialTileChoice = NO_TILE_OVERRIDE;
 BoardLayout boardLayout;
 CellIndex hoveredCell = NO_CELL;

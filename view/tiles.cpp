@@ -3,7 +3,7 @@
 #include <cstring>
 
 
-TileStyle tileStyle = 1;
+TileStyle tileStyle = 0;  // its default lives in the stored-options table
 const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo{{
     {"HANDWRITING", 0xFFFFFFFF, 0xFFC0C0C0, 0xFF1F3FBF, 0xFF1F3FBF},   // a blue felt pen
     {"LIGHTGRAY", 0xFF808080, 0xFF404040, 0xFF000000, 0xFF000000},

@@ -5,9 +5,11 @@ int32_t mouseY = 100;
 bool pointerInClientArea = true;
 bool menuBarDirty = false;
 
-bool highlightPossibleBombs = true;
-bool showFrames2D = true;
-bool showFrames4D = true;
-bool showFrames6D = true;
-bool showFrames8D = true;
+// The view options: their defaults live in the stored-options table, which
+// start-up applies (persist/settings.cpp).
+bool highlightPossibleBombs = false;
+bool showFrames2D = false;
+bool showFrames4D = false;
+bool showFrames6D = false;
+bool showFrames8D = false;
 bool statusShownInTutorial = false;

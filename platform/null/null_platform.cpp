@@ -174,6 +174,7 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProc proc) {
     nullPlatform.lastDialog = handle;
     endedDialog = 0;
     proc(handle, DialogEvent::Init, 0);
+    if (nullPlatform.answerModalDialog != nullptr && endedDialog != handle) nullPlatform.answerModalDialog(handle, proc);
     return endedDialog == handle ? endedResult : nullPlatform.modalDialogResult;
 }
 

@@ -23,7 +23,11 @@ struct NullPlatform {
     SystemMetrics metrics;
     // The file a save or open dialog chooses; empty: the dialog is cancelled.
     std::filesystem::path chosenFile;
-    // What RunModalDialog returns; the dialog procedure is called with Init.
+    // Plays the player's part in a modal dialog, called after its procedure
+    // has had Init (typing with SetDialogItemText, pressing with the
+    // procedure). Without it, or when it ends nothing, RunModalDialog returns
+    // modalDialogResult.
+    void (*answerModalDialog)(DialogHandle dialog, DialogProc proc) = nullptr;
     int modalDialogResult = DIALOG_CANCEL;
     // Bitmaps by resource name; a name not here does not load.
     std::map<std::string, PixelImage> bitmaps;

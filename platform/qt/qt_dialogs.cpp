@@ -16,6 +16,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -121,9 +122,12 @@ public:
         auto* label = findChild<QLabel*>("qt_msgbox_label");
         if (!label) return;
         if (!text.contains('\t')) {
-            const QFontMetrics metrics(label->font());
-            int longest = 0;
-            for (const QString& line : text.split('\n')) longest = std::max(longest, metrics.horizontalAdvance(line));
+            // The exact width, rounded up: a line a fraction of a pixel wider
+            // than its rounded width would lose its last word.
+            const QFontMetricsF metrics(label->font());
+            qreal exact = 0;
+            for (const QString& line : text.split('\n')) exact = std::max(exact, metrics.horizontalAdvance(line));
+            const int longest = int(std::ceil(exact));
             // Never beyond the width at which the box would break words
             // (its own rule), less the box's margins.
             const int screen = AvailableScreen().width();

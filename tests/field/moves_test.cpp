@@ -27,33 +27,33 @@ protected:
     }
     static void LeftClick(CellIndex i) {
         hookRecord.pointerCell = i;
-        LeftButtonDown(1, 2);
-        LeftButtonUp(1, 2);
+        LeftButtonDown();
+        LeftButtonUp(hookRecord.pointerCell);
     }
     static bool RightClick(CellIndex i) {
         hookRecord.pointerCell = i;
-        RightButtonDown(3, 4);
-        return RightButtonUp(3, 4);
+        RightButtonDown();
+        return RightButtonUp(hookRecord.pointerCell);
     }
     // Press left, press right, then release both over the cell.
     static void Chord(CellIndex i, bool leftFirst) {
         hookRecord.pointerCell = i;
-        LeftButtonDown(0, 0);
-        RightButtonDown(0, 0);
+        LeftButtonDown();
+        RightButtonDown();
         if (leftFirst) {
-            LeftButtonUp(0, 0);
-            RightButtonUp(0, 0);
+            LeftButtonUp(hookRecord.pointerCell);
+            RightButtonUp(hookRecord.pointerCell);
         } else {
-            RightButtonUp(0, 0);
-            LeftButtonUp(0, 0);
+            RightButtonUp(hookRecord.pointerCell);
+            LeftButtonUp(hookRecord.pointerCell);
         }
     }
     static void ChordReleasingLeftFirst(CellIndex i) { Chord(i, true); }
     static void ChordReleasingRightFirst(CellIndex i) { Chord(i, false); }
     static void MiddleClick(CellIndex i) {
         hookRecord.pointerCell = i;
-        MiddleButtonDown(5, 6);
-        MiddleButtonUp(5, 6);
+        MiddleButtonDown();
+        MiddleButtonUp(hookRecord.pointerCell);
     }
     // Every way to chord: both buttons, either released first, or the middle one.
     struct ChordWay {
@@ -95,8 +95,6 @@ TEST_F(MovesTest, LeftClickOnABombExplodesItAndPlayGoesOn) {
     EXPECT_EQ(gameMode, MODE_PLAY);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
     EXPECT_EQ(hookRecord.Count("showTextMessage"), 0);
-    EXPECT_EQ(hookRecord.pointerX, 1);
-    EXPECT_EQ(hookRecord.pointerY, 2);
 }
 
 TEST_F(MovesTest, LeftClickIgnoresMarkedCellsAndClicksBesideTheBoard) {
@@ -137,16 +135,16 @@ TEST_F(MovesTest, ChordWithMatchingFlagsOpensTheRestIncludingQuestionMarks) {
     Mark(B2, STATE_FLAG);
     Mark(4, STATE_QUESTION);
     hookRecord.pointerCell = TWO;
-    LeftButtonDown(0, 0);
-    RightButtonDown(0, 0);
-    LeftButtonUp(0, 0);
+    LeftButtonDown();
+    RightButtonDown();
+    LeftButtonUp(hookRecord.pointerCell);
     for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
     EXPECT_EQ(S(B1), STATE_FLAG);
     EXPECT_EQ(fieldCounters.explodedCount, 0);
     EXPECT_EQ(fieldCounters.closedCount, 8);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
     const auto before = state;
-    RightButtonUp(0, 0);  // left is up: nothing more
+    RightButtonUp(hookRecord.pointerCell);  // left is up: nothing more
     EXPECT_EQ(state, before);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
 }
@@ -161,7 +159,6 @@ TEST_F(MovesTest, MiddleClickChordsWithMatchingFlags) {
     EXPECT_EQ(fieldCounters.explodedCount, 0);
     EXPECT_EQ(fieldCounters.closedCount, 8);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
-    EXPECT_EQ(hookRecord.pointerX, 5) << "the release stores the pointer";
     // Anywhere but on an open number it does nothing at all.
     for (CellIndex k : {3, 8, NO_CELL}) {
         const auto before = state;

@@ -28,12 +28,6 @@ void InstallRecorderHooks() {
     };
     gameHooks.computeLayout = [] { hookRecord.calls.push_back("computeLayout"); };
     gameHooks.updateMenuChecks = [] { hookRecord.calls.push_back("updateMenuChecks"); };
-    gameHooks.cellAtPointer = [](int32_t x, int32_t y) {
-        hookRecord.calls.push_back("cellAtPointer");
-        hookRecord.pointerX = x;
-        hookRecord.pointerY = y;
-        return hookRecord.pointerCell;
-    };
     gameHooks.tutorialJudgesMove = [](CellIndex, MoveKind kind, const std::vector<CellState>&) {
         hookRecord.calls.push_back("tutorialJudgesMove");
         hookRecord.tutorialMoves.push_back(kind);

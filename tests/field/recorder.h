@@ -18,9 +18,7 @@ struct HookRecord {
     std::vector<bool> answers;  // askYesNo answers in turn; false once used up
     std::vector<MoveKind> tutorialMoves;
     bool tutorialAllows = true;
-    CellIndex pointerCell = NO_CELL;
-    int pointerX = -1;
-    int pointerY = -1;
+    CellIndex pointerCell = NO_CELL;  // the cell the clicks of a test land on
     uint32_t tick = 0;
 
     int Count(const std::string& name) const;

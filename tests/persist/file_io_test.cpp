@@ -98,7 +98,10 @@ protected:
         fs::copy_file(selfPath, copy);
         fs::permissions(copy, fs::perms::all);
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string command = drop + " env " + UNPRIVILEGED_RUN + "=1 TMPDIR=" + scratch.string() + " " +
+        // The leak checker's suppressions may lie in the build folder too;
+        // this program has none to suppress.
+        const std::string command = drop + " env -u LSAN_OPTIONS " + UNPRIVILEGED_RUN + "=1 TMPDIR=" +
+                                    scratch.string() + " " +
                                     copy.string() + " --gtest_filter=" + test->test_suite_name() + "." +
                                     test->name();
         EXPECT_EQ(std::system(command.c_str()), 0) << command;

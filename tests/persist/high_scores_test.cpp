@@ -8,9 +8,14 @@
 #include "field/game_end.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
+#include "platform/null/null_platform.h"
 #include "tests/persist/persist_test_support.h"
+#include "tests/support/scoped_restore.h"
 
 namespace {
+
+// The program's own modal runner, before the fixture puts TypeName in its place.
+void (*const modalNameDialog)() = runPlayerNameDialog;
 
 std::string typedName;
 int dialogRuns = 0;
@@ -306,15 +311,26 @@ TEST_F(HighScoreTest, HallOfFameText) {
     EXPECT_EQ(shownMessages, std::vector<std::string>{expected});
 }
 
-TEST_F(HighScoreTest, TheNameDialogTemplate) {
-    EXPECT_EQ(playerNameDialog.frame, DialogFrame::PopupOnTop);
-    ASSERT_EQ(playerNameDialog.controlCount, 3);
-    const DialogControl* controls = playerNameDialog.controls;
-    EXPECT_EQ(controls[0].id, PLAYER_NAME_PROMPT);
-    EXPECT_EQ(controls[0].kind, ControlKind::Label);
-    EXPECT_EQ(controls[1].id, PLAYER_NAME_EDIT);
-    EXPECT_EQ(controls[1].kind, ControlKind::EditBox);
-    EXPECT_EQ(controls[2].id, DIALOG_OK);
-    EXPECT_EQ(controls[2].kind, ControlKind::DefaultButton);
-    EXPECT_STREQ(controls[2].text, "OK");
+// The real dialog procedure through the platform: the prompt comes from the
+// texts, the typed name is taken on OK (cut like any name), the dialog ends
+// with OK and the Hall of Fame follows.
+TEST_F(HighScoreTest, TheNameDialogAsksTakesTheNameAndEnds) {
+    const ScopedRestore restoreDialog(runPlayerNameDialog);
+    runPlayerNameDialog = modalNameDialog;
+    ResetNullPlatform();
+    nullPlatform.answerModalDialog = [](DialogHandle dialog, DialogProc proc) {
+        SetDialogItemText(dialog, PLAYER_NAME_EDIT, "Annabelle");
+        proc(dialog, DialogEvent::Command, DIALOG_OK);
+    };
+    Win(0, 45000);
+    EXPECT_EQ(highScores[0][0].name, "Annabe");
+    EXPECT_EQ(highScores[0][0].time, 45000);
+    const DialogHandle d = nullPlatform.lastDialog;
+    EXPECT_EQ(DialogItemText(d, PLAYER_NAME_PROMPT), GetText(TEXT_NAME_PROMPT));
+    const auto called = [](const std::string& call) {
+        return std::find(nullPlatform.calls.begin(), nullPlatform.calls.end(), call) != nullPlatform.calls.end();
+    };
+    EXPECT_TRUE(called("FocusDialogItem " + std::to_string(d) + "." + std::to_string(PLAYER_NAME_EDIT)));
+    EXPECT_TRUE(called("EndDialog " + std::to_string(d) + " " + std::to_string(DIALOG_OK)));
+    EXPECT_EQ(shownMessages, std::vector<std::string>{HallOfFameText()});
 }

@@ -23,6 +23,13 @@
 
 namespace {
 
+// putenv, which both POSIX and Windows have, keeps the string it is given.
+void SetDataHome(const std::string& value) {
+    static std::string setting;
+    setting = "XDG_DATA_HOME=" + value;
+    putenv(setting.data());
+}
+
 // Runs the start-up steps with a program folder of the test's own (texts,
 // the step table), the user's data folder beside it and the current
 // directory elsewhere: the folders come from the program's path, never from
@@ -49,15 +56,15 @@ protected:
         findProgramFolder = TestProgramFolder;
         const char* xdg = std::getenv("XDG_DATA_HOME");
         savedDataHome = xdg ? std::optional<std::string>(xdg) : std::nullopt;
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        SetDataHome(dataHome.string());
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
         gameDirectory = savedDirectory;
         playerDirectory.clear();
         findProgramFolder = ExecutableFolder;
-        if (savedDataHome) setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        // An empty value counts as none.
+        SetDataHome(savedDataHome.value_or(""));
         SetLanguage(0);
         GameFolderTest::TearDown();
     }
@@ -109,6 +116,21 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     ReadTextEntries(in, german);
     EXPECT_FALSE(german[95].empty());
     EXPECT_EQ(GetText(TEXT_HALL_OF_FAME), german[95]);
+}
+
+// What a killed save left behind goes at the next start, in the player's
+// folder and its config/; a running copy's own and other files stay.
+TEST_F(StartupTest, LeftoversOfKilledSavesGoAtStartUp) {
+    const std::filesystem::path player = dataHome / "kalventis";
+    const std::string dead = ".new2147483000";
+    WriteWholeFile(player / ("autosave.sav" + dead), std::string(535, 'x'));
+    WriteWholeFile(player / "config" / ("highscore.cfg" + dead), std::string(535, 'x'));
+    WriteWholeFile(player / "notes.txt.new2147483000", "player's own");
+    RunStartup();
+    EXPECT_FALSE(std::filesystem::exists(player / ("autosave.sav" + dead)));
+    EXPECT_FALSE(std::filesystem::exists(player / "config" / ("highscore.cfg" + dead)));
+    EXPECT_TRUE(std::filesystem::exists(player / "notes.txt.new2147483000"));
+    EXPECT_TRUE(OwnsPlayerFolder());
 }
 
 TEST_F(StartupTest, NoTextsAtAllEndInABoxAndCodeOne) {

@@ -465,8 +465,27 @@ TEST(Boxes, ProseTakesFiveEighthsOfTheScreenBeforeItWraps) {
     while (fm.horizontalAdvance(sentence) < screenWidth / 2 + 10) sentence += "word ";
     sentence = sentence.trimmed() + ".";
     ASSERT_LT(fm.horizontalAdvance(sentence), screenWidth * 5 / 8 - 60);
+    // A sentence as wide, whose exact width lies a fraction of a pixel above
+    // its width rounded to whole pixels: its last word must not wrap either.
+    const QFontMetricsF exact(QApplication::font());
+    const QStringList words =
+        QString::fromUtf8("Voulez-vous commencer par le tutoriel de base\xc2\xa0? Bienvenue dans Kalventis\xc2\xa0!").split(' ');
+    QString fractional;
+    for (qsizetype first = 0; first < words.size() && fractional.isEmpty(); ++first) {
+        QString candidate;
+        for (qsizetype i = first; exact.horizontalAdvance(candidate) < screenWidth * 5 / 8 - 60; ++i) {
+            candidate += (candidate.isEmpty() ? "" : " ") + words[i % words.size()];
+            const qreal width = exact.horizontalAdvance(candidate);
+            if (width > screenWidth / 2 + 10 && width < screenWidth * 5 / 8 - 60 && width - std::round(width) > 0.05) {
+                fractional = candidate;
+                break;
+            }
+        }
+    }
+    EXPECT_FALSE(fractional.isEmpty()) << "no sentence of a fractional width in this font";
     const QString tooLong = QString("word ").repeated(400).trimmed();
-    for (const QString& text : {sentence, tooLong}) {
+    for (const QString& text : {sentence, fractional, tooLong}) {
+        if (text.isEmpty()) continue;
         bool labelVisible = false, buttonIcons = true;
         int labelHeight = 0, boxWidth = 0;
         WhenModal([&](QWidget* w) {
@@ -483,8 +502,8 @@ TEST(Boxes, ProseTakesFiveEighthsOfTheScreenBeforeItWraps) {
         ShowMessageBox("t", text.toStdString());
         EXPECT_TRUE(labelVisible);
         EXPECT_FALSE(buttonIcons);
-        if (text == sentence) {
-            EXPECT_LT(labelHeight, 2 * fm.lineSpacing()) << "one line";
+        if (text != tooLong) {
+            EXPECT_LT(labelHeight, 2 * fm.lineSpacing()) << "one line: " << text.toStdString();
         } else {
             EXPECT_GT(labelHeight, 2 * fm.lineSpacing()) << "wrapped";
             EXPECT_LE(boxWidth, screenWidth * 5 / 8);

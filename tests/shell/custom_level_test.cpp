@@ -1,11 +1,13 @@
 // The custom level rules, driven press by press without a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <utility>
 #include <vector>
 
+#include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
 #include "shell/custom_level.h"
@@ -170,10 +172,17 @@ TEST_P(CustomLevelPresses, LeaveTheirState) {
 INSTANTIATE_TEST_SUITE_P(Table, CustomLevelPresses, testing::ValuesIn(pressCases),
                          [](const testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
-TEST(CustomLevelMessages, CarryTheirTextsAndNumbers) {
-    EXPECT_EQ(TOO_MANY_CELLS, (CustomLevelMessage{86, true, 100000}));
-    EXPECT_EQ(TOO_MANY_BOMBS, (CustomLevelMessage{87, false, 0}));
-    EXPECT_EQ(SIZE_TOO_SMALL, (CustomLevelMessage{88, true, 3}));
+// A message shown through printf must use a text that every language file
+// is checked to hold as a one-integer format, and only such a message may.
+TEST(CustomLevelMessages, FormatOnlyCheckedFormatTexts) {
+    for (const CustomLevelMessage& m : {TOO_MANY_CELLS, TOO_MANY_BOMBS, SIZE_TOO_SMALL}) {
+        const auto format = std::find_if(formatTexts.begin(), formatTexts.end(),
+                                         [&](const FormatText& f) { return f.id == m.text; });
+        EXPECT_EQ(format != formatTexts.end(), m.formatted) << m.text;
+        if (format != formatTexts.end()) {
+            EXPECT_EQ(format->intCount, 1) << m.text;
+        }
+    }
 }
 
 TEST(CustomLevelCells, NeverOverflows) {

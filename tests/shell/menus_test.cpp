@@ -566,6 +566,8 @@ TEST(FirstLaunchDialog, ButtonsCarryTheFixedNames) {
         EXPECT_EQ(c.id, FIRST_LANGUAGE_BUTTON + k);
         EXPECT_EQ(c.kind, ControlKind::PushButton);  // no default button: Enter chooses nothing
         EXPECT_STREQ(c.text, names[k]);
+        // The Language menu names each language the same way.
+        EXPECT_EQ(CommandCaption(CMD_LANGUAGE_ENGLISH + k), names[k]);
         if (k > 0) {
             EXPECT_GT(c.y, firstLaunchLanguageDialog.controls[k - 1].y);  // stacked
         }

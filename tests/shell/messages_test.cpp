@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/text_table.h"
@@ -73,32 +74,41 @@ TEST(FormattedMessage, FormatsAsPrintfDoes) {
     EXPECT_EQ(ShownText().size(), 255u);
 }
 
-TEST(AboutDialog, TemplateAndNameLine) {
-    EXPECT_STREQ(aboutDialog.title, "About Kalventis");
-    EXPECT_EQ(aboutDialog.width, 127);
-    EXPECT_EQ(aboutDialog.height, 117);
-    EXPECT_EQ(aboutDialog.frame, DialogFrame::CaptionWithClose);
+// The fixed lines of the template stay inside it, and Enter has one button.
+TEST(AboutDialog, EveryLineFitsAndOkIsTheOneDefault) {
     int defaults = 0;
-    bool nameLine = false;
     for (int i = 0; i < aboutDialog.controlCount; ++i) {
         const DialogControl& c = aboutDialog.controls[i];
         if (c.kind == ControlKind::DefaultButton) {
             ++defaults;
-            EXPECT_EQ(c.id, 1);
+            EXPECT_EQ(c.id, DIALOG_OK);
         }
-        if (c.id == ABOUT_NAME_LINE) {
-            nameLine = true;
-            EXPECT_EQ(c.kind, ControlKind::CentredLabel);
-            EXPECT_EQ(c.x, 33);
-            EXPECT_EQ(c.width, 60);
-        }
-        // Every fixed line fits inside the dialog.
-        EXPECT_LE(c.x + c.width, aboutDialog.width);
-        EXPECT_LE(c.y + c.height, aboutDialog.height);
+        EXPECT_LE(c.x + c.width, aboutDialog.width) << c.id;
+        EXPECT_LE(c.y + c.height, aboutDialog.height) << c.id;
     }
     EXPECT_EQ(defaults, 1);
-    EXPECT_TRUE(nameLine);
+}
+
+int pressed = 0;
+
+// Shown through the platform: the name line carries the program's name and
+// version; OK and Escape end the dialog, any other command leaves it open.
+TEST(AboutDialog, ShowsTheVersionAndEndsOnOkOrEscape) {
     EXPECT_EQ(AboutNameLine(), GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION);
+    for (const int button : {DIALOG_OK, DIALOG_CANCEL, ABOUT_NAME_LINE}) {
+        ResetNullPlatform();
+        pressed = button;
+        nullPlatform.answerModalDialog = [](DialogHandle dialog, DialogProc proc) {
+            proc(dialog, DialogEvent::Command, pressed);
+        };
+        ShowAboutDialog();
+        const DialogHandle d = nullPlatform.lastDialog;
+        EXPECT_EQ(DialogItemText(d, ABOUT_NAME_LINE), AboutNameLine());
+        const std::string ended = "EndDialog " + std::to_string(d) + " " + std::to_string(button);
+        const bool endedThere =
+            std::find(nullPlatform.calls.begin(), nullPlatform.calls.end(), ended) != nullPlatform.calls.end();
+        EXPECT_EQ(endedThere, button != ABOUT_NAME_LINE) << button;
+    }
 }
 
 }  // namespace

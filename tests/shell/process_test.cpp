@@ -180,6 +180,12 @@ protected:
         if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "Xvfb and xdotool are needed to take the display away from the program";
         }
+        // One display test at a time on this machine: servers probing the
+        // same numbers at once can each take half of a display.
+        while (LockFileExclusively(fs::temp_directory_path() / "kalventis-display-tests.lock", displayTurn) ==
+               LockOutcome::HeldByOther) {
+            std::this_thread::sleep_for(50ms);
+        }
         for (int number = 130; number < 140 && server == 0; ++number) StartServer(":" + std::to_string(number));
         if (server == 0) GTEST_SKIP() << "no X server could be started on displays :130 to :139";
     }
@@ -230,6 +236,7 @@ protected:
         return ids;
     }
 
+    OsFile displayTurn;
     std::string display;
     pid_t server = 0;
 };
@@ -238,7 +245,9 @@ TEST_F(DisplayTest, ALostDisplayEndsWithCodeOneAfterSaving) {
     const pid_t game = Start("xcb", display);
     ASSERT_TRUE(WaitForTheLock(game));
     ASSERT_FALSE(WaitForTheWindow().empty());
-    ::kill(server, SIGKILL);
+    // The server ends under the program (as at the end of a remote session);
+    // it tidies its sockets away, so the next test finds the display free.
+    ::kill(server, SIGTERM);
     ::waitpid(server, nullptr, 0);
     server = 0;
     ExpectExitCode(WaitForEnd(game), 1);

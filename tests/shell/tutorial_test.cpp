@@ -80,6 +80,11 @@ void AnswerMessageBoxes() {
 }
 
 CellIndex pointerCell = NO_CELL;
+// The cell a release lands on, hovered as under a real pointer.
+CellIndex Aim() {
+    hoveredCell = pointerCell;
+    return pointerCell;
+}
 std::vector<std::string> hookMessages;
 
 // A game folder of its own with the real texts and tutorial data.
@@ -114,10 +119,6 @@ protected:
         SetLanguage(0);
         ReadTutorialSteps();
         AnswerMessageBoxes();
-        gameHooks.cellAtPointer = [](int32_t, int32_t) {
-            hoveredCell = pointerCell;
-            return pointerCell;
-        };
         gameHooks.tutorialJudgesMove = TutorialJudgesMove;
         gameHooks.closeTutorialWindow = CloseTutorialWindow;
         gameHooks.computeLayout = ComputeLayout;
@@ -128,20 +129,20 @@ protected:
 
 void Left(CellIndex cell) {
     pointerCell = cell;
-    LeftButtonDown(0, 0);
-    LeftButtonUp(0, 0);
+    LeftButtonDown();
+    LeftButtonUp(Aim());
 }
 bool Right(CellIndex cell) {
     pointerCell = cell;
-    RightButtonDown(0, 0);
-    return RightButtonUp(0, 0);
+    RightButtonDown();
+    return RightButtonUp(Aim());
 }
 void Chord(CellIndex cell) {
     pointerCell = cell;
-    LeftButtonDown(0, 0);
-    RightButtonDown(0, 0);
-    LeftButtonUp(0, 0);
-    RightButtonUp(0, 0);
+    LeftButtonDown();
+    RightButtonDown();
+    LeftButtonUp(Aim());
+    RightButtonUp(Aim());
 }
 void Point(CellIndex cell) {
     hoveredCell = cell;
@@ -389,10 +390,10 @@ TEST_F(TutorialTest, ChordTaskTakesARealChord) {
     EXPECT_NE(state[std::size_t(number)] & STATE_TUTORIAL_FRAME, 0) << "the frame stays until the chord";
     // Right released first, then left: the chord, and the second release is no move.
     pointerCell = number;
-    RightButtonDown(0, 0);
-    LeftButtonDown(0, 0);
-    EXPECT_TRUE(RightButtonUp(0, 0));
-    LeftButtonUp(0, 0);
+    RightButtonDown();
+    LeftButtonDown();
+    EXPECT_TRUE(RightButtonUp(Aim()));
+    LeftButtonUp(Aim());
     EXPECT_LT(fieldCounters.closedCount, closed);
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));

@@ -8,6 +8,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "platform/null/null_platform.h"
 #include "tests/support/scoped_restore.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
@@ -446,7 +447,11 @@ TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     gameHooks.tickCount = [] { return uint32_t(9000); };
     elapsedMs = 1234;
     EXPECT_TRUE(FrameOutOfDate());
+    ResetNullPlatform();
     PaintWindow(g.surface);
+    PaintWindow(g.surface);
+    EXPECT_EQ(std::count(nullPlatform.calls.begin(), nullPlatform.calls.end(), "RedrawMenuBar"), 1)
+        << "two paints, one redraw of the bar";
     EXPECT_FALSE(menuBarDirty);
     EXPECT_FALSE(FrameOutOfDate());
     EXPECT_EQ(elapsedMs, 1234);
