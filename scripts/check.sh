@@ -37,6 +37,9 @@ cmake --preset check >/dev/null
 cmake --build build-check -j "$jobs"
 run_ctest --test-dir build-check -j "$jobs" --timeout 600
 
+stage "the .deb package, unpacked and started as an installed game"
+bash scripts/package_check.sh build-check
+
 stage "AddressSanitizer + UndefinedBehaviorSanitizer"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

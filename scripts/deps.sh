@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, testing and screenshots need,
-# only those that are missing.
+# Installs the Debian 12 packages that building, testing, packaging and
+# screenshots need, only those that are missing.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
           libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-          xvfb xauth imagemagick xdotool)
+          xvfb xauth imagemagick xdotool
+          dpkg-dev file desktop-file-utils appstream)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,13 +10,35 @@ if [ -z "${WINEPREFIX:-}" ]; then
   dir=$(cd "$(dirname "$program")" && pwd)
   while [ "$dir" != / ] && [ ! -f "$dir/CMakeCache.txt" ]; do dir=$(dirname "$dir"); done
   [ "$dir" != / ] || { echo "wine-run.sh: $program is not inside a build folder" >&2; exit 2; }
-  export WINEPREFIX=$dir/wineprefix
+  # A run on a display of its own keeps its own prefix (see below).
+  export WINEPREFIX=$dir/wineprefix${KALVENTIS_WINEPREFIX_SUFFIX:-}
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A program that opens windows (KALVENTIS_NEEDS_DISPLAY=1) needs an X
+# display. Without one it runs on a private Xvfb, with a prefix of its own
+# whose Wine ends with it: a prefix's wineserver keeps the display it first
+# found.
+if [ -n "${KALVENTIS_NEEDS_DISPLAY:-}" ] && [ -z "${DISPLAY:-}" ]; then
+  export WINEPREFIX=$WINEPREFIX-xvfb KALVENTIS_PRIVATE_DISPLAY=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+fi
 # Tests run in parallel: one of them boots the prefix, the others wait.
+# Windows open inside one virtual desktop: no window manager is needed, and
+# Wine does not wait for one at every window it shows.
 mkdir -p "$WINEPREFIX"
 (
   flock 9
-  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  if [ ! -f "$WINEPREFIX/.kalventis-ready" ]; then
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.kalventis-ready"
+  fi
 ) 9>"$WINEPREFIX.lock"
+if [ -n "${KALVENTIS_PRIVATE_DISPLAY:-}" ]; then
+  status=0
+  wine "$@" || status=$?
+  wineserver -k 2>/dev/null || true
+  exit "$status"
+fi
 exec wine "$@"

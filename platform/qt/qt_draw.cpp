@@ -46,30 +46,34 @@ bool LoadBitmapResource(const std::string& name, PixelImage& result) {
     return true;
 }
 
-// The icon "KALVENTIS": a bomb on a grey tile, drawn rather than stored.
+// The icon "KALVENTIS": a bomb on a grey tile, drawn rather than stored, at
+// any size (the desktop's icon theme takes 16 to 256 pixels).
+QImage DrawProgramIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    p.setPen(QPen(QColor(64, 64, 64), s / 16));
+    p.setBrush(QColor(192, 192, 192));
+    p.drawRoundedRect(QRectF(s * 0.03, s * 0.03, s * 0.94, s * 0.94), s * 0.12, s * 0.12);
+    // Fuse and body.
+    p.setPen(QPen(QColor(40, 40, 40), s / 12, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.62, s * 0.36), QPointF(s * 0.74, s * 0.22));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(230, 120, 20));
+    p.drawEllipse(QPointF(s * 0.77, s * 0.18), s * 0.07, s * 0.07);
+    p.setBrush(QColor(20, 20, 20));
+    p.drawEllipse(QPointF(s * 0.46, s * 0.56), s * 0.28, s * 0.28);
+    p.setBrush(QColor(255, 255, 255, 170));
+    p.drawEllipse(QPointF(s * 0.37, s * 0.47), s * 0.07, s * 0.07);
+    p.end();
+    return image;
+}
+
 QIcon ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) {
-        QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        p.setPen(QPen(QColor(64, 64, 64), s / 16));
-        p.setBrush(QColor(192, 192, 192));
-        p.drawRoundedRect(QRectF(s * 0.03, s * 0.03, s * 0.94, s * 0.94), s * 0.12, s * 0.12);
-        // Fuse and body.
-        p.setPen(QPen(QColor(40, 40, 40), s / 12, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(s * 0.62, s * 0.36), QPointF(s * 0.74, s * 0.22));
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(230, 120, 20));
-        p.drawEllipse(QPointF(s * 0.77, s * 0.18), s * 0.07, s * 0.07);
-        p.setBrush(QColor(20, 20, 20));
-        p.drawEllipse(QPointF(s * 0.46, s * 0.56), s * 0.28, s * 0.28);
-        p.setBrush(QColor(255, 255, 255, 170));
-        p.drawEllipse(QPointF(s * 0.37, s * 0.47), s * 0.07, s * 0.07);
-        p.end();
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
+    // Sharp at every size a title bar or task switcher asks for, also at 200 %.
+    for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(DrawProgramIcon(size)));
     return icon;
 }

@@ -98,6 +98,7 @@ QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
 // Whole characters of text that fit into width with a trailing ellipsis.
 QString ElideText(const QString& text, const QFontMetrics& metrics, int width);
+QImage DrawProgramIcon(int size);
 QIcon ProgramIcon();
 // Where each tab-separated column of these lines starts, in pixels: a
 // column is as wide as its widest cell that a tab ends, plus gap.

@@ -23,6 +23,24 @@ void Call(Handler handler, Args... args) {
     if (handler) handler(args...);
 }
 
+// Posted to the main window once an input message has been taken from the
+// queue, by whichever loop runs (ours, a dialog's, a menu's): it arrives
+// after that input has been handled.
+constexpr UINT INPUT_HANDLED_MESSAGE = WM_APP + 1;
+HHOOK inputHook = nullptr;
+
+bool IsInputMessage(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+LRESULT CALLBACK InputHook(int code, WPARAM removal, LPARAM lParam) {
+    const MSG* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && win32.window && IsInputMessage(message->message))
+        PostMessageW(win32.window, INPUT_HANDLED_MESSAGE, 0, 0);
+    return CallNextHookEx(inputHook, code, removal, lParam);
+}
+
 // A UTF-16 high surrogate waiting for its partner from the next WM_CHAR.
 wchar_t pendingHighSurrogate = 0;
 
@@ -94,6 +112,7 @@ void Paint(HWND window) {
         surface.width = width;
         surface.height = height;
         surface.stride = width;
+        surface.pixelRatio = double(WindowDpi()) / USER_DEFAULT_SCREEN_DPI;
         surface.native = win32.surfaceDc;
         Call(win32.handlers.paint, surface);
         GdiFlush();
@@ -145,6 +164,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: Released(MouseButton::Left, wParam, lParam); return 0;
     case WM_RBUTTONUP: Released(MouseButton::Right, wParam, lParam); return 0;
     case WM_MBUTTONUP: Released(MouseButton::Middle, wParam, lParam); return 0;
+    case INPUT_HANDLED_MESSAGE: Call(win32.handlers.inputHandled); return 0;
     case WM_DPICHANGED: {
         // The game sizes the window itself; the status font follows the DPI.
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -227,6 +247,8 @@ void StopPlatform() {
         // The window goes first, so no message reaches a menu already gone.
         HWND window = win32.window;
         win32.window = nullptr;
+        if (inputHook) UnhookWindowsHookEx(inputHook);
+        inputHook = nullptr;
         DestroyWindow(window);
         win32.menu = nullptr;  // destroyed with its window
     }
@@ -278,6 +300,7 @@ bool CreateMainWindow(const std::string& title, const MainWindowHandlers& handle
         return false;
     }
     win32.window = window;
+    inputHook = SetWindowsHookExW(WH_GETMESSAGE, InputHook, nullptr, GetCurrentThreadId());
     if (win32.pendingMenu) BuildMenuBarNow(win32.pendingMenu, win32.pendingMenuCount);
     Call(win32.handlers.created);
     return true;
@@ -321,6 +344,10 @@ void InvalidateMainWindow() {
     if (HWND window = win32.window) InvalidateRect(window, nullptr, FALSE);
 }
 
+void PaintMainWindowNow() {
+    if (win32.window) RedrawWindow(win32.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 SystemMetrics ReadSystemMetrics() {
     SystemMetrics metrics;
     const UINT dpi = WindowDpi();
@@ -336,8 +363,11 @@ SystemMetrics ReadSystemMetrics() {
         MENUBARINFO bar{};
         bar.cbSize = sizeof(bar);
         if (GetMenuBarInfo(win32.window, OBJID_MENU, 0, &bar) && bar.rcBar.bottom > bar.rcBar.top)
-            metrics.menu = bar.rcBar.bottom - bar.rcBar.top + 1;
+            metrics.menu = bar.rcBar.bottom - bar.rcBar.top;
     }
+    // The process is aware of each monitor's DPI: every length here is in
+    // the screen's own pixels already.
+    metrics.pixelRatio = double(dpi) / USER_DEFAULT_SCREEN_DPI;
     const RECT work = WorkArea();
     metrics.screenWidth = work.right - work.left;
     metrics.screenHeight = work.bottom - work.top;

@@ -15,8 +15,7 @@ namespace {
 
 // The status strip's font: the system's status bar font, 15 pixels high at
 // most at 96 DPI so a line fits the strip.
-HFONT StatusFont() {
-    const UINT dpi = WindowDpi();
+HFONT StatusFont(UINT dpi) {
     if (win32.textFont && win32.textFontDpi == dpi) return win32.textFont;
     if (win32.textFont) DeleteObject(win32.textFont);
     NONCLIENTMETRICSW metrics{};
@@ -32,8 +31,8 @@ HFONT StatusFont() {
 }
 
 // Draws the text and returns the part of the surface it may have touched.
-RECT DrawOn(HDC dc, int32_t width, int32_t height, int32_t x, int32_t y, const std::wstring& text) {
-    HGDIOBJ oldFont = SelectObject(dc, StatusFont());
+RECT DrawOn(HDC dc, UINT dpi, int32_t width, int32_t height, int32_t x, int32_t y, const std::wstring& text) {
+    HGDIOBJ oldFont = SelectObject(dc, StatusFont(dpi));
     SIZE extent{};
     GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
     SetBkMode(dc, TRANSPARENT);
@@ -54,9 +53,10 @@ RECT DrawOn(HDC dc, int32_t width, int32_t height, int32_t x, int32_t y, const s
 void DrawSurfaceText(PaintSurface& surface, int32_t x, int32_t y, const std::string& text) {
     if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || text.empty()) return;
     const std::wstring wide = Widen(text);
+    const UINT dpi = UINT(surface.pixelRatio * USER_DEFAULT_SCREEN_DPI + 0.5);
     RECT touched{};
     if (surface.native) {
-        touched = DrawOn(static_cast<HDC>(surface.native), surface.width, surface.height, x, y, wide);
+        touched = DrawOn(static_cast<HDC>(surface.native), dpi, surface.width, surface.height, x, y, wide);
     } else {
         // Someone else's pixels: drawn on a copy, which is copied back.
         HDC dc = CreateCompatibleDC(nullptr);
@@ -76,7 +76,7 @@ void DrawSurfaceText(PaintSurface& surface, int32_t x, int32_t y, const std::str
                 std::memcpy(copy + std::size_t(r) * std::size_t(surface.width),
                             surface.pixels + std::size_t(r) * std::size_t(surface.stride), row);
             HGDIOBJ old = SelectObject(dc, bitmap);
-            touched = DrawOn(dc, surface.width, surface.height, x, y, wide);
+            touched = DrawOn(dc, dpi, surface.width, surface.height, x, y, wide);
             for (int32_t r = 0; r < surface.height; ++r)
                 std::memcpy(surface.pixels + std::size_t(r) * std::size_t(surface.stride),
                             copy + std::size_t(r) * std::size_t(surface.width), row);

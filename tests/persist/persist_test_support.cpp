@@ -1,6 +1,7 @@
 #include "tests/persist/persist_test_support.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
+#include "platform/os_services.h"
 #include "view/layout.h"
 
 std::vector<std::string> shownMessages;
@@ -39,8 +41,10 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 
 void GameFolderTest::SetUp() {
     static int counter = 0;
-    folder = std::filesystem::temp_directory_path() /
-             ("kalventis_persist_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    // The start time too: Wine gives every run the same small process ids.
+    static const std::string run = std::to_string(CurrentProcessId()) + "_" +
+                                   std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    folder = std::filesystem::temp_directory_path() / ("kalventis_persist_" + run + "_" + std::to_string(++counter));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     gameDirectory = folder / "";
@@ -48,7 +52,13 @@ void GameFolderTest::SetUp() {
     gameHooks.computeLayout = ComputeLayout;
 }
 
-void GameFolderTest::TearDown() { std::filesystem::remove_all(folder); }
+void GameFolderTest::TearDown() {
+    // Once start-up has taken the player folder's lock, its file stays open
+    // for the rest of the run, and Windows keeps a folder holding an open
+    // file: that one folder stays behind there.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
 
 void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs) {
     fieldShape = FieldShape{};

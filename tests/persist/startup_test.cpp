@@ -23,6 +23,13 @@
 
 namespace {
 
+// putenv, which both POSIX and Windows have, keeps the string it is given.
+void SetDataHome(const std::string& value) {
+    static std::string setting;
+    setting = "XDG_DATA_HOME=" + value;
+    putenv(setting.data());
+}
+
 // Runs the start-up steps with a program folder of the test's own (texts,
 // the step table), the user's data folder beside it and the current
 // directory elsewhere: the folders come from the program's path, never from
@@ -49,15 +56,15 @@ protected:
         findProgramFolder = TestProgramFolder;
         const char* xdg = std::getenv("XDG_DATA_HOME");
         savedDataHome = xdg ? std::optional<std::string>(xdg) : std::nullopt;
-        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        SetDataHome(dataHome.string());
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
         gameDirectory = savedDirectory;
         playerDirectory.clear();
         findProgramFolder = ExecutableFolder;
-        if (savedDataHome) setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        // An empty value counts as none.
+        SetDataHome(savedDataHome.value_or(""));
         SetLanguage(0);
         GameFolderTest::TearDown();
     }

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -47,6 +49,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/messages.h"
+#include "tests/field/game_snapshot.h"
 #include "tests/platform/qt_test_support.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
@@ -589,13 +592,26 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
 
         auto saveAs = [](const char* name) {
             WhenModal([name](QWidget* dialog) {
+                stage = name;
                 auto* file = qobject_cast<QFileDialog*>(dialog);
                 ASSERT_NE(file, nullptr);
                 EXPECT_EQ(fs::path(file->directory().absolutePath().toStdString()), PlayerFolder().parent_path());
+                // The name last chosen is put into the line once the folder
+                // has been read, which on a loaded machine can come after
+                // anything typed there: the folder first, then the name.
+                auto* model = dialog->findChild<QFileSystemModel*>();
+                ASSERT_NE(model, nullptr);
+                const QModelIndex shown = model->index(file->directory().absolutePath());
+                QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(shown) > 0, 10000);
+                QTest::qWait(20);
                 QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
                 ASSERT_NE(edit, nullptr);
                 edit->setText(name);
-                QTest::keyClick(edit, Qt::Key_Return);
+                // The dialog's own Save or Open button.
+                auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+                ASSERT_NE(buttons, nullptr);
+                for (QAbstractButton* button : buttons->buttons())
+                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
             });
         };
         saveAs("keys");
@@ -611,6 +627,160 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+}
+
+// ---------------------------------------------------------------- a whole first run
+
+// Clicks the closed safe cells of the field one by one with the left
+// button, at the middle of each tile in the window's own (logical)
+// coordinates, then calls done. Each click is an event of its own, a few
+// milliseconds apart, as a player's are: between them the ticker runs and
+// the game clock advances.
+void ClickEverySafeCellThen(std::function<void()> done) {
+    Later(3, [done] {
+        for (CellIndex i = 0; i < fieldShape.cellCount && gameMode == MODE_PLAY; ++i) {
+            const auto k = std::size_t(i);
+            if (content[k] == CONTENT_BOMB || (state[k] & STATE_OPENED) != 0) continue;
+            QWidget* board = GameWindow()->centralWidget();
+            const double ratio = board->devicePixelRatio();
+            const int32_t middle = boardLayout.tile.tileSize / 2;
+            const QPoint at(int((boardLayout.cellX[k] - scrollX + middle) / ratio),
+                            int((boardLayout.cellY[k] - scrollY + middle) / ratio));
+            QTest::mouseClick(board, Qt::LeftButton, {}, at);
+            ClickEverySafeCellThen(done);
+            return;
+        }
+        done();
+    });
+}
+
+std::vector<std::string> ReadLines(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A player's first run from a fresh game folder, as a player makes it: the
+// language and the tutorial offer, the start-up level won with the mouse, a
+// preset level won and a name typed into the Hall of Fame, a move in a new
+// game and Escape; then the files on disk, and a second start that goes on
+// with the saved game without asking anything.
+TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
+    std::vector<std::string> seen;  // the boxes and dialogs, in order
+    std::function<void()> play;
+    // Both questions come before the message loop; the play begins after them.
+    WhenModal([&](QWidget* dialog) {
+        seen.push_back("language");
+        ClickButton(dialog, "English");
+        WhenModal([&](QWidget* box) {
+            seen.push_back("tutorial offer");
+            Later(0, play);
+            qobject_cast<QMessageBox*>(box)->button(QMessageBox::No)->click();
+        });
+    });
+    // Answers the next message box with OK; then() arms what comes after it.
+    auto answerBox = [&seen](const char* what, std::function<void()> then = {}) {
+        WhenModal([&seen, what, then](QWidget* box) {
+            auto* message = qobject_cast<QMessageBox*>(box);
+            ASSERT_NE(message, nullptr) << what;
+            seen.push_back(std::string(what) + ": " + message->text().toStdString());
+            stage = what;
+            if (then) then();
+            message->button(QMessageBox::Ok)->click();
+        });
+    };
+    GameSnapshot saved;
+    std::function<void()> wonPreset = [&] {
+        EXPECT_EQ(gameMode, MODE_FINISHED);
+        // A new game with one move, then Escape.
+        HandleCommand(CMD_LEVEL_2D_EASY);
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const auto k = std::size_t(i);
+            if (content[k] == CONTENT_BOMB || content[k] == 0 || (state[k] & STATE_OPENED) != 0) continue;
+            QTest::mouseClick(GameWindow()->centralWidget(), Qt::LeftButton, {},
+                              QPoint(boardLayout.cellX[k] - scrollX + 4, boardLayout.cellY[k] - scrollY + 4));
+            break;
+        }
+        saved = TakeSnapshot();
+        PressEscape();
+    };
+    std::function<void()> wonStartupLevel = [&] {
+        EXPECT_EQ(gameMode, MODE_FINISHED);
+        // 2-D Easy: the result, the name, the Hall of Fame with the name.
+        HandleCommand(CMD_LEVEL_2D_EASY);
+        answerBox("result", [&] {
+            WhenModal([&](QWidget* dialog) {
+                seen.push_back("name");
+                auto* edit = dialog->findChild<QLineEdit*>();
+                ASSERT_NE(edit, nullptr);
+                QTest::keyClicks(edit, "Tester");
+                answerBox("hall of fame");
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+        });
+        ClickEverySafeCellThen(wonPreset);
+    };
+    play = [&] {
+        // The start-up level: no Hall of Fame, only the result.
+        ASSERT_EQ(fieldShape.sizes[0], 10);
+        ASSERT_EQ(levelId, -1);
+        answerBox("result");
+        ClickEverySafeCellThen(wonStartupLevel);
+    };
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0], "language");
+    EXPECT_EQ(seen[1], "tutorial offer");
+    EXPECT_EQ(seen[2].rfind("result: ", 0), 0u);
+    EXPECT_EQ(seen[3].rfind("result: ", 0), 0u);
+    EXPECT_NE(seen[3].find(GetText(TEXT_TIME)), std::string::npos) << "a preset level's result gives the time";
+    EXPECT_EQ(seen[4], "name");
+    EXPECT_EQ(seen[5].rfind("hall of fame: ", 0), 0u);
+    EXPECT_NE(seen[5].find("Tester"), std::string::npos);
+
+    // The files, as their formats have them.
+    EXPECT_EQ(ReadLines(folder / "config" / "settings.cfg"),
+              (std::vector<std::string>{"1 1 1 1 1 0 0", "1", "0 4 4 4 4 3 3 2 2 1 "}));
+    const std::vector<std::string> scores = ReadLines(folder / "config" / "highscore.cfg");
+    ASSERT_EQ(scores.size(), 45u);
+    const std::size_t tab = scores[0].find('\t');
+    ASSERT_NE(tab, std::string::npos);
+    EXPECT_GT(std::stoi(scores[0].substr(0, tab)), 0);
+    EXPECT_EQ(scores[0].substr(tab + 1), "Tester");
+    for (std::size_t line = 1; line < scores.size(); ++line) EXPECT_EQ(scores[line], "0\t--") << line;
+    const std::vector<std::string> autosave = ReadLines(folder / "autosave.sav");
+    ASSERT_GE(autosave.size(), 4u);
+    EXPECT_EQ(autosave[0], "VERSION");
+    EXPECT_EQ(autosave[1], "1 15");
+    EXPECT_EQ(autosave[3].rfind("0 0 ", 0), 0u) << "in play, level 0 (2-D Easy)";
+    int records = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("game_", 0) != 0) continue;
+        ++records;
+        EXPECT_EQ(ReadLines(entry.path()).at(0), "VERSION") << name;
+    }
+    EXPECT_EQ(records, 3) << "one record per game with a move";
+
+    // The second start: no question, the game goes on where it was.
+    StartPlatform(savedArgc, savedArgv);
+    bool continued = false;
+    Later(0, [&] {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        const GameSnapshot now = TakeSnapshot();
+        EXPECT_EQ(now.id, saved.id);
+        EXPECT_EQ(now.mode, MODE_PLAY);
+        EXPECT_EQ(now.level, 0);
+        EXPECT_EQ(now.content, saved.content);
+        EXPECT_EQ(now.state, saved.state);
+        EXPECT_GE(now.elapsed, saved.elapsed);
+        continued = true;
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_TRUE(continued);
+    EXPECT_EQ(seen.size(), 6u);
 }
 
 // ---------------------------------------------------------------- first launch

@@ -1,0 +1,448 @@
+// The Win32 backend under Wine: the main window's events, the lock inside
+// modal boxes and dialogs, dialog keys, the menu bar and its check marks,
+// the information item's cut, text clipped to the surface, and the file
+// dialogs answered from a second thread as a player would.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dispatch_lock.h"
+#include "platform/win32/win32_internal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- recorders
+
+struct Recorded {
+    std::vector<int> commands;
+    std::vector<int> keys;
+    std::u32string characters;
+    std::vector<std::string> buttons;  // "down L 10 20"
+    int closeRequests = 0;
+    int paints = 0;
+    int paintWidth = 0;
+    int paintHeight = 0;
+    bool lockHeldInHandler = false;
+};
+Recorded rec;
+bool creating = false;
+bool createdBeforeReturn = false;
+std::function<void(int)> onCommand;
+
+const char* ButtonName(MouseButton b) {
+    return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M";
+}
+
+// Whether the other thread could take the lock right now.
+bool OtherThreadGetsLock() {
+    bool got = false;
+    std::thread other([&] {
+        got = DispatchLock().try_lock();
+        if (got) DispatchLock().unlock();
+    });
+    other.join();
+    return got;
+}
+
+const MainWindowHandlers recorders = {
+    [] { createdBeforeReturn = creating; },
+    [](PaintSurface& s) {
+        ++rec.paints;
+        rec.paintWidth = s.width;
+        rec.paintHeight = s.height;
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) s.pixels[y * s.stride + x] = 0xFF336699u;
+    },
+    [] {},
+    [] { ++rec.closeRequests; },
+    [](int key) { rec.keys.push_back(key); },
+    [](char32_t ch) { rec.characters.push_back(ch); },
+    [](int id) {
+        rec.commands.push_back(id);
+        rec.lockHeldInHandler = !OtherThreadGetsLock();
+        if (onCommand) onCommand(id);
+    },
+    [](int32_t, int32_t) {},
+    [](MouseButton b, int32_t x, int32_t y) {
+        rec.buttons.push_back(std::string("down ") + ButtonName(b) + " " + std::to_string(x) + " " + std::to_string(y));
+    },
+    [](MouseButton b, int32_t x, int32_t y) {
+        rec.buttons.push_back(std::string("up ") + ButtonName(b) + " " + std::to_string(x) + " " + std::to_string(y));
+    },
+    [] {},
+    [] {},
+};
+
+const MenuEntry testMenu[] = {
+    {0, "File", 0, false},       {1, "Open", 101, false}, {1, nullptr, 0, false},
+    {1, "More", 0, false},       {2, "Deep", 102, true},  {0, "View", 0, false},
+    {1, "Grid", 201, true},      {0, "Info", 300, false},
+};
+
+// Runs action on a second thread once a top-level window of this process
+// with this title exists; the main thread meanwhile runs its modal loop.
+class WhenShown {
+public:
+    WhenShown(const wchar_t* title, std::function<void(HWND)> action)
+        : worker([this, title, action] {
+              for (int i = 0; i < 500 && !found; ++i) {
+                  HWND window = FindWindowW(nullptr, title);
+                  DWORD process = 0;
+                  if (window) GetWindowThreadProcessId(window, &process);
+                  if (window && process == GetCurrentProcessId() && IsWindowVisible(window)) {
+                      found = true;
+                      lockFreeWhileOpen = OtherThreadGetsLock();
+                      action(window);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          }) {}
+    ~WhenShown() { worker.join(); }
+    std::atomic<bool> found{false};
+    std::atomic<bool> lockFreeWhileOpen{true};
+
+private:
+    std::thread worker;
+};
+
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+class Win32Platform : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        StartPlatform(0, nullptr);
+        BuildMenuBar(testMenu, int(std::size(testMenu)));
+        creating = true;
+        ASSERT_TRUE(CreateMainWindow("Kalventis test", recorders));
+        creating = false;
+        ShowMainWindow();
+        SetMainWindowSize(640, 400);
+        Pump();
+    }
+    static void TearDownTestSuite() { StopPlatform(); }
+    void SetUp() override {
+        rec = Recorded{};
+        onCommand = nullptr;
+    }
+};
+
+// ---------------------------------------------------------------- window
+
+TEST_F(Win32Platform, WindowMessagesReachTheHandlersInClientCoordinates) {
+    HWND window = win32.window;
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 20));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(11, 21));
+    SendMessageW(window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 4));
+    SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
+    EXPECT_EQ(rec.buttons, (std::vector<std::string>{"down L 10 20", "up L 11 21", "down R 3 4", "up R 3 4"}));
+    SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(rec.keys, std::vector<int>{KEY_ESCAPE});
+    // A character outside the first plane comes as two UTF-16 halves.
+    SendMessageW(window, WM_CHAR, L'ж', 0);
+    SendMessageW(window, WM_CHAR, 0xD83D, 0);
+    SendMessageW(window, WM_CHAR, 0xDE00, 0);
+    EXPECT_EQ(rec.characters, (std::u32string{U'ж', U'\U0001F600'}));
+    SendMessageW(window, WM_COMMAND, 201, 0);
+    EXPECT_EQ(rec.commands, std::vector<int>{201});
+    EXPECT_TRUE(rec.lockHeldInHandler);
+    // The close box, and the end of the session, ask the shell; the window stays.
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(window, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(rec.closeRequests, 2);
+    EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(Win32Platform, CreatedBeforeReturnAndAPaintCoversTheClientArea) {
+    EXPECT_TRUE(createdBeforeReturn);
+    RECT client{};
+    GetClientRect(win32.window, &client);
+    InvalidateMainWindow();
+    UpdateWindow(win32.window);
+    EXPECT_EQ(rec.paints, 1);
+    EXPECT_EQ(rec.paintWidth, client.right);
+    EXPECT_EQ(rec.paintHeight, client.bottom);
+    // The window's outer size is what the game asked for.
+    const ScreenRect outer = MainWindowRect();
+    EXPECT_EQ(outer.right - outer.left, 640);
+    EXPECT_EQ(outer.bottom - outer.top, 400);
+    const SystemMetrics m = ReadSystemMetrics();
+    EXPECT_EQ(client.right, 640 - 2 * m.frameX);
+    EXPECT_EQ(client.bottom, 400 - 2 * m.frameY - m.caption - m.menu);
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(Win32Platform, MenusCheckMarksAndCaptions) {
+    EXPECT_EQ(MenuBarItemText(0), "File");
+    EXPECT_EQ(MenuBarItemText(1), "View");
+    EXPECT_FALSE(IsCommandChecked(201));
+    SetCommandChecked(201, true);
+    EXPECT_TRUE(IsCommandChecked(201));
+    EXPECT_TRUE(GetMenuState(win32.menu, 201, MF_BYCOMMAND) & MF_CHECKED);
+    SetCommandChecked(201, false);
+    EXPECT_FALSE(IsCommandChecked(201));
+    SetCommandCaption(102, "Tiefer");
+    EXPECT_EQ(CommandCaption(102), "Tiefer");
+    SetTopLevelCaption(1, "Ansicht");
+    EXPECT_EQ(MenuBarItemText(1), "Ansicht");
+    SetSubmenuCaption(0, 2, "Mehr");
+    EXPECT_EQ(CommandCaption(102), "Tiefer");
+    SetTopLevelCaption(1, "View");
+}
+
+// The information item takes the room the menus leave; a long caption is
+// cut between whole characters and ends in an ellipsis.
+TEST_F(Win32Platform, TheInformationItemIsCutBetweenWholeCharacters) {
+    const std::string ellipsis = "\xE2\x80\xA6";
+    struct Case {
+        const char* name;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"short", "[3,4]"},
+        {"Latin", std::string(400, 'x')},
+        {"Cyrillic", [] {
+             std::string s;
+             for (int i = 0; i < 200; ++i) s += "ж";
+             return s;
+         }()},
+        {"outside the first plane", [] {
+             std::string s;
+             for (int i = 0; i < 200; ++i) s += "\xF0\x9F\x98\x80";
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SetCommandCaption(300, c.caption);
+        RedrawMenuBar();
+        EXPECT_EQ(CommandCaption(300), c.caption) << c.name;
+        const std::string shown = MenuBarItemText(2);
+        if (c.caption.size() < 10) {
+            EXPECT_EQ(shown, c.caption) << c.name;
+            continue;
+        }
+        ASSERT_GT(shown.size(), ellipsis.size()) << c.name;
+        EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << c.name;
+        const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+        EXPECT_EQ(c.caption.compare(0, kept.size(), kept), 0) << c.name;
+        // Whole characters: the text converts back to UTF-16 and again unchanged.
+        EXPECT_EQ(Narrow(Widen(kept)), kept) << c.name;
+        // And the bar stays one line.
+        MENUBARINFO bar{};
+        bar.cbSize = sizeof(bar);
+        ASSERT_TRUE(GetMenuBarInfo(win32.window, OBJID_MENU, 0, &bar));
+        EXPECT_LE(bar.rcBar.bottom - bar.rcBar.top, GetSystemMetrics(SM_CYMENU) + 1) << c.name;
+    }
+    SetCommandCaption(300, "Info");
+}
+
+// ---------------------------------------------------------------- boxes and dialogs
+
+TEST_F(Win32Platform, AMessageBoxKeepsTheLockUntilItIsAnswered) {
+    bool answer = true;
+    onCommand = [&](int) { answer = AskYesNo("Frage", "Weiter?"); };
+    WhenShown box(L"Frage", [](HWND window) { PostMessageW(window, WM_COMMAND, IDNO, 0); });
+    SendMessageW(win32.window, WM_COMMAND, 101, 0);
+    EXPECT_TRUE(box.found);
+    EXPECT_FALSE(box.lockFreeWhileOpen);
+    EXPECT_FALSE(answer);
+}
+
+struct DialogLog {
+    std::vector<std::string> events;
+};
+DialogLog dialogLog;
+
+const DialogControl nameControls[] = {
+    {10, ControlKind::Label, 5, 5, 100, 8, "Name:"},
+    {11, ControlKind::EditBox, 5, 15, 100, 12, ""},
+    {12, ControlKind::CheckBox, 5, 30, 100, 10, "Remember"},
+    {1, ControlKind::DefaultButton, 5, 45, 40, 14, "OK"},
+    {2, ControlKind::PushButton, 50, 45, 40, 14, "Cancel"},
+};
+const DialogTemplate nameDialog = {"Player name", 120, 65, DialogFrame::CaptionWithClose, nameControls, 5};
+
+void LoggingProc(DialogHandle dialog, DialogEvent event, int id) {
+    if (event == DialogEvent::Init) {
+        dialogLog.events.push_back("init");
+        SetDialogItemText(dialog, 11, "Jürgen");
+        FocusDialogItem(dialog, 11);
+        return;
+    }
+    dialogLog.events.push_back("command " + std::to_string(id) + " " + DialogItemText(dialog, 11));
+    if (id == DIALOG_OK || id == DIALOG_CANCEL) EndDialog(dialog, id);
+}
+
+// Enter presses the default button, Escape cancels; the procedure decides
+// when the dialog ends, and the lock is held all the while.
+TEST_F(Win32Platform, DialogKeysReachTheProcedureUnderTheLock) {
+    struct Case {
+        WPARAM key;
+        int result;
+    };
+    for (const Case c : {Case{VK_RETURN, DIALOG_OK}, Case{VK_ESCAPE, DIALOG_CANCEL}}) {
+        dialogLog = DialogLog{};
+        int result = -1;
+        onCommand = [&](int) { result = RunModalDialog(nameDialog, LoggingProc); };
+        WhenShown dialog(L"Player name", [&](HWND window) {
+            HWND edit = GetDlgItem(window, 11);
+            PostMessageW(edit, WM_KEYDOWN, c.key, 0);
+            PostMessageW(edit, WM_KEYUP, c.key, 0);
+        });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+        EXPECT_TRUE(dialog.found);
+        EXPECT_FALSE(dialog.lockFreeWhileOpen);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(dialogLog.events,
+                  (std::vector<std::string>{"init", "command " + std::to_string(c.result) + " Jürgen"}));
+    }
+}
+
+TEST_F(Win32Platform, AModelessDialogKeepsItsControlsValues) {
+    const DialogHandle dialog = OpenModelessDialog(nameDialog, nullptr);
+    ASSERT_NE(dialog, 0);
+    SetDialogItemText(dialog, 10, "Имя:");
+    EXPECT_EQ(DialogItemText(dialog, 10), "Имя:");
+    SetDialogItemChecked(dialog, 12, true);
+    EXPECT_TRUE(IsDialogItemChecked(dialog, 12));
+    EnableDialogItem(dialog, 2, false);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(FindWindowW(nullptr, L"Player name"), 2)));
+    SetDialogTitle(dialog, "Spieler");
+    EXPECT_NE(FindWindowW(nullptr, L"Spieler"), nullptr);
+    DestroyDialog(dialog);
+    EXPECT_EQ(FindWindowW(nullptr, L"Spieler"), nullptr);
+    EXPECT_EQ(DialogItemText(dialog, 10), "");
+}
+
+// ---------------------------------------------------------------- drawing
+
+// Text stays inside the surface, also where the rows are longer than it.
+TEST(Win32Drawing, TextIsClippedToTheSurface) {
+    constexpr int width = 40, height = 12, stride = 48;
+    constexpr uint32_t background = 0xFFFFFFFFu, guard = 0x12345678u;
+    std::vector<uint32_t> pixels(std::size_t(stride) * (height + 2), guard);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels[std::size_t(y) * stride + x] = background;
+    PaintSurface surface;
+    surface.pixels = pixels.data();
+    surface.width = width;
+    surface.height = height;
+    surface.stride = stride;
+    DrawSurfaceText(surface, width - 12, height - 8, "WWWWWWWW");
+    bool inked = false;
+    for (int y = 0; y < height + 2; ++y) {
+        for (int x = 0; x < stride; ++x) {
+            const uint32_t p = pixels[std::size_t(y) * stride + x];
+            if (x >= width || y >= height) {
+                EXPECT_EQ(p, guard) << x << "," << y;
+            } else {
+                inked = inked || p != background;
+                EXPECT_EQ(p >> 24, 0xFFu) << "opaque at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_TRUE(inked);
+}
+
+// ---------------------------------------------------------------- file dialogs
+
+// A visible window that owner owns: the question a dialog asks.
+HWND OwnedBy(HWND owner) {
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (GetWindow(window, GW_OWNER) != s->owner || !IsWindowVisible(window)) return TRUE;
+            s->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The file name box of the common dialog, in either of its layouts.
+HWND FileNameBox(HWND dialog) {
+    if (HWND combo = GetDlgItem(dialog, 0x47C)) return combo;
+    return GetDlgItem(dialog, 0x480);
+}
+
+TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
+    const fs::path folder = fs::temp_directory_path() / fs::path(u8"kalventis_saves_ö_ж");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    {
+        std::ofstream(folder / "taken.sav") << "x";
+    }
+    fs::path chosen = folder / "first.sav";
+    bool saved = false;
+    onCommand = [&](int) { saved = ChooseFileToSave(chosen); };
+    {
+        WhenShown dialog(L"Save As", [](HWND window) {
+            SetWindowTextW(FileNameBox(window), L"spiel 1");
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+        });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+        EXPECT_TRUE(dialog.found);
+        EXPECT_FALSE(dialog.lockFreeWhileOpen);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(chosen.filename(), fs::path("spiel 1.sav"));
+    EXPECT_TRUE(fs::equivalent(chosen.parent_path(), folder));
+
+    // An existing name brings the overwrite question first.
+    std::atomic<bool> asked{false};
+    onCommand = [&](int) { saved = ChooseFileToSave(chosen); };
+    {
+        WhenShown dialog(L"Save As", [&](HWND window) {
+            SetWindowTextW(FileNameBox(window), L"taken");
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+            for (int i = 0; i < 250 && !asked; ++i) {
+                HWND question = OwnedBy(window);
+                if (question) {
+                    asked = true;
+                    PostMessageW(question, WM_COMMAND, IDYES, 0);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(chosen.filename(), fs::path("taken.sav"));
+
+    // Open: the file named there; Cancel leaves the path as it was.
+    bool opened = false;
+    onCommand = [&](int) { opened = ChooseFileToOpen(chosen); };
+    {
+        WhenShown dialog(L"Open", [](HWND window) { PostMessageW(window, WM_COMMAND, IDCANCEL, 0); });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+        EXPECT_TRUE(dialog.found);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(chosen.filename(), fs::path("taken.sav"));
+    fs::remove_all(folder);
+}
+
+}  // namespace
