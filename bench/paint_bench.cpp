@@ -1,6 +1,6 @@
-// Painting cost against the cheapest possible frame: one plain copy of a
-// 1920 x 1080 image. The paint runs every 30 ms for as long as the game is
-// open, so a full-screen paint should stay within a few frame copies.
+// The painter alone against the cheapest possible frame: one plain copy of
+// an image of the board's own window. The whole paint event of the real
+// window, the toolkit's presentation included, is window_bench's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,8 +41,9 @@ std::vector<Board> Boards() {
         if (row.spec.levelId == 2) hard2D = {row.spec.sizes[0], row.spec.sizes[1]};
     // Every frame level is on (the start-up options): the 10-D boards carry
     // some thousand table frames.
-    return {{"4D 20x20x24x14 4px", {20, 20, 24, 14}, 0}, {"10D (slow!) 6px", tenD, 1}, {"10D (slow!) 4px", tenD, 0},
-            {"2D Hard 16px", hard2D, 4}};
+    // The largest 4-D board a custom level may have, at the smallest tiles.
+    return {{"custom 4D 20x20x25x10 4px", {20, 20, 25, 10}, 0}, {"10D (slow!) 6px", tenD, 1},
+            {"10D (slow!) 4px", tenD, 0}, {"2D Hard 16px", hard2D, 4}};
 }
 
 // A mid-game look: most cells open with their counts, some flags, some closed.
@@ -96,14 +97,20 @@ void BM_Paint(benchmark::State& st) {
 }
 BENCHMARK(BM_Paint)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
-std::vector<uint32_t> frameFrom(size_t(SCREEN_W) * SCREEN_H, 0xFF336699), frameTo(size_t(SCREEN_W) * SCREEN_H);
-void FrameCopy() {
-    std::memcpy(frameTo.data(), frameFrom.data(), frameFrom.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(frameTo.data());
-    benchmark::ClobberMemory();
-}
+// One plain copy of a frame of the window's size: the least any paint of
+// that window costs.
+struct FrameCopy {
+    std::vector<uint32_t> from, to;
+    explicit FrameCopy(size_t pixels) : from(pixels, 0xFF336699), to(pixels) {}
+    void operator()() {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+};
 void BM_FrameCopy(benchmark::State& st) {
-    for (auto _ : st) FrameCopy();
+    FrameCopy copy(size_t(SCREEN_W) * SCREEN_H);
+    for (auto _ : st) copy();
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
@@ -135,17 +142,18 @@ int main(int argc, char** argv) {
     for (const Board& board : Boards()) {
         InstallBoard(board);
         Surface s;
+        FrameCopy frameCopy(size_t(windowWidth) * size_t(windowHeight));
         for (int i = 0; i < 20; ++i) PaintWindow(s.surface);  // warm
         double paint = 0, copy = 0;
         for (int round = 0; round < 5; ++round) {
             paint += MedianMs([&] { PaintWindow(s.surface); }, 40);
-            copy += MedianMs(FrameCopy, 40);
+            copy += MedianMs(frameCopy, 40);
         }
         paint /= 5;
         copy /= 5;
         char line[200];
-        std::snprintf(line, sizeof line, "%s: paint %.2f ms, frame copy %.2f ms, %.1fx", board.name.c_str(), paint,
-                      copy, paint / copy);
+        std::snprintf(line, sizeof line, "%s, %dx%d: paint %.2f ms, frame copy %.2f ms, %.1fx", board.name.c_str(),
+                      windowWidth, windowHeight, paint, copy, paint / copy);
         lines.push_back(line);
     }
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());

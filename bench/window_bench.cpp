@@ -237,6 +237,8 @@ void Use4Pixels() {
 
 // ---------------------------------------------------------------- set-up
 
+fs::path benchFolder;
+
 fs::path PrepareFolder(const char* gameDir) {
     const fs::path folder = fs::temp_directory_path() / ("kalventis_window_bench_" + std::to_string(getpid()));
     fs::remove_all(folder);
@@ -259,6 +261,9 @@ fs::path PrepareFolder(const char* gameDir) {
 
 int main(int argc, char** argv) {
     const fs::path folder = PrepareFolder(KALVENTIS_GAME_DIR);
+    // The game's folder is the program's own; here it is the prepared one.
+    benchFolder = folder;
+    findProgramFolder = [] { return benchFolder; };
     const std::string platformSpec = "offscreen:configfile=" + (folder / "screen.json").string();
     setenv("QT_QPA_PLATFORM", platformSpec.c_str(), 0);
     fs::current_path(folder);

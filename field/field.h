@@ -98,9 +98,15 @@ void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visi
         stride[spanned] = shape.strides[d];
         ++spanned;
     }
-    for (;;) {
+    if (spanned == 0) {
         visit(index);
-        int d = 0;
+        return;
+    }
+    // The first spanned dimension as a plain run, the others as an odometer.
+    for (;;) {
+        CellIndex run = index;
+        for (int32_t k = 0; k < extent[0]; ++k, run += stride[0]) visit(run);
+        int d = 1;
         for (; d < spanned; ++d) {
             index += stride[d];
             if (++step[d] < extent[d]) break;

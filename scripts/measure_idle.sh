@@ -43,11 +43,12 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 percent() { awk -v t="$1" -v hz="$ticks_per_second" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 now_ms() { date +%s%3N; }
 
-# A game folder with settings, high scores and an autosave of this level.
+# A game folder with settings, high scores and an autosave of this level,
+# and the program in it: the game keeps its files beside itself.
 make_folder() {
   local folder=$scratch/$2
   mkdir -p "$folder"
-  cp -r "$build/game/texts" "$build/game/tutorial" "$folder/"
+  cp -r "$build/game/texts" "$build/game/tutorial" "$game" "$folder/"
   "$build/bench/prepare_game_folder" "$folder" "$1"
   echo "$folder"
 }
@@ -75,7 +76,7 @@ stop_app() {
 idle() {
   local caption=$1 label=$2 folder
   folder=$(make_folder "$caption" "idle_$label")
-  start_and_wait "$folder" '^Kalventis$' "$game" >/dev/null
+  start_and_wait "$folder" '^Kalventis$' "$folder/kalventis" >/dev/null
   local window
   window=$(xdotool search --onlyvisible --name '^Kalventis$' | tail -1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -101,8 +102,8 @@ startup() {
   : > "$scratch/t10"; : > "$scratch/t2"; : > "$scratch/tq"
   for _ in $(seq 7); do
     start_and_wait "$trivial" '^Trivial window$' "$build/bench/trivial_window" >> "$scratch/tq"; stop_app
-    start_and_wait "$ten" '^Kalventis$' "$game" >> "$scratch/t10"; stop_app
-    start_and_wait "$two" '^Kalventis$' "$game" >> "$scratch/t2"; stop_app
+    start_and_wait "$ten" '^Kalventis$' "$ten/kalventis" >> "$scratch/t10"; stop_app
+    start_and_wait "$two" '^Kalventis$' "$two/kalventis" >> "$scratch/t2"; stop_app
   done
   local q t10 t2
   q=$(median < "$scratch/tq"); t10=$(median < "$scratch/t10"); t2=$(median < "$scratch/t2")

@@ -388,17 +388,19 @@ void UpdateHover() {
     for (CellState& s : state) s &= CellState(~STATE_HIGHLIGHT);
     if (hoveredCell < 0 || hoveredCell >= fieldShape.cellCount) return;
     if (content[hoveredCell] == CONTENT_BOMB || !(state[hoveredCell] & STATE_OPENED)) return;
+    // Without branches: the cells of a box are flagged, closed or open in
+    // no order a predictor could learn.
+    int32_t flagged = 0, closed = 0;
+    CellState* cells = state.data();
     // From the index, not hoveredCoord: a stale coordinate could walk outside the field.
-    ForEachInBox(IndexToCoord(hoveredCell), [](CellIndex w) {
-        CellState& s = state[w];
-        if (!(s & (STATE_FLAG | STATE_EXPLODED))) {
-            if (!(s & STATE_OPENED)) {
-                s |= STATE_HIGHLIGHT;
-                ++hoverClosed;
-            }
-        } else {
-            s |= STATE_HIGHLIGHT;
-            ++hoverFlagged;
-        }
+    ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex w) {
+        CellState& s = cells[w];
+        const int32_t known = (s & (STATE_FLAG | STATE_EXPLODED)) != 0;
+        const int32_t unknown = !known & ((s & STATE_OPENED) == 0);
+        s = CellState(s | (STATE_HIGHLIGHT * (known | unknown)));
+        flagged += known;
+        closed += unknown;
     });
+    hoverFlagged = flagged;
+    hoverClosed = closed;
 }

@@ -22,6 +22,9 @@ fail() { echo "end_to_end: $*" >&2; exit 1; }
 run_game() {
   local folder=$1
   shift
+  # The pointer rests outside the window: a cell under it would be marked
+  # as hovered, and the mark is part of a saved game.
+  xdotool mousemove 0 0
   (cd "$folder" && exec timeout 90 "$wine_run" ./kalventis.exe) &
   local game_pid=$!
   local answered=0
