@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "platform/platform.h"
+#include "view/layout.h"
 
 constexpr int32_t MIN_WINDOW_WIDTH = 480;
 constexpr int32_t EDGE_ZONE = 50;
@@ -66,6 +69,10 @@ struct EdgeHold {
 };
 extern EdgeHold edgeHoldX;
 extern EdgeHold edgeHoldY;
+// The largest tile size choice, at most 32 pixels, at which every one of
+// these boards fits a screen of these measures without scrolling; 0 (4
+// pixels) when none does.
+TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics);
 // The step after this many ticks in a band, for a screen this many pixels
 // wide (or high).
 int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent);

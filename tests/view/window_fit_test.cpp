@@ -209,3 +209,37 @@ TEST_F(WindowFit, BoardThatFitsNeverScrolls) {
 }
 
 }  // namespace
+
+namespace {
+
+FieldShape Shape2D(int32_t width, int32_t height) {
+    FieldShape shape;
+    shape.dimCount = 2;
+    shape.sizes = {width, height, 1, 1, 1, 1, 1, 1, 1, 1};
+    return shape;
+}
+
+// The first start's tile size: the largest that lets every board fit.
+TEST(FirstStartTileSize, LargestChoiceAtWhichEveryBoardFits) {
+    struct Case {
+        std::vector<FieldShape> shapes;
+        SystemMetrics metrics;
+        TileSizeChoice expected;
+    };
+    const SystemMetrics full{1920, 1080, 0, 0, 0, 22};
+    const SystemMetrics small{800, 600, 0, 0, 0, 22};
+    SystemMetrics doubled{1600, 1200, 0, 0, 0, 44};
+    doubled.pixelRatio = 2;
+    const Case cases[] = {
+        {{Shape2D(10, 10)}, full, 6},                    // never above 32 pixels
+        {{Shape2D(30, 16)}, small, 5},                   // 32: 984 wide; 24: 740 x 441
+        {{Shape2D(10, 10), Shape2D(30, 16)}, small, 5},  // every board must fit
+        {{Shape2D(30, 16)}, doubled, 5},                 // the same screen at 200 %
+        {{Shape2D(200, 200)}, small, 0},                 // nothing fits: the smallest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LargestFittingTileChoice(c.shapes, c.metrics), c.expected)
+            << c.shapes.back().sizes[0] << "x" << c.shapes.back().sizes[1] << " on " << c.metrics.screenWidth;
+}
+
+}  // namespace
