@@ -348,6 +348,7 @@ bool StartGameWindow() {
     // placeholder of window creation.
     if (!LoadAutosave()) CreateLevel(startupLevel);
     ShowMainWindow();
+    RefitShownWindow();
     if (firstLaunch) RunFirstLaunch();
     ApplyMenuCaptions();
     return true;

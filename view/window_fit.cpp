@@ -83,6 +83,12 @@ TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, c
 
 void FitWindow() { FitWindow(ReadSystemMetrics()); }
 
+void RefitShownWindow() {
+    lastFitWidth = 0;
+    lastFitHeight = 0;
+    FitWindow();
+}
+
 void FitWindow(const SystemMetrics& metrics) {
     const WindowPlacement p = ComputeFit(metrics);
     if (p.move)

@@ -57,6 +57,10 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics);
 // read from the screen now.
 void FitWindow(const SystemMetrics& metrics);
 void FitWindow();
+// Fits the shown window once more and centres it whatever its size: before
+// it was shown the system could only guess the frame round it, so this
+// gives the first window the size and place of every later fit.
+void RefitShownWindow();
 // True for a point of the client area (client pixels, menu bar excluded)
 // as the last fit sized it.
 bool InClientArea(int32_t x, int32_t y);

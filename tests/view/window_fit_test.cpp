@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/null/null_platform.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -217,6 +218,24 @@ FieldShape Shape2D(int32_t width, int32_t height) {
     shape.dimCount = 2;
     shape.sizes = {width, height, 1, 1, 1, 1, 1, 1, 1, 1};
     return shape;
+}
+
+// Before the window is shown its frame is a guess; the fit after showing it
+// uses the real one and centres the window even when the size stays.
+TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
+    ResetNullPlatform();
+    lastFitWidth = lastFitHeight = 0;
+    boardLayout.device.width = 600;
+    boardLayout.device.height = 300;
+    nullPlatform.metrics = SystemMetrics{1912, 1046, 0, 0, 0, 20};  // guessed frame 4, 30, 4, 4
+    FitWindow();
+    nullPlatform.metrics = SystemMetrics{1920, 1080, 0, 0, 0, 20};  // the real frame: none
+    RefitShownWindow();
+    ASSERT_FALSE(nullPlatform.calls.empty());
+    EXPECT_EQ(nullPlatform.calls.back(), "SetMainWindowGeometry 660,373 600x335");
+    // A later fit of the same size keeps the place.
+    FitWindow();
+    EXPECT_EQ(nullPlatform.calls.back(), "SetMainWindowSize 600x335");
 }
 
 // The first start's tile size: the largest that lets every board fit.
