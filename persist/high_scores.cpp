@@ -65,7 +65,7 @@ const DialogTemplate playerNameDialog{"", 130, 58, DialogFrame::PopupOnTop, play
 
 void (*runPlayerNameDialog)() = RunPlayerNameDialogModally;
 
-std::filesystem::path HighScorePath() { return PlayerFolder() / "config/highscore.cfg"; }
+std::filesystem::path HighScorePath() { return PlayerFolder() / "config" / "highscore.cfg"; }
 
 void ResetHighScores() {
     for (auto& level : highScores) level.fill(HighScorePlace{});
@@ -110,7 +110,7 @@ std::string FormatHighScores() {
     return out;
 }
 
-std::filesystem::path BadHighScorePath() { return PlayerFolder() / "config/highscore.cfg.bad"; }
+std::filesystem::path BadHighScorePath() { return PlayerFolder() / "config" / "highscore.cfg.bad"; }
 
 void LoadHighScores() {
     const std::filesystem::path path = HighScorePath();

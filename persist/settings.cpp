@@ -72,7 +72,7 @@ void SetDefaultOptions() {
     tileChoiceByDims[10] = TILE_CHOICE_10D_DEFAULT;
 }
 
-std::filesystem::path SettingsPath() { return PlayerFolder() / "config/settings.cfg"; }
+std::filesystem::path SettingsPath() { return PlayerFolder() / "config" / "settings.cfg"; }
 
 bool ParseSettings(std::istream& in) {
     // An editor's byte-order mark is not part of the first number.
@@ -124,7 +124,7 @@ std::string FormatSettings() {
     return out;
 }
 
-std::filesystem::path RefusedSettingsPath() { return PlayerFolder() / "config/settings.cfg.bad"; }
+std::filesystem::path RefusedSettingsPath() { return PlayerFolder() / "config" / "settings.cfg.bad"; }
 
 ReadOutcome LoadSettings() {
     std::string bytes;

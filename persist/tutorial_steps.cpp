@@ -26,7 +26,7 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == 
 
 }  // namespace
 
-std::filesystem::path TutorialStepsPath() { return gameDirectory / "tutorial/settings.cfg"; }
+std::filesystem::path TutorialStepsPath() { return gameDirectory / "tutorial" / "settings.cfg"; }
 
 void ParseTutorialSteps(std::istream& in) {
     hasPosition.fill(false);

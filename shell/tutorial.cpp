@@ -219,7 +219,7 @@ const DialogTemplate tutorialTemplate = {
 };
 
 std::filesystem::path TutorialPositionPath(TutorialStep step) {
-    return gameDirectory / ("tutorial/tutorial" + std::to_string(step) + ".sav");
+    return gameDirectory / "tutorial" / ("tutorial" + std::to_string(step) + ".sav");
 }
 
 void StartTutorial(TutorialStep first) {
