@@ -36,7 +36,11 @@ before=$(cd "$root" && find . | sort)
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app.desktop")
 command=$root/usr/bin/${exec_line%% *}
 
-(cd "$scratch/elsewhere" && HOME=$scratch/home XDG_RUNTIME_DIR=$scratch xvfb-run -a -s "-screen 0 1280x1024x24" \
+# On the virtual X server itself, whatever platform the calling tests chose
+# (check.sh runs them offscreen, where no window would ever appear); a
+# program that never shows one fails the check instead of holding it.
+(cd "$scratch/elsewhere" && HOME=$scratch/home XDG_RUNTIME_DIR=$scratch timeout 120 \
+  env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
   bash -c '"$1" & pid=$!
            window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
            sleep 1
