@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build
-# without the desktop backend, and a short run of each fuzz target. The four
-# flavours are the configure presets of CMakePresets.json, warnings as errors.
+# without the desktop backend, a short run of each fuzz target, and the
+# Windows program cross-built with MinGW-w64, tested and packaged under Wine.
+# The flavours are the configure presets of CMakePresets.json, warnings as
+# errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -75,6 +77,22 @@ for f in $fuzzers; do
 done
 for p in "${pids[@]}"; do wait "$p"; done
 for f in $fuzzers; do echo "$(basename "$f"): $(grep -E '^#[0-9]+.*DONE' "build-fuzz/$(basename "$f").log" | tail -1)"; done
+
+stage "Windows: cross-build, tests under Wine, installer"
+# One display and one Wine prefix for the stage; a fresh prefix each run.
+windows_start=$SECONDS
+cmake --preset windows >/dev/null
+cmake --build build-windows -j "$jobs"
+rm -rf build-windows/wineprefix build-windows/wineprefix-*
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -u 3 display_number
+exec 3<&-
+DISPLAY=:$display_number run_ctest --test-dir build-windows -j "$jobs" --timeout 600
+WINEPREFIX=$root/build-windows/wineprefix wineserver -k 2>/dev/null || true
+kill "$xvfb_pid"
+echo "Windows stage: $((SECONDS - windows_start)) s; $(ls build-windows/Kalventis-*-setup.exe build-windows/Kalventis-*-portable.zip)"
 
 stage "all checks passed"
 echo "tests: $passed passed, $failed failed"

@@ -36,13 +36,13 @@ before=$(cd "$root" && find . | sort)
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app.desktop")
 command=$root/usr/bin/${exec_line%% *}
 
-# On the virtual X server itself, whatever platform the calling tests chose
-# (check.sh runs them offscreen, where no window would ever appear); a
-# program that never shows one fails the check instead of holding it.
-(cd "$scratch/elsewhere" && HOME=$scratch/home XDG_RUNTIME_DIR=$scratch timeout 120 \
-  env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1280x1024x24" \
+# On the X server, whatever the caller's QT_QPA_PLATFORM says; a minute at
+# most, so a program that never shows its window cannot hold up CI.
+(cd "$scratch/elsewhere" && HOME=$scratch/home XDG_RUNTIME_DIR=$scratch QT_QPA_PLATFORM=xcb \
+  timeout 60 xvfb-run -a -s "-screen 0 1280x1024x24" \
   bash -c '"$1" & pid=$!
-           window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+           window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+           [ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
            sleep 1
            xdotool windowfocus --sync "$window" key Escape
            wait "$pid"' _ "$command")
