@@ -32,6 +32,7 @@ std::atomic<bool> ownsPlayerFolder{false};
 
 std::filesystem::path ExecutableFolder() { return ExecutablePath().parent_path(); }
 std::filesystem::path (*findProgramFolder)() = ExecutableFolder;
+bool firstStart = false;
 
 void SetStartValues() {
     // Placeholders until the first level exists; the cell arrays stay empty.
@@ -79,6 +80,7 @@ void RunStartup() {
     }
 
     const ReadOutcome settingsRead = LoadSettings();
+    firstStart = settingsRead == ReadOutcome::Missing;
     endWithoutTexts = [](const std::string& notice) {
         ShowMessageBox("Kalventis", notice);
         EndProgramAtStartup(1);

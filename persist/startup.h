@@ -8,6 +8,8 @@
 // process itself when the program's folder is unknown (code 0) or there is
 // no step table (code 1).
 void RunStartup();
+// No settings file was found: a first start, with every option at its default.
+extern bool firstStart;
 // The folder of the running program, from which RunStartup finds the game
 // folders; tests put a folder of their own here.
 extern std::filesystem::path (*findProgramFolder)();

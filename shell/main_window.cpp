@@ -317,17 +317,38 @@ void RunFirstLaunch() {
     else CreateLevel(startupLevel);
 }
 
+void ChooseFirstStartTileSizes() {
+    std::array<std::vector<FieldShape>, MAX_DIMS + 1> shapes;
+    auto add = [&shapes](const LevelSpec& spec) {
+        FieldShape shape;
+        shape.dimCount = spec.dimCount;
+        shape.sizes = spec.sizes;
+        shapes[std::size_t(spec.dimCount)].push_back(shape);
+    };
+    add(startupLevel);
+    for (const LevelTableRow& row : presetLevels)
+        if (row.spec.dimCount > 2 && row.spec.levelId % 3 == 0) add(row.spec);  // the Easy ones
+    for (const LevelTableRow& row : experimentalLevels)
+        if (row.spec.dimCount > 6) add(row.spec);
+    const SystemMetrics metrics = ReadSystemMetrics();
+    for (std::size_t dims = 0; dims < shapes.size(); ++dims)
+        if (!shapes[dims].empty()) tileChoiceByDims[dims] = LargestFittingTileChoice(shapes[dims], metrics);
+}
+
 bool StartGameWindow() {
     shutdownDone = false;
     gameStarted = false;
     BuildMenuBar(menuTree, menuTreeSize);
     if (!CreateMainWindow(GetText(TEXT_PROGRAM_NAME), mainWindowHandlers)) return false;
+    // Measured with the real window's menu bar, before the first level.
+    if (firstStart) ChooseFirstStartTileSizes();
     menuBarDirty = true;
     PrepareFileDialogs();
     // A missing or refused autosave gives the start-up level, never the
     // placeholder of window creation.
     if (!LoadAutosave()) CreateLevel(startupLevel);
     ShowMainWindow();
+    RefitShownWindow();
     if (firstLaunch) RunFirstLaunch();
     ApplyMenuCaptions();
     return true;

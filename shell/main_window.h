@@ -42,6 +42,11 @@ const CommandRow* FindCommand(int commandId);
 // The tile-size command: choice 6 - (id - 40299) for the current dimCount.
 void TileSizeCommand(int commandId);
 void ToggleEditorCommand(int commandId);
+// On a first start, each dimension count's tile size: the largest at which
+// the first levels of that count a player meets (the start-up level in 2-D,
+// the Easy level in 3-D to 6-D, the experimental levels from 7-D on) fit the
+// screen, at most 32 pixels.
+void ChooseFirstStartTileSizes();
 // The first-launch questions (language, then the tutorial offer).
 void RunFirstLaunch();
 // The hovered cell the last mouse move saw.

@@ -41,3 +41,7 @@ int32_t DeviceLength(int32_t logicalLength, double ratio) {
     if (length == 0 && logicalLength != 0) return logicalLength > 0 ? 1 : -1;
     return length;
 }
+
+int32_t DeviceGap(int32_t logicalGap, int32_t logicalTile, int32_t deviceTile) {
+    return (logicalGap * deviceTile + logicalTile / 2) / logicalTile;
+}

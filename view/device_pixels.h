@@ -25,3 +25,7 @@ TileScale ChooseTileScale(int32_t logicalTile, double ratio);
 // A length of the player's pixels on this screen, rounded to whole device
 // pixels; never 0 for a length that is not 0.
 int32_t DeviceLength(int32_t logicalLength, double ratio);
+
+// The gap between tables for a device tile size: the logical gap scaled
+// like the tile, rounded.
+int32_t DeviceGap(int32_t logicalGap, int32_t logicalTile, int32_t deviceTile);

@@ -62,7 +62,7 @@ void LayOutBoard(double pixelRatio) {
     // closely as whole device pixels allow.
     boardLayout.tile = ChooseTileScale(logicalTile, pixelRatio);
     const int32_t t = boardLayout.tile.tileSize;
-    const int32_t g = (logicalGap * t + logicalTile / 2) / logicalTile;
+    const int32_t g = DeviceGap(logicalGap, logicalTile, t);
     boardLayout.gap = g;
     boardLayout.line = std::max(1, t / logicalTile);
     boardLayout.device = MeasureBoard(fieldShape, t, g);

@@ -62,7 +62,32 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     return placement;
 }
 
+TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics) {
+    const FitLengths lengths = FitLengthsFor(metrics.pixelRatio);
+    const int32_t chrome = metrics.caption + lengths.statusHeight + metrics.menu + 2 * metrics.frameY;
+    for (TileSizeChoice choice = TILE_SIZE_COUNT - 1; choice > 0; --choice) {
+        // Measured as LayOutBoard draws it: the device tile and its gap.
+        const TileSizeEntry logical = tileSizeTable[size_t(choice)];
+        const int32_t tile = ChooseTileScale(logical.tileSize, metrics.pixelRatio).tileSize;
+        const int32_t gap = DeviceGap(logical.tileGap, logical.tileSize, tile);
+        bool fits = true;
+        for (const FieldShape& shape : shapes) {
+            const BoardSizes board = MeasureBoard(shape, tile, gap);
+            fits = fits && std::max(board.width + 2 * metrics.frameX, lengths.minWindowWidth) <= metrics.screenWidth &&
+                   board.height + chrome <= metrics.screenHeight;
+        }
+        if (fits) return choice;
+    }
+    return 0;
+}
+
 void FitWindow() { FitWindow(ReadSystemMetrics()); }
+
+void RefitShownWindow() {
+    lastFitWidth = 0;
+    lastFitHeight = 0;
+    FitWindow();
+}
 
 void FitWindow(const SystemMetrics& metrics) {
     const WindowPlacement p = ComputeFit(metrics);

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "platform/platform.h"
+#include "view/layout.h"
 
 constexpr int32_t MIN_WINDOW_WIDTH = 480;
 constexpr int32_t EDGE_ZONE = 50;
@@ -54,6 +57,10 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics);
 // read from the screen now.
 void FitWindow(const SystemMetrics& metrics);
 void FitWindow();
+// Fits the shown window once more and centres it whatever its size: before
+// it was shown the system could only guess the frame round it, so this
+// gives the first window the size and place of every later fit.
+void RefitShownWindow();
 // True for a point of the client area (client pixels, menu bar excluded)
 // as the last fit sized it.
 bool InClientArea(int32_t x, int32_t y);
@@ -66,6 +73,10 @@ struct EdgeHold {
 };
 extern EdgeHold edgeHoldX;
 extern EdgeHold edgeHoldY;
+// The largest tile size choice, at most 32 pixels, at which every one of
+// these boards fits a screen of these measures without scrolling; 0 (4
+// pixels) when none does.
+TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics);
 // The step after this many ticks in a band, for a screen this many pixels
 // wide (or high).
 int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent);

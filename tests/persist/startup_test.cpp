@@ -158,6 +158,7 @@ TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheUserDataFolder) {
     EXPECT_TRUE(std::filesystem::equivalent(gameDirectory, program));
     EXPECT_EQ(PlayerFolder(), player / "");
     EXPECT_EQ(language, 3) << "the settings come from the user's data folder";
+    EXPECT_FALSE(firstStart) << "stored tile sizes are kept";
     EXPECT_EQ(OptionValue(OPTION_TILE_STYLE), 2);
     EXPECT_FALSE(firstLaunch);
     EXPECT_TRUE(hasPosition[0]) << "the step table comes from the program's folder";
@@ -173,6 +174,7 @@ TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheUserDataFolder) {
     RunStartup();
     EXPECT_TRUE(std::filesystem::is_directory(player / "config"));
     EXPECT_TRUE(firstLaunch);
+    EXPECT_TRUE(firstStart) << "the window chooses tile sizes that fit the screen";
     EXPECT_EQ(language, 0);
 }
 

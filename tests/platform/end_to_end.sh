@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two whole runs of kalventis.exe under Wine, answered as a player would:
-#  1. a fresh game folder: the first launch (language English, tutorial offer
-#     No), then Escape: exit code 0, settings, high scores and autosave written;
+#  1. a fresh game folder, below a folder named outside ASCII: the first
+#     launch (language English, tutorial offer No), then Escape: exit code 0,
+#     settings, high scores and autosave written;
 #  2. with those settings, a finished game as autosave.sav (mode 1, every
 #     safe cell open, the layout values the game itself wrote), started and
 #     ended with Escape: exit code 0 and the autosave written back unchanged.
@@ -37,8 +38,9 @@ run_game() {
 }
 
 rm -rf "$scratch"
-mkdir -p "$scratch"
-folder=$scratch/game
+mkdir -p "$scratch/Игрок Jürgen"
+# Below a folder named as a player outside ASCII might be.
+folder="$scratch/Игрок Jürgen/game"
 cp -r "$game" "$folder"
 rm -rf "$folder/config" "$folder/autosave.sav" "$folder"/game_*.sav
 mkdir "$folder/config"

@@ -740,8 +740,12 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
     EXPECT_NE(seen[5].find("Tester"), std::string::npos);
 
     // The files, as their formats have them.
-    EXPECT_EQ(ReadLines(folder / "config" / "settings.cfg"),
-              (std::vector<std::string>{"1 1 1 1 1 0 0", "1", "0 4 4 4 4 3 3 2 2 1 "}));
+    // The first start chose the tile sizes that fit this screen: 32 pixels
+    // for the 10 x 10 start-up level on the offscreen screen.
+    EXPECT_EQ(tileChoiceByDims[2], 6);
+    std::string sizes;
+    for (int dims = 0; dims < 10; ++dims) sizes += std::to_string(tileChoiceByDims[std::size_t(dims)]) + " ";
+    EXPECT_EQ(ReadLines(folder / "config" / "settings.cfg"), (std::vector<std::string>{"1 1 1 1 1 0 0", "1", sizes}));
     const std::vector<std::string> scores = ReadLines(folder / "config" / "highscore.cfg");
     ASSERT_EQ(scores.size(), 45u);
     const std::size_t tab = scores[0].find('\t');

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/null/null_platform.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -206,6 +207,58 @@ TEST_F(WindowFit, BoardThatFitsNeverScrolls) {
     mouseX = 0;
     EdgeScroll();
     EXPECT_EQ(scrollX, -90);
+}
+
+}  // namespace
+
+namespace {
+
+FieldShape Shape2D(int32_t width, int32_t height) {
+    FieldShape shape;
+    shape.dimCount = 2;
+    shape.sizes = {width, height, 1, 1, 1, 1, 1, 1, 1, 1};
+    return shape;
+}
+
+// Before the window is shown its frame is a guess; the fit after showing it
+// uses the real one and centres the window even when the size stays.
+TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
+    ResetNullPlatform();
+    lastFitWidth = lastFitHeight = 0;
+    boardLayout.device.width = 600;
+    boardLayout.device.height = 300;
+    nullPlatform.metrics = SystemMetrics{1912, 1046, 0, 0, 0, 20};  // guessed frame 4, 30, 4, 4
+    FitWindow();
+    nullPlatform.metrics = SystemMetrics{1920, 1080, 0, 0, 0, 20};  // the real frame: none
+    RefitShownWindow();
+    ASSERT_FALSE(nullPlatform.calls.empty());
+    EXPECT_EQ(nullPlatform.calls.back(), "SetMainWindowGeometry 660,373 600x335");
+    // A later fit of the same size keeps the place.
+    FitWindow();
+    EXPECT_EQ(nullPlatform.calls.back(), "SetMainWindowSize 600x335");
+}
+
+// The first start's tile size: the largest that lets every board fit.
+TEST(FirstStartTileSize, LargestChoiceAtWhichEveryBoardFits) {
+    struct Case {
+        std::vector<FieldShape> shapes;
+        SystemMetrics metrics;
+        TileSizeChoice expected;
+    };
+    const SystemMetrics full{1920, 1080, 0, 0, 0, 22};
+    const SystemMetrics small{800, 600, 0, 0, 0, 22};
+    SystemMetrics doubled{1600, 1200, 0, 0, 0, 44};
+    doubled.pixelRatio = 2;
+    const Case cases[] = {
+        {{Shape2D(10, 10)}, full, 6},                    // never above 32 pixels
+        {{Shape2D(30, 16)}, small, 5},                   // 32: 984 wide; 24: 740 x 441
+        {{Shape2D(10, 10), Shape2D(30, 16)}, small, 5},  // every board must fit
+        {{Shape2D(30, 16)}, doubled, 5},                 // the same screen at 200 %
+        {{Shape2D(200, 200)}, small, 0},                 // nothing fits: the smallest
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LargestFittingTileChoice(c.shapes, c.metrics), c.expected)
+            << c.shapes.back().sizes[0] << "x" << c.shapes.back().sizes[1] << " on " << c.metrics.screenWidth;
 }
 
 }  // namespace
