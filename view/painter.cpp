@@ -201,17 +201,29 @@ uint64_t paintedSignature = 0;
 bool painted = false;
 
 // Word by word, each step a bijection of the running value: a change in any
-// one word always changes the result.
+// one word always changes the result. Four independent lanes over the long
+// runs (the cell arrays, hashed at every tick), joined the same way.
+constexpr uint64_t MIX_PRIME = 0x100000001B3ull;
+
 uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
     const auto* p = static_cast<const unsigned char*>(data);
+    if (bytes >= 32) {
+        uint64_t lane[4] = {h, h ^ 1, h ^ 2, h ^ 3};
+        for (; bytes >= 32; bytes -= 32, p += 32) {
+            uint64_t words[4];
+            std::memcpy(words, p, 32);
+            for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ words[k]) * MIX_PRIME;
+        }
+        for (const uint64_t value : lane) h = (h ^ value) * MIX_PRIME;
+    }
     for (; bytes >= 8; bytes -= 8, p += 8) {
         uint64_t word;
         std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0x100000001B3ull;
+        h = (h ^ word) * MIX_PRIME;
     }
     uint64_t tail = 0;
     std::memcpy(&tail, p, bytes);
-    return (h ^ tail ^ (uint64_t(bytes) << 56)) * 0x100000001B3ull;
+    return (h ^ tail ^ (uint64_t(bytes) << 56)) * MIX_PRIME;
 }
 
 template <typename T>
