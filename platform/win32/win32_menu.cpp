@@ -53,32 +53,6 @@ void SetItemText(HMENU menu, UINT position, const std::wstring& caption) {
     SetMenuItemInfoW(menu, position, TRUE, &item);
 }
 
-// The accelerator for a key as the menu tree names it: a function key
-// ("F2") or "Ctrl+" and a letter or digit ("Ctrl+S"); false for any other.
-bool ParseMenuKey(const char* name, WORD command, ACCEL& accel) {
-    const std::string key = name;
-    accel = ACCEL{FVIRTKEY, 0, command};
-    const std::string ctrl = "Ctrl+";
-    if (key.size() == ctrl.size() + 1 && key.compare(0, ctrl.size(), ctrl) == 0) {
-        const char c = key.back();
-        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-        accel.fVirt |= FCONTROL;
-        accel.key = WORD(c);
-        return true;
-    }
-    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
-        int number = 0;
-        for (std::size_t i = 1; i < key.size(); ++i) {
-            if (key[i] < '0' || key[i] > '9') return false;
-            number = number * 10 + (key[i] - '0');
-        }
-        if (number < 1 || number > 24) return false;
-        accel.key = WORD(VK_F1 + number - 1);
-        return true;
-    }
-    return false;
-}
-
 HACCEL CreateMenuKeys(const MenuEntry* entries, int count) {
     std::vector<ACCEL> keys;
     for (int i = 0; i < count; ++i) {
@@ -104,6 +78,30 @@ int TextWidth(HDC dc, const std::wstring& text) {
 }
 
 }  // namespace
+
+bool ParseMenuKey(const char* name, WORD command, ACCEL& accel) {
+    const std::string key = name;
+    accel = ACCEL{FVIRTKEY, 0, command};
+    const std::string ctrl = "Ctrl+";
+    if (key.size() == ctrl.size() + 1 && key.compare(0, ctrl.size(), ctrl) == 0) {
+        const char c = key.back();
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+        accel.fVirt |= FCONTROL;
+        accel.key = WORD(c);
+        return true;
+    }
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        int number = 0;
+        for (std::size_t i = 1; i < key.size(); ++i) {
+            if (key[i] < '0' || key[i] > '9') return false;
+            number = number * 10 + (key[i] - '0');
+        }
+        if (number < 1 || number > 24) return false;
+        accel.key = WORD(VK_F1 + number - 1);
+        return true;
+    }
+    return false;
+}
 
 std::wstring ElideText(HDC dc, const std::wstring& text, int width) {
     if (TextWidth(dc, text) <= width) return text;

@@ -17,6 +17,7 @@
 
 #include "platform/dispatch_lock.h"
 #include "platform/win32/win32_internal.h"
+#include "shell/menu_tree.h"
 
 namespace {
 
@@ -408,6 +409,46 @@ TEST_F(Win32Platform, MenuKeysReachTheCommandHandlerOnlyFromTheMainWindow) {
     EXPECT_NE(DialogItemText(dialog, 11).find('x'), std::string::npos) << "the keys went to the dialog";
     DestroyDialog(dialog);
     Activate(win32.window, win32.window);
+}
+
+// The names the menu tree may give a key, and those no accelerator can take.
+TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
+    struct Case {
+        const char* name;
+        bool valid;
+        BYTE modifiers;
+        WORD key;
+    };
+    const Case cases[] = {
+        {"F2", true, FVIRTKEY, VK_F2},           {"F12", true, FVIRTKEY, VK_F12},
+        {"F24", true, FVIRTKEY, VK_F24},         {"Ctrl+S", true, FVIRTKEY | FCONTROL, 'S'},
+        {"Ctrl+5", true, FVIRTKEY | FCONTROL, '5'}, {"F0", false, 0, 0},
+        {"F25", false, 0, 0},                    {"F", false, 0, 0},
+        {"F2x", false, 0, 0},                    {"Ctrl+s", false, 0, 0},
+        {"Ctrl+", false, 0, 0},                  {"Ctrl+Shift+S", false, 0, 0},
+        {"S", false, 0, 0},                      {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ACCEL accel{};
+        ASSERT_EQ(ParseMenuKey(c.name, 77, accel), c.valid) << c.name;
+        if (!c.valid) continue;
+        EXPECT_EQ(accel.fVirt, c.modifiers) << c.name;
+        EXPECT_EQ(accel.key, c.key) << c.name;
+        EXPECT_EQ(accel.cmd, 77) << c.name;
+    }
+}
+
+// Every key the game's menus name is one this backend handles.
+TEST(Win32MenuKeys, EveryKeyOfTheGameMenusIsHandled) {
+    bool restartHasF2 = false;
+    for (int i = 0; i < menuTreeSize; ++i) {
+        const MenuEntry& e = menuTree[i];
+        if (!e.shortcut) continue;
+        ACCEL accel{};
+        EXPECT_TRUE(ParseMenuKey(e.shortcut, WORD(e.commandId), accel)) << e.caption << " " << e.shortcut;
+        if (e.commandId == CMD_RESTART_LEVEL) restartHasF2 = accel.key == VK_F2 && accel.fVirt == FVIRTKEY;
+    }
+    EXPECT_TRUE(restartHasF2);
 }
 
 // ---------------------------------------------------------------- drawing
