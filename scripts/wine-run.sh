@@ -14,6 +14,10 @@ if [ -z "${WINEPREFIX:-}" ]; then
   export WINEPREFIX=$dir/wineprefix${KALVENTIS_WINEPREFIX_SUFFIX:-}
 fi
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine turns Windows file names into Unix ones through the locale's character
+# set: under the POSIX locale of a bare root shell (a fresh CI machine) a name
+# outside ASCII cannot be made, so such a run gets the UTF-8 one glibc has built in.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 # A program that opens windows (KALVENTIS_NEEDS_DISPLAY=1) needs an X
 # display. Without one it runs on a private Xvfb, with a prefix of its own
 # whose Wine ends with it: a prefix's wineserver keeps the display it first
