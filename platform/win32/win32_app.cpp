@@ -152,8 +152,8 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
     case WM_COMMAND:
-        // Menu items only; the window has no controls.
-        if (HIWORD(wParam) == 0 && lParam == 0) Call(win32.handlers.command, int(LOWORD(wParam)));
+        // Menu items (0) and their keys (1) only; the window has no controls.
+        if (HIWORD(wParam) <= 1 && lParam == 0) Call(win32.handlers.command, int(LOWORD(wParam)));
         return 0;
     case WM_MOUSEMOVE:
         Call(win32.handlers.mouseMove, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
@@ -268,7 +268,7 @@ int RunMessageLoop() {
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
         if (got == -1) return 0;
-        if (DialogTookMessage(message)) continue;
+        if (DialogTookMessage(message) || MenuKeyTookMessage(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -19,6 +19,8 @@ struct Win32State {
     HWND window = nullptr;
     MainWindowHandlers handlers{};
     HMENU menu = nullptr;
+    // The menu items' keys (F2, Ctrl+S, ...), from the same tree as the menus.
+    HACCEL accelerators = nullptr;
     HICON icon = nullptr;
     HICON smallIcon = nullptr;
     // A menu described before the window exists is built with it.
@@ -48,6 +50,12 @@ void BuildMenuBarNow(const MenuEntry* entries, int count);
 // Fits the information item on the bar into the room the menus leave.
 void RefitInfoItem();
 void ForgetMenus();
+// The accelerator for a key as the menu tree names it: a function key
+// ("F2") or "Ctrl+" and a letter or digit ("Ctrl+S"); false for any other.
+bool ParseMenuKey(const char* name, WORD command, ACCEL& accel);
+// Turns a key of a menu item into its command while the main window is the
+// active one; true when it took the message.
+bool MenuKeyTookMessage(MSG& message);
 void CloseAllDialogs();
 // Gives a modeless dialog its keys (Tab, Enter, Escape); true when it took
 // the message.

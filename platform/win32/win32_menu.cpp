@@ -25,18 +25,43 @@ std::wstring infoCaption;  // as set, before eliding
 std::wstring infoShown;    // what fits
 int infoPosition = -1;
 
-void SetItemText(HMENU menu, UINT position, const std::wstring& text) {
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof(item);
-    item.fMask = MIIM_STRING;
-    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    SetMenuItemInfoW(menu, position, TRUE, &item);
-}
-
-std::wstring ItemText(HMENU menu, UINT position) {
+// An item's text as the system shows it: the caption, then a tab and the
+// key that chooses the item, if any.
+std::wstring ShownText(HMENU menu, UINT position) {
     wchar_t buffer[512];
     const int length = GetMenuStringW(menu, position, buffer, int(std::size(buffer)), MF_BYPOSITION);
     return std::wstring(buffer, std::size_t(std::max(length, 0)));
+}
+
+std::wstring KeyPart(const std::wstring& shown) {
+    const std::size_t tab = shown.find(L'\t');
+    return tab == std::wstring::npos ? std::wstring() : shown.substr(tab);
+}
+
+std::wstring ItemText(HMENU menu, UINT position) {
+    const std::wstring shown = ShownText(menu, position);
+    return shown.substr(0, shown.find(L'\t'));
+}
+
+// A new caption keeps the item's key beside it.
+void SetItemText(HMENU menu, UINT position, const std::wstring& caption) {
+    std::wstring text = caption + KeyPart(ShownText(menu, position));
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_STRING;
+    item.dwTypeData = text.data();
+    SetMenuItemInfoW(menu, position, TRUE, &item);
+}
+
+HACCEL CreateMenuKeys(const MenuEntry* entries, int count) {
+    std::vector<ACCEL> keys;
+    for (int i = 0; i < count; ++i) {
+        ACCEL accel{};
+        if (entries[i].shortcut && entries[i].commandId > 0 &&
+            ParseMenuKey(entries[i].shortcut, WORD(entries[i].commandId), accel))
+            keys.push_back(accel);
+    }
+    return keys.empty() ? nullptr : CreateAcceleratorTableW(keys.data(), int(keys.size()));
 }
 
 HFONT CreateMenuFont(UINT dpi) {
@@ -53,6 +78,30 @@ int TextWidth(HDC dc, const std::wstring& text) {
 }
 
 }  // namespace
+
+bool ParseMenuKey(const char* name, WORD command, ACCEL& accel) {
+    const std::string key = name;
+    accel = ACCEL{FVIRTKEY, 0, command};
+    const std::string ctrl = "Ctrl+";
+    if (key.size() == ctrl.size() + 1 && key.compare(0, ctrl.size(), ctrl) == 0) {
+        const char c = key.back();
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+        accel.fVirt |= FCONTROL;
+        accel.key = WORD(c);
+        return true;
+    }
+    if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+        int number = 0;
+        for (std::size_t i = 1; i < key.size(); ++i) {
+            if (key[i] < '0' || key[i] > '9') return false;
+            number = number * 10 + (key[i] - '0');
+        }
+        if (number < 1 || number > 24) return false;
+        accel.key = WORD(VK_F1 + number - 1);
+        return true;
+    }
+    return false;
+}
 
 std::wstring ElideText(HDC dc, const std::wstring& text, int width) {
     if (TextWidth(dc, text) <= width) return text;
@@ -114,6 +163,14 @@ void ForgetMenus() {
     infoCaption.clear();
     infoShown.clear();
     infoPosition = -1;
+    if (win32.accelerators) DestroyAcceleratorTable(win32.accelerators);
+    win32.accelerators = nullptr;
+}
+
+bool MenuKeyTookMessage(MSG& message) {
+    // Only keys typed into the main window itself: a dialog's keys stay its own.
+    if (!win32.accelerators || !win32.window || message.hwnd != win32.window) return false;
+    return TranslateAcceleratorW(win32.window, win32.accelerators, &message) != 0;
 }
 
 void BuildMenuBarNow(const MenuEntry* entries, int count) {
@@ -141,7 +198,8 @@ void BuildMenuBarNow(const MenuEntry* entries, int count) {
             filled[std::size_t(e.depth) + 1] = 0;
             if (e.depth == 0) topItems.push_back({popup, 0, false});
         } else {
-            AppendMenuW(parent, MF_STRING, UINT_PTR(e.commandId), caption.c_str());
+            const std::wstring key = e.shortcut && e.depth > 0 ? L"\t" + Widen(e.shortcut) : std::wstring();
+            AppendMenuW(parent, MF_STRING, UINT_PTR(e.commandId), (caption + key).c_str());
             commandItems.emplace(e.commandId, ItemPlace{parent, position});
             if (e.depth == 0) {
                 // The first command on the bar shows the cell under the
@@ -157,6 +215,7 @@ void BuildMenuBarNow(const MenuEntry* entries, int count) {
         }
     }
     win32.menu = bar;
+    win32.accelerators = CreateMenuKeys(entries, count);
     SetMenu(win32.window, bar);
     if (old) DestroyMenu(old);
     RefitInfoItem();

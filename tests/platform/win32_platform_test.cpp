@@ -4,6 +4,7 @@
 // dialogs answered from a second thread as a player would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "platform/dispatch_lock.h"
 #include "platform/win32/win32_internal.h"
+#include "shell/menu_tree.h"
 
 namespace {
 
@@ -84,9 +86,9 @@ const MainWindowHandlers recorders = {
 };
 
 const MenuEntry testMenu[] = {
-    {0, "File", 0, false},       {1, "Open", 101, false}, {1, nullptr, 0, false},
-    {1, "More", 0, false},       {2, "Deep", 102, true},  {0, "View", 0, false},
-    {1, "Grid", 201, true},      {0, "Info", 300, false},
+    {0, "File", 0, false},          {1, "Open", 101, false, "Ctrl+O"}, {1, nullptr, 0, false},
+    {1, "More", 0, false},          {2, "Deep", 102, true, "F12"},     {0, "View", 0, false},
+    {1, "Grid", 201, true, "F2"},   {0, "Info", 300, false},
 };
 
 // Runs action on a second thread once a top-level window of this process
@@ -254,6 +256,54 @@ TEST_F(Win32Platform, TheInformationItemIsCutBetweenWholeCharacters) {
     SetCommandCaption(300, "Info");
 }
 
+// The text the system shows for a command's item, key included.
+std::wstring ShownItemText(int commandId) {
+    wchar_t buffer[256];
+    const int length = GetMenuStringW(win32.menu, UINT(commandId), buffer, int(std::size(buffer)), MF_BYCOMMAND);
+    return std::wstring(buffer, std::size_t(std::max(length, 0)));
+}
+
+TEST_F(Win32Platform, MenuItemsShowTheirKeysThroughEveryNewCaption) {
+    EXPECT_EQ(ShownItemText(101), L"Open\tCtrl+O");
+    EXPECT_EQ(ShownItemText(201), L"Grid\tF2");
+    SetCommandCaption(102, "Tiefer");
+    EXPECT_EQ(ShownItemText(102), L"Tiefer\tF12");
+    EXPECT_EQ(CommandCaption(102), "Tiefer");
+    SetSubmenuCaption(0, 0, "Öffnen");
+    EXPECT_EQ(ShownItemText(101), L"Öffnen\tCtrl+O");
+    EXPECT_EQ(CommandCaption(101), "Öffnen");
+    SetSubmenuCaption(0, 0, "Open");
+    SetCommandCaption(102, "Deep");
+    // An item without a key shows only its caption.
+    EXPECT_EQ(ShownItemText(300), L"Info");
+}
+
+// Keys typed as a player types them, through the system's input queue.
+void Type(std::initializer_list<std::vector<WORD>> chords) {
+    std::vector<INPUT> inputs;
+    for (const std::vector<WORD>& chord : chords) {
+        for (WORD key : chord) inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {key, 0, 0, 0, 0}}});
+        for (auto key = chord.rbegin(); key != chord.rend(); ++key)
+            inputs.push_back(INPUT{INPUT_KEYBOARD, {.ki = {*key, 0, KEYEVENTF_KEYUP, 0, 0}}});
+    }
+    ASSERT_EQ(SendInput(UINT(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+// The game's own loop until the queue has held nothing but a timer for a
+// moment: every key typed before has been handled by then.
+void RunLoopUntilIdle() {
+    const UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { QuitMessageLoop(0); });
+    RunMessageLoop();
+    KillTimer(nullptr, timer);
+}
+
+void Activate(HWND window, HWND focus) {
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+    SetFocus(focus);
+    Pump();
+}
+
 // ---------------------------------------------------------------- boxes and dialogs
 
 TEST_F(Win32Platform, AMessageBoxKeepsTheLockUntilItIsAnswered) {
@@ -330,6 +380,75 @@ TEST_F(Win32Platform, AModelessDialogKeepsItsControlsValues) {
     DestroyDialog(dialog);
     EXPECT_EQ(FindWindowW(nullptr, L"Spieler"), nullptr);
     EXPECT_EQ(DialogItemText(dialog, 10), "");
+}
+
+// F2, Ctrl+O and a key in a nested menu choose their items in the game's
+// loop, under the lock; other keys stay keys, and in a dialog every key is
+// the dialog's.
+TEST_F(Win32Platform, MenuKeysReachTheCommandHandlerOnlyFromTheMainWindow) {
+    Activate(win32.window, win32.window);
+    Type({{VK_F2}, {VK_CONTROL, 'O'}, {VK_F3}, {VK_F12}, {'O'}});
+    RunLoopUntilIdle();
+    EXPECT_EQ(rec.commands, (std::vector<int>{201, 101, 102}));
+    EXPECT_TRUE(rec.lockHeldInHandler);
+    const auto typed = [](int key) { return std::find(rec.keys.begin(), rec.keys.end(), key) != rec.keys.end(); };
+    EXPECT_TRUE(typed(VK_F3));
+    EXPECT_TRUE(typed('O'));
+    EXPECT_FALSE(typed(VK_F2)) << "a key that chose its item is not a key as well";
+    EXPECT_FALSE(typed(VK_F12));
+
+    rec = Recorded{};
+    const DialogHandle dialog = OpenModelessDialog(nameDialog, nullptr);
+    ASSERT_NE(dialog, 0);
+    HWND dialogWindow = FindWindowW(nullptr, L"Player name");
+    ASSERT_NE(dialogWindow, nullptr);
+    Activate(dialogWindow, GetDlgItem(dialogWindow, 11));
+    Type({{VK_F2}, {VK_CONTROL, 'O'}, {'X'}});
+    RunLoopUntilIdle();
+    EXPECT_TRUE(rec.commands.empty());
+    EXPECT_NE(DialogItemText(dialog, 11).find('x'), std::string::npos) << "the keys went to the dialog";
+    DestroyDialog(dialog);
+    Activate(win32.window, win32.window);
+}
+
+// The names the menu tree may give a key, and those no accelerator can take.
+TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
+    struct Case {
+        const char* name;
+        bool valid;
+        BYTE modifiers;
+        WORD key;
+    };
+    const Case cases[] = {
+        {"F2", true, FVIRTKEY, VK_F2},           {"F12", true, FVIRTKEY, VK_F12},
+        {"F24", true, FVIRTKEY, VK_F24},         {"Ctrl+S", true, FVIRTKEY | FCONTROL, 'S'},
+        {"Ctrl+5", true, FVIRTKEY | FCONTROL, '5'}, {"F0", false, 0, 0},
+        {"F25", false, 0, 0},                    {"F", false, 0, 0},
+        {"F2x", false, 0, 0},                    {"Ctrl+s", false, 0, 0},
+        {"Ctrl+", false, 0, 0},                  {"Ctrl+Shift+S", false, 0, 0},
+        {"S", false, 0, 0},                      {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ACCEL accel{};
+        ASSERT_EQ(ParseMenuKey(c.name, 77, accel), c.valid) << c.name;
+        if (!c.valid) continue;
+        EXPECT_EQ(accel.fVirt, c.modifiers) << c.name;
+        EXPECT_EQ(accel.key, c.key) << c.name;
+        EXPECT_EQ(accel.cmd, 77) << c.name;
+    }
+}
+
+// Every key the game's menus name is one this backend handles.
+TEST(Win32MenuKeys, EveryKeyOfTheGameMenusIsHandled) {
+    bool restartHasF2 = false;
+    for (int i = 0; i < menuTreeSize; ++i) {
+        const MenuEntry& e = menuTree[i];
+        if (!e.shortcut) continue;
+        ACCEL accel{};
+        EXPECT_TRUE(ParseMenuKey(e.shortcut, WORD(e.commandId), accel)) << e.caption << " " << e.shortcut;
+        if (e.commandId == CMD_RESTART_LEVEL) restartHasF2 = accel.key == VK_F2 && accel.fVirt == FVIRTKEY;
+    }
+    EXPECT_TRUE(restartHasF2);
 }
 
 // ---------------------------------------------------------------- drawing

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -172,7 +175,7 @@ TEST_F(ProcessTest, ASecondCopyOnTheSameFilesEndsWithoutWritingAnything) {
     EXPECT_EQ(LockFileExclusively(folder / "kalventis.lock", lock), LockOutcome::Locked);
 }
 
-// An X server of the test's own on the first free display from 130 on.
+// An X server of the test's own, on a display it picks itself.
 class DisplayTest : public ProcessTest {
 protected:
     void SetUp() override {
@@ -180,47 +183,64 @@ protected:
         if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "Xvfb and xdotool are needed to take the display away from the program";
         }
-        // One display test at a time on this machine: servers probing the
-        // same numbers at once can each take half of a display.
-        while (LockFileExclusively(fs::temp_directory_path() / "kalventis-display-tests.lock", displayTurn) ==
-               LockOutcome::HeldByOther) {
-            std::this_thread::sleep_for(50ms);
-        }
-        for (int number = 130; number < 140 && server == 0; ++number) StartServer(":" + std::to_string(number));
-        if (server == 0) GTEST_SKIP() << "no X server could be started on displays :130 to :139";
+        StartServer();
+        ASSERT_GT(server, 0) << "no X server could be started";
+        ASSERT_TRUE(WaitUntilTheServerTakesClients()) << "the X server on " << display << " takes no clients";
     }
     void TearDown() override {
         if (server > 0) {
             ::kill(server, SIGTERM);
             ::waitpid(server, nullptr, 0);
         }
+        if (serverNotes >= 0) ::close(serverNotes);
         ProcessTest::TearDown();
     }
 
-    // Xvfb writes the display's number to the pipe once it takes clients; it
-    // ends at once when another server has the display.
-    void StartServer(const std::string& name) {
+    // Without a number Xvfb takes the first free display itself and writes
+    // its number and a newline to the pipe. The pipe stays open while the
+    // server runs: a server that cannot write there gives up. -noreset
+    // keeps the server as it is when the last client goes.
+    void StartServer() {
         int ready[2];
         if (::pipe(ready) != 0) return;
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(ready[0]);
             const std::string fd = std::to_string(ready[1]);
-            ::execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24",
                      "-nolisten", "tcp", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         ::close(ready[1]);
-        char number[16] = {};
-        const bool up = pid > 0 && ::read(ready[0], number, sizeof number - 1) > 0;
-        ::close(ready[0]);
-        if (up) {
-            server = pid;
-            display = name;
-        } else if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
+        if (pid < 0) {
+            ::close(ready[0]);
+            return;
         }
+        serverNotes = ready[0];
+        server = pid;
+        std::string number;
+        for (char c = 0; ::read(serverNotes, &c, 1) == 1 && c != '\n';) number += c;
+        if (!number.empty()) display = ":" + number;
+    }
+
+    // The server's socket accepts a connection once it takes clients.
+    bool WaitUntilTheServerTakesClients() {
+        if (display.empty()) return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string socketPath = "/tmp/.X11-unix/X" + display.substr(1);
+        if (socketPath.size() >= sizeof address.sun_path) return false;
+        std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+        for (auto waited = 0ms; waited < 15s; waited += 10ms) {
+            const int probe = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (probe < 0) return false;
+            const bool taken = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            ::close(probe);
+            if (taken) return true;
+            if (::waitpid(server, nullptr, WNOHANG) != 0) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
     }
 
     // The ids of the program's mapped windows, once the main window shows.
@@ -236,9 +256,9 @@ protected:
         return ids;
     }
 
-    OsFile displayTurn;
     std::string display;
     pid_t server = 0;
+    int serverNotes = -1;  // the read end of the server's number pipe
 };
 
 TEST_F(DisplayTest, ALostDisplayEndsWithCodeOneAfterSaving) {

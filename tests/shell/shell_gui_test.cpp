@@ -29,6 +29,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -564,6 +566,84 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
 }
 
+// Answers the file dialog that opens while it lives, as a player would: once
+// the dialog is the active window and has read its folder, the name goes into
+// its line and the dialog is accepted when that is the file it would take.
+// The dialog selects the name chosen last in its list once the list is read;
+// a name put into a line that has the focus drops that selection. Should
+// the question whether to replace a file come all the same, it is answered
+// No and the name typed again. Its watch ends with it, so an answer never
+// lands on a later dialog.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(const std::string& name) : state(std::make_shared<State>()) {
+        state->name = name;
+        Watch(state);
+    }
+    FileDialogAnswer(const FileDialogAnswer&) = delete;
+    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+    ~FileDialogAnswer() { state->watching = false; }
+
+    // The dialog was accepted with the name and has closed.
+    bool Finished() const { return state->finished; }
+    // The folder the dialog showed when it opened.
+    const std::optional<fs::path>& Folder() const { return state->folder; }
+
+private:
+    struct State {
+        std::string name;
+        bool watching = true;
+        bool finished = false;
+        bool accepting = false;
+        int polls = 0;
+        std::optional<fs::path> folder;
+    };
+
+    static void Watch(const std::shared_ptr<State>& state) {
+        Later(20, [state] {
+            if (!state->watching || state->finished) return;
+            if (++state->polls > 1500) Abandon("the file dialog was not answered");
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible() && !state->accepting) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                    Answer(dialog, *state);
+                } else if (auto* question = qobject_cast<QMessageBox*>(modal);
+                           question && qobject_cast<QFileDialog*>(question->parentWidget())) {
+                    question->button(QMessageBox::No)->click();
+                }
+            }
+            Watch(state);
+        });
+    }
+
+    static void Answer(QFileDialog* dialog, State& state) {
+        if (!state.folder) state.folder = fs::path(dialog->directory().absolutePath().toStdString());
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        if (!model || !edit || !buttons) Abandon("not the file dialog the game opens");
+        if (QApplication::activeWindow() != dialog) return;
+        if (model->rowCount(model->index(dialog->directory().absolutePath())) == 0) return;
+        if (!edit->hasFocus()) {
+            edit->setFocus();
+            return;
+        }
+        edit->setText(QString::fromStdString(state.name));
+        const QStringList chosen = dialog->selectedFiles();
+        const fs::path wanted = fs::path(state.name).replace_extension(".sav");
+        if (chosen.size() != 1 || fs::path(chosen.front().toStdString()).filename() != wanted) return;
+        for (QAbstractButton* button : buttons->buttons()) {
+            if (buttons->buttonRole(button) != QDialogButtonBox::AcceptRole) continue;
+            state.accepting = true;
+            button->click();
+            state.accepting = false;
+        }
+        state.finished = !dialog->isVisible();
+    }
+
+    std::shared_ptr<State> state;
+};
+
 // Save Game in the Game menu after Load Game, and the keys players expect,
 // shown beside their items: F2 restarts, Ctrl+S saves, Ctrl+O loads. The
 // file dialogs open in the player's folder.
@@ -580,49 +660,40 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
         EXPECT_EQ(restart[1], std::pair(GetText(28), std::string("Ctrl+O")));
         EXPECT_EQ(restart[2], std::pair(GetText(27), std::string("Ctrl+S")));
 
-        // Shortcuts reach the active window only; a closed dialog leaves none.
+        // Shortcuts reach the active window only, and a dialog that has just
+        // closed hands the activation back through the event queue: each key
+        // waits until the window is the active one.
         auto press = [window](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
             window->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [window] {
+                    return QApplication::activeWindow() == window &&
+                           QGuiApplication::focusWindow() == window->windowHandle();
+                },
+                20000))
+                << "the game window did not become active";
             QTest::keyClick(window->centralWidget(), key, modifiers);
         };
         const std::string before = gameId;
         press(Qt::Key_F2);
         EXPECT_NE(gameId, before) << "F2 starts the level again";
 
-        auto saveAs = [](const char* name) {
-            WhenModal([name](QWidget* dialog) {
-                stage = name;
-                auto* file = qobject_cast<QFileDialog*>(dialog);
-                ASSERT_NE(file, nullptr);
-                EXPECT_EQ(fs::path(file->directory().absolutePath().toStdString()), PlayerFolder().parent_path());
-                // The name last chosen is put into the line once the folder
-                // has been read, which on a loaded machine can come after
-                // anything typed there: the folder first, then the name.
-                auto* model = dialog->findChild<QFileSystemModel*>();
-                ASSERT_NE(model, nullptr);
-                const QModelIndex shown = model->index(file->directory().absolutePath());
-                QTRY_VERIFY_WITH_TIMEOUT(model->rowCount(shown) > 0, 10000);
-                QTest::qWait(20);
-                QLineEdit* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-                ASSERT_NE(edit, nullptr);
-                edit->setText(name);
-                // The dialog's own Save or Open button.
-                auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
-                ASSERT_NE(buttons, nullptr);
-                for (QAbstractButton* button : buttons->buttons())
-                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
-            });
+        // Saves or opens `name` through the file dialog that open() brings up, and
+        // checks that it opened in the player's folder.
+        auto throughTheFileDialog = [](const char* name, const std::function<void()>& open) {
+            stage = name;
+            const FileDialogAnswer answer(name);
+            open();
+            EXPECT_TRUE(answer.Finished()) << name << ": no file dialog was answered";
+            ASSERT_TRUE(answer.Folder().has_value()) << name;
+            EXPECT_EQ(*answer.Folder(), PlayerFolder().parent_path()) << name;
         };
-        saveAs("keys");
-        press(Qt::Key_S, Qt::ControlModifier);
+        throughTheFileDialog("keys", [&] { press(Qt::Key_S, Qt::ControlModifier); });
         EXPECT_TRUE(fs::exists(PlayerFolder() / "keys.sav"));
         HandleCommand(CMD_LEVEL_3D_EASY);
-        saveAs("keys.sav");
-        press(Qt::Key_O, Qt::ControlModifier);
+        throughTheFileDialog("keys.sav", [&] { press(Qt::Key_O, Qt::ControlModifier); });
         EXPECT_EQ(fieldShape.dimCount, 2) << "Ctrl+O loaded the saved 2-D game";
-        saveAs("item");
-        ClickMenuItem(0, GetText(27));
+        throughTheFileDialog("item", [] { ClickMenuItem(0, GetText(27)); });
         EXPECT_TRUE(fs::exists(PlayerFolder() / "item.sav"));
         PressEscape();
     });
