@@ -75,14 +75,26 @@ QWidget* Board() {
     return nullptr;
 }
 
-// Counts the paint events the board receives.
+// Counts the paint events the board receives, and notes when the last one
+// began and when its drawing ended (the toolkit's flush to the screen comes
+// right after, outside the event).
 class PaintCounter : public QObject {
 public:
     int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
+    double began = 0, drawn = 0;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Paint || inside) return false;
+        ++paints;
+        inside = true;
+        began = WallMs();
+        receiver->event(event);
+        drawn = WallMs();
+        inside = false;
+        return true;
     }
+
+private:
+    bool inside = false;
 };
 PaintCounter paintCounter;
 
@@ -151,7 +163,7 @@ void ClickFigure() {
     SendMouse(board, QEvent::MouseMove, Qt::NoButton, at);
     Settle(100);
     std::mt19937 rng(3);
-    std::vector<double> latency, handlers;
+    std::vector<double> drawn, handlers;
     for (int i = 0; i < 60; ++i) {
         Settle(double(rng() % 40));  // any phase of the ticker
         const int before = paintCounter.paints;
@@ -159,13 +171,24 @@ void ClickFigure() {
         SendMouse(board, QEvent::MouseButtonPress, Qt::RightButton, at);
         SendMouse(board, QEvent::MouseButtonRelease, Qt::RightButton, at);
         handlers.push_back(WallMs() - start);
+        // A paint served inside the handling (a move: before its record is
+        // written) or by the loop afterwards.
         while (paintCounter.paints == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        latency.push_back(WallMs() - start);
+        drawn.push_back(paintCounter.drawn - start);
     }
-    std::sort(latency.begin(), latency.end());
-    std::printf("click to frame on 10D (right click with its record save): median %.2f ms (%.2f to %.2f ms),"
-                " of which the handlers %.2f ms\n",
-                Median(latency), latency.front(), latency.back(), Median(handlers));
+    // The flush after the drawing: a whole paint less its paint event.
+    std::vector<double> flush;
+    for (int i = 0; i < 30; ++i) {
+        const double a = WallMs();
+        Locked(PaintMainWindowNow);
+        flush.push_back(WallMs() - a - (paintCounter.drawn - paintCounter.began));
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::printf("click to frame on 10D (right click with its record save): frame drawn after %.2f ms median"
+                " (%.2f to %.2f ms), on the screen after %.2f ms (drawn + flush %.2f ms); handling done,"
+                " record written, after %.2f ms\n",
+                Median(drawn), drawn.front(), drawn.back(), Median(drawn) + Median(flush), Median(flush),
+                Median(handlers));
     std::fflush(stdout);
 }
 
