@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "common/game_folder.h"
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/saved_game.h"
+#include "persist/startup.h"
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
@@ -46,6 +48,10 @@ protected:
         GameFolderTest::SetUp();
         ResetNullPlatform();
         FillGameHooks();
+        MakeGameInPlay();
+    }
+
+    void MakeGameInPlay() {
         std::vector<bool> bombs(16, false);
         bombs[0] = bombs[15] = true;
         MakeField(4, 4, bombs);
@@ -53,7 +59,7 @@ protected:
         levelId = 0;
         elapsedMs = 4321;
         gameId = "2026.12.19.9.0.0.0_77";
-        ComputeLayout();
+        gameHooks.computeLayout();
         recordAtCall.clear();
         nullPlatform.onCall = NoteRecordAtCall;
     }
@@ -132,6 +138,42 @@ TEST_F(GameRecordTest, EveryWayOutWritesTheDueRecordOfTheOldGameFirst) {
             },
             ::testing::ExitedWithCode(0), "");
     }
+}
+
+// The program's run with the test's folder as a portable program folder
+// (its config/ there keeps every player file in it), with the texts and the
+// tutorial of the sources.
+std::filesystem::path programFolder;
+
+int RunProgramIn(const std::filesystem::path& folder) {
+    programFolder = folder;
+    for (const char* part : {"texts", "tutorial"})
+        std::filesystem::copy(std::filesystem::path(KALVENTIS_DATA_DIR) / part, folder / part,
+                              std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(folder / "config");
+    findProgramFolder = [] { return programFolder; };
+    static char name[] = "kalventis";
+    static char* argv[] = {name, nullptr};
+    return RunProgram(1, argv);
+}
+
+// The toolkit ends the process itself when the display goes: the program
+// has run its start-up (here on the null platform, whose loop returns at
+// once), then a move is made and the display is lost before its input is
+// handled to the end.
+TEST_F(GameRecordTest, ALostDisplayWritesTheDueRecord) {
+    EXPECT_EXIT(
+        {
+            if (RunProgramIn(folder) != 0) std::_Exit(4);
+            if (PlayerFolder() != folder / "") std::_Exit(6);
+            MakeGameInPlay();
+            const std::string afterMove = MoveInPlay();
+            if (std::filesystem::exists(GameRecordPath())) std::_Exit(5);
+            SaveWhatTheDisplayLeaves();
+            const bool same = std::filesystem::exists(GameRecordPath()) && ReadWholeFile(GameRecordPath()) == afterMove;
+            std::_Exit(same ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedBeforeItsResultBox) {
