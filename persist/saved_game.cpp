@@ -288,6 +288,8 @@ SavedGameHeader CurrentGameHeader() {
 }
 
 void InstallGame(SavedGame&& game) {
+    // The game this one replaces keeps its last move.
+    SaveDueGameRecord();
     SavedGameHeader& header = game.header;
     if (game.olderFormat) {
         NewGameId();
@@ -383,6 +385,23 @@ std::filesystem::path GameRecordPath() {
 }
 
 void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder()); }
+
+namespace {
+
+bool gameRecordDue = false;
+
+}  // namespace
+
+void MarkGameRecordDue() { gameRecordDue = true; }
+
+bool GameRecordDue() { return gameRecordDue; }
+
+void SaveDueGameRecord() {
+    if (!gameRecordDue) return;
+    // Cleared first: a failed write's notice may come back here.
+    gameRecordDue = false;
+    SaveGameRecord();
+}
 
 void SaveGameCommand() {
     if (ChooseFileToSave(saveDialogName)) SaveGameToFile(saveDialogName);

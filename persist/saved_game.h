@@ -79,6 +79,13 @@ void PrepareFileDialogs();
 // replaced by "_" + ".sav", in the game folder itself.
 std::filesystem::path GameRecordPath();
 void SaveGameRecord();
+// A move marks its record due; the shell writes it once the move is on the
+// screen, and before anything that may replace the game or end the program.
+// The content is the game as it is when written, so nothing may change the
+// game in between.
+void MarkGameRecordDue();
+bool GameRecordDue();
+void SaveDueGameRecord();
 void SaveGameCommand();
 void LoadGameCommand();
 

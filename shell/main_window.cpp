@@ -116,6 +116,9 @@ void SavingChangedOptions(Step step) {
 
 void HandleCommand(int commandId) {
     if (shutdownDone) return;
+    // A command may replace the game (a new level, a loaded game, the
+    // tutorial) or end the program: the last move's record goes first.
+    SaveDueGameRecord();
     if (const CommandRow* row = FindCommand(commandId)) SavingChangedOptions([&] { row->action(commandId); });
 }
 
@@ -226,8 +229,17 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
 }
 
 void ShowChangesNow() {
-    // Coalesced by the toolkit: a burst of input still gives one paint.
-    if (!shutdownDone && FrameOutOfDate()) RequestRepaint();
+    if (shutdownDone) return;
+    if (GameRecordDue()) ShowMoveThenSaveRecord();
+    // Coalesced by the toolkit: a burst of pointer moves still gives one paint.
+    else if (FrameOutOfDate()) RequestRepaint();
+}
+
+void ShowMoveThenSaveRecord() {
+    // Painted now rather than coalesced: the record's disk syncs take longer
+    // than the frame, and the player sees the move first.
+    if (!shutdownDone && FrameOutOfDate()) PaintMainWindowNow();
+    SaveDueGameRecord();
 }
 
 const MainWindowHandlers mainWindowHandlers = {
@@ -242,6 +254,7 @@ void RunShutdown() {
     // A second close request (the box and Escape in one batch) finds the
     // work done.
     if (shutdownDone) return;
+    SaveDueGameRecord();
     shutdownDone = true;
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
@@ -270,6 +283,7 @@ void SaveWhatTheDisplayLeaves() {
     shutdownDone = true;
     // No box can be shown any more; a failed save says so on standard error.
     gameHooks.showTextMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    SaveDueGameRecord();
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
     if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
@@ -292,13 +306,24 @@ void FillGameHooks() {
         SetCommandCaption(CMD_COORDINATE, caption);
         if (redrawNow) RedrawMenuBar();
     };
-    gameHooks.askYesNo = [](const std::string& text) { return AskYesNo(GetText(TEXT_PROGRAM_NAME), text); };
+    // A box waits for the player: the move before it is shown and recorded
+    // first (a winning open shows its result box).
+    gameHooks.askYesNo = [](const std::string& text) {
+        ShowMoveThenSaveRecord();
+        return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
+    };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    gameHooks.saveGameRecord = SaveGameRecord;
+    gameHooks.saveGameRecord = MarkGameRecordDue;
     gameHooks.requestRepaint = RequestRepaint;
-    gameHooks.showTextMessage = ShowTextMessage;
-    gameHooks.enterHighScore = EnterHighScore;
+    gameHooks.showTextMessage = [](const std::string& text) {
+        ShowMoveThenSaveRecord();
+        ShowTextMessage(text);
+    };
+    gameHooks.enterHighScore = [] {
+        ShowMoveThenSaveRecord();
+        EnterHighScore();
+    };
 
     tickerCallbacks.edgeScroll = EdgeScroll;
     tickerCallbacks.advanceClock = [] {

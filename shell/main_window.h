@@ -26,8 +26,11 @@ void HandleMouseMove(int32_t x, int32_t y);
 void HandleButtonDown(MouseButton button, int32_t x, int32_t y);
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y);
 void HandleCloseRequest();
-// After any input the window handled: a paint at once if anything changed.
+// After any input the window handled: a paint at once if anything changed;
+// after a move, the frame painted now and then the move's record written.
 void ShowChangesNow();
+// The frame now when it is out of date, then the due game record.
+void ShowMoveThenSaveRecord();
 
 // One row of the command table: the ids first ... last run action(id).
 struct CommandRow {
@@ -60,13 +63,13 @@ struct ShutdownSteps {
     void (*releaseTileSets)();
 };
 extern ShutdownSteps shutdownSteps;
-// Settings, high scores, the autosave in modes 0 and 1, tile strips, then
-// the end of the loop.
+// The due game record, settings, high scores, the autosave in modes 0 and 1,
+// tile strips, then the end of the loop.
 void RunShutdown();
 bool ShutdownDone();
 // The toolkit ends the process itself (the display is gone): the ticker is
-// let go, and once the game has started the settings, the high scores and
-// the autosave are written as RunShutdown would.
+// let go, and once the game has started the due game record, the settings,
+// the high scores and the autosave are written as RunShutdown would.
 void SaveWhatTheDisplayLeaves();
 // The system asks the program to end (a signal, a logout): the close box's
 // end, through the loop.

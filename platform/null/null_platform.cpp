@@ -18,6 +18,7 @@ int endedResult = 0;
 
 void Record(const std::string& call) {
     nullPlatform.calls.push_back(call);
+    if (nullPlatform.onCall) nullPlatform.onCall(call);
 }
 
 }  // namespace

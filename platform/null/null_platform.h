@@ -16,6 +16,9 @@ struct NullPlatform {
     // One line per call in the order made, the function's name first
     // ("ShowMessageBox Kalventis|Save failed").
     std::vector<std::string> calls;
+    // Called with each line as it is recorded, for a test that looks at the
+    // game's state at the moment of a call.
+    void (*onCall)(const std::string& call) = nullptr;
 
     // Answers of the calls that ask something.
     bool yesNoAnswer = false;

@@ -1,0 +1,210 @@
+// The game record after a move: the move is painted first, the record is
+// written right after, and every way the game or the program may end before
+// that writes it first, with the bytes the move left.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/game_folder.h"
+#include "field/field.h"
+#include "field/game_end.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "persist/saved_game.h"
+#include "persist/startup.h"
+#include "platform/null/null_platform.h"
+#include "shell/main_window.h"
+#include "shell/menu_tree.h"
+#include "tests/persist/persist_test_support.h"
+#include "view/layout.h"
+
+namespace {
+
+std::string CurrentText() {
+    std::ostringstream out;
+    WriteGame(out);
+    return out.str();
+}
+
+// What the record file held when the null platform saw a call, by call name.
+std::vector<std::pair<std::string, std::string>> recordAtCall;
+
+void NoteRecordAtCall(const std::string& call) {
+    const std::string name = call.substr(0, call.find(' '));
+    if (name != "PaintMainWindowNow" && name != "ShowMessageBox") return;
+    const bool written = std::filesystem::exists(GameRecordPath());
+    recordAtCall.emplace_back(name, written ? ReadWholeFile(GameRecordPath()) : "(none)");
+}
+
+// A 4 x 4 game in play with the shell's hooks and a real layout; bombs in
+// two corners, so an open next to one shows a number and wins nothing.
+class GameRecordTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        ResetNullPlatform();
+        FillGameHooks();
+        MakeGameInPlay();
+    }
+
+    void MakeGameInPlay() {
+        std::vector<bool> bombs(16, false);
+        bombs[0] = bombs[15] = true;
+        MakeField(4, 4, bombs);
+        gameMode = MODE_PLAY;
+        levelId = 0;
+        elapsedMs = 4321;
+        gameId = "2026.12.19.9.0.0.0_77";
+        gameHooks.computeLayout();
+        recordAtCall.clear();
+        nullPlatform.onCall = NoteRecordAtCall;
+    }
+
+    // Opens cell 5 with the left button; returns the game's text right after.
+    std::string MoveInPlay() {
+        LeftButtonDown();
+        LeftButtonUp(5);
+        EXPECT_NE(state[5] & STATE_OPENED, 0);
+        return CurrentText();
+    }
+};
+
+TEST_F(GameRecordTest, TheMoveIsPaintedThenItsRecordWritten) {
+    const std::string afterMove = MoveInPlay();
+    EXPECT_TRUE(GameRecordDue());
+    EXPECT_FALSE(std::filesystem::exists(GameRecordPath())) << "written before the frame";
+
+    ShowChangesNow();
+    ASSERT_EQ(recordAtCall.size(), 1u);
+    EXPECT_EQ(recordAtCall[0], std::make_pair(std::string("PaintMainWindowNow"), std::string("(none)")));
+    EXPECT_EQ(ReadWholeFile(GameRecordPath()), afterMove);
+    EXPECT_FALSE(GameRecordDue());
+
+    // Input without a move writes nothing again and leaves the paint to the
+    // toolkit's coalescing.
+    std::filesystem::remove(GameRecordPath());
+    // (The null platform paints nothing: the frame is still out of date.)
+    const int invalidations = nullPlatform.invalidations;
+    ShowChangesNow();
+    EXPECT_FALSE(std::filesystem::exists(GameRecordPath()));
+    EXPECT_EQ(recordAtCall.size(), 1u) << "no second synchronous paint";
+    EXPECT_EQ(nullPlatform.invalidations, invalidations + 1);
+}
+
+// Each way out runs in a child process of its own: some of them end the
+// program's run for good. The child exits 0 when the old game's record holds
+// exactly the text the move left.
+struct WayOut {
+    const char* name;
+    void (*take)();
+};
+
+std::filesystem::path otherGameFile;
+
+const WayOut waysOut[] = {
+    {"a new level", [] { HandleCommand(CMD_LEVEL_2D_EASY); }},
+    {"the same level again", [] { HandleCommand(CMD_RESTART_LEVEL); }},
+    {"a loaded game",
+     [] {
+         nullPlatform.chosenFile = otherGameFile;
+         HandleCommand(CMD_LOAD_GAME);
+     }},
+    {"the tutorial", [] { HandleCommand(CMD_BASIC_TUTORIAL); }},
+    {"the Exit command", [] { HandleCommand(CMD_EXIT); }},
+    {"the close box (also a signal's way)", [] { HandleCloseRequest(); }},
+};
+
+TEST_F(GameRecordTest, EveryWayOutWritesTheDueRecordOfTheOldGameFirst) {
+    // Another game to load, with an id of its own.
+    const std::string ownId = gameId;
+    gameId = "2026.1.1.1.1.1.1_5";
+    otherGameFile = folder / "other.sav";
+    ASSERT_TRUE(SaveGameToFile(otherGameFile));
+    gameId = ownId;
+    const std::filesystem::path record = GameRecordPath();
+
+    for (const WayOut& way : waysOut) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EXIT(
+            {
+                const std::string afterMove = MoveInPlay();
+                way.take();
+                const bool same = std::filesystem::exists(record) && ReadWholeFile(record) == afterMove;
+                std::_Exit(same && !GameRecordDue() ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// The program's run with the test's folder as a portable program folder
+// (its config/ there keeps every player file in it), with the texts and the
+// tutorial of the sources.
+std::filesystem::path programFolder;
+
+int RunProgramIn(const std::filesystem::path& folder) {
+    programFolder = folder;
+    for (const char* part : {"texts", "tutorial"})
+        std::filesystem::copy(std::filesystem::path(KALVENTIS_DATA_DIR) / part, folder / part,
+                              std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(folder / "config");
+    findProgramFolder = [] { return programFolder; };
+    static char name[] = "kalventis";
+    static char* argv[] = {name, nullptr};
+    return RunProgram(1, argv);
+}
+
+// The toolkit ends the process itself when the display goes: the program
+// has run its start-up (here on the null platform, whose loop returns at
+// once), then a move is made and the display is lost before its input is
+// handled to the end.
+TEST_F(GameRecordTest, ALostDisplayWritesTheDueRecord) {
+    EXPECT_EXIT(
+        {
+            if (RunProgramIn(folder) != 0) std::_Exit(4);
+            if (PlayerFolder() != folder / "") std::_Exit(6);
+            MakeGameInPlay();
+            const std::string afterMove = MoveInPlay();
+            if (std::filesystem::exists(GameRecordPath())) std::_Exit(5);
+            SaveWhatTheDisplayLeaves();
+            const bool same = std::filesystem::exists(GameRecordPath()) && ReadWholeFile(GameRecordPath()) == afterMove;
+            std::_Exit(same ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedBeforeItsResultBox) {
+    // The start-up level: the result box, no Hall of Fame.
+    levelId = -1;
+    // Every safe cell but 5 open: opening 5 wins.
+    for (CellIndex i = 1; i < 15; ++i) {
+        if (i == 5) continue;
+        state[std::size_t(i)] |= STATE_OPENED;
+        fieldCounters.closedCount -= 1;
+    }
+    // The text of the move in play, as the record before the result has it.
+    state[5] |= STATE_OPENED;
+    fieldCounters.closedCount -= 1;
+    const std::string wonInPlay = CurrentText();
+    state[5] = static_cast<CellState>(state[5] & ~STATE_OPENED);
+    fieldCounters.closedCount += 1;
+
+    LeftButtonDown();
+    LeftButtonUp(5);
+    EXPECT_EQ(gameMode, MODE_FINISHED);
+    // The winning frame, then the record in play, then the box.
+    ASSERT_GE(recordAtCall.size(), 2u);
+    EXPECT_EQ(recordAtCall[0], std::make_pair(std::string("PaintMainWindowNow"), std::string("(none)")));
+    EXPECT_EQ(recordAtCall[1], std::make_pair(std::string("ShowMessageBox"), wonInPlay));
+
+    // The finished game's record follows once the input is handled.
+    EXPECT_TRUE(GameRecordDue());
+    ShowChangesNow();
+    EXPECT_EQ(ReadWholeFile(GameRecordPath()), CurrentText());
+    EXPECT_NE(CurrentText(), wonInPlay);
+}
+
+}  // namespace
