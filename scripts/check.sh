@@ -85,7 +85,9 @@ cmake --preset windows >/dev/null
 cmake --build build-windows -j "$jobs"
 rm -rf build-windows/wineprefix build-windows/wineprefix-*
 exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the tests' programs come and go; a server that resets whenever
+# the last one goes would turn the next one away.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 read -r -u 3 display_number
 exec 3<&-

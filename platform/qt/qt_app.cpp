@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <mutex>
@@ -42,6 +43,21 @@ void EndAtExit() {
     (void)platform.window.release();
     (void)platform.translator.release();
     (void)platform.app.release();
+}
+
+// The toolkit ends a program whose display it cannot open (none there, or a
+// server that is just resetting) with a fatal message, which aborts: a core
+// dump and a crash report for what is no crash. While the application object
+// is built nothing of the player's is open yet, so the program ends there
+// with the toolkit's message and code 1, as on a lost display.
+QtMessageHandler handlerBeforeStart = nullptr;
+
+void EndIfTheToolkitCannotStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (handlerBeforeStart) handlerBeforeStart(type, context, message);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (type != QtFatalMsg) return;
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 // The X server reports a window destroyed by someone else (not a close
@@ -110,7 +126,9 @@ bool KalventisApplication::notify(QObject* receiver, QEvent* event) {
 void StartPlatform(int argc, char** argv) {
     if (platform.app) return;
     savedArgc = argc;
+    handlerBeforeStart = qInstallMessageHandler(EndIfTheToolkitCannotStart);
     platform.app = std::make_unique<KalventisApplication>(savedArgc, argv);
+    qInstallMessageHandler(handlerBeforeStart);
     QApplication::setApplicationName("Kalventis");
     // The shell decides when the program ends, not the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -259,7 +259,13 @@ void SetSubmenuCaption(int topPosition, int entryPosition, const std::string& ca
     if (topPosition < 0 || topPosition >= int(topItems.size())) return;
     HMENU menu = topItems[std::size_t(topPosition)].popup;
     if (!menu || entryPosition < 0 || entryPosition >= GetMenuItemCount(menu)) return;
-    if (GetMenuState(menu, UINT(entryPosition), MF_BYPOSITION) & MF_SEPARATOR) return;
+    // Asked for its type alone: for an item that opens a submenu,
+    // GetMenuState puts the submenu's item count in the high byte, where
+    // eight or more items look like MF_SEPARATOR.
+    MENUITEMINFOW type{};
+    type.cbSize = sizeof(type);
+    type.fMask = MIIM_FTYPE;
+    if (!GetMenuItemInfoW(menu, UINT(entryPosition), TRUE, &type) || (type.fType & MFT_SEPARATOR)) return;
     SetItemText(menu, UINT(entryPosition), Widen(caption));
 }
 

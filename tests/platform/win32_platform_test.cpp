@@ -88,7 +88,10 @@ const MainWindowHandlers recorders = {
 const MenuEntry testMenu[] = {
     {0, "File", 0, false},          {1, "Open", 101, false, "Ctrl+O"}, {1, nullptr, 0, false},
     {1, "More", 0, false},          {2, "Deep", 102, true, "F12"},     {0, "View", 0, false},
-    {1, "Grid", 201, true, "F2"},   {0, "Info", 300, false},
+    {1, "Grid", 201, true, "F2"},   {1, "Levels", 0, false},           {2, "1", 401, false},
+    {2, "2", 402, false},           {2, "3", 403, false},              {2, "4", 404, false},
+    {2, "5", 405, false},           {2, "6", 406, false},              {2, "7", 407, false},
+    {2, "8", 408, false},           {0, "Info", 300, false},
 };
 
 // Runs action on a second thread once a top-level window of this process
@@ -208,6 +211,19 @@ TEST_F(Win32Platform, MenusCheckMarksAndCaptions) {
     SetSubmenuCaption(0, 2, "Mehr");
     EXPECT_EQ(CommandCaption(102), "Tiefer");
     SetTopLevelCaption(1, "View");
+    // Submenus are renamed by position whatever their size; a separator
+    // keeps its place unnamed.
+    wchar_t shown[64] = {};
+    SetSubmenuCaption(0, 2, "Mehr");
+    GetMenuStringW(GetSubMenu(win32.menu, 0), 2, shown, int(std::size(shown)), MF_BYPOSITION);
+    EXPECT_STREQ(shown, L"Mehr");
+    SetSubmenuCaption(1, 1, "Stufen");
+    GetMenuStringW(GetSubMenu(win32.menu, 1), 1, shown, int(std::size(shown)), MF_BYPOSITION);
+    EXPECT_STREQ(shown, L"Stufen") << "a submenu of eight items";
+    SetSubmenuCaption(0, 1, "Trenner");
+    EXPECT_TRUE(GetMenuState(GetSubMenu(win32.menu, 0), 1, MF_BYPOSITION) & MF_SEPARATOR);
+    SetSubmenuCaption(0, 2, "More");
+    SetSubmenuCaption(1, 1, "Levels");
 }
 
 // The information item takes the room the menus leave; a long caption is

@@ -175,6 +175,18 @@ TEST_F(ProcessTest, ASecondCopyOnTheSameFilesEndsWithoutWritingAnything) {
     EXPECT_EQ(LockFileExclusively(folder / "kalventis.lock", lock), LockOutcome::Locked);
 }
 
+// A display no server answers on (none there, or one that is resetting): the
+// program ends with code 1 before it touches a file, not with an abort.
+TEST_F(ProcessTest, ADisplayThatTakesNoClientsEndsWithCodeOneWritingNothing) {
+    int number = 5000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) ||
+           fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        ++number;
+    const auto before = Snapshot(folder);
+    ExpectExitCode(WaitForEnd(Start("xcb", ":" + std::to_string(number))), 1);
+    EXPECT_EQ(Snapshot(folder), before);
+}
+
 // An X server of the test's own, on a display it picks itself.
 class DisplayTest : public ProcessTest {
 protected:
