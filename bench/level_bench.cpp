@@ -65,6 +65,8 @@ void WholeCreateLevel(benchmark::State& run, const LevelSpec* spec) {
 // One move: a chord on the open number of the 10-D level with the largest
 // box, its bombs flagged, released through the button handlers as the player
 // would, so the game record save that follows a move in play is part of it.
+// The game marks that record due and writes it once the frame is on the
+// screen: the second figure is the move alone, what precedes the frame.
 
 CellIndex chordCell = NO_CELL;
 
@@ -107,13 +109,14 @@ void PrepareChord() {
     });
 }
 
-void ChordOnTenDimensions(benchmark::State& run) {
+void ChordOnTenDimensions(benchmark::State& run, bool withRecordSave) {
     PrepareChord();
     if (chordCell == NO_CELL) {
         run.SkipWithError("no open number on this layout");
         return;
     }
     InstallMoveHooks();
+    if (!withRecordSave) gameHooks.saveGameRecord = MarkGameRecordDue;
     const std::vector<CellState> before = state;
     const FieldCounters counters = fieldCounters;
     int64_t opened = 0;
@@ -128,6 +131,11 @@ void ChordOnTenDimensions(benchmark::State& run) {
         LeftButtonUp(chordCell);  // the chord, then the game record save
         RightButtonUp(chordCell);
         opened = counters.closedCount - fieldCounters.closedCount;
+        if (!withRecordSave) {
+            run.PauseTiming();
+            SaveDueGameRecord();
+            run.ResumeTiming();
+        }
     }
     run.counters["opened"] = static_cast<double>(opened);
     run.counters["box"] = static_cast<double>(BoxCellCount(BoxAround(IndexToCoord(chordCell))));
@@ -198,11 +206,14 @@ int main(int argc, char** argv) {
         ->MinTime(0.2)
         ->Repetitions(REPETITIONS)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("move/chord on 10D", ChordOnTenDimensions)
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.2)
-        ->Repetitions(REPETITIONS)
-        ->ReportAggregatesOnly(true);
+    for (const bool withRecordSave : {true, false}) {
+        benchmark::RegisterBenchmark(withRecordSave ? "move/chord on 10D" : "move/chord on 10D, before its record save",
+                                     ChordOnTenDimensions, withRecordSave)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.2)
+            ->Repetitions(REPETITIONS)
+            ->ReportAggregatesOnly(true);
+    }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
