@@ -83,6 +83,7 @@ protected:
         fieldCounters.closedCount = 20;
         levelId = 0;
         elapsedMs = 65000;
+        ResetClockReference();
     }
     void TearDown() override { gameHooks = GameHooks{}; }
     static inline std::filesystem::path folder;
@@ -96,6 +97,20 @@ TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
     EXPECT_EQ(hookRecord.calls, (std::vector<std::string>{"requestRepaint", "showTextMessage", "enterHighScore",
                                                           "saveGameRecord"}));
     EXPECT_EQ(gameMode, MODE_FINISHED);
+}
+
+TEST_F(EndGameTest, TheTimeCountsUpToTheWinningMove) {
+    elapsedMs = 64900;
+    hookRecord.tick = 1000;
+    AdvanceClock();
+    hookRecord.tick = 1200;  // won before the ticker's next step
+    EndGame();
+    EXPECT_EQ(elapsedMs, 65100);
+    EXPECT_EQ(hookRecord.messages.at(0), "left 20 of 20 (100%)\nTime: 01:05");
+    // A finished game's clock stands still.
+    hookRecord.tick = 90000;
+    EndGame();
+    EXPECT_EQ(elapsedMs, 65100);
 }
 
 TEST_F(EndGameTest, ExplodedBombsLowerTheResult) {

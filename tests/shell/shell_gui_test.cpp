@@ -706,9 +706,15 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
 // button, at the middle of each tile in the window's own (logical)
 // coordinates, then calls done. Each click is an event of its own, a few
 // milliseconds apart, as a player's are: between them the ticker runs and
-// the game clock advances.
+// the game clock advances. The winning click waits until the clock has
+// moved, as no player wins in less than a tick.
 void ClickEverySafeCellThen(std::function<void()> done) {
     Later(3, [done] {
+        const bool lastSafeCell = fieldCounters.closedCount + fieldCounters.explodedCount - fieldCounters.bombCount == 1;
+        if (gameMode == MODE_PLAY && lastSafeCell && elapsedMs == 0) {
+            ClickEverySafeCellThen(done);
+            return;
+        }
         for (CellIndex i = 0; i < fieldShape.cellCount && gameMode == MODE_PLAY; ++i) {
             const auto k = std::size_t(i);
             if (content[k] == CONTENT_BOMB || (state[k] & STATE_OPENED) != 0) continue;
