@@ -13,7 +13,17 @@ fi
 fail() { echo "installer_test: $*" >&2; exit 1; }
 
 rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
-"$wine_run" "$setup" /S || fail "the silent install failed"
+# The install is the first program of a freshly booted prefix; it has been
+# seen to fail once while the prefix was still settling, and at once on the
+# next try. Such a failure is told, and the install tried once more after
+# Wine's own processes have ended.
+status=0
+"$wine_run" "$setup" /S || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "installer_test: the first silent install ended with code $status; once more" >&2
+  timeout 60 wineserver -w 2>/dev/null || true
+  "$wine_run" "$setup" /S || fail "the silent install failed twice (code $?)"
+fi
 installed=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Local/Programs/Kalventis' -type d | head -1)
 [ -n "$installed" ] || fail "nothing was installed in the user's programs folder"
 for f in kalventis.exe uninstall.exe texts/strings_Russian.txt tutorial/settings.cfg; do
