@@ -102,7 +102,8 @@ void PrepareChord() {
     } while (NextCoord(c));
     if (chordCell == NO_CELL) return;
     ForEachInBox(IndexToCoord(chordCell), [](CellIndex k) {
-        if (content[static_cast<std::size_t>(k)] == CONTENT_BOMB && (state[static_cast<std::size_t>(k)] & STATE_FLAG) == 0) {
+        if (content[static_cast<std::size_t>(k)] == CONTENT_BOMB &&
+            (state[static_cast<std::size_t>(k)] & STATE_FLAG) == 0) {
             state[static_cast<std::size_t>(k)] |= STATE_FLAG;
             ++fieldCounters.flagCount;
         }

@@ -42,8 +42,10 @@ std::vector<Board> Boards() {
     // Every frame level is on (the start-up options): the 10-D boards carry
     // some thousand table frames.
     // The largest 4-D board a custom level may have, at the smallest tiles.
-    return {{"custom 4D 20x20x25x10 4px", {20, 20, 25, 10}, 0}, {"10D (slow!) 6px", tenD, 1},
-            {"10D (slow!) 4px", tenD, 0}, {"2D Hard 16px", hard2D, 4}};
+    return {{"custom 4D 20x20x25x10 4px", {20, 20, 25, 10}, 0},
+            {"10D (slow!) 6px", tenD, 1},
+            {"10D (slow!) 4px", tenD, 0},
+            {"2D Hard 16px", hard2D, 4}};
 }
 
 // A mid-game look: most cells open with their counts, some flags, some closed.

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
+#include "common/game_folder.h"
 #include "field/hooks.h"
 #include "field/level.h"
-#include "common/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"

@@ -25,10 +25,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "common/game_folder.h"
 #include "field/field.h"
 #include "field/level.h"
 #include "field/moves.h"
-#include "common/game_folder.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
 #include "persist/startup.h"
@@ -159,7 +159,8 @@ void ClickFigure() {
         std::printf("click to frame: no closed cell on screen\n");
         return;
     }
-    const QPointF at(boardLayout.cellX[size_t(cell)] - scrollX + t / 2, boardLayout.cellY[size_t(cell)] - scrollY + t / 2);
+    const QPointF at(boardLayout.cellX[size_t(cell)] - scrollX + t / 2,
+                     boardLayout.cellY[size_t(cell)] - scrollY + t / 2);
     SendMouse(board, QEvent::MouseMove, Qt::NoButton, at);
     Settle(100);
     std::mt19937 rng(3);
@@ -184,11 +185,11 @@ void ClickFigure() {
         flush.push_back(WallMs() - a - (paintCounter.drawn - paintCounter.began));
     }
     std::sort(drawn.begin(), drawn.end());
-    std::printf("click to frame on 10D (right click with its record save): frame drawn after %.2f ms median"
-                " (%.2f to %.2f ms), on the screen after %.2f ms (drawn + flush %.2f ms); handling done,"
-                " record written, after %.2f ms\n",
-                Median(drawn), drawn.front(), drawn.back(), Median(drawn) + Median(flush), Median(flush),
-                Median(handlers));
+    std::printf(
+        "click to frame on 10D (right click with its record save): frame drawn after %.2f ms median"
+        " (%.2f to %.2f ms), on the screen after %.2f ms (drawn + flush %.2f ms); handling done,"
+        " record written, after %.2f ms\n",
+        Median(drawn), drawn.front(), drawn.back(), Median(drawn) + Median(flush), Median(flush), Median(handlers));
     std::fflush(stdout);
 }
 

@@ -23,7 +23,8 @@ const std::array<FormatText, 5> formatTexts{{
 
 namespace {
 
-constexpr const char* NO_TEXTS_NOTICE = "Kalventis cannot start: its English text file is missing or cannot be read:\n\n";
+constexpr const char* NO_TEXTS_NOTICE =
+    "Kalventis cannot start: its English text file is missing or cannot be read:\n\n";
 
 TextTable textTable;
 const std::string noText;
@@ -38,8 +39,8 @@ void UseEnglishFormatsWhereBroken(const std::filesystem::path& path, int entries
         if (format.id >= entriesRead) continue;
         std::string& text = textTable[static_cast<std::size_t>(format.id)];
         if (IsIntFormat(text, format.intCount)) continue;
-        std::cerr << "Text " << format.id << " in " << path.string() << " must hold exactly "
-                  << format.intCount << " integer conversion(s); using the English text" << std::endl;
+        std::cerr << "Text " << format.id << " in " << path.string() << " must hold exactly " << format.intCount
+                  << " integer conversion(s); using the English text" << std::endl;
         text = format.english;
     }
 }

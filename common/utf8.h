@@ -7,9 +7,7 @@
 #include <string_view>
 
 // 10xxxxxx: a byte inside a character, never its first.
-constexpr bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
+constexpr bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The length of the longest prefix of text that does not end inside a
 // character: a last character missing some of its bytes is dropped whole.

@@ -79,6 +79,4 @@ CellCoord IndexToCoord(CellIndex index) { return IndexToCoord(fieldShape, index)
 bool NextCoord(CellCoord& coord) { return NextCoord(fieldShape, coord); }
 NeighbourBox BoxAround(const CellCoord& centre) { return BoxAround(fieldShape, centre); }
 
-bool IsWon() {
-    return fieldCounters.closedCount + fieldCounters.explodedCount <= fieldCounters.bombCount;
-}
+bool IsWon() { return fieldCounters.closedCount + fieldCounters.explodedCount <= fieldCounters.bombCount; }

@@ -8,9 +8,9 @@
 
 constexpr int MAX_DIMS = 10;
 
-using CellIndex = int32_t;       // -2 stands for no cell
-using CellContent = uint16_t;    // CONTENT_BOMB or the bomb count of the neighbour box
-using CellState = uint16_t;      // bit set, see STATE_*
+using CellIndex = int32_t;     // -2 stands for no cell
+using CellContent = uint16_t;  // CONTENT_BOMB or the bomb count of the neighbour box
+using CellState = uint16_t;    // bit set, see STATE_*
 using CellCoord = std::array<int32_t, MAX_DIMS>;
 
 constexpr CellIndex NO_CELL = -2;

@@ -22,7 +22,6 @@ constexpr LevelSpec Level(LevelId id, int32_t dims, int32_t bombs, std::array<in
     return spec;
 }
 
-
 }  // namespace
 
 // clang-format off

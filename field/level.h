@@ -101,7 +101,7 @@ void PreOpen(LevelDraft& draft);
 enum class AttemptVerdict {
     Repeat,  // the opening pass solved the level
     Accept,
-    Ask,     // closed cells outside the wanted range: the player decides
+    Ask,  // closed cells outside the wanted range: the player decides
 };
 AttemptVerdict JudgeAttempt(const LevelDraft& draft, const LevelSpec& spec);
 

@@ -126,8 +126,10 @@ void LeftButtonUp(CellIndex i) {
     const CellState s = StateOf(i);
     MoveKind kind = MoveKind::Nothing;
     if ((s & STATE_OPENED) != 0) {
-        if (rightHeld && SignedContent(i) > 0) kind = MoveKind::Chord;
-        else if (chordTail) kind = MoveKind::ChordTail;
+        if (rightHeld && SignedContent(i) > 0)
+            kind = MoveKind::Chord;
+        else if (chordTail)
+            kind = MoveKind::ChordTail;
     } else if ((s & (STATE_FLAG | STATE_QUESTION)) == 0) {
         kind = MoveKind::Open;
     }
@@ -140,8 +142,10 @@ bool RightButtonUp(CellIndex i) {
     if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return true;
     MoveKind kind = MoveKind::Mark;
     if ((StateOf(i) & STATE_OPENED) != 0) {
-        if (leftHeld && SignedContent(i) >= 1) kind = MoveKind::Chord;
-        else kind = chordTail ? MoveKind::ChordTail : MoveKind::Nothing;
+        if (leftHeld && SignedContent(i) >= 1)
+            kind = MoveKind::Chord;
+        else
+            kind = chordTail ? MoveKind::ChordTail : MoveKind::Nothing;
     }
     return MakeMove(i, kind);
 }

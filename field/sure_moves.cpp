@@ -23,8 +23,10 @@ std::vector<Clue> OpenClues() {
         ForEachInBox(IndexToCoord(i), [&clue](CellIndex k) {
             if (k == clue.cell) return;
             const CellState s = state[std::size_t(k)];
-            if ((s & (STATE_FLAG | STATE_EXPLODED)) != 0) clue.missing -= 1;
-            else if ((s & STATE_OPENED) == 0) clue.closed.push_back(k);
+            if ((s & (STATE_FLAG | STATE_EXPLODED)) != 0)
+                clue.missing -= 1;
+            else if ((s & STATE_OPENED) == 0)
+                clue.closed.push_back(k);
         });
         if (!clue.closed.empty()) clues.push_back(std::move(clue));
     }

@@ -147,9 +147,10 @@ bool WritePlayerFile(const fs::path& requested, std::string_view bytes, const fs
     // Closed before the rename: Windows never renames over an open file.
     CloseFile(existing);
     switch (WriteBesideAndRename(target, bytes, true)) {
-    case BesideOutcome::Written: return true;
-    case BesideOutcome::FolderRefused: return OpenExistingForWriting(target, existing) && RewriteInPlace(existing, bytes);
-    case BesideOutcome::Failed: break;
+        case BesideOutcome::Written: return true;
+        case BesideOutcome::FolderRefused:
+            return OpenExistingForWriting(target, existing) && RewriteInPlace(existing, bytes);
+        case BesideOutcome::Failed: break;
     }
     return false;
 }
@@ -190,8 +191,8 @@ bool WriteBackPlayerFile(const fs::path& target, const fs::path& aside, std::str
                          const fs::path& allowedFolder, WriteBackRule& rule) {
     if (rule.blocked) return false;
     if (rule.keepAside) {
-        const bool kept = rule.original.empty() ? MoveAside(target, aside)
-                                                : WritePlayerFile(aside, rule.original, allowedFolder);
+        const bool kept =
+            rule.original.empty() ? MoveAside(target, aside) : WritePlayerFile(aside, rule.original, allowedFolder);
         if (!kept) return false;
         rule = WriteBackRule{};
     }

@@ -29,8 +29,7 @@ enum class ReadOutcome {
 };
 
 // Opens a regular file of at most maxBytes for reading.
-ReadOutcome OpenForReading(const std::filesystem::path& path, std::ifstream& in,
-                           std::uintmax_t maxBytes = UINTMAX_MAX);
+ReadOutcome OpenForReading(const std::filesystem::path& path, std::ifstream& in, std::uintmax_t maxBytes = UINTMAX_MAX);
 // The whole file, when it is a regular file of at most maxBytes.
 ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::uintmax_t maxBytes);
 

@@ -21,7 +21,6 @@ int32_t pendingPlace = 0;
 
 namespace {
 
-
 const DialogControl playerNameControls[] = {
     {PLAYER_NAME_PROMPT, ControlKind::Label, 7, 7, 116, 9, "New highscore! Input your name:"},
     {PLAYER_NAME_EDIT, ControlKind::EditBox, 7, 19, 116, 13, ""},
@@ -60,8 +59,8 @@ void RunPlayerNameDialogModally() { RunModalDialog(playerNameDialog, PlayerNameD
 
 }  // namespace
 
-const DialogTemplate playerNameDialog{"", 130, 58, DialogFrame::PopupOnTop, playerNameControls,
-                                      static_cast<int>(std::size(playerNameControls))};
+const DialogTemplate playerNameDialog{
+    "", 130, 58, DialogFrame::PopupOnTop, playerNameControls, static_cast<int>(std::size(playerNameControls))};
 
 void (*runPlayerNameDialog)() = RunPlayerNameDialogModally;
 
@@ -80,8 +79,7 @@ bool ParseHighScores(std::istream& in) {
             // Blank lines are skipped, as between numbers: the places after
             // one keep their lines.
             bool found = false;
-            while ((found = ReadLine(in, line, MAX_LINE_BYTES)) && IsBlankLine(line)) {
-            }
+            while ((found = ReadLine(in, line, MAX_LINE_BYTES)) && IsBlankLine(line)) {}
             if (!found) return false;
             // A bad line costs only its own place.
             if (!ParsePlace(line, place)) {
@@ -125,16 +123,16 @@ void LoadHighScores() {
     }
     TakeReadOutcome(outcome, !allRead, std::move(bytes), highScoreWriteBack);
     switch (outcome) {
-    // A first start: the file is simply made at the end of the run.
-    case ReadOutcome::Missing: break;
-    case ReadOutcome::Unreadable:
-        gameHooks.showTextMessage(FormatBounded(
-            MAX_BOUNDED_BYTES, "Failed to load high score data from %s! High score reset.", path.string().c_str()));
-        break;
-    case ReadOutcome::Read:
-    case ReadOutcome::TooLarge:
-        if (!allRead) gameHooks.showTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
-        break;
+        // A first start: the file is simply made at the end of the run.
+        case ReadOutcome::Missing: break;
+        case ReadOutcome::Unreadable:
+            gameHooks.showTextMessage(FormatBounded(
+                MAX_BOUNDED_BYTES, "Failed to load high score data from %s! High score reset.", path.string().c_str()));
+            break;
+        case ReadOutcome::Read:
+        case ReadOutcome::TooLarge:
+            if (!allRead) gameHooks.showTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
+            break;
     }
 }
 

@@ -225,9 +225,9 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
     AppendLine(out, {FORMAT_MAJOR, FORMAT_MINOR});
     out += header.gameId;
     out.push_back('\n');
-    AppendLine(out, {header.gameMode, header.levelId, header.elapsedMs, shape.cellCount, header.boardWidth,
-                     header.boardHeight, shape.dimCount, counters.bombCount, counters.flagCount,
-                     counters.explodedCount, counters.closedCount});
+    AppendLine(
+        out, {header.gameMode, header.levelId, header.elapsedMs, shape.cellCount, header.boardWidth, header.boardHeight,
+              shape.dimCount, counters.bombCount, counters.flagCount, counters.explodedCount, counters.closedCount});
     for (std::size_t d = 0; d < MAX_DIMS; ++d) {
         AppendLine(out, {shape.sizes[d], shape.strides[d], header.blockSize[d]});
     }
@@ -344,10 +344,10 @@ GameFileOutcome ReadGameFile(const std::filesystem::path& path) {
     // stream costs more than the rest of loading together.
     std::string text;
     switch (ReadWholeFile(path, text, MAX_SAVED_GAME_BYTES)) {
-    case ReadOutcome::Read: return ReadGame(text) ? GameFileOutcome::Loaded : GameFileOutcome::Refused;
-    case ReadOutcome::Missing: return GameFileOutcome::Missing;
-    case ReadOutcome::Unreadable: return GameFileOutcome::Unreadable;
-    case ReadOutcome::TooLarge: break;
+        case ReadOutcome::Read: return ReadGame(text) ? GameFileOutcome::Loaded : GameFileOutcome::Refused;
+        case ReadOutcome::Missing: return GameFileOutcome::Missing;
+        case ReadOutcome::Unreadable: return GameFileOutcome::Unreadable;
+        case ReadOutcome::TooLarge: break;
     }
     return GameFileOutcome::Refused;
 }
@@ -417,13 +417,13 @@ std::filesystem::path RefusedAutosavePath() { return PlayerFolder() / "autosave.
 bool LoadAutosave() {
     autosaveBlocked = false;
     switch (ReadGameFile(AutosavePath())) {
-    case GameFileOutcome::Loaded: return true;
-    case GameFileOutcome::Missing: return false;
-    case GameFileOutcome::Unreadable:
-        autosaveBlocked = true;
-        gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, AutosavePath()));
-        return false;
-    case GameFileOutcome::Refused: break;
+        case GameFileOutcome::Loaded: return true;
+        case GameFileOutcome::Missing: return false;
+        case GameFileOutcome::Unreadable:
+            autosaveBlocked = true;
+            gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, AutosavePath()));
+            return false;
+        case GameFileOutcome::Refused: break;
     }
     // Out of the way of the start-up level's autosave, so the player's game
     // is not lost to a check of ours that it failed.

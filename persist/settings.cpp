@@ -68,7 +68,8 @@ void SetOptionValue(int index, int64_t value) {
 }
 
 void SetDefaultOptions() {
-    for (int i = 0; i < STORED_OPTION_COUNT; ++i) SetOptionValue(i, storedOptions[static_cast<std::size_t>(i)].defaultValue);
+    for (int i = 0; i < STORED_OPTION_COUNT; ++i)
+        SetOptionValue(i, storedOptions[static_cast<std::size_t>(i)].defaultValue);
     tileChoiceByDims[10] = TILE_CHOICE_10D_DEFAULT;
 }
 

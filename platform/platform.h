@@ -35,13 +35,13 @@ enum class MouseButton { Left, Right, Middle };
 // excluded).
 struct PaintSurface;
 struct MainWindowHandlers {
-    void (*created)();                 // inside CreateMainWindow, before it returns
+    void (*created)();  // inside CreateMainWindow, before it returns
     void (*paint)(PaintSurface& surface);
     void (*moved)();
-    void (*closeRequested)();          // close box or system menu
-    void (*keyDown)(int key);          // KEY_ESCAPE or a toolkit-neutral code
-    void (*character)(char32_t ch);    // typed characters
-    void (*command)(int commandId);    // a menu item was chosen
+    void (*closeRequested)();        // close box or system menu
+    void (*keyDown)(int key);        // KEY_ESCAPE or a toolkit-neutral code
+    void (*character)(char32_t ch);  // typed characters
+    void (*command)(int commandId);  // a menu item was chosen
     void (*mouseMove)(int32_t x, int32_t y);
     void (*buttonDown)(MouseButton button, int32_t x, int32_t y);
     void (*buttonUp)(MouseButton button, int32_t x, int32_t y);
@@ -84,13 +84,13 @@ void PaintMainWindowNow();
 // The measures window fitting reads, in device pixels: on a screen at
 // 200 % every length is twice the player's (logical) length.
 struct SystemMetrics {
-    int32_t screenWidth = 800;   // the largest window that fits the available area
+    int32_t screenWidth = 800;  // the largest window that fits the available area
     int32_t screenHeight = 600;
-    int32_t frameX = 0;          // the parts of a window outside its client area
+    int32_t frameX = 0;  // the parts of a window outside its client area
     int32_t frameY = 0;
     int32_t caption = 0;
-    int32_t menu = 0;            // height of the one-line menu bar
-    double pixelRatio = 1.0;     // device pixels per logical pixel
+    int32_t menu = 0;         // height of the one-line menu bar
+    double pixelRatio = 1.0;  // device pixels per logical pixel
 };
 SystemMetrics ReadSystemMetrics();
 
@@ -101,8 +101,8 @@ SystemMetrics ReadSystemMetrics();
 // a menu; a command item sits directly on the bar when its depth is 0.
 struct MenuEntry {
     int depth;
-    const char* caption;   // nullptr for a separator
-    int commandId;         // 0 for entries that open a menu, and separators
+    const char* caption;  // nullptr for a separator
+    int commandId;        // 0 for entries that open a menu, and separators
     bool checkable;
     // The key that chooses the item, shown beside its caption: a key name
     // ("F2") or "Ctrl+" and a letter ("Ctrl+S"); nullptr for none.
@@ -128,11 +128,11 @@ std::string MenuBarItemText(int position);
 // once when the paint handler returns.
 struct PaintSurface {
     uint32_t* pixels = nullptr;
-    int32_t width = 0;         // device pixels
+    int32_t width = 0;  // device pixels
     int32_t height = 0;
-    int32_t stride = 0;        // pixels per row
-    double pixelRatio = 1.0;   // device pixels per logical pixel, for text
-    void* native = nullptr;    // the platform's own image, for text
+    int32_t stride = 0;       // pixels per row
+    double pixelRatio = 1.0;  // device pixels per logical pixel, for text
+    void* native = nullptr;   // the platform's own image, for text
 };
 // Text in the default GUI font (scaled by the surface's pixel ratio),
 // default colour (black), transparent background, top-left at (x, y) in
@@ -169,14 +169,14 @@ bool ChooseFileToOpen(std::filesystem::path& path);
 // Dialogs are described like resource templates, positions in dialog units
 // (the platform scales them with the dialog font).
 enum class ControlKind {
-    Label,          // left-aligned static text, may wrap
+    Label,  // left-aligned static text, may wrap
     CentredLabel,
-    ValueField,     // right-aligned static text
+    ValueField,  // right-aligned static text
     PushButton,
     DefaultButton,  // Enter presses it
     CheckBox,       // toggles itself; its command arrives after the toggle
     GroupBox,
-    EditBox,        // one line, scrolls sideways
+    EditBox,  // one line, scrolls sideways
 };
 struct DialogControl {
     int id;
@@ -187,8 +187,8 @@ struct DialogControl {
 enum class DialogFrame {
     CaptionWithClose,  // title bar with close box
     CaptionNoClose,
-    Popup,             // no title bar
-    PopupOnTop,        // no title bar, stays above other windows
+    Popup,       // no title bar
+    PopupOnTop,  // no title bar, stays above other windows
 };
 struct DialogTemplate {
     const char* title;
@@ -198,7 +198,7 @@ struct DialogTemplate {
     int controlCount;
 };
 
-using DialogHandle = int;  // 0 stands for no dialog
+using DialogHandle = int;         // 0 stands for no dialog
 constexpr int DIALOG_OK = 1;      // Enter on the default button
 constexpr int DIALOG_CANCEL = 2;  // Escape or the close box
 

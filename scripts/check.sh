@@ -34,6 +34,9 @@ run_ctest() {
   [ "$status" -eq 0 ] && [ "$bad" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit 1; }
 }
 
+stage "format"
+bash scripts/check_format.sh
+
 stage "build and test"
 cmake --preset check >/dev/null
 cmake --build build-check -j "$jobs"

@@ -6,8 +6,8 @@
 CustomLevelState customLevel;
 
 const std::array<int, 12> restrictionControls{
-    CL_MIN_LABEL, CL_MAX_LABEL,  CL_MIN_VALUE,  CL_MAX_VALUE,   CL_MIN_PLUS,  CL_MIN_MINUS,
-    CL_MIN_PLUS10, CL_MIN_MINUS10, CL_MAX_PLUS, CL_MAX_MINUS, CL_MAX_PLUS10, CL_MAX_MINUS10,
+    CL_MIN_LABEL,  CL_MAX_LABEL,   CL_MIN_VALUE, CL_MAX_VALUE, CL_MIN_PLUS,   CL_MIN_MINUS,
+    CL_MIN_PLUS10, CL_MIN_MINUS10, CL_MAX_PLUS,  CL_MAX_MINUS, CL_MAX_PLUS10, CL_MAX_MINUS10,
 };
 
 namespace {
@@ -58,8 +58,7 @@ LevelSpec CustomLevelSpec() {
 }
 
 bool CustomLevelControlEnabled(int controlId) {
-    if (std::find(restrictionControls.begin(), restrictionControls.end(), controlId) !=
-        restrictionControls.end())
+    if (std::find(restrictionControls.begin(), restrictionControls.end(), controlId) != restrictionControls.end())
         return customLevel.restrict;
     for (int base : {CL_SIZE_LABEL, CL_SIZE_VALUE, CL_SIZE_PLUS, CL_SIZE_MINUS}) {
         if (const int k = RowOf(controlId, base)) return k <= customLevel.dims;

@@ -37,14 +37,14 @@ constexpr int DIALOG_WIDTH = ROWS_RIGHT + 8;
 
 // A row's label, value, "+" and "-", shifted left by `shift` units (the
 // restriction rows sit one unit further left than the others).
-#define ROW(labelId, valueId, plusId, minusId, shift, y, labelText)                      \
-    {labelId, LABEL, LABEL_X - (shift), (y) + 1, LABEL_WIDTH, 8, labelText},             \
-        {valueId, VALUE, VALUE_X - (shift), (y) + 1, VALUE_WIDTH, 8, ""},                \
-        {plusId, BUTTON, PLUS_X - (shift), (y), 12, 9, "+"},                             \
-        {minusId, BUTTON, MINUS_X - (shift), (y), 12, 9, "-"}
-#define TENS(plusId, minusId, shift, y)                                                  \
-    {plusId, BUTTON, PLUS10_X - (shift), (y), 17, 9, "+10"},                             \
-        {minusId, BUTTON, MINUS10_X - (shift), (y), 17, 9, "-10"}
+#define ROW(labelId, valueId, plusId, minusId, shift, y, labelText)          \
+    {labelId, LABEL, LABEL_X - (shift), (y) + 1, LABEL_WIDTH, 8, labelText}, \
+        {valueId, VALUE, VALUE_X - (shift), (y) + 1, VALUE_WIDTH, 8, ""},    \
+        {plusId, BUTTON, PLUS_X - (shift), (y), 12, 9, "+"}, {               \
+        minusId, BUTTON, MINUS_X - (shift), (y), 12, 9, "-"                  \
+    }
+#define TENS(plusId, minusId, shift, y) \
+    {plusId, BUTTON, PLUS10_X - (shift), (y), 17, 9, "+10"}, { minusId, BUTTON, MINUS10_X - (shift), (y), 17, 9, "-10" }
 
 constexpr DialogControl customLevelControls[] = {
     ROW(CL_DIMS_LABEL, CL_DIMS_VALUE, CL_DIMS_PLUS, CL_DIMS_MINUS, 0, 5, "Dimensions:"),
@@ -96,7 +96,8 @@ void ShowTexts(DialogHandle dialog) {
     SetDialogItemText(dialog, CL_BOMBS_LABEL, GetText(TEXT_CUSTOM_BOMBS));
     SetDialogItemText(dialog, CL_FIELD_GROUP, GetText(TEXT_CUSTOM_FIELD_SIZE));
     for (int k = 1; k <= CUSTOM_MAX_DIMS; ++k)
-        SetDialogItemText(dialog, CL_SIZE_LABEL + k, FormatBounded(MAX_BOUNDED_BYTES, GetText(TEXT_CUSTOM_DIMENSION_ROW).c_str(), k));
+        SetDialogItemText(dialog, CL_SIZE_LABEL + k,
+                          FormatBounded(MAX_BOUNDED_BYTES, GetText(TEXT_CUSTOM_DIMENSION_ROW).c_str(), k));
     SetDialogItemText(dialog, CL_RESTRICT_CHECK, GetText(TEXT_CUSTOM_RESTRICT));
     SetDialogItemText(dialog, CL_MIN_LABEL, GetText(TEXT_CUSTOM_MINIMUM));
     SetDialogItemText(dialog, CL_MAX_LABEL, GetText(TEXT_CUSTOM_MAXIMUM));

@@ -16,9 +16,12 @@ const DialogControl languageButtons[] = {
 
 }  // namespace
 
-const DialogTemplate firstLaunchLanguageDialog{
-    "Language", 120, 84, DialogFrame::CaptionNoClose, languageButtons,
-    static_cast<int>(sizeof(languageButtons) / sizeof(languageButtons[0]))};
+const DialogTemplate firstLaunchLanguageDialog{"Language",
+                                               120,
+                                               84,
+                                               DialogFrame::CaptionNoClose,
+                                               languageButtons,
+                                               static_cast<int>(sizeof(languageButtons) / sizeof(languageButtons[0]))};
 
 void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int controlId) {
     // Escape, Enter and the initial event are not answered: only a language

@@ -1,5 +1,3 @@
 #include "shell/main_window.h"
 
-int main(int argc, char** argv) {
-    return RunProgram(argc, argv);
-}
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

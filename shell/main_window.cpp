@@ -167,9 +167,7 @@ void MovedHandler() {
 
 }  // namespace
 
-void HandleCloseRequest() {
-    RunShutdown();
-}
+void HandleCloseRequest() { RunShutdown(); }
 
 void HandleKeyDown(int key) {
     if (key == KEY_ESCAPE) HandleCloseRequest();
@@ -209,22 +207,22 @@ void HandleMouseMove(int32_t x, int32_t y) {
 void HandleButtonDown(MouseButton button, int32_t, int32_t) {
     if (shutdownDone) return;
     switch (button) {
-    case MouseButton::Left: LeftButtonDown(); break;
-    case MouseButton::Right: RightButtonDown(); break;
-    case MouseButton::Middle: MiddleButtonDown(); break;
+        case MouseButton::Left: LeftButtonDown(); break;
+        case MouseButton::Right: RightButtonDown(); break;
+        case MouseButton::Middle: MiddleButtonDown(); break;
     }
 }
 
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     if (shutdownDone) return;
     switch (button) {
-    // The release stores the pointer position in every mode, then the rules
-    // get the cell under it.
-    case MouseButton::Left: LeftButtonUp(CellAtPointer(x, y)); break;
-    // A right click the tutorial refused has shown its message; the window
-    // has no default handling of its own to pass it on to.
-    case MouseButton::Right: (void)RightButtonUp(CellAtPointer(x, y)); break;
-    case MouseButton::Middle: MiddleButtonUp(CellAtPointer(x, y)); break;
+        // The release stores the pointer position in every mode, then the rules
+        // get the cell under it.
+        case MouseButton::Left: LeftButtonUp(CellAtPointer(x, y)); break;
+        // A right click the tutorial refused has shown its message; the window
+        // has no default handling of its own to pass it on to.
+        case MouseButton::Right: (void)RightButtonUp(CellAtPointer(x, y)); break;
+        case MouseButton::Middle: MiddleButtonUp(CellAtPointer(x, y)); break;
     }
 }
 
@@ -232,7 +230,8 @@ void ShowChangesNow() {
     if (shutdownDone) return;
     if (GameRecordDue()) ShowMoveThenSaveRecord();
     // Coalesced by the toolkit: a burst of pointer moves still gives one paint.
-    else if (FrameOutOfDate()) RequestRepaint();
+    else if (FrameOutOfDate())
+        RequestRepaint();
 }
 
 void ShowMoveThenSaveRecord() {
@@ -243,9 +242,8 @@ void ShowMoveThenSaveRecord() {
 }
 
 const MainWindowHandlers mainWindowHandlers = {
-    WindowCreated,   PaintHandler,  MovedHandler,    HandleCloseRequest, HandleKeyDown,
-    HandleCharacter, HandleCommand, HandleMouseMove, HandleButtonDown,   HandleButtonUp,
-    ShowChangesNow,  SaveWhatTheDisplayLeaves,
+    WindowCreated, PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
+    HandleCommand, HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -270,9 +268,7 @@ void RunShutdown() {
     QuitMessageLoop(0);
 }
 
-bool ShutdownDone() {
-    return shutdownDone;
-}
+bool ShutdownDone() { return shutdownDone; }
 
 void SaveWhatTheDisplayLeaves() {
     // Never released: the process is ending. Held, it keeps the ticker from
@@ -338,8 +334,10 @@ void RunFirstLaunch() {
         firstLaunch = false;
         RunFirstLaunchLanguageDialog();
     });
-    if (AskYesNo(GetText(TEXT_TUTORIAL_QUESTION_TITLE), GetText(TEXT_TUTORIAL_QUESTION))) StartTutorial(BASIC_TUTORIAL_STEP);
-    else CreateLevel(startupLevel);
+    if (AskYesNo(GetText(TEXT_TUTORIAL_QUESTION_TITLE), GetText(TEXT_TUTORIAL_QUESTION)))
+        StartTutorial(BASIC_TUTORIAL_STEP);
+    else
+        CreateLevel(startupLevel);
 }
 
 void ChooseFirstStartTileSizes() {

@@ -59,7 +59,7 @@ extern CellIndex previousHovered;
 struct ShutdownSteps {
     void (*saveSettings)();
     void (*saveHighScores)();
-    void (*saveAutosave)();      // only in play and finished mode
+    void (*saveAutosave)();  // only in play and finished mode
     void (*releaseTileSets)();
 };
 extern ShutdownSteps shutdownSteps;

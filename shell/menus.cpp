@@ -112,7 +112,8 @@ void UpdateMenuChecks() {
     // The size in force: a hand-edited settings value outside 0 ... 6 is
     // shown as the size the board actually uses.
     const TileSizeChoice choice = CurrentTileChoice();
-    for (int j = 0; j < TILE_SIZE_COUNT; ++j) SetCommandChecked(CMD_TILE_SIZE_32 + j, choice == TILE_SIZE_COUNT - 1 - j);
+    for (int j = 0; j < TILE_SIZE_COUNT; ++j)
+        SetCommandChecked(CMD_TILE_SIZE_32 + j, choice == TILE_SIZE_COUNT - 1 - j);
     for (int j = 0; j < TILE_STYLE_COUNT; ++j)
         SetCommandChecked(CMD_STYLE_HANDWRITING + j, OptionValue(OPTION_TILE_STYLE) == j);
     for (const OptionMenuItem& item : optionMenuItems) SetCommandChecked(item.commandId, OptionValue(item.option) != 0);

@@ -10,9 +10,9 @@
 
 // How a caption row finds its item.
 enum MenuCaptionKind : int32_t {
-    CAPTION_BY_COMMAND = 0,    // reference: a CommandId, wherever the item lies
-    CAPTION_TOP_LEVEL = 1,     // reference: a position on the menu bar
-    CAPTION_IN_SUBMENU = 2,    // reference: 32 * top-level position + entry position
+    CAPTION_BY_COMMAND = 0,  // reference: a CommandId, wherever the item lies
+    CAPTION_TOP_LEVEL = 1,   // reference: a position on the menu bar
+    CAPTION_IN_SUBMENU = 2,  // reference: 32 * top-level position + entry position
 };
 struct MenuCaptionRow {
     int32_t reference;

@@ -6,9 +6,7 @@
 #include "common/text_table.h"
 #include "common/version.h"
 
-void ShowTextMessage(const std::string& text) {
-    ShowMessageBox(GetText(TEXT_PROGRAM_NAME), text);
-}
+void ShowTextMessage(const std::string& text) { ShowMessageBox(GetText(TEXT_PROGRAM_NAME), text); }
 
 void ShowFormattedMessage(const char* format, ...) {
     std::va_list args;
@@ -29,20 +27,21 @@ const DialogControl aboutControls[] = {
     {0, ControlKind::CentredLabel, 12, 34, 99, 8, "(c) 2026 Kalventis team"},
     {0, ControlKind::CentredLabel, 27, 43, 66, 8, "kv@kalventis.org"},
     {0, ControlKind::Label, 8, 52, 106, 8, "https://kalventis.org"},
-    {0, ControlKind::Label, 7, 65, 106, 27,
-     "Thanks to the testers who counted neighbours in ten dimensions."},
+    {0, ControlKind::Label, 7, 65, 106, 27, "Thanks to the testers who counted neighbours in ten dimensions."},
 };
 
 }  // namespace
 
 const DialogTemplate aboutDialog = {
-    "About Kalventis", 127, 117, DialogFrame::CaptionWithClose, aboutControls,
+    "About Kalventis",
+    127,
+    117,
+    DialogFrame::CaptionWithClose,
+    aboutControls,
     int(sizeof(aboutControls) / sizeof(aboutControls[0])),
 };
 
-std::string AboutNameLine() {
-    return GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION;
-}
+std::string AboutNameLine() { return GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION; }
 
 void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
     if (event == DialogEvent::Init) {
@@ -52,6 +51,4 @@ void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
     if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) EndDialog(dialog, controlId);
 }
 
-void ShowAboutDialog() {
-    RunModalDialog(aboutDialog, AboutDialogProc);
-}
+void ShowAboutDialog() { RunModalDialog(aboutDialog, AboutDialogProc); }

@@ -340,7 +340,8 @@ void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
     if (event == DialogEvent::Init) {
         SetDialogTitle(dialog, GetText(TEXT_HOW_TO_PLAY));
         std::string page;
-        for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id) page += (page.empty() ? "" : "\n\n") + GetText(id);
+        for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id)
+            page += (page.empty() ? "" : "\n\n") + GetText(id);
         SetDialogItemText(dialog, HELP_TEXT_ITEM, page);
         return;
     }

@@ -23,7 +23,6 @@
 
 extern TutorialStep tutorialStep;  // the step shown, 0 ... TUTORIAL_STEPS - 1
 
-
 // The window "TUTORIAL": the step text, the feedback line, "Show answer"
 // and ">>>".
 constexpr int TUTORIAL_TEXT_ITEM = 1002;

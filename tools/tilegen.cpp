@@ -45,15 +45,15 @@ struct ColourStop {
 struct StyleDescription {
     const char* name;
     Look look;
-    uint32_t openColour;             // open cells, where the number has no colour of its own
-    std::vector<ColourStop> cellRamp;  // per-number open-cell colours (flat styles), interpolated
+    uint32_t openColour;                 // open cells, where the number has no colour of its own
+    std::vector<ColourStop> cellRamp;    // per-number open-cell colours (flat styles), interpolated
     std::vector<uint32_t> digitColours;  // per-number digit colours, 1 ... 29; empty: digitColour
     uint32_t digitColour;
     bool boldDigits;
     bool digitShadow;
     uint32_t closedColour;
     uint32_t highlightColour;
-    bool highlightDisc;     // highlight drawn as a disc on the closed colour
+    bool highlightDisc;       // highlight drawn as a disc on the closed colour
     uint32_t markBackground;  // marks on this colour (0 = on the closed cell)
     bool marksOnWhite;
     uint32_t bombColour, questionColour, flagColour;
@@ -68,27 +68,23 @@ struct StyleDescription {
 // spread round the colour wheel, all dark enough for pale paper.
 const std::vector<uint32_t> penColours = {
     0x1F4FD8, 0x1A802B, 0xD2261F, 0x2A1F8F, 0x8A1A1A, 0x0C7B7B, 0x202020, 0x6E6E6E, 0xA85900,  // 1-9
-    0x7B2FBF, 0x00709E, 0xB0156A, 0x5C7800, 0xA34B00, 0x2E5C8A, 0x8F2F5A, 0x3A7A4C, 0x9A3D00, 0x4B3FA0,
-    0x007D68, 0xB02F2F, 0x6A5000, 0x2F6FB0, 0x7A2F8F, 0x3E7C1E, 0xA0204A, 0x1F6060, 0x804020, 0x503080,
-    0x000000};
+    0x7B2FBF, 0x00709E, 0xB0156A, 0x5C7800, 0xA34B00, 0x2E5C8A, 0x8F2F5A, 0x3A7A4C, 0x9A3D00, 0x4B3FA0, 0x007D68,
+    0xB02F2F, 0x6A5000, 0x2F6FB0, 0x7A2F8F, 0x3E7C1E, 0xA0204A, 0x1F6060, 0x804020, 0x503080, 0x000000};
 // Bold digits for the bevelled styles, to stand out on grey: pale hues on
 // the mid grey of Light gray, bright ones on the dark grey of Dark gray.
 const std::vector<uint32_t> paleColours = {
     0xBCDEFF, 0x99ED99, 0xFFCEC9, 0xE8D1FF, 0xFFD394, 0x81EBEB, 0xFFFFFF, 0xDADADA, 0xFFCBE5,  // 1-9
-    0xB0E0FF, 0xA0FF60, 0xFFCFC2, 0xEFCEFF, 0xFFE040, 0x60FFC0, 0xFFCECE, 0xC0FFC0, 0xFFD1A3, 0xD6D6FF,
-    0xA6E2FF, 0xD0FF40, 0xFFCDD8, 0xFFCAEE, 0xFFF080, 0x90FFE0, 0xFFCECE, 0xB0FFB0, 0xFFD298, 0xDFD4FF,
-    0xFFFFFF};
+    0xB0E0FF, 0xA0FF60, 0xFFCFC2, 0xEFCEFF, 0xFFE040, 0x60FFC0, 0xFFCECE, 0xC0FFC0, 0xFFD1A3, 0xD6D6FF, 0xA6E2FF,
+    0xD0FF40, 0xFFCDD8, 0xFFCAEE, 0xFFF080, 0x90FFE0, 0xFFCECE, 0xB0FFB0, 0xFFD298, 0xDFD4FF, 0xFFFFFF};
 const std::vector<uint32_t> brightColours = {
     0x89C5FF, 0x4CE04C, 0xFFA9A1, 0xD7AFFF, 0xFFB040, 0x40E0E0, 0xFFFFFF, 0xD0D0D0, 0xFFA4D2,  // 1-9
-    0x80C8FF, 0xA0FF60, 0xFFAB92, 0xE3AAFF, 0xFFE040, 0x60FFC0, 0xFFC0C0, 0xC0FFC0, 0xFFD0A0, 0xB9B9FF,
-    0x70D0FF, 0xD0FF40, 0xFFA8BB, 0xFFA2E1, 0xFFF080, 0x90FFE0, 0xFFB0B0, 0xB0FFB0, 0xFFC070, 0xD0C0FF,
-    0xFFFFFF};
+    0x80C8FF, 0xA0FF60, 0xFFAB92, 0xE3AAFF, 0xFFE040, 0x60FFC0, 0xFFC0C0, 0xC0FFC0, 0xFFD0A0, 0xB9B9FF, 0x70D0FF,
+    0xD0FF40, 0xFFA8BB, 0xFFA2E1, 0xFFF080, 0x90FFE0, 0xFFB0B0, 0xB0FFB0, 0xFFC070, 0xD0C0FF, 0xFFFFFF};
 // Darker hues for near-white cells.
 const std::vector<uint32_t> inkColours = {
     0x1E5EFF, 0x158115, 0xD91F19, 0x25158C, 0x8C1515, 0x007C7C, 0x1A1A1A, 0x6F6F6F, 0xB35300,  // 1-9
-    0x8A2BE2, 0x006E9E, 0xC0107A, 0x597900, 0xA84A00, 0x2A5A8A, 0x902A5A, 0x2E7D4A, 0x9A3A00, 0x4A3AA8,
-    0x007D68, 0xB02A2A, 0x6A5000, 0x2A6AB0, 0x7A2A90, 0x3A7A1A, 0xA01A4A, 0x1A6060, 0x804018, 0x502A80,
-    0x000000};
+    0x8A2BE2, 0x006E9E, 0xC0107A, 0x597900, 0xA84A00, 0x2A5A8A, 0x902A5A, 0x2E7D4A, 0x9A3A00, 0x4A3AA8, 0x007D68,
+    0xB02A2A, 0x6A5000, 0x2A6AB0, 0x7A2A90, 0x3A7A1A, 0xA01A4A, 0x1A6060, 0x804018, 0x502A80, 0x000000};
 // Flat styles whose grounds run from light to dark: black digits up to the
 // given number, white ones after it.
 std::vector<uint32_t> BlackDigitsUpTo(int last) {
@@ -99,29 +95,137 @@ std::vector<uint32_t> BlackDigitsUpTo(int last) {
 
 const std::vector<StyleDescription>& Styles() {
     static const std::vector<StyleDescription> styles = {
-        {"HANDWRITING", Look::HandDrawn, 0xFBF8B2, {}, penColours, 0, false, false, 0xD4D299, 0xA6A678,
-         false, 0, false, 0xD01010, 0xD01010, 0xD01010, FlagMark::Pennant},
-        {"LIGHTGRAY", Look::Bevelled, 0x5E5E5E, {}, paleColours, 0, true, true, 0xAAAAAA, 0xF0FF54, false,
-         0, false, 0xFF2020, 0xFFFFFF, 0xFF2020, FlagMark::LetterF},
-        {"DARKGRAY", Look::Bevelled, 0x4D4D4D, {}, brightColours, 0, true, true, 0x7A7A7A, 0xC1D400, false,
-         0, false, 0xFF2020, 0xFFFFFF, 0xFF2020, FlagMark::LetterF},
-        {"WHITECELLS", Look::Bevelled, 0xF6F5F5, {}, inkColours, 0, true, false, 0xA3A2A3, 0xF9FF33, false,
-         0, false, 0xE01010, 0xFFFFFF, 0xE01010, FlagMark::LetterF},
-        {"FLASH", Look::Flat, 0x404261,
-         {{0, 0x404261}, {1, 0x1A76C7}, {2, 0x37833A}, {3, 0xDA3632}, {4, 0x8E24AA}, {5, 0xCF451A},
-          {6, 0x008191}, {7, 0x6D4C41}, {8, 0xD81B60}, {9, 0x4F812C}, {10, 0x3949AB}, {11, 0x817617},
+        {"HANDWRITING",
+         Look::HandDrawn,
+         0xFBF8B2,
+         {},
+         penColours,
+         0,
+         false,
+         false,
+         0xD4D299,
+         0xA6A678,
+         false,
+         0,
+         false,
+         0xD01010,
+         0xD01010,
+         0xD01010,
+         FlagMark::Pennant},
+        {"LIGHTGRAY",
+         Look::Bevelled,
+         0x5E5E5E,
+         {},
+         paleColours,
+         0,
+         true,
+         true,
+         0xAAAAAA,
+         0xF0FF54,
+         false,
+         0,
+         false,
+         0xFF2020,
+         0xFFFFFF,
+         0xFF2020,
+         FlagMark::LetterF},
+        {"DARKGRAY",
+         Look::Bevelled,
+         0x4D4D4D,
+         {},
+         brightColours,
+         0,
+         true,
+         true,
+         0x7A7A7A,
+         0xC1D400,
+         false,
+         0,
+         false,
+         0xFF2020,
+         0xFFFFFF,
+         0xFF2020,
+         FlagMark::LetterF},
+        {"WHITECELLS",
+         Look::Bevelled,
+         0xF6F5F5,
+         {},
+         inkColours,
+         0,
+         true,
+         false,
+         0xA3A2A3,
+         0xF9FF33,
+         false,
+         0,
+         false,
+         0xE01010,
+         0xFFFFFF,
+         0xE01010,
+         FlagMark::LetterF},
+        {"FLASH",
+         Look::Flat,
+         0x404261,
+         {{0, 0x404261},  {1, 0x1A76C7},  {2, 0x37833A},  {3, 0xDA3632},  {4, 0x8E24AA},  {5, 0xCF451A},
+          {6, 0x008191},  {7, 0x6D4C41},  {8, 0xD81B60},  {9, 0x4F812C},  {10, 0x3949AB}, {11, 0x817617},
           {12, 0x008476}, {13, 0xCD4800}, {14, 0x5E35B1}, {15, 0xE01D5F}, {16, 0x027AB5}, {17, 0x4E7A22},
           {18, 0xCF451A}, {19, 0x546E7A}, {20, 0xAD1457}, {21, 0x283593}, {22, 0x2E7D32}, {23, 0xBE5600},
           {24, 0x6A1B9A}, {25, 0x00808C}, {26, 0xC62828}, {27, 0x4E342E}, {28, 0x6D6A12}, {29, 0x000000}},
-         {}, 0xFFFFFF, true, false, 0xD0D2FC, 0xFFFF00, false, 0xFFFFFF, true, 0x000000, 0x808080, 0xE01010,
+         {},
+         0xFFFFFF,
+         true,
+         false,
+         0xD0D2FC,
+         0xFFFF00,
+         false,
+         0xFFFFFF,
+         true,
+         0x000000,
+         0x808080,
+         0xE01010,
          FlagMark::LetterF},
-        {"GRAYSCALE", Look::Flat, 0xD5D5D5, {{0, 0xD5D5D5}, {1, 0xB4B4B4}, {9, 0x161616}, {10, 0x000000}, {29, 0x000000}},
-         BlackDigitsUpTo(4), 0xFFFFFF, true, false, 0xFFFFFF, 0xF6FF00, false, 0xFFFFFF, true, 0x000000, 0x000000, 0xE01010,
+        {"GRAYSCALE",
+         Look::Flat,
+         0xD5D5D5,
+         {{0, 0xD5D5D5}, {1, 0xB4B4B4}, {9, 0x161616}, {10, 0x000000}, {29, 0x000000}},
+         BlackDigitsUpTo(4),
+         0xFFFFFF,
+         true,
+         false,
+         0xFFFFFF,
+         0xF6FF00,
+         false,
+         0xFFFFFF,
+         true,
+         0x000000,
+         0x000000,
+         0xE01010,
          FlagMark::LetterF},
-        {"GEOGRAPHICAL", Look::Flat, 0x738FEC,
-         {{0, 0x738FEC}, {1, 0x00AEFF}, {3, 0x2EC45A}, {5, 0xB8D630}, {7, 0xF5C518}, {9, 0xD52929},
-          {10, 0x973607}, {19, 0x973607}, {20, 0x7A2C06}, {29, 0x7A2C06}},
-         BlackDigitsUpTo(8), 0xFFFFFF, true, false, 0xFFFFFF, 0xF000FF, true, 0xFFFFFF, true, 0x000000, 0x000000, 0x000000,
+        {"GEOGRAPHICAL",
+         Look::Flat,
+         0x738FEC,
+         {{0, 0x738FEC},
+          {1, 0x00AEFF},
+          {3, 0x2EC45A},
+          {5, 0xB8D630},
+          {7, 0xF5C518},
+          {9, 0xD52929},
+          {10, 0x973607},
+          {19, 0x973607},
+          {20, 0x7A2C06},
+          {29, 0x7A2C06}},
+         BlackDigitsUpTo(8),
+         0xFFFFFF,
+         true,
+         false,
+         0xFFFFFF,
+         0xF000FF,
+         true,
+         0xFFFFFF,
+         true,
+         0x000000,
+         0x000000,
+         0x000000,
          FlagMark::LetterF},
     };
     return styles;
@@ -351,8 +455,8 @@ Glyph VectorGlyph(char ch) {
         case '9': return {Join(Arc(0.5, 0.31, 0.38, 0.31, 0, 360, 40), Arc(0.22, 0.38, 0.66, 0.62, 0, 90))};
         case '+': return {{{0.5, 0.22}, {0.5, 0.78}}, {{0.16, 0.5}, {0.84, 0.5}}};
         case 'X': return {{{0.08, 0.0}, {0.92, 1.0}}, {{0.92, 0.0}, {0.08, 1.0}}};
-        case '?': return {Join(Arc(0.5, 0.27, 0.38, 0.27, 190, 400), {{0.5, 0.56}, {0.5, 0.72}}),
-                          {{0.5, 0.95}, {0.5, 0.99}}};
+        case '?':
+            return {Join(Arc(0.5, 0.27, 0.38, 0.27, 190, 400), {{0.5, 0.56}, {0.5, 0.72}}), {{0.5, 0.95}, {0.5, 0.99}}};
         case 'F': return {{{0.18, 1.0}, {0.18, 0.0}, {0.88, 0.0}}, {{0.18, 0.47}, {0.72, 0.47}}};
         default: return {};
     }
@@ -364,7 +468,7 @@ Glyph VectorGlyph(char ch) {
 constexpr int SS = 4;
 
 struct Canvas {
-    int size;  // tile size in pixels
+    int size;             // tile size in pixels
     std::vector<Rgb> px;  // (size*SS)^2
     explicit Canvas(int t) : size(t), px(size_t(t * SS) * size_t(t * SS)) {}
     int Hi() const { return size * SS; }
@@ -407,7 +511,8 @@ struct Canvas {
             for (int x = 0; x < Hi(); ++x) {
                 const double qx = (x + 0.5) / SS, qy = (y + 0.5) / SS;
                 auto side = [&](int i, int j) {
-                    return (p[2 * j] - p[2 * i]) * (qy - p[2 * i + 1]) - (p[2 * j + 1] - p[2 * i + 1]) * (qx - p[2 * i]);
+                    return (p[2 * j] - p[2 * i]) * (qy - p[2 * i + 1]) -
+                           (p[2 * j + 1] - p[2 * i + 1]) * (qx - p[2 * i]);
                 };
                 const double s0 = side(0, 1), s1 = side(1, 2), s2 = side(2, 0);
                 if ((s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0)) Set(x, y, c);
@@ -466,9 +571,7 @@ struct TileDrawer {
     const StyleDescription& st;
     int t;
 
-    Rgb OpenBackground(int n) const {
-        return st.cellRamp.empty() ? Hex(st.openColour) : RampColour(st.cellRamp, n);
-    }
+    Rgb OpenBackground(int n) const { return st.cellRamp.empty() ? Hex(st.openColour) : RampColour(st.cellRamp, n); }
     Rgb DigitColour(int n) const {
         if (st.digitColours.empty()) return Hex(st.digitColour);
         return Hex(st.digitColours[size_t(std::min(n, 29) - 1)]);
@@ -520,7 +623,8 @@ struct TileDrawer {
                         cv.Segment(o - t * 0.5, t, o + t * 0.5, 0, lw, lw, hatch);
                         cv.Segment(o - t * 0.5, 0, o + t * 0.5, t, lw, lw, hatch);
                     }
-                    StrokeGlyph(cv, box, m, m, t - 2 * m, t - 2 * m, Pen{w * 1.6, pen.wobble, seed + 5}, Darker(fill, 0.5));
+                    StrokeGlyph(cv, box, m, m, t - 2 * m, t - 2 * m, Pen{w * 1.6, pen.wobble, seed + 5},
+                                Darker(fill, 0.5));
                 }
                 break;
             }

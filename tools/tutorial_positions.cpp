@@ -100,8 +100,10 @@ Around AroundOf(const Coord& c) {
     ForEachInBox(ToCell(c), [&](CellIndex i) {
         if (i == centre) return;
         const CellState s = state[std::size_t(i)];
-        if ((s & (STATE_FLAG | STATE_EXPLODED)) != 0) ++around.known;
-        else if ((s & STATE_OPENED) == 0) around.closed.push_back(i);
+        if ((s & (STATE_FLAG | STATE_EXPLODED)) != 0)
+            ++around.known;
+        else if ((s & STATE_OPENED) == 0)
+            around.closed.push_back(i);
     });
     return around;
 }
@@ -135,7 +137,6 @@ void Deal(const Coord& sizes, const std::vector<Coord>& bombs) {
     gameMode = MODE_EDITOR;
 }
 
-
 // ---------------------------------------------------------------- tasks
 
 void Key(const Coord& c, char key, CellState bit) {
@@ -153,7 +154,8 @@ void Hover(const Coord& c) {
 // Open a closed cell that holds no bomb. The answer is framed only where
 // the text names the very cell; practice leaves it to the player.
 void LeftTask(const Coord& c, bool framed = false) {
-    Expect(!IsOpen(c) && (StateOf(c) & (STATE_FLAG | STATE_QUESTION)) == 0, "a left task on a cell a click cannot open");
+    Expect(!IsOpen(c) && (StateOf(c) & (STATE_FLAG | STATE_QUESTION)) == 0,
+           "a left task on a cell a click cannot open");
     Expect(!IsBomb(c), "a left task on a bomb");
     Key(c, 'l', STATE_TASK_LEFT);
     if (framed) Frame(c);
@@ -181,7 +183,8 @@ void ChordTask(const Coord& c, bool wrongFlagWanted = false) {
     Expect(!around.closed.empty(), "a chord that opens nothing");
     bool bomb = false;
     for (CellIndex i : around.closed) bomb = bomb || content[std::size_t(i)] == CONTENT_BOMB;
-    Expect(bomb == wrongFlagWanted, wrongFlagWanted ? "the wrong flag lets no bomb go off" : "a chord that would explode a bomb");
+    Expect(bomb == wrongFlagWanted,
+           wrongFlagWanted ? "the wrong flag lets no bomb go off" : "a chord that would explode a bomb");
     Key(c, 'l', STATE_TASK_LEFT);
     Key(c, 'r', STATE_TASK_RIGHT);
     Frame(c);
@@ -243,16 +246,21 @@ Coord CoordOf(CellIndex i) {
 }
 int32_t Needed(const Coord& c) { return NumberOf(c) - AroundOf(c).known; }
 // The table of a cell: its coordinates beyond the first two.
-Coord TableOf(const Coord& c) { return Coord(c.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(c.size())), c.end()); }
+Coord TableOf(const Coord& c) {
+    return Coord(c.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(c.size())), c.end());
+}
 bool SameTable(const Coord& a, const Coord& b) { return TableOf(a) == TableOf(b); }
 // The block of a cell: its coordinates beyond the first four.
-Coord BlockOf(const Coord& c) { return Coord(c.begin() + std::min<std::ptrdiff_t>(4, std::ptrdiff_t(c.size())), c.end()); }
+Coord BlockOf(const Coord& c) {
+    return Coord(c.begin() + std::min<std::ptrdiff_t>(4, std::ptrdiff_t(c.size())), c.end());
+}
 
 // The first open number, in cell order, that pred accepts.
 template <typename Pred>
 Coord FindNumber(Pred&& pred, const char* what) {
     for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 || content[std::size_t(i)] == CONTENT_BOMB || content[std::size_t(i)] == 0)
+        if ((state[std::size_t(i)] & STATE_OPENED) == 0 || content[std::size_t(i)] == CONTENT_BOMB ||
+            content[std::size_t(i)] == 0)
             continue;
         const Coord c = CoordOf(i);
         if (pred(c)) return c;
@@ -577,7 +585,8 @@ void BasicTutorial() {
         ChordTask({2, 5});
     });
     // A chord one flag short opens nothing; with the flag it does.
-    PositionStep(false, [] { ChordTryTask(FindNumber(OneFlagShort, "a number one flag short")); }, STEP_CHORD_TRY);
+    PositionStep(
+        false, [] { ChordTryTask(FindNumber(OneFlagShort, "a number one flag short")); }, STEP_CHORD_TRY);
     PositionStep(false, [] {
         const Coord n = FindNumber(OneFlagShort, "a number one flag short");
         RightTask(MissingBomb(n), true);
@@ -689,10 +698,12 @@ bool FewToOpen(const Coord& c, std::size_t most = 6) {
 // the cell is to be flagged.
 template <typename Where>
 void FlagTheOnlyCell(int32_t number, Where&& where, const char* what) {
-    const Coord n = FindNumber([&](const Coord& c) {
-        const Around a = AroundOf(c);
-        return Plain(c, number) && a.closed.size() == 1 && where(c, CoordOf(a.closed[0]));
-    }, what);
+    const Coord n = FindNumber(
+        [&](const Coord& c) {
+            const Around a = AroundOf(c);
+            return Plain(c, number) && a.closed.size() == 1 && where(c, CoordOf(a.closed[0]));
+        },
+        what);
     Frame(n);
     RightTask(CoordOf(AroundOf(n).closed[0]));
 }
@@ -708,34 +719,38 @@ void ThreeD(const std::vector<Coord>& bombs) {
         Hover(FindNumber([](const Coord& c) { return c[2] == 0 && Interior(c, 2); }, "inside the first table"));
     });
     PositionStep(false, [] {
-        FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return !SameTable(c, q); },
-                        "a 1 whose one closed cell lies in another table");
+        FlagTheOnlyCell(
+            1, [](const Coord& c, const Coord& q) { return !SameTable(c, q); },
+            "a 1 whose one closed cell lies in another table");
     });
     PositionStep(false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) {
-            return NumberOf(c) == 1 && Needed(c) == 0 && TablesOfClosed(c) >= 2;
-        }, "a satisfied 1 with closed cells in two tables"));
+        OpenAroundTask(
+            FindNumber([](const Coord& c) { return NumberOf(c) == 1 && Needed(c) == 0 && TablesOfClosed(c) >= 2; },
+                       "a satisfied 1 with closed cells in two tables"));
     });
     PositionStep(false, [] {
-        ChordTask(FindNumber([](const Coord& c) {
-            return Needed(c) == 0 && TablesOfClosed(c) >= 2;
-        }, "a satisfied number with closed cells in two tables"));
+        ChordTask(FindNumber([](const Coord& c) { return Needed(c) == 0 && TablesOfClosed(c) >= 2; },
+                             "a satisfied number with closed cells in two tables"));
     });
     PositionStep(false, [] {
-        FlagAroundTask(FindNumber([](const Coord& c) {
-            return Plain(c, 2) && AroundOf(c).closed.size() == 2 && TablesOfClosed(c) == 2;
-        }, "a 2 with two closed cells in two tables"));
+        FlagAroundTask(FindNumber(
+            [](const Coord& c) { return Plain(c, 2) && AroundOf(c).closed.size() == 2 && TablesOfClosed(c) == 2; },
+            "a 2 with two closed cells in two tables"));
     });
     PositionStep(false, [] {
-        SafeExtraTask(FindPair(0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
+        SafeExtraTask(FindPair(
+            0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
     });
     PositionStep(false, [] {
-        BombExtraTask(FindPair(1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
+        BombExtraTask(FindPair(
+            1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
     });
     PositionStep(false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) {
-            return NumberOf(c) == 3 && Needed(c) == 0 && TablesOfKnown(c) == 2 && !AroundOf(c).closed.empty();
-        }, "a 3 with its three flags in two tables"));
+        OpenAroundTask(FindNumber(
+            [](const Coord& c) {
+                return NumberOf(c) == 3 && Needed(c) == 0 && TablesOfKnown(c) == 2 && !AroundOf(c).closed.empty();
+            },
+            "a 3 with its three flags in two tables"));
     });
     SolveStep({4, 4, 3}, 5, 4);
     TextStep();  // the same rules in every dimension
@@ -743,48 +758,53 @@ void ThreeD(const std::vector<Coord>& bombs) {
 
 void FourD(const std::vector<Coord>& bombs) {
     PositionStep(true, [&] { Deal({4, 4, 3, 3}, bombs); });
+    PositionStep(
+        false, [] { Hover(FindNumber([](const Coord& c) { return c[2] == 1 && c[3] == 1; }, "in the middle table")); });
     PositionStep(false, [] {
-        Hover(FindNumber([](const Coord& c) { return c[2] == 1 && c[3] == 1; }, "in the middle table"));
-    });
-    PositionStep(false, [] {
-        Hover(FindNumber([](const Coord& c) { return c[2] == 1 && c[3] == 1 && Interior(c, 2) && TablesOfClosed(c) >= 3; },
-                         "inside the middle table"));
+        Hover(FindNumber(
+            [](const Coord& c) { return c[2] == 1 && c[3] == 1 && Interior(c, 2) && TablesOfClosed(c) >= 3; },
+            "inside the middle table"));
     });
     TextStep();  // 3^N - 1
     PositionStep(false, [] {
-        Hover(FindNumber([](const Coord& c) { return c[0] == 3 && c[2] < 2 && c[3] == 1; }, "on the right edge of a table"));
+        Hover(FindNumber([](const Coord& c) { return c[0] == 3 && c[2] < 2 && c[3] == 1; },
+                         "on the right edge of a table"));
     });
     PositionStep(false, [] {
-        FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return q[3] == c[3] + 1 && q[2] != c[2]; },
-                        "a 1 whose one closed cell lies in the table diagonally below");
+        FlagTheOnlyCell(
+            1, [](const Coord& c, const Coord& q) { return q[3] == c[3] + 1 && q[2] != c[2]; },
+            "a 1 whose one closed cell lies in the table diagonally below");
     });
     PositionStep(false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c) && TablesOfClosed(c) >= 2; },
-                                  "a satisfied 1 with closed cells in two tables"));
+        OpenAroundTask(
+            FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c) && TablesOfClosed(c) >= 2; },
+                       "a satisfied 1 with closed cells in two tables"));
     });
     PositionStep(false, [] {
         ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c) && TablesOfClosed(c) >= 2; },
                              "a satisfied number with closed cells in two tables"));
     });
     PositionStep(false, [] {
-        SafeExtraTask(FindPair(0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
+        SafeExtraTask(FindPair(
+            0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
     });
     PositionStep(false, [] {
-        BombExtraTask(FindPair(1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
+        BombExtraTask(FindPair(
+            1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
     });
     PositionStep(false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 2 && FewToOpen(c) && TablesOfKnown(c) == 2; },
-                                  "a 2 with its flags in two tables"));
+        OpenAroundTask(
+            FindNumber([](const Coord& c) { return NumberOf(c) == 2 && FewToOpen(c) && TablesOfKnown(c) == 2; },
+                       "a 2 with its flags in two tables"));
     });
     PositionStep(false, [] {
         Hover(FindNumber([](const Coord& c) { return AroundOf(c).closed.size() >= 4; }, "a number with closed cells"));
     });
     // Edges and corners in 4D: a corner cell sees a box of 2 x 2 x 2 x 2.
+    PositionStep(false, [] { Hover(FindNumber([](const Coord& c) { return Corner(c); }, "a number in a corner")); });
     PositionStep(false, [] {
-        Hover(FindNumber([](const Coord& c) { return Corner(c); }, "a number in a corner"));
-    });
-    PositionStep(false, [] {
-        FlagTheOnlyCell(1, [](const Coord& c, const Coord&) { return Corner(c); }, "a 1 in a corner with one closed cell");
+        FlagTheOnlyCell(
+            1, [](const Coord& c, const Coord&) { return Corner(c); }, "a 1 in a corner with one closed cell");
     });
     SolveStep({3, 3, 3, 3}, 4, 3);
 }
@@ -800,12 +820,14 @@ void FiveD(const std::vector<Coord>& bombs) {
     });
     TextStep();  // frames around blocks
     PositionStep(false, [] {
-        FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return BlockOf(c) != BlockOf(q); },
-                        "a 1 whose one closed cell lies in the other block");
+        FlagTheOnlyCell(
+            1, [](const Coord& c, const Coord& q) { return BlockOf(c) != BlockOf(q); },
+            "a 1 whose one closed cell lies in the other block");
     });
     PositionStep(false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c) && BlocksOfClosed(c) == 2; },
-                                  "a satisfied 1 with closed cells in both blocks"));
+        OpenAroundTask(
+            FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c) && BlocksOfClosed(c) == 2; },
+                       "a satisfied 1 with closed cells in both blocks"));
     });
     PositionStep(false, [] {
         ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c) && BlocksOfClosed(c) == 2; },
@@ -816,23 +838,23 @@ void FiveD(const std::vector<Coord>& bombs) {
 void SixD(const std::vector<Coord>& bombs) {
     PositionStep(true, [&] {
         Deal({3, 3, 3, 3, 2, 2}, bombs);
-        OpenBoxOfLonelyCell([](const Coord& c, const Coord& q) { return c[4] == 1 && c[5] == 1 && q[4] == 0 && q[5] == 0; },
-                            "diagonal block");
+        OpenBoxOfLonelyCell(
+            [](const Coord& c, const Coord& q) { return c[4] == 1 && c[5] == 1 && q[4] == 0 && q[5] == 0; },
+            "diagonal block");
     });
+    PositionStep(false,
+                 [] { Hover(FindNumber([](const Coord& c) { return c[4] == 1 && c[5] == 1; }, "in the last block")); });
     PositionStep(false, [] {
-        Hover(FindNumber([](const Coord& c) { return c[4] == 1 && c[5] == 1; }, "in the last block"));
-    });
-    PositionStep(false, [] {
-        FlagTheOnlyCell(1, [](const Coord& c, const Coord& q) { return q[4] != c[4] && q[5] != c[5]; },
-                        "a 1 whose one closed cell lies in the diagonal block");
+        FlagTheOnlyCell(
+            1, [](const Coord& c, const Coord& q) { return q[4] != c[4] && q[5] != c[5]; },
+            "a 1 whose one closed cell lies in the diagonal block");
     });
     PositionStep(false, [] {
         ChordTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c, 1000); }, "a satisfied 1"));
     });
     TextStep();  // patterns in any dimension
-    PositionStep(false, [] {
-        ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c, 1000); }, "a satisfied number"));
-    });
+    PositionStep(
+        false, [] { ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c, 1000); }, "a satisfied number")); });
     TextStep();  // up to 10D
     TextStep(false);
 }
@@ -845,43 +867,58 @@ void Pros(const std::vector<Coord>& bombs) {
         FlagSureBombs();
     });
     PositionStep(false, [] {
-        Hover(FindNumber([](const Coord& c) { const Around a = AroundOf(c); return a.known >= 1 && !a.closed.empty(); },
-                         "a number with flags and closed cells"));
+        Hover(FindNumber(
+            [](const Coord& c) {
+                const Around a = AroundOf(c);
+                return a.known >= 1 && !a.closed.empty();
+            },
+            "a number with flags and closed cells"));
     });
     PositionStep(false, [] {
-        FlagAroundTask(FindNumber([](const Coord& c) {
-            return NumberOf(c) >= 2 && Plain(c, NumberOf(c)) && int32_t(AroundOf(c).closed.size()) == NumberOf(c);
-        }, "a number with as many closed cells and no flag"));
+        FlagAroundTask(FindNumber(
+            [](const Coord& c) {
+                return NumberOf(c) >= 2 && Plain(c, NumberOf(c)) && int32_t(AroundOf(c).closed.size()) == NumberOf(c);
+            },
+            "a number with as many closed cells and no flag"));
     });
     PositionStep(false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 2 && AroundOf(c).known == 2 && FewToOpen(c); },
-                                  "a 2 with two flags"));
+        OpenAroundTask(
+            FindNumber([](const Coord& c) { return NumberOf(c) == 2 && AroundOf(c).known == 2 && FewToOpen(c); },
+                       "a 2 with two flags"));
     });
     PositionStep(false, [] {
-        Hover(FindNumber([](const Coord& c) { return Corner(c) && !AroundOf(c).closed.empty(); }, "a number in a corner"));
+        Hover(FindNumber([](const Coord& c) { return Corner(c) && !AroundOf(c).closed.empty(); },
+                         "a number in a corner"));
     });
     PositionStep(false, [] {
-        OpenAroundTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && AroundOf(c).known == 1 && FewToOpen(c); },
-                                  "a 1 with a flag"));
+        OpenAroundTask(
+            FindNumber([](const Coord& c) { return NumberOf(c) == 1 && AroundOf(c).known == 1 && FewToOpen(c); },
+                       "a 1 with a flag"));
     });
     TextStep(true, STEP_SHOWS_STATUS);  // count the bombs left
     TextStep();                         // guessing
     PositionStep(false, [] {
-        BombExtraTask(FindPair(1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
+        BombExtraTask(FindPair(
+            1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
     });
     PositionStep(false, [] {
-        SafeExtraTask(FindPair(0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
+        SafeExtraTask(FindPair(
+            0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
     });
     TextStep();
     TextStep();
 }
 
 const std::vector<Coord> layout3D = {{3, 3, 0}, {0, 1, 1}, {3, 2, 2}, {4, 0, 2}, {2, 4, 0}, {4, 0, 1}};
-const std::vector<Coord> layout4D = {{1, 3, 0, 1}, {2, 2, 0, 0}, {0, 2, 0, 2}, {0, 3, 1, 2}, {3, 0, 2, 1}, {1, 2, 0, 0}, {0, 3, 0, 2}, {2, 0, 0, 2}};
-const std::vector<Coord> layout5D = {{0, 0, 1, 0, 0}, {2, 0, 1, 2, 1}, {1, 0, 1, 2, 1}, {1, 0, 2, 1, 0}, {1, 0, 0, 2, 0}, {2, 1, 1, 0, 1}};
-const std::vector<Coord> layout6D = {{0, 2, 0, 0, 1, 0}, {1, 0, 2, 1, 0, 1}, {1, 0, 0, 2, 0, 0}, {2, 0, 1, 2, 1, 1}, {1, 0, 1, 2, 1, 0},
-                                      {1, 1, 1, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, {0, 1, 0, 0, 1, 1}, {2, 2, 0, 0, 0, 0}};
-const std::vector<Coord> layoutPros = {{1, 2, 1, 0}, {3, 3, 2, 2}, {0, 1, 2, 2}, {1, 2, 0, 0}, {2, 3, 0, 1}, {0, 1, 2, 1}};
+const std::vector<Coord> layout4D = {{1, 3, 0, 1}, {2, 2, 0, 0}, {0, 2, 0, 2}, {0, 3, 1, 2},
+                                     {3, 0, 2, 1}, {1, 2, 0, 0}, {0, 3, 0, 2}, {2, 0, 0, 2}};
+const std::vector<Coord> layout5D = {{0, 0, 1, 0, 0}, {2, 0, 1, 2, 1}, {1, 0, 1, 2, 1},
+                                     {1, 0, 2, 1, 0}, {1, 0, 0, 2, 0}, {2, 1, 1, 0, 1}};
+const std::vector<Coord> layout6D = {{0, 2, 0, 0, 1, 0}, {1, 0, 2, 1, 0, 1}, {1, 0, 0, 2, 0, 0},
+                                     {2, 0, 1, 2, 1, 1}, {1, 0, 1, 2, 1, 0}, {1, 1, 1, 0, 0, 0},
+                                     {0, 0, 1, 0, 0, 0}, {0, 1, 0, 0, 1, 1}, {2, 2, 0, 0, 0, 0}};
+const std::vector<Coord> layoutPros = {{1, 2, 1, 0}, {3, 3, 2, 2}, {0, 1, 2, 2},
+                                       {1, 2, 0, 0}, {2, 3, 0, 1}, {0, 1, 2, 1}};
 
 void AdvancedTutorial() {
     ThreeD(layout3D);
@@ -895,7 +932,8 @@ std::string Conclusions() {
     std::string text;
     std::vector<CellIndex> numbers;
     for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) != 0 && content[std::size_t(i)] != CONTENT_BOMB && content[std::size_t(i)] > 0)
+        if ((state[std::size_t(i)] & STATE_OPENED) != 0 && content[std::size_t(i)] != CONTENT_BOMB &&
+            content[std::size_t(i)] > 0)
             numbers.push_back(i);
     auto name = [](CellIndex i) {
         const CellCoord c = IndexToCoord(i);
@@ -912,7 +950,8 @@ std::string Conclusions() {
         const int32_t ea = NumberOf(toCoord(a)) - aa.known;
         if (aa.closed.empty()) continue;
         if (ea == 0) text += "complete " + name(a) + "\n";
-        if (ea == int32_t(aa.closed.size())) text += "all bombs " + name(a) + " closed " + std::to_string(aa.closed.size()) + "\n";
+        if (ea == int32_t(aa.closed.size()))
+            text += "all bombs " + name(a) + " closed " + std::to_string(aa.closed.size()) + "\n";
         for (CellIndex b : numbers) {
             if (a == b) continue;
             const Around bb = AroundOf(toCoord(b));
@@ -925,8 +964,12 @@ std::string Conclusions() {
             }
             const int32_t extra = int32_t(bb.closed.size() - aa.closed.size());
             if (!subset || extra == 0 || ea == 0) continue;
-            if (ea == eb) text += "safe extra " + name(a) + "[" + std::to_string(aa.closed.size()) + "] " + name(b) + " +" + std::to_string(extra) + "\n";
-            if (eb - ea == extra) text += "bomb extra " + name(a) + "[" + std::to_string(aa.closed.size()) + "] " + name(b) + " +" + std::to_string(extra) + "\n";
+            if (ea == eb)
+                text += "safe extra " + name(a) + "[" + std::to_string(aa.closed.size()) + "] " + name(b) + " +" +
+                        std::to_string(extra) + "\n";
+            if (eb - ea == extra)
+                text += "bomb extra " + name(a) + "[" + std::to_string(aa.closed.size()) + "] " + name(b) + " +" +
+                        std::to_string(extra) + "\n";
         }
     }
     return text;
@@ -941,10 +984,8 @@ struct SectionInfo {
     Section run;
 };
 const SectionInfo sections[] = {
-    {"3d", {5, 5, 3}, 6, 30, ThreeD},
-    {"4d", {4, 4, 3, 3}, 8, 43, FourD},
-    {"5d", {3, 3, 3, 3, 2}, 10, 58, FiveD},
-    {"6d", {3, 3, 3, 3, 2, 2}, 14, 64, SixD},
+    {"3d", {5, 5, 3}, 6, 30, ThreeD},       {"4d", {4, 4, 3, 3}, 8, 43, FourD},
+    {"5d", {3, 3, 3, 3, 2}, 10, 58, FiveD}, {"6d", {3, 3, 3, 3, 2, 2}, 14, 64, SixD},
     {"pros", {4, 4, 3, 3}, 12, 72, Pros},
 };
 
@@ -1031,16 +1072,25 @@ std::string DrawField() {
         const CellState st = state[std::size_t(i)];
         const bool bomb = content[std::size_t(i)] == CONTENT_BOMB;
         char ch = '#';
-        if ((st & STATE_EXPLODED) != 0) ch = '*';
-        else if ((st & STATE_OPENED) != 0) ch = content[std::size_t(i)] == 0 ? '.' : char('0' + std::min<int>(content[std::size_t(i)], 9));
-        else if ((st & STATE_FLAG) != 0) ch = bomb ? 'F' : 'f';
-        else if ((st & STATE_QUESTION) != 0) ch = '?';
-        else if (bomb) ch = 'b';
+        if ((st & STATE_EXPLODED) != 0)
+            ch = '*';
+        else if ((st & STATE_OPENED) != 0)
+            ch = content[std::size_t(i)] == 0 ? '.' : char('0' + std::min<int>(content[std::size_t(i)], 9));
+        else if ((st & STATE_FLAG) != 0)
+            ch = bomb ? 'F' : 'f';
+        else if ((st & STATE_QUESTION) != 0)
+            ch = '?';
+        else if (bomb)
+            ch = 'b';
         char task = ' ';
-        if ((st & STATE_TASK_LEFT) != 0 && (st & STATE_TASK_RIGHT) != 0) task = 'C';
-        else if ((st & STATE_TASK_LEFT) != 0) task = 'L';
-        else if ((st & STATE_TASK_RIGHT) != 0) task = 'R';
-        else if ((st & STATE_TASK_HOVER) != 0) task = 'H';
+        if ((st & STATE_TASK_LEFT) != 0 && (st & STATE_TASK_RIGHT) != 0)
+            task = 'C';
+        else if ((st & STATE_TASK_LEFT) != 0)
+            task = 'L';
+        else if ((st & STATE_TASK_RIGHT) != 0)
+            task = 'R';
+        else if ((st & STATE_TASK_HOVER) != 0)
+            task = 'H';
         rows[std::size_t(y)][std::size_t(x) * 2] = ch;
         rows[std::size_t(y)][std::size_t(x) * 2 + 1] = task;
         ++i;

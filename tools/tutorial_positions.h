@@ -7,7 +7,7 @@
 #include <string>
 
 struct TutorialFiles {
-    std::string settings;                 // tutorial/settings.cfg
+    std::string settings;                  // tutorial/settings.cfg
     std::map<int, std::string> positions;  // step -> tutorial/tutorial<step>.sav
 };
 

@@ -8,9 +8,7 @@
 
 namespace {
 
-double SaneRatio(double ratio) {
-    return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0;
-}
+double SaneRatio(double ratio) { return std::isfinite(ratio) && ratio > 0 ? ratio : 1.0; }
 
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 struct TileScale {
-    int32_t strip = 0;         // TileSizeChoice of the strip the tiles come from
-    int32_t factor = 1;        // each strip pixel becomes factor x factor device pixels
-    int32_t tileSize = 4;      // device pixels: the strip's tile size times factor
+    int32_t strip = 0;     // TileSizeChoice of the strip the tiles come from
+    int32_t factor = 1;    // each strip pixel becomes factor x factor device pixels
+    int32_t tileSize = 4;  // device pixels: the strip's tile size times factor
     bool operator==(const TileScale&) const = default;
 };
 

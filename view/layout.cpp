@@ -175,8 +175,8 @@ void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visible
     const int32_t count = axis == 0 ? grid.columns : grid.rows;
     if (count <= 0 || grid.rects.size() != std::size_t(grid.columns) * std::size_t(grid.rows)) return;
     const FrameRect& firstRect = grid.At(0, 0);
-    const FrameSpan first = axis == 0 ? FrameSpan{firstRect.left, firstRect.right}
-                                      : FrameSpan{firstRect.top, firstRect.bottom};
+    const FrameSpan first =
+        axis == 0 ? FrameSpan{firstRect.left, firstRect.right} : FrameSpan{firstRect.top, firstRect.bottom};
     const int32_t g = boardLayout.gap;
     const auto& s = fieldShape.sizes;
     const auto& b = boardLayout.device.blockSize;
@@ -187,8 +187,9 @@ void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visible
     auto walk = [&](auto& self, int j, int64_t offset) -> void {
         if (j == level) {
             const FrameSpan shifted{first.from + offset, first.to + offset};
-            ForEachReaching(count, shifted, b[2 * level - 2 + axis], visibleFrom, visibleTo,
-                            [&](int64_t at) { spans.push_back({shifted.from + at, shifted.to + at}); });
+            ForEachReaching(count, shifted, b[2 * level - 2 + axis], visibleFrom, visibleTo, [&](int64_t at) {
+                spans.push_back({shifted.from + at, shifted.to + at});
+            });
             return;
         }
         const int64_t step = b[2 * j - 2 + axis];

@@ -22,8 +22,8 @@ struct TileSizeEntry {
     int32_t tileSize;
     int32_t tileGap;
 };
-constexpr std::array<TileSizeEntry, TILE_SIZE_COUNT> tileSizeTable{{
-    {4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}}};
+constexpr std::array<TileSizeEntry, TILE_SIZE_COUNT> tileSizeTable{
+    {{4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}}};
 
 // Right and bottom exclusive, board pixels.
 struct FrameRect {
@@ -39,7 +39,9 @@ struct TableFrames {
     int32_t columns = 1;
     int32_t rows = 1;
     std::vector<FrameRect> rects = std::vector<FrameRect>(1);
-    const FrameRect& At(int32_t column, int32_t row) const { return rects[std::size_t(column) * std::size_t(rows) + std::size_t(row)]; }
+    const FrameRect& At(int32_t column, int32_t row) const {
+        return rects[std::size_t(column) * std::size_t(rows) + std::size_t(row)];
+    }
 };
 
 // The width and height of every table level and of the whole board.

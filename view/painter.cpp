@@ -1,7 +1,7 @@
 #include "view/painter.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -59,8 +59,9 @@ void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
     const int32_t line = boardLayout.line;
     FrameRectangle(s, sx + line, sy + line, sx + t, sy + t, BLACK, line);
     FrameRectangle(s, sx, sy, sx + t - line, sy + t - line, WHITE, line);
-    if (t >= 16 * line) FrameRectangle(s, sx + 2 * line, sy + 2 * line, sx + t - 2 * line, sy + t - 2 * line,
-                                       TASK_FRAME_COLOUR, 2 * line);
+    if (t >= 16 * line)
+        FrameRectangle(s, sx + 2 * line, sy + 2 * line, sx + t - 2 * line, sy + t - 2 * line, TASK_FRAME_COLOUR,
+                       2 * line);
 }
 
 // Blends the colour half into every pixel of the square, clipped.
@@ -125,8 +126,8 @@ void DrawLevelFrames(PaintSurface& s, int level, uint32_t colour) {
     const VisibleFrames frames = FindVisibleFrames(s, level);
     for (const FrameSpan& column : frames.columns)
         for (const FrameSpan& row : frames.rows)
-            FrameRectangle(s, column.from - scrollX, row.from - scrollY, column.to - scrollX, row.to - scrollY,
-                           colour, boardLayout.line);
+            FrameRectangle(s, column.from - scrollX, row.from - scrollY, column.to - scrollX, row.to - scrollY, colour,
+                           boardLayout.line);
 }
 
 // The window background with the frames that no tile covers. Drawn frame by
@@ -238,9 +239,18 @@ uint64_t FrameSignature() {
     uint64_t h = 0xCBF29CE484222325ull;
     const int32_t window[] = {windowWidth, windowHeight, statusTop, screenWidth, screenHeight, scrollX, scrollY};
     h = Mix(h, window);
-    const int32_t looks[] = {int32_t(CurrentTileStyle()), int32_t(CurrentTileChoice()), highlightPossibleBombs,
-                             showFrames2D, showFrames4D, showFrames6D, showFrames8D, gameMode, hoveredCell,
-                             boardLayout.gap, boardLayout.line, fitLengths.statusHeight};
+    const int32_t looks[] = {int32_t(CurrentTileStyle()),
+                             int32_t(CurrentTileChoice()),
+                             highlightPossibleBombs,
+                             showFrames2D,
+                             showFrames4D,
+                             showFrames6D,
+                             showFrames8D,
+                             gameMode,
+                             hoveredCell,
+                             boardLayout.gap,
+                             boardLayout.line,
+                             fitLengths.statusHeight};
     h = Mix(h, looks);
     h = Mix(h, fieldShape);
     h = Mix(h, boardLayout.device.blockSize);
@@ -251,9 +261,7 @@ uint64_t FrameSignature() {
     return Mix(h, state.data(), state.size() * sizeof(CellState));
 }
 
-bool FrameOutOfDate() {
-    return menuBarDirty || !painted || FrameSignature() != paintedSignature;
-}
+bool FrameOutOfDate() { return menuBarDirty || !painted || FrameSignature() != paintedSignature; }
 
 void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
@@ -304,8 +312,7 @@ void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count, in
             const int32_t tile = TileNumber(lookup, cellState, cellContents[i]);
             if (sx <= fullRight && sy <= fullBottom)
                 CopyTile<FixedT>(strip.pixels.data() + tileOffset[size_t(tile)], strip.width,
-                                 surface.pixels + size_t(sy) * size_t(surface.stride) + size_t(sx), surface.stride,
-                                 T);
+                                 surface.pixels + size_t(sy) * size_t(surface.stride) + size_t(sx), surface.stride, T);
             else
                 BlitTile(strip, surface, sx, sy, tile % 10 * T, tile / 10 * T, T, T);
         }
@@ -327,8 +334,8 @@ void PaintBoard(PaintSurface& surface) {
     const int32_t t = boardLayout.tile.tileSize;
     const TileStrip& strip = ScaledStrip(CurrentTileStyle(), boardLayout.tile);
     const int32_t count = std::min<int32_t>(
-        fieldShape.cellCount, int32_t(std::min({boardLayout.cellX.size(), boardLayout.cellY.size(), state.size(),
-                                                 content.size()})));
+        fieldShape.cellCount,
+        int32_t(std::min({boardLayout.cellX.size(), boardLayout.cellY.size(), state.size(), content.size()})));
     switch (t) {
         case 4: PaintCells<4>(surface, strip, count, t); break;
         case 6: PaintCells<6>(surface, strip, count, t); break;
@@ -378,9 +385,9 @@ std::string StatusText() {
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
         text = GetText(TEXT_GAME_OVER) + "    ";
-    text += GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + std::to_string(fieldCounters.bombCount) + ", " + GetText(TEXT_STATUS_FLAGGED) +
-            std::to_string(fieldCounters.flagCount) + ", " + GetText(TEXT_STATUS_EXPLODED) +
-            std::to_string(fieldCounters.explodedCount);
+    text += GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + std::to_string(fieldCounters.bombCount) +
+            ", " + GetText(TEXT_STATUS_FLAGGED) + std::to_string(fieldCounters.flagCount) + ", " +
+            GetText(TEXT_STATUS_EXPLODED) + std::to_string(fieldCounters.explodedCount);
     text += fieldCounters.explodedCount > 0 ? " :-(" : " :-)";
     return text;
 }

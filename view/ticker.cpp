@@ -17,9 +17,7 @@ std::atomic<bool> stopRequested{false};
 
 }  // namespace
 
-void RequestRepaint() {
-    tickerCallbacks.invalidateWindow();
-}
+void RequestRepaint() { tickerCallbacks.invalidateWindow(); }
 
 uint32_t TickerStep() {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
@@ -61,6 +59,4 @@ void AbandonTicker() {
     if (tickerThread.joinable()) tickerThread.detach();
 }
 
-bool TickerRunning() {
-    return tickerThread.joinable();
-}
+bool TickerRunning() { return tickerThread.joinable(); }

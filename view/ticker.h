@@ -11,7 +11,7 @@ constexpr uint32_t TICK_PERIOD = 30;
 
 struct TickerCallbacks {
     void (*edgeScroll)() = [] {};
-    void (*advanceClock)() = [] {};           // the game clock, while in play
+    void (*advanceClock)() = [] {};  // the game clock, while in play
     bool (*frameOutOfDate)() = [] { return true; };
     void (*invalidateWindow)() = [] {};  // queues a paint; callable from any thread
 };

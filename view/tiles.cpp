@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-
 TileStyle tileStyle = 0;  // its default lives in the stored-options table
 const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo{{
-    {"HANDWRITING", 0xFFFFFFFF, 0xFFC0C0C0, 0xFF1F3FBF, 0xFF1F3FBF},   // a blue felt pen
+    {"HANDWRITING", 0xFFFFFFFF, 0xFFC0C0C0, 0xFF1F3FBF, 0xFF1F3FBF},  // a blue felt pen
     {"LIGHTGRAY", 0xFF808080, 0xFF404040, 0xFF000000, 0xFF000000},
     {"DARKGRAY", 0xFF404040, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF},
     {"WHITECELLS", 0xFFFFFFFF, 0xFFC0C0C0, 0xFF10208F, 0xFF10208F},
@@ -28,8 +27,7 @@ ScaledStrips scaledStrips;
 }  // namespace
 
 std::string TileResourceName(TileStyle style, TileSizeChoice choice) {
-    return std::string("TILES_") + tileStyleInfo[style].namePart + "_" +
-           std::to_string(tileSizeTable[choice].tileSize);
+    return std::string("TILES_") + tileStyleInfo[style].namePart + "_" + std::to_string(tileSizeTable[choice].tileSize);
 }
 
 void LoadTileSets() {
@@ -40,8 +38,8 @@ void LoadTileSets() {
             const int32_t t = tileSizeTable[k].tileSize;
             // A strip of the wrong size would make the painter read past its
             // end; treat it like a missing one.
-            if (!LoadBitmapResource(TileResourceName(s, k), strip) || strip.width != 10 * t ||
-                strip.height != 4 * t || strip.pixels.size() != std::size_t(strip.width) * strip.height)
+            if (!LoadBitmapResource(TileResourceName(s, k), strip) || strip.width != 10 * t || strip.height != 4 * t ||
+                strip.pixels.size() != std::size_t(strip.width) * strip.height)
                 strip = TileStrip{};
         }
     }
@@ -83,24 +81,39 @@ TileLookup MakeTileLookup() {
     TileLookup lookup;
     for (int key = 0; key < 32; ++key) {
         const CellState s = CellState((key & 0x0F) | ((key & 0x10) ? STATE_EXPLODED : 0));
-        lookup.byState[size_t(key)] =
-            (s & STATE_OPENED) && !(s & STATE_EXPLODED) ? int8_t(-1) : [&] {
-                const TilePosition tile = TileForCell(s, 0);
-                return int8_t(tile.row * 10 + tile.column);
-            }();
+        lookup.byState[size_t(key)] = (s & STATE_OPENED) && !(s & STATE_EXPLODED) ? int8_t(-1) : [&] {
+            const TilePosition tile = TileForCell(s, 0);
+            return int8_t(tile.row * 10 + tile.column);
+        }();
     }
     return lookup;
 }
 
-void BlitTile(const TileStrip& strip, PaintSurface& surface, int32_t dstX, int32_t dstY, int32_t srcX,
-              int32_t srcY, int32_t width, int32_t height) {
+void BlitTile(const TileStrip& strip, PaintSurface& surface, int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY,
+              int32_t width, int32_t height) {
     if (strip.width <= 0 || surface.pixels == nullptr) return;
     // Clip against the strip, then the surface, moving source and
     // destination together.
-    if (srcX < 0) { dstX -= srcX; width += srcX; srcX = 0; }
-    if (srcY < 0) { dstY -= srcY; height += srcY; srcY = 0; }
-    if (dstX < 0) { srcX -= dstX; width += dstX; dstX = 0; }
-    if (dstY < 0) { srcY -= dstY; height += dstY; dstY = 0; }
+    if (srcX < 0) {
+        dstX -= srcX;
+        width += srcX;
+        srcX = 0;
+    }
+    if (srcY < 0) {
+        dstY -= srcY;
+        height += srcY;
+        srcY = 0;
+    }
+    if (dstX < 0) {
+        srcX -= dstX;
+        width += dstX;
+        dstX = 0;
+    }
+    if (dstY < 0) {
+        srcY -= dstY;
+        height += dstY;
+        dstY = 0;
+    }
     if (width > strip.width - srcX) width = strip.width - srcX;
     if (height > strip.height - srcY) height = strip.height - srcY;
     if (width > surface.width - dstX) width = surface.width - dstX;

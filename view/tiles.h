@@ -86,5 +86,5 @@ inline int32_t TileNumber(const TileLookup& lookup, CellState cellState, CellCon
 
 // Copies a width x height rectangle of the strip to the surface, clipped to
 // both; an unloaded strip draws nothing.
-void BlitTile(const TileStrip& strip, PaintSurface& surface, int32_t dstX, int32_t dstY, int32_t srcX,
-              int32_t srcY, int32_t width, int32_t height);
+void BlitTile(const TileStrip& strip, PaintSurface& surface, int32_t dstX, int32_t dstY, int32_t srcX, int32_t srcY,
+              int32_t width, int32_t height);

@@ -132,8 +132,8 @@ void EdgeScroll() {
     const bool acrossY = pointerInClientArea && wantedHeight > screenHeight;
     const int32_t zone = fitLengths.edgeZone;
     const int32_t bottomBand = windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone;
-    ScrollAxis(scrollX, edgeHoldX, band(acrossX, mouseX < zone, mouseX > windowWidth - zone),
-               wantedWidth - windowWidth, screenWidth);
-    ScrollAxis(scrollY, edgeHoldY, band(acrossY, mouseY < zone, mouseY > bottomBand), wantedHeight - windowHeight,
+    ScrollAxis(scrollX, edgeHoldX, band(acrossX, mouseX<zone, mouseX> windowWidth - zone), wantedWidth - windowWidth,
+               screenWidth);
+    ScrollAxis(scrollY, edgeHoldY, band(acrossY, mouseY<zone, mouseY> bottomBand), wantedHeight - windowHeight,
                screenHeight);
 }

@@ -4,9 +4,7 @@
 
 NullPlatform nullPlatform;
 
-void ResetNullPlatform() {
-    nullPlatform = NullPlatform{};
-}
+void ResetNullPlatform() { nullPlatform = NullPlatform{}; }
 
 namespace {
 
@@ -60,8 +58,8 @@ void SetMainWindowSize(int32_t width, int32_t height) {
 }
 
 void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) {
-    Record("SetMainWindowGeometry " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) +
-           "x" + std::to_string(height));
+    Record("SetMainWindowGeometry " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) + "x" +
+           std::to_string(height));
     nullPlatform.windowRect = ScreenRect{x, y, x + width, y + height};
 }
 
@@ -175,7 +173,8 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProc proc) {
     nullPlatform.lastDialog = handle;
     endedDialog = 0;
     proc(handle, DialogEvent::Init, 0);
-    if (nullPlatform.answerModalDialog != nullptr && endedDialog != handle) nullPlatform.answerModalDialog(handle, proc);
+    if (nullPlatform.answerModalDialog != nullptr && endedDialog != handle)
+        nullPlatform.answerModalDialog(handle, proc);
     return endedDialog == handle ? endedResult : nullPlatform.modalDialogResult;
 }
 

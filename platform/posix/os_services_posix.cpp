@@ -55,10 +55,10 @@ CreateOutcome CreateNewFile(const std::filesystem::path& path, OsFile& file) {
         return CreateOutcome::Created;
     }
     switch (errno) {
-    case EEXIST: return CreateOutcome::AlreadyThere;
-    case EACCES:
-    case EPERM: return CreateOutcome::Denied;
-    default: return CreateOutcome::Failed;
+        case EEXIST: return CreateOutcome::AlreadyThere;
+        case EACCES:
+        case EPERM: return CreateOutcome::Denied;
+        default: return CreateOutcome::Failed;
     }
 }
 
@@ -184,8 +184,7 @@ void WatchTerminationRequests(void (*onRequest)()) {
     // on; it never ends and the process does not wait for it.
     std::thread([wakeRead, onRequest] {
         char byte = 0;
-        while (::read(wakeRead, &byte, 1) < 0 && errno == EINTR) {
-        }
+        while (::read(wakeRead, &byte, 1) < 0 && errno == EINTR) {}
         onRequest();
     }).detach();
     struct sigaction action {};

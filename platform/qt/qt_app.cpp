@@ -1,11 +1,11 @@
 // The application object, the main window and its client area.
 #include <QAbstractNativeEventFilter>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QBackingStore>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
@@ -13,8 +13,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/dispatch_lock.h"
@@ -53,8 +53,10 @@ void EndAtExit() {
 QtMessageHandler handlerBeforeStart = nullptr;
 
 void EndIfTheToolkitCannotStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (handlerBeforeStart) handlerBeforeStart(type, context, message);
-    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (handlerBeforeStart)
+        handlerBeforeStart(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     if (type != QtFatalMsg) return;
     std::fflush(stderr);
     std::_Exit(1);
@@ -84,25 +86,21 @@ DestroyedWindowWatch destroyedWindowWatch;
 // one of these too.
 bool IsInput(QEvent::Type type) {
     switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::Wheel:
-    case QEvent::Shortcut:
-        return true;
-    default:
-        return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut: return true;
+        default: return false;
     }
 }
 
 }  // namespace
 
-QString ToQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 std::string FromQString(const QString& text) {
     const QByteArray bytes = text.toUtf8();
@@ -156,9 +154,7 @@ int RunMessageLoop() {
     return QApplication::exec();
 }
 
-void QuitMessageLoop(int code) {
-    QCoreApplication::exit(code);
-}
+void QuitMessageLoop(int code) { QCoreApplication::exit(code); }
 
 void SetToolkitLanguage(const char* isoCode) {
     if (!platform.app) return;
@@ -180,8 +176,8 @@ void SetToolkitLanguage(const char* isoCode) {
 MainWindow::MainWindow() {
     setObjectName("KALVENTIS");
     // Caption, system menu and minimise box; no maximise box, no sizing.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     bar = new GameMenuBar(this);
     bar->setNativeMenuBar(false);
     setMenuBar(bar);
@@ -238,8 +234,8 @@ QMargins FrameMargins() {
     if (platform.window && platform.window->isVisible()) {
         const QRect outer = platform.window->frameGeometry();
         const QRect inner = platform.window->geometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
     }
     const QString name = QGuiApplication::platformName();
     if (name == "offscreen" || name == "minimal") return QMargins();
@@ -255,18 +251,12 @@ double PixelRatio() {
 
 // A device length as whole logical pixels that hold at least that many
 // device pixels; the slack keeps 600 / 1.25 at 480.
-int LogicalAtLeast(int32_t device) {
-    return int(std::ceil(double(device) / PixelRatio() - 1e-6));
-}
+int LogicalAtLeast(int32_t device) { return int(std::ceil(double(device) / PixelRatio() - 1e-6)); }
 
 // Logical pixels as device pixels, rounded down (screen room: never more
 // than there is) or up (window parts: never less than they take).
-int32_t DeviceFloor(int logical) {
-    return int32_t(std::floor(double(logical) * PixelRatio() + 1e-6));
-}
-int32_t DeviceCeil(int logical) {
-    return int32_t(std::ceil(double(logical) * PixelRatio() - 1e-6));
-}
+int32_t DeviceFloor(int logical) { return int32_t(std::floor(double(logical) * PixelRatio() + 1e-6)); }
+int32_t DeviceCeil(int logical) { return int32_t(std::ceil(double(logical) * PixelRatio() - 1e-6)); }
 
 }  // namespace
 
@@ -357,8 +347,8 @@ QImage* PresentedImage(QPainter& painter, const QWidget& widget, QPoint& origin)
     QBackingStore* store = widget.window()->backingStore();
     if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) return nullptr;
     auto* image = static_cast<QImage*>(device);
-    const bool plain = image->format() == QImage::Format_RGB32 ||
-                       image->format() == QImage::Format_ARGB32_Premultiplied;
+    const bool plain =
+        image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
     if (!plain || image->devicePixelRatio() != 1.0 || !image->isDetached()) return nullptr;
     const QTransform& transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxTranslate) return nullptr;
@@ -417,10 +407,10 @@ namespace {
 
 bool ToButton(Qt::MouseButton qtButton, MouseButton& button) {
     switch (qtButton) {
-    case Qt::LeftButton: button = MouseButton::Left; return true;
-    case Qt::RightButton: button = MouseButton::Right; return true;
-    case Qt::MiddleButton: button = MouseButton::Middle; return true;
-    default: return false;
+        case Qt::LeftButton: button = MouseButton::Left; return true;
+        case Qt::RightButton: button = MouseButton::Right; return true;
+        case Qt::MiddleButton: button = MouseButton::Middle; return true;
+        default: return false;
     }
 }
 
@@ -452,6 +442,4 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // A quick second click is just another click.
-void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
-}
+void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,8 +101,8 @@ private:
 };
 
 QRect AvailableScreen() {
-    QScreen* screen = platform.window && platform.window->screen() ? platform.window->screen()
-                                                                   : QGuiApplication::primaryScreen();
+    QScreen* screen =
+        platform.window && platform.window->screen() ? platform.window->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
@@ -192,9 +192,7 @@ int RunBox(const std::string& title, const std::string& text, QMessageBox::Stand
 
 }  // namespace
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
-    RunBox(title, text, QMessageBox::Ok);
-}
+void ShowMessageBox(const std::string& title, const std::string& text) { RunBox(title, text, QMessageBox::Ok); }
 
 bool AskYesNo(const std::string& title, const std::string& text) {
     return RunBox(title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -229,13 +227,9 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) {
-    return ChooseFile(path, true);
-}
+bool ChooseFileToSave(std::filesystem::path& path) { return ChooseFile(path, true); }
 
-bool ChooseFileToOpen(std::filesystem::path& path) {
-    return ChooseFile(path, false);
-}
+bool ChooseFileToOpen(std::filesystem::path& path) { return ChooseFile(path, false); }
 
 // ---------------------------------------------------------------- template dialogs
 
@@ -304,9 +298,7 @@ DialogUnits UnitsOf(const QFont& font) {
 
 // Room for a second line of text: a control lower than that keeps its text
 // on one line, where wrapping would only hide the rest below its edge.
-bool HoldsTwoLines(const QFont& font, int height) {
-    return height >= 2 * QFontMetrics(font).lineSpacing();
-}
+bool HoldsTwoLines(const QFont& font, int height) { return height >= 2 * QFontMetrics(font).lineSpacing(); }
 
 // A check box as the dialog templates mean it: a click anywhere on the
 // control toggles it, and its text wraps beside the box when the control
@@ -347,14 +339,11 @@ private:
 
 Qt::WindowFlags FlagsOf(DialogFrame frame) {
     switch (frame) {
-    case DialogFrame::CaptionWithClose:
-        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-    case DialogFrame::CaptionNoClose:
-        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    case DialogFrame::Popup:
-        return Qt::Tool | Qt::FramelessWindowHint;
-    case DialogFrame::PopupOnTop:
-        return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+        case DialogFrame::CaptionWithClose:
+            return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        case DialogFrame::CaptionNoClose: return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        case DialogFrame::Popup: return Qt::Tool | Qt::FramelessWindowHint;
+        case DialogFrame::PopupOnTop: return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     }
     return Qt::Dialog;
 }
@@ -373,43 +362,39 @@ TemplateDialog::TemplateDialog(QWidget* parent, const DialogTemplate& t, DialogP
             QWidget* widget = nullptr;
             const int id = c.id;
             switch (c.kind) {
-            case ControlKind::Label:
-            case ControlKind::CentredLabel:
-            case ControlKind::ValueField: {
-                auto* label = new QLabel(text, this);
-                label->setTextFormat(Qt::PlainText);
-                label->setWordWrap(c.kind != ControlKind::ValueField && HoldsTwoLines(font(), units.Y(c.height)));
-                const Qt::Alignment across = c.kind == ControlKind::Label        ? Qt::AlignLeft
-                                             : c.kind == ControlKind::CentredLabel ? Qt::AlignHCenter
-                                                                                   : Qt::AlignRight;
-                label->setAlignment(across | Qt::AlignTop);
-                widget = label;
-                break;
-            }
-            case ControlKind::PushButton:
-            case ControlKind::DefaultButton: {
-                auto* button = new QPushButton(text, this);
-                button->setAutoDefault(false);
-                if (c.kind == ControlKind::DefaultButton) {
-                    button->setDefault(true);
-                    defaultId = id;
+                case ControlKind::Label:
+                case ControlKind::CentredLabel:
+                case ControlKind::ValueField: {
+                    auto* label = new QLabel(text, this);
+                    label->setTextFormat(Qt::PlainText);
+                    label->setWordWrap(c.kind != ControlKind::ValueField && HoldsTwoLines(font(), units.Y(c.height)));
+                    const Qt::Alignment across = c.kind == ControlKind::Label          ? Qt::AlignLeft
+                                                 : c.kind == ControlKind::CentredLabel ? Qt::AlignHCenter
+                                                                                       : Qt::AlignRight;
+                    label->setAlignment(across | Qt::AlignTop);
+                    widget = label;
+                    break;
                 }
-                QObject::connect(button, &QPushButton::clicked, this, [this, id] { Send(id); });
-                widget = button;
-                break;
-            }
-            case ControlKind::CheckBox: {
-                auto* box = new TemplateCheckBox(text, this, HoldsTwoLines(font(), units.Y(c.height)));
-                QObject::connect(box, &QCheckBox::clicked, this, [this, id] { Send(id); });
-                widget = box;
-                break;
-            }
-            case ControlKind::GroupBox:
-                widget = new QGroupBox(text, this);
-                break;
-            case ControlKind::EditBox:
-                widget = new QLineEdit(text, this);
-                break;
+                case ControlKind::PushButton:
+                case ControlKind::DefaultButton: {
+                    auto* button = new QPushButton(text, this);
+                    button->setAutoDefault(false);
+                    if (c.kind == ControlKind::DefaultButton) {
+                        button->setDefault(true);
+                        defaultId = id;
+                    }
+                    QObject::connect(button, &QPushButton::clicked, this, [this, id] { Send(id); });
+                    widget = button;
+                    break;
+                }
+                case ControlKind::CheckBox: {
+                    auto* box = new TemplateCheckBox(text, this, HoldsTwoLines(font(), units.Y(c.height)));
+                    QObject::connect(box, &QCheckBox::clicked, this, [this, id] { Send(id); });
+                    widget = box;
+                    break;
+                }
+                case ControlKind::GroupBox: widget = new QGroupBox(text, this); break;
+                case ControlKind::EditBox: widget = new QLineEdit(text, this); break;
             }
             widget->setGeometry(units.X(c.x), units.Y(c.y), units.X(c.width), units.Y(c.height));
             if (id != 0 && id != -1) controls[id] = widget;
@@ -481,10 +466,14 @@ void SetDialogTitle(DialogHandle handle, const std::string& text) {
 void SetDialogItemText(DialogHandle handle, int id, const std::string& text) {
     QWidget* widget = FindControl(handle, id);
     const QString q = ToQString(text);
-    if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(q);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(q);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(q);
-    else if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->setText(q);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(q);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(q);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setTitle(q);
+    else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(q);
 }
 
 std::string DialogItemText(DialogHandle handle, int id) {

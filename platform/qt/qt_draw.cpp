@@ -22,8 +22,8 @@ QFont GuiFont(double pixelRatio) {
 void DrawSurfaceText(PaintSurface& surface, int32_t x, int32_t y, const std::string& text) {
     if (!surface.pixels || surface.width <= 0 || surface.height <= 0 || text.empty()) return;
     // A view onto the caller's pixels; the painter clips to its bounds.
-    QImage image(reinterpret_cast<uchar*>(surface.pixels), surface.width, surface.height,
-                 qsizetype(surface.stride) * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<uchar*>(surface.pixels), surface.width, surface.height, qsizetype(surface.stride) * 4,
+                 QImage::Format_RGB32);
     QPainter painter(&image);
     const QFont font = GuiFont(surface.pixelRatio);
     painter.setFont(font);

@@ -28,7 +28,7 @@ public:
 class BoardWidget : public QWidget {
 public:
     explicit BoardWidget(QWidget* parent);
-    QImage image;      // device pixels
+    QImage image;           // device pixels
     bool painting = false;  // inside paintEvent: no other widget may paint now
 
 protected:
@@ -46,8 +46,8 @@ class InfoItem : public QWidget {
 public:
     InfoItem(QWidget* parent, int commandId);
     int commandId;
-    QString caption;   // as set, before eliding
-    QString shown;     // what fits
+    QString caption;  // as set, before eliding
+    QString shown;    // what fits
     void Refit();
 
 protected:

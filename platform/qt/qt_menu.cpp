@@ -36,12 +36,16 @@ QString ElideText(const QString& text, const QFontMetrics& metrics, int width) {
     const QList<uint> chars = text.toUcs4();
     qsizetype low = 0;
     qsizetype high = chars.size();
-    auto prefix = [&](qsizetype n) { return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), n); };
+    auto prefix = [&](qsizetype n) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), n);
+    };
     if (metrics.horizontalAdvance(ellipsis) > width) return QString();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(prefix(mid) + ellipsis) <= width) low = mid;
-        else high = mid - 1;
+        if (metrics.horizontalAdvance(prefix(mid) + ellipsis) <= width)
+            low = mid;
+        else
+            high = mid - 1;
     }
     return prefix(low) + ellipsis;
 }

@@ -1,8 +1,8 @@
 // The program, the main window and its client area on the plain Win32 API.
 // windows.h first: the other system headers build on it.
-#include "platform/win32/win32_internal.h"
 #include <commctrl.h>
 #include <windowsx.h>
+#include "platform/win32/win32_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,44 +136,42 @@ void Released(MouseButton button, WPARAM wParam, LPARAM lParam) {
 
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: Paint(window); return 0;
-    case WM_ERASEBKGND: return 1;  // the painter fills every pixel
-    case WM_CLOSE: Call(win32.handlers.closeRequested); return 0;
-    // Logoff and shutdown: the answer is always yes, and the end of the
-    // session runs the normal shutdown before the process is ended.
-    case WM_QUERYENDSESSION: return TRUE;
-    case WM_ENDSESSION:
-        if (wParam) Call(win32.handlers.closeRequested);
-        return 0;
-    case WM_MOVE: Call(win32.handlers.moved); return 0;
-    case WM_SIZE: RefitInfoItem(); return 0;
-    case WM_KEYDOWN:
-        Call(win32.handlers.keyDown, wParam == VK_ESCAPE ? KEY_ESCAPE : int(wParam));
-        return 0;
-    case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
-    case WM_COMMAND:
-        // Menu items (0) and their keys (1) only; the window has no controls.
-        if (HIWORD(wParam) <= 1 && lParam == 0) Call(win32.handlers.command, int(LOWORD(wParam)));
-        return 0;
-    case WM_MOUSEMOVE:
-        Call(win32.handlers.mouseMove, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
-        return 0;
-    case WM_LBUTTONDOWN: Pressed(window, MouseButton::Left, lParam); return 0;
-    case WM_RBUTTONDOWN: Pressed(window, MouseButton::Right, lParam); return 0;
-    case WM_MBUTTONDOWN: Pressed(window, MouseButton::Middle, lParam); return 0;
-    case WM_LBUTTONUP: Released(MouseButton::Left, wParam, lParam); return 0;
-    case WM_RBUTTONUP: Released(MouseButton::Right, wParam, lParam); return 0;
-    case WM_MBUTTONUP: Released(MouseButton::Middle, wParam, lParam); return 0;
-    case INPUT_HANDLED_MESSAGE: Call(win32.handlers.inputHandled); return 0;
-    case WM_DPICHANGED: {
-        // The game sizes the window itself; the status font follows the DPI.
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    }
-    default: return DefWindowProcW(window, message, wParam, lParam);
+        case WM_PAINT: Paint(window); return 0;
+        case WM_ERASEBKGND: return 1;  // the painter fills every pixel
+        case WM_CLOSE: Call(win32.handlers.closeRequested); return 0;
+        // Logoff and shutdown: the answer is always yes, and the end of the
+        // session runs the normal shutdown before the process is ended.
+        case WM_QUERYENDSESSION: return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) Call(win32.handlers.closeRequested);
+            return 0;
+        case WM_MOVE: Call(win32.handlers.moved); return 0;
+        case WM_SIZE: RefitInfoItem(); return 0;
+        case WM_KEYDOWN: Call(win32.handlers.keyDown, wParam == VK_ESCAPE ? KEY_ESCAPE : int(wParam)); return 0;
+        case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
+        case WM_COMMAND:
+            // Menu items (0) and their keys (1) only; the window has no controls.
+            if (HIWORD(wParam) <= 1 && lParam == 0) Call(win32.handlers.command, int(LOWORD(wParam)));
+            return 0;
+        case WM_MOUSEMOVE:
+            Call(win32.handlers.mouseMove, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
+            return 0;
+        case WM_LBUTTONDOWN: Pressed(window, MouseButton::Left, lParam); return 0;
+        case WM_RBUTTONDOWN: Pressed(window, MouseButton::Right, lParam); return 0;
+        case WM_MBUTTONDOWN: Pressed(window, MouseButton::Middle, lParam); return 0;
+        case WM_LBUTTONUP: Released(MouseButton::Left, wParam, lParam); return 0;
+        case WM_RBUTTONUP: Released(MouseButton::Right, wParam, lParam); return 0;
+        case WM_MBUTTONUP: Released(MouseButton::Middle, wParam, lParam); return 0;
+        case INPUT_HANDLED_MESSAGE: Call(win32.handlers.inputHandled); return 0;
+        case WM_DPICHANGED: {
+            // The game sizes the window itself; the status font follows the DPI.
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            InvalidateRect(window, nullptr, FALSE);
+            return 0;
+        }
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -216,13 +214,9 @@ std::string Narrow(const wchar_t* wide, int length) {
     return utf8;
 }
 
-std::string Narrow(const std::wstring& wide) {
-    return Narrow(wide.data(), int(wide.size()));
-}
+std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), int(wide.size())); }
 
-UINT WindowDpi() {
-    return win32.window ? GetDpiForWindow(win32.window) : GetDpiForSystem();
-}
+UINT WindowDpi() { return win32.window ? GetDpiForWindow(win32.window) : GetDpiForSystem(); }
 
 // ---------------------------------------------------------------- program
 
@@ -275,9 +269,7 @@ int RunMessageLoop() {
     return int(message.wParam);
 }
 
-void QuitMessageLoop(int code) {
-    PostQuitMessage(code);
-}
+void QuitMessageLoop(int code) { PostQuitMessage(code); }
 
 // ---------------------------------------------------------------- main window
 

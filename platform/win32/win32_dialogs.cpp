@@ -1,7 +1,7 @@
 // Message boxes, the file dialogs and dialogs built in memory from templates.
 // windows.h first: the other system headers build on it.
-#include "platform/win32/win32_internal.h"
 #include <commdlg.h>
+#include "platform/win32/win32_internal.h"
 
 #include <map>
 #include <memory>
@@ -59,13 +59,9 @@ int RunBox(const std::string& title, const std::string& text, UINT buttons) {
 
 }  // namespace
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
-    RunBox(title, text, MB_OK);
-}
+void ShowMessageBox(const std::string& title, const std::string& text) { RunBox(title, text, MB_OK); }
 
-bool AskYesNo(const std::string& title, const std::string& text) {
-    return RunBox(title, text, MB_YESNO) == IDYES;
-}
+bool AskYesNo(const std::string& title, const std::string& text) { return RunBox(title, text, MB_YESNO) == IDYES; }
 
 // ---------------------------------------------------------------- file dialogs
 
@@ -105,13 +101,9 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) {
-    return ChooseFile(path, true);
-}
+bool ChooseFileToSave(std::filesystem::path& path) { return ChooseFile(path, true); }
 
-bool ChooseFileToOpen(std::filesystem::path& path) {
-    return ChooseFile(path, false);
-}
+bool ChooseFileToOpen(std::filesystem::path& path) { return ChooseFile(path, false); }
 
 // ---------------------------------------------------------------- template dialogs
 
@@ -176,28 +168,28 @@ struct ControlStyle {
 ControlStyle StyleOf(const DialogControl& c) {
     const bool wraps = c.height >= TWO_LINES;
     switch (c.kind) {
-    // Texts have no background: a label and its value may share one band,
-    // each drawn from its own side.
-    case ControlKind::Label:
-        return {STATIC_CLASS, DWORD(SS_NOPREFIX | (wraps ? SS_LEFT : SS_LEFTNOWORDWRAP)), WS_EX_TRANSPARENT};
-    case ControlKind::CentredLabel: return {STATIC_CLASS, SS_NOPREFIX | SS_CENTER, WS_EX_TRANSPARENT};
-    case ControlKind::ValueField: return {STATIC_CLASS, SS_NOPREFIX | SS_RIGHT, WS_EX_TRANSPARENT};
-    case ControlKind::PushButton: return {BUTTON_CLASS, BS_PUSHBUTTON | WS_TABSTOP, 0};
-    case ControlKind::DefaultButton: return {BUTTON_CLASS, BS_DEFPUSHBUTTON | WS_TABSTOP, 0};
-    case ControlKind::CheckBox:
-        return {BUTTON_CLASS, DWORD(BS_AUTOCHECKBOX | WS_TABSTOP | (wraps ? BS_MULTILINE : 0)), 0};
-    case ControlKind::GroupBox: return {BUTTON_CLASS, BS_GROUPBOX, 0};
-    case ControlKind::EditBox: return {EDIT_CLASS, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        // Texts have no background: a label and its value may share one band,
+        // each drawn from its own side.
+        case ControlKind::Label:
+            return {STATIC_CLASS, DWORD(SS_NOPREFIX | (wraps ? SS_LEFT : SS_LEFTNOWORDWRAP)), WS_EX_TRANSPARENT};
+        case ControlKind::CentredLabel: return {STATIC_CLASS, SS_NOPREFIX | SS_CENTER, WS_EX_TRANSPARENT};
+        case ControlKind::ValueField: return {STATIC_CLASS, SS_NOPREFIX | SS_RIGHT, WS_EX_TRANSPARENT};
+        case ControlKind::PushButton: return {BUTTON_CLASS, BS_PUSHBUTTON | WS_TABSTOP, 0};
+        case ControlKind::DefaultButton: return {BUTTON_CLASS, BS_DEFPUSHBUTTON | WS_TABSTOP, 0};
+        case ControlKind::CheckBox:
+            return {BUTTON_CLASS, DWORD(BS_AUTOCHECKBOX | WS_TABSTOP | (wraps ? BS_MULTILINE : 0)), 0};
+        case ControlKind::GroupBox: return {BUTTON_CLASS, BS_GROUPBOX, 0};
+        case ControlKind::EditBox: return {EDIT_CLASS, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, WS_EX_CLIENTEDGE};
     }
     return {STATIC_CLASS, SS_LEFT, 0};
 }
 
 DWORD FrameStyle(DialogFrame frame) {
     switch (frame) {
-    case DialogFrame::CaptionWithClose: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    case DialogFrame::CaptionNoClose: return WS_POPUP | WS_CAPTION | DS_MODALFRAME;
-    case DialogFrame::Popup:
-    case DialogFrame::PopupOnTop: return WS_POPUP | WS_BORDER;
+        case DialogFrame::CaptionWithClose: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        case DialogFrame::CaptionNoClose: return WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+        case DialogFrame::Popup:
+        case DialogFrame::PopupOnTop: return WS_POPUP | WS_BORDER;
     }
     return WS_POPUP | WS_CAPTION;
 }
@@ -220,9 +212,9 @@ std::vector<WORD> BuildTemplate(const DialogTemplate& t) {
     out.Word(0);  // no menu
     out.Word(0);  // the dialog class
     out.Text(t.title ? t.title : "");
-    out.Word(8);    // points
+    out.Word(8);  // points
     out.Word(FW_NORMAL);
-    out.Word(0);    // not italic, default character set
+    out.Word(0);  // not italic, default character set
     out.Text("MS Shell Dlg");
     // Group boxes last: the controls inside them lie above them, and the
     // tab order is that of the other controls.
@@ -328,9 +320,8 @@ int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
     const std::vector<WORD> words = BuildTemplate(t);
     OpenDialog* dialog = NewDialog(proc, true);
     const DialogHandle handle = dialog->handle;
-    const INT_PTR result =
-        DialogBoxIndirectParamW(win32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), win32.window,
-                                TemplateDialogProc, LPARAM(dialog));
+    const INT_PTR result = DialogBoxIndirectParamW(win32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                                   win32.window, TemplateDialogProc, LPARAM(dialog));
     dialogs.erase(handle);
     return result == -1 ? DIALOG_CANCEL : int(result);
 }
@@ -412,7 +403,8 @@ bool IsDialogItemChecked(DialogHandle handle, int id) {
 }
 
 void SetDialogItemChecked(DialogHandle handle, int id, bool checked) {
-    if (HWND control = Control(handle, id)) SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (HWND control = Control(handle, id))
+        SendMessageW(control, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void FocusDialogItem(DialogHandle handle, int id) {

@@ -10,7 +10,7 @@ namespace {
 struct TopItem {
     HMENU popup = nullptr;  // the menu it opens, or none for a command on the bar
     int commandId = 0;
-    bool info = false;      // the information item, fitted into the room left
+    bool info = false;  // the information item, fitted into the room left
 };
 
 // Where a command's item stands: its menu and its position there.
@@ -116,8 +116,10 @@ std::wstring ElideText(HDC dc, const std::wstring& text, int width) {
     std::size_t high = cuts.size() - 1;  // cuts[0] == 0 always fits
     while (low < high) {
         const std::size_t mid = (low + high + 1) / 2;
-        if (TextWidth(dc, text.substr(0, cuts[mid]) + ellipsis) <= width) low = mid;
-        else high = mid - 1;
+        if (TextWidth(dc, text.substr(0, cuts[mid]) + ellipsis) <= width)
+            low = mid;
+        else
+            high = mid - 1;
     }
     return text.substr(0, cuts[low]) + ellipsis;
 }

@@ -66,8 +66,10 @@ TEST_F(GameFoldersTest, FindingTheFoldersMakesConfigOnlyInTheUserDataFolder) {
     EXPECT_FALSE(fs::exists(root / "data")) << "a portable copy writes nothing elsewhere";
 
     EXPECT_FALSE(FindGameFolders({})) << "an unknown program folder";
-    if (saved) setenv("XDG_DATA_HOME", previous.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (saved)
+        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST(UserDataHome, FromTheEnvironment) {

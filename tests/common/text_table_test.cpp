@@ -190,15 +190,15 @@ TEST_F(TextTableTest, LaterFailureKeepsTheTextsInUse) {
     EXPECT_EQ(GetText(7), "ru7");
     const fs::path french = folder / "texts" / "strings_French.txt";
     const fs::path english = folder / "texts" / "strings_English.txt";
-    EXPECT_EQ(Stderr(), "Can't open " + french.string() + "... Loading default language\n" +
-                            "Can't open " + english.string() + "... Keeping the texts in use\n");
+    EXPECT_EQ(Stderr(), "Can't open " + french.string() + "... Loading default language\n" + "Can't open " +
+                            english.string() + "... Keeping the texts in use\n");
 }
 
 TEST_F(TextTableTest, SomethingElseInPlaceOfAFileCountsAsMissing) {
     WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     const fs::path texts = folder / "texts";
     fs::create_directories(texts / "strings_German.txt");
-    fs::create_symlink("/dev/zero", texts / "strings_Russian.txt");  // would never end
+    fs::create_symlink("/dev/zero", texts / "strings_Russian.txt");      // would never end
     ASSERT_EQ(mkfifo((texts / "strings_French.txt").c_str(), 0600), 0);  // would block
     for (Language lang : {2, 1, 3}) {
         SetLanguage(lang);
@@ -258,17 +258,17 @@ TEST(IsIntFormat, AcceptsExactlyTheIntConversions) {
         {"%.2d", 1, true},
         {"%%d", 0, true},
         {"plain", 0, true},
-        {"", 1, false},          // missing conversion
-        {"%d", 2, false},        // one too few
-        {"%d %d", 1, false},     // one too many
+        {"", 1, false},       // missing conversion
+        {"%d", 2, false},     // one too few
+        {"%d %d", 1, false},  // one too many
         {"%s", 1, false},
         {"%d %s", 1, false},
         {"%n", 1, false},
         {"%d%n", 1, false},
-        {"%*d", 1, false},       // width taken from the arguments
+        {"%*d", 1, false},  // width taken from the arguments
         {"%.*d", 1, false},
-        {"%1$d", 1, false},      // positional argument
-        {"%ld", 1, false},       // reads a long
+        {"%1$d", 1, false},  // positional argument
+        {"%ld", 1, false},   // reads a long
         {"%lld", 1, false},
         {"%hhd", 1, false},
         {"%x", 1, false},
@@ -276,9 +276,9 @@ TEST(IsIntFormat, AcceptsExactlyTheIntConversions) {
         {"%c", 1, false},
         {"%f", 1, false},
         {"%p", 1, false},
-        {"%", 0, false},         // dangling at the end
+        {"%", 0, false},  // dangling at the end
         {"%d%", 1, false},
-        {"%1000d", 1, false},    // absurd width
+        {"%1000d", 1, false},  // absurd width
         {"%.1000d", 1, false},
         {"%999d", 1, true},
     };
@@ -294,8 +294,8 @@ TEST_F(TextTableTest, BrokenFormatEntriesGetTheEnglishText) {
             case 71: file += "Bombs %d, attempt %d, %s\n"; break;  // stray %s
             case 81: file += "Dimension\n"; break;                 // no number
             case 86: file += "%n cells\n"; break;
-            case 88: file += "At least %d x %d\n"; break;          // one too many
-            case 89: file += "%d/%d (%d%%)\n"; break;              // fine as it is
+            case 88: file += "At least %d x %d\n"; break;  // one too many
+            case 89: file += "%d/%d (%d%%)\n"; break;      // fine as it is
             default: file += "t" + std::to_string(i) + "\n";
         }
     }
@@ -312,7 +312,8 @@ TEST_F(TextTableTest, BrokenFormatEntriesGetTheEnglishText) {
     EXPECT_EQ(GetText(89), "%d/%d (%d%%)");
     EXPECT_EQ(GetText(87), "t87");
     const std::string messages = Stderr();
-    for (const char* id : {"Text 71 ", "Text 81 ", "Text 86 ", "Text 88 "}) EXPECT_NE(messages.find(id), std::string::npos) << id;
+    for (const char* id : {"Text 71 ", "Text 81 ", "Text 86 ", "Text 88 "})
+        EXPECT_NE(messages.find(id), std::string::npos) << id;
     EXPECT_EQ(messages.find("Text 89 "), std::string::npos);
 }
 
@@ -326,7 +327,11 @@ bool IsValidUtf8(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k) {
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -395,7 +400,8 @@ TEST(FormatTexts, EnglishReplacementsMatchTheEnglishFile) {
 bool SplitsANumber(const std::string& text) {
     auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
     for (std::size_t i = 1; i + 3 < text.size(); ++i) {
-        if (text[i] == ' ' && digit(i - 1) && digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4)) return true;
+        if (text[i] == ' ' && digit(i - 1) && digit(i + 1) && digit(i + 2) && digit(i + 3) && !digit(i + 4))
+            return true;
     }
     return false;
 }
@@ -411,7 +417,8 @@ TEST(ShippedLanguageFiles, BlanksThatMustNotBreakAreNoBreakSpaces) {
         {"Russian", {" \xE2\x80\x94"}},
     };
     for (const auto& c : cases) {
-        std::ifstream file(fs::path(KALVENTIS_TEXTS_DIR) / (std::string("strings_") + c.language + ".txt"), std::ios::binary);
+        std::ifstream file(fs::path(KALVENTIS_TEXTS_DIR) / (std::string("strings_") + c.language + ".txt"),
+                           std::ios::binary);
         TextTable table;
         ASSERT_EQ(ReadTextEntries(file, table), TEXT_COUNT) << c.language;
         for (TextId id = 0; id < TEXT_COUNT; ++id) {
@@ -424,6 +431,7 @@ TEST(ShippedLanguageFiles, BlanksThatMustNotBreakAreNoBreakSpaces) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLanguages, ShippedLanguageFile, ::testing::Values("English", "Russian", "German", "French"));
+INSTANTIATE_TEST_SUITE_P(AllLanguages, ShippedLanguageFile,
+                         ::testing::Values("English", "Russian", "German", "French"));
 
 }  // namespace

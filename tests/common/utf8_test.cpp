@@ -20,13 +20,13 @@ TEST(Utf8, WholeLengthDropsOnlyASplitLastCharacter) {
     const WholeCase cases[] = {
         {""sv, 0},
         {"abc"sv, 3},
-        {"a\xC3"sv, 1},                 // two-byte character, one byte there
-        {"a\xC3\xA9"sv, 3},             // ... whole
-        {"a\xE2\x82"sv, 1},             // three-byte character, two there
-        {"a\xF0\x9F\x98"sv, 1},         // four-byte character, three there
-        {"a\xF0\x9F\x98\x80"sv, 5},     // ... whole
-        {"\x80\x80"sv, 2},              // stray continuation bytes belong to no character
-        {"a\x80\x80\x80\x80"sv, 5},     // more than a character can carry: strays too
+        {"a\xC3"sv, 1},              // two-byte character, one byte there
+        {"a\xC3\xA9"sv, 3},          // ... whole
+        {"a\xE2\x82"sv, 1},          // three-byte character, two there
+        {"a\xF0\x9F\x98"sv, 1},      // four-byte character, three there
+        {"a\xF0\x9F\x98\x80"sv, 5},  // ... whole
+        {"\x80\x80"sv, 2},           // stray continuation bytes belong to no character
+        {"a\x80\x80\x80\x80"sv, 5},  // more than a character can carry: strays too
     };
     for (const WholeCase& c : cases) EXPECT_EQ(WholeUtf8Length(c.text), c.expected) << c.text.size();
 }

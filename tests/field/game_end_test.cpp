@@ -18,8 +18,8 @@ namespace {
 
 TEST(FormatGameTime, Table) {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "00:00"},         {999, "00:00"},         {59999, "00:59"},        {60000, "01:00"},
-        {65000, "01:05"},     {600000, "10:00"},      {3599999, "59:59"},      {3600000, "1:00:00"},
+        {0, "00:00"},         {999, "00:00"},         {59999, "00:59"},          {60000, "01:00"},
+        {65000, "01:05"},     {600000, "10:00"},      {3599999, "59:59"},        {3600000, "1:00:00"},
         {3725000, "1:02:05"}, {36000000, "10:00:00"}, {2147483647, "596:31:23"}, {-5, "00:00"},
     };
     for (const auto& [ms, text] : cases) EXPECT_EQ(FormatGameTime(ms), text) << ms;
@@ -27,15 +27,16 @@ TEST(FormatGameTime, Table) {
 
 TEST(GameId, FormIsUtcWithoutLeadingZeros) {
     using namespace std::chrono;
-    const sys_time<milliseconds> when = sys_days{year{2011} / March / 7} + hours{14} + minutes{5} + seconds{9} +
-                                        milliseconds{42};
+    const sys_time<milliseconds> when =
+        sys_days{year{2011} / March / 7} + hours{14} + minutes{5} + seconds{9} + milliseconds{42};
     EXPECT_EQ(MakeGameId(when, 1234), "2011.3.7.14.5.9.42_1234");
     const sys_time<milliseconds> midnight = sys_days{year{2026} / December / 31};
     EXPECT_EQ(MakeGameId(midnight, 0), "2026.12.31.0.0.0.0_0");
 }
 
 TEST(GameId, NewGameIdHasTheFormAndARandomPart) {
-    const std::regex form(R"((\d{4})\.([1-9]\d?)\.([1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d{0,2})_(0|[1-9]\d{0,4}))");
+    const std::regex form(
+        R"((\d{4})\.([1-9]\d?)\.([1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d?)\.(0|[1-9]\d{0,2})_(0|[1-9]\d{0,4}))");
     std::set<std::string> ids;
     for (int k = 0; k < 20; ++k) {
         NewGameId();
@@ -57,16 +58,22 @@ TEST(ResultLine, LongTextIsCutAtItsBuffer) {
 class EndGameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = std::filesystem::temp_directory_path() /
-                 ("kalventis_field_texts_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("kalventis_field_texts_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         std::filesystem::create_directories(folder / "texts");
         std::ofstream file(folder / "texts" / "strings_English.txt", std::ios::binary);
         for (int id = 0; id < TEXT_COUNT; ++id) {
-            if (id == 71) file << "bombs %d attempt %d\n";
-            else if (id == 86 || id == 88) file << "limit %d\n";
-            else if (id == 89) file << "left %d of %d (%d%%)\n";
-            else if (id == 90) file << "Time\n";
-            else file << "text " << id << "\n";
+            if (id == 71)
+                file << "bombs %d attempt %d\n";
+            else if (id == 86 || id == 88)
+                file << "limit %d\n";
+            else if (id == 89)
+                file << "left %d of %d (%d%%)\n";
+            else if (id == 90)
+                file << "Time\n";
+            else
+                file << "text " << id << "\n";
         }
         file.close();
         gameDirectory = folder / "";
@@ -94,8 +101,8 @@ TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
     EndGame();
     ASSERT_EQ(hookRecord.messages.size(), 1u);
     EXPECT_EQ(hookRecord.messages[0], "left 20 of 20 (100%)\nTime: 01:05");
-    EXPECT_EQ(hookRecord.calls, (std::vector<std::string>{"requestRepaint", "showTextMessage", "enterHighScore",
-                                                          "saveGameRecord"}));
+    EXPECT_EQ(hookRecord.calls,
+              (std::vector<std::string>{"requestRepaint", "showTextMessage", "enterHighScore", "saveGameRecord"}));
     EXPECT_EQ(gameMode, MODE_FINISHED);
 }
 

@@ -87,9 +87,17 @@ TEST(LevelPasses, MatchTheLiteralWalkOnRandomShapes) {
 
 TEST(LevelPasses, MatchTheLiteralWalkOnFixedShapes) {
     std::mt19937 random(42);
-    const std::vector<std::vector<int32_t>> shapes{
-        {3, 3}, {1, 7}, {7, 1}, {2, 2}, {3, 3, 3}, {3, 3, 3, 3, 3, 3, 3}, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
-        {3, 1, 2, 2, 3, 2, 1, 2, 2, 3}, {200, 6}, {6, 200}, {4, 4, 40}};
+    const std::vector<std::vector<int32_t>> shapes{{3, 3},
+                                                   {1, 7},
+                                                   {7, 1},
+                                                   {2, 2},
+                                                   {3, 3, 3},
+                                                   {3, 3, 3, 3, 3, 3, 3},
+                                                   {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},
+                                                   {3, 1, 2, 2, 3, 2, 1, 2, 2, 3},
+                                                   {200, 6},
+                                                   {6, 200},
+                                                   {4, 4, 40}};
     for (const auto& sizes : shapes) {
         const FieldShape shape = Shape(sizes);
         for (int32_t bombs : {0, 1, 3, shape.cellCount / 10, shape.cellCount / 2}) {
@@ -235,12 +243,13 @@ TEST_F(CreateLevelTest, TwoDEasy) {
     // Every empty cell is open, and so is its box.
     for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
         if (content[static_cast<std::size_t>(i)] != 0) continue;
-        ForEachInBox(IndexToCoord(i), [](CellIndex k) { EXPECT_NE(state[static_cast<std::size_t>(k)] & STATE_OPENED, 0); });
+        ForEachInBox(IndexToCoord(i),
+                     [](CellIndex k) { EXPECT_NE(state[static_cast<std::size_t>(k)] & STATE_OPENED, 0); });
     }
     // Hooks: the final count (the clock stood still, so no redraw at once
     // before it), then layout and menu checks, in order.
     EXPECT_EQ(hookRecord.calls, (std::vector<std::string>{"showGenerationProgress", "closeTutorialWindow",
-                                                         "computeLayout", "updateMenuChecks"}));
+                                                          "computeLayout", "updateMenuChecks"}));
     EXPECT_EQ(hookRecord.captionRedrawnAt, std::vector<int64_t>{-1});
 }
 
@@ -420,7 +429,7 @@ TEST_F(CreateLevelTest, GivingUpAfterTheTimeLimitKeepsTheLevelInPlay) {
     InstallRecorderHooks();
     levelGenerationTimeLimit = std::chrono::milliseconds(50);
     levelBombPlacement = BombInTheFirstCorner;  // the opening pass solves every attempt
-    gameHooks.tickCount = nullptr;                // the real clock, as the limit's
+    gameHooks.tickCount = nullptr;              // the real clock, as the limit's
     CreateLevel(windowCreationLevel);
     ASSERT_EQ(hookRecord.messages.size(), 1u);
     EXPECT_GE(std::count(hookRecord.captionRedrawnAt.begin(), hookRecord.captionRedrawnAt.end(), 0), 1)
@@ -448,10 +457,9 @@ TEST_F(CreateLevelTest, AttemptCounterRedrawnAtMostEveryThirtyMilliseconds) {
     // Attempt k starts at tick 7 (k - 1): redraws before attempts 6, 11, 16.
     const std::vector<int64_t> redrawn = {35, 70, 105, -1};
     EXPECT_EQ(hookRecord.captionRedrawnAt, redrawn);
-    const std::vector<std::string> shown = {FormatProgressCaption(GetText(71), 1, 6),
-                                            FormatProgressCaption(GetText(71), 1, 11),
-                                            FormatProgressCaption(GetText(71), 1, 16),
-                                            FormatProgressCaption(GetText(71), 1, 20)};
+    const std::vector<std::string> shown = {
+        FormatProgressCaption(GetText(71), 1, 6), FormatProgressCaption(GetText(71), 1, 11),
+        FormatProgressCaption(GetText(71), 1, 16), FormatProgressCaption(GetText(71), 1, 20)};
     EXPECT_EQ(hookRecord.captions, shown);
     EXPECT_EQ(hookRecord.calls.back(), "updateMenuChecks");
 }

@@ -49,8 +49,8 @@ class FileIoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static int counter = 0;
-        const fs::path base = fs::temp_directory_path() /
-                              ("kalventis_files_" + std::to_string(CurrentProcessId()) + "_" + std::to_string(++counter));
+        const fs::path base = fs::temp_directory_path() / ("kalventis_files_" + std::to_string(CurrentProcessId()) +
+                                                           "_" + std::to_string(++counter));
         fs::remove_all(base);
         player = base / "player";
         outside = base / "elsewhere";
@@ -100,10 +100,9 @@ protected:
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         // The leak checker's suppressions may lie in the build folder too;
         // this program has none to suppress.
-        const std::string command = drop + " env -u LSAN_OPTIONS " + UNPRIVILEGED_RUN + "=1 TMPDIR=" +
-                                    scratch.string() + " " +
-                                    copy.string() + " --gtest_filter=" + test->test_suite_name() + "." +
-                                    test->name();
+        const std::string command = drop + " env -u LSAN_OPTIONS " + UNPRIVILEGED_RUN +
+                                    "=1 TMPDIR=" + scratch.string() + " " + copy.string() +
+                                    " --gtest_filter=" + test->test_suite_name() + "." + test->name();
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
     }
 
@@ -134,12 +133,9 @@ TEST_F(FileIoTest, ReadingTellsMissingFromUnreadable) {
         ReadOutcome outcome;
     };
     const Case cases[] = {
-        {player / "missing", 100, ReadOutcome::Missing},
-        {player / "dangling", 100, ReadOutcome::Missing},
-        {player, 100, ReadOutcome::Unreadable},
-        {"/dev/zero", 100, ReadOutcome::Unreadable},
-        {player / "ten", 9, ReadOutcome::TooLarge},
-        {player / "ten", 10, ReadOutcome::Read},
+        {player / "missing", 100, ReadOutcome::Missing}, {player / "dangling", 100, ReadOutcome::Missing},
+        {player, 100, ReadOutcome::Unreadable},          {"/dev/zero", 100, ReadOutcome::Unreadable},
+        {player / "ten", 9, ReadOutcome::TooLarge},      {player / "ten", 10, ReadOutcome::Read},
         {player / "link", 10, ReadOutcome::Read},
     };
     for (const Case& c : cases) {
@@ -271,8 +267,8 @@ TEST_F(FileIoTest, AFileKeptAsideBeforeItIsReplaced) {
 TEST_F(FileIoTest, LeftoversOfDeadProcessesAreRemoved) {
     const std::string dead = ".new" + std::to_string(DEAD_PROCESS);
     const std::string alive = ".new" + std::to_string(CurrentProcessId());
-    const std::vector<std::string> kept{"autosave.sav" + alive, "game_1.sav.new1x", "notes.txt" + dead,
-                                        "settings.cfg", "settings.cfg.new"};
+    const std::vector<std::string> kept{"autosave.sav" + alive, "game_1.sav.new1x", "notes.txt" + dead, "settings.cfg",
+                                        "settings.cfg.new"};
     for (const std::string& name : kept) Write(player / name, "x");
     for (const std::string& name : {"autosave.sav" + dead, "highscore.cfg" + dead, "settings.cfg.bad" + dead}) {
         Write(player / name, std::string(1000, 'x'));

@@ -140,13 +140,19 @@ TEST_F(HighScoreTest, NoEntryForExplosionsOrOtherLevels) {
 TEST_F(HighScoreTest, NamesAreCutAfterSixCharacters) {
     EXPECT_EQ(CutPlayerName("Alexandra"), "Alexan");
     EXPECT_EQ(CutPlayerName("Жемчужина"), "Жемчуж");
-    EXPECT_EQ(CutPlayerName("\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "abcde"), "\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "abcd");
+    EXPECT_EQ(CutPlayerName("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+                            "abcde"),
+              "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+              "abcd");
     EXPECT_EQ(CutPlayerName("a b"), "a b");
     EXPECT_EQ(CutPlayerName(""), "");
     EXPECT_EQ(CutPlayerName("a\nb\rc"), "a b c");
     // Broken UTF-8 is cut as well: stray continuation bytes count one each.
     EXPECT_EQ(CutPlayerName(std::string(40, '\x97')), std::string(6, '\x97'));
-    EXPECT_EQ(CutPlayerName("\xC3\xA9\x97\x97\x97\x97" "xyzw"), "\xC3\xA9\x97\x97\x97\x97" "xyz");
+    EXPECT_EQ(CutPlayerName("\xC3\xA9\x97\x97\x97\x97"
+                            "xyzw"),
+              "\xC3\xA9\x97\x97\x97\x97"
+              "xyz");
     typedName = "Alexandra";
     Win(0, 5000);
     EXPECT_EQ(highScores[0][0].name, "Alexan");

@@ -34,7 +34,8 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& text) 
 
 std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -90,7 +91,8 @@ void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs) {
 int RunWithProgramTexts() {
     const auto texts = std::filesystem::temp_directory_path() / ("kalventis_texts_" + std::to_string(::getpid()));
     std::filesystem::create_directories(texts / "texts");
-    for (const char* name : {"strings_English.txt", "strings_Russian.txt", "strings_German.txt", "strings_French.txt"}) {
+    for (const char* name :
+         {"strings_English.txt", "strings_Russian.txt", "strings_German.txt", "strings_French.txt"}) {
         std::filesystem::copy_file(std::filesystem::path(KALVENTIS_TEXTS_DIR) / name, texts / "texts" / name,
                                    std::filesystem::copy_options::overwrite_existing);
     }

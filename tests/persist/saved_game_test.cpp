@@ -107,10 +107,23 @@ TEST_F(SavedGameTest, TheExampleLevelBeginsAsDocumented) {
     std::istringstream lines(CurrentText());
     std::vector<std::string> got;
     for (std::string line; got.size() < 17 && std::getline(lines, line);) got.push_back(line);
-    const std::vector<std::string> expected{
-        "VERSION", "1 15", "2011.3.7.14.5.9.42_1234", "0 1 61250 375 416 256 2 60 4 0 310", "25 1 408", "15 25 248",
-        "1 375 416", "1 375 256", "1 375 0", "1 375 0", "1 375 0", "1 375 0", "1 375 0", "1 375 0", "-1 0", "2 1",
-        "-1 2"};
+    const std::vector<std::string> expected{"VERSION",
+                                            "1 15",
+                                            "2011.3.7.14.5.9.42_1234",
+                                            "0 1 61250 375 416 256 2 60 4 0 310",
+                                            "25 1 408",
+                                            "15 25 248",
+                                            "1 375 416",
+                                            "1 375 256",
+                                            "1 375 0",
+                                            "1 375 0",
+                                            "1 375 0",
+                                            "1 375 0",
+                                            "1 375 0",
+                                            "1 375 0",
+                                            "-1 0",
+                                            "2 1",
+                                            "-1 2"};
     EXPECT_EQ(got, expected);
 }
 
@@ -297,7 +310,7 @@ namespace {
 // A valid 2 x 2 game, line by line: a bomb in cell 0, counts of 1 around it.
 std::vector<std::string> ValidLines() {
     std::vector<std::string> lines{"VERSION", "1 15", "2011.3.7.14.5.9.42_1234", "0 -1 5000 4 100 100 2 1 0 0 3",
-                                   "2 1 0", "2 2 0"};
+                                   "2 1 0",   "2 2 0"};
     for (int d = 2; d < MAX_DIMS; ++d) lines.push_back("1 4 0");
     for (const char* cell : {"-1 0", "1 0", "1 1", "1 0"}) lines.emplace_back(cell);
     return lines;
@@ -395,7 +408,8 @@ TEST_F(SavedGameTest, EachCountFitsItsOwnBox) {
     auto file = [](const char* centre, const char* corner) {
         std::string text = "VERSION\n1 15\nid\n0 -1 0 9 0 0 2 7 0 0 8\n3 1 0\n3 3 0\n";
         for (int d = 2; d < MAX_DIMS; ++d) text += "1 9 0\n";
-        for (int i = 0; i < 9; ++i) text += i == 4 ? std::string(centre) + "\n" : i == 0 ? std::string(corner) + "\n" : "-1 0\n";
+        for (int i = 0; i < 9; ++i)
+            text += i == 4 ? std::string(centre) + "\n" : i == 0 ? std::string(corner) + "\n" : "-1 0\n";
         return text;
     };
     SavedGame game;

@@ -144,8 +144,12 @@ TEST_F(SettingsTest, ABadOrMissingValueCostsOnlyItsOwnOption) {
         // German after a first run, one unreadable character on line 1.
         {"1 1 x 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n", true, true, true, true, 2, false, 1, 4, 4},
         // An editor's byte-order mark.
-        {"\xEF\xBB\xBF" "0 1 1 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n", true, false, true, true, 2, false, 1, 4, 4},
-        {"\xEF\xBB" "0 1 1 1 1 2 0\n", true, true, true, true, 2, false, 1, 4, 4},
+        {"\xEF\xBB\xBF"
+         "0 1 1 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n",
+         true, false, true, true, 2, false, 1, 4, 4},
+        {"\xEF\xBB"
+         "0 1 1 1 1 2 0\n",
+         true, true, true, true, 2, false, 1, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

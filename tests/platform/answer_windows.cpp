@@ -31,12 +31,18 @@ void Key(HWND window, WPARAM key) {
 }
 
 bool Answer(HWND window, const std::wstring& action) {
-    if (action == L"RETURN") Key(window, VK_RETURN);
-    else if (action == L"ESCAPE") Key(window, VK_ESCAPE);
-    else if (action == L"SPACE") Key(window, VK_SPACE);  // presses the button that has the focus
-    else if (action == L"YES") PostMessageW(window, WM_COMMAND, IDYES, 0);
-    else if (action == L"NO") PostMessageW(window, WM_COMMAND, IDNO, 0);
-    else return false;
+    if (action == L"RETURN")
+        Key(window, VK_RETURN);
+    else if (action == L"ESCAPE")
+        Key(window, VK_ESCAPE);
+    else if (action == L"SPACE")
+        Key(window, VK_SPACE);  // presses the button that has the focus
+    else if (action == L"YES")
+        PostMessageW(window, WM_COMMAND, IDYES, 0);
+    else if (action == L"NO")
+        PostMessageW(window, WM_COMMAND, IDNO, 0);
+    else
+        return false;
     return true;
 }
 

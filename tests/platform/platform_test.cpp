@@ -56,9 +56,7 @@ struct Recorded {
 Recorded rec;
 bool creating = false;
 
-const char* ButtonName(MouseButton b) {
-    return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M";
-}
+const char* ButtonName(MouseButton b) { return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M"; }
 
 const MainWindowHandlers recorders = {
     [] { rec.createdBeforeReturn = creating; },
@@ -89,23 +87,15 @@ const MainWindowHandlers recorders = {
 };
 
 const MenuEntry testMenu[] = {
-    {0, "File", 0, false},
-    {1, "Open", 101, false},
-    {1, nullptr, 0, false},
-    {1, "More", 0, false},
-    {2, "Deep", 102, true},
-    {0, "View", 0, false},
-    {1, "Grid", 201, true},
-    {0, "Info", 300, false},
+    {0, "File", 0, false},  {1, "Open", 101, false}, {1, nullptr, 0, false}, {1, "More", 0, false},
+    {2, "Deep", 102, true}, {0, "View", 0, false},   {1, "Grid", 201, true}, {0, "Info", 300, false},
 };
 
 using qt_test::ClickButton;
 using qt_test::Later;
 using qt_test::WhenModal;
 
-MainWindow* Window() {
-    return platform.window.get();
-}
+MainWindow* Window() { return platform.window.get(); }
 
 // ---------------------------------------------------------------- lock
 
@@ -186,8 +176,8 @@ TEST(MainWindowEvents, MouseInClientCoordinates) {
     QTest::mouseRelease(board, Qt::LeftButton, {}, QPoint(10, 20));
     QTest::mouseClick(board, Qt::RightButton, {}, QPoint(3, 4));
     QTest::mousePress(board, Qt::MiddleButton, {}, QPoint(5, 6));
-    EXPECT_EQ(rec.buttons, (std::vector<std::string>{"down L 10 20", "up L 10 20", "down R 3 4", "up R 3 4",
-                                                     "down M 5 6"}));
+    EXPECT_EQ(rec.buttons,
+              (std::vector<std::string>{"down L 10 20", "up L 10 20", "down R 3 4", "up R 3 4", "down M 5 6"}));
     QTest::mouseRelease(board, Qt::MiddleButton, {}, QPoint(5, 6));
     // A double click is a second press.
     rec.buttons.clear();
@@ -316,8 +306,7 @@ TEST(MenuBar, LongInformationCaptionIsElidedBetweenCharacters) {
     ASSERT_NE(info, nullptr);
     EXPECT_LE(info->geometry().right(), bar->width());
     EXPECT_GT(info->width(), 20);
-    for (QAction* a : bar->actions())
-        EXPECT_LE(bar->actionGeometry(a).right(), info->x()) << qPrintable(a->text());
+    for (QAction* a : bar->actions()) EXPECT_LE(bar->actionGeometry(a).right(), info->x()) << qPrintable(a->text());
 }
 
 struct ElideCase {
@@ -416,7 +405,8 @@ TEST(Boxes, TabbedTextIsATableAsWideAsItsLines) {
     const int screenWidth = screen->availableGeometry().width();
     // Wider than half the screen (where a box wraps its text), and wider
     // than the screen.
-    for (const QString& entry : {QString("01:23 (Claire) ").repeated(2), QString("01:23 (Claire) ").repeated(3), QString("01:23 (Claire) ").repeated(20)}) {
+    for (const QString& entry : {QString("01:23 (Claire) ").repeated(2), QString("01:23 (Claire) ").repeated(3),
+                                 QString("01:23 (Claire) ").repeated(20)}) {
         const QString text = TableText(15, entry);
         QString shown;
         bool labelVisible = true;
@@ -428,7 +418,8 @@ TEST(Boxes, TabbedTextIsATableAsWideAsItsLines) {
             for (QLabel* label : box->findChildren<QLabel*>())
                 if (label->objectName() == "qt_msgbox_label") labelVisible = label->isVisible();
             for (QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (!child->isVisible() || qobject_cast<QLabel*>(child) || qobject_cast<QDialogButtonBox*>(child)) continue;
+                if (!child->isVisible() || qobject_cast<QLabel*>(child) || qobject_cast<QDialogButtonBox*>(child))
+                    continue;
                 tableSize = child->size();
                 tableWants = child->sizeHint();
             }
@@ -469,7 +460,8 @@ TEST(Boxes, ProseTakesFiveEighthsOfTheScreenBeforeItWraps) {
     // its width rounded to whole pixels: its last word must not wrap either.
     const QFontMetricsF exact(QApplication::font());
     const QStringList words =
-        QString::fromUtf8("Voulez-vous commencer par le tutoriel de base\xc2\xa0? Bienvenue dans Kalventis\xc2\xa0!").split(' ');
+        QString::fromUtf8("Voulez-vous commencer par le tutoriel de base\xc2\xa0? Bienvenue dans Kalventis\xc2\xa0!")
+            .split(' ');
     QString fractional;
     for (qsizetype first = 0; first < words.size() && fractional.isEmpty(); ++first) {
         QString candidate;
@@ -518,7 +510,7 @@ TEST(Boxes, ButtonsSpeakTheToolkitLanguage) {
     };
     // "xx" has no translation: English, silently, after a translated one.
     const Case cases[] = {
-        {"ru", {"Да", "Нет"}}, {"de", {"Ja", "Nein"}}, {"xx", {"Yes", "No"}},
+        {"ru", {"Да", "Нет"}},  {"de", {"Ja", "Nein"}}, {"xx", {"Yes", "No"}},
         {"fr", {"Oui", "Non"}}, {"en", {"Yes", "No"}},
     };
     for (const Case& c : cases) {
@@ -554,10 +546,8 @@ void TestProc(DialogHandle dialog, DialogEvent event, int controlId) {
 }
 
 const DialogControl testControls[] = {
-    {1, ControlKind::DefaultButton, 4, 8, 40, 16, "OK"},
-    {11, ControlKind::Label, 4, 30, 60, 8, "label"},
-    {12, ControlKind::PushButton, 50, 8, 20, 16, "other"},
-    {13, ControlKind::CheckBox, 4, 44, 60, 10, "check"},
+    {1, ControlKind::DefaultButton, 4, 8, 40, 16, "OK"},   {11, ControlKind::Label, 4, 30, 60, 8, "label"},
+    {12, ControlKind::PushButton, 50, 8, 20, 16, "other"}, {13, ControlKind::CheckBox, 4, 44, 60, 10, "check"},
     {14, ControlKind::GroupBox, 2, 2, 90, 60, "group"},
 };
 const DialogTemplate testDialog = {"Test dialog", 100, 80, DialogFrame::CaptionWithClose, testControls, 5};
@@ -649,8 +639,7 @@ TEST(TemplateDialogs, LabelsWrapOnlyWhereASecondLineFits) {
     endOnCommand = DIALOG_CANCEL;
     std::map<int, bool> wrapsById;
     WhenModal([&](QWidget* w) {
-        for (QLabel* l : w->findChildren<QLabel*>())
-            wrapsById[l->y() < 20 ? 21 : 22] = l->wordWrap();
+        for (QLabel* l : w->findChildren<QLabel*>()) wrapsById[l->y() < 20 ? 21 : 22] = l->wordWrap();
         QTest::keyClick(w, Qt::Key_Escape);
     });
     RunModalDialog(labelDialog, TestProc);
@@ -752,8 +741,10 @@ TEST(Drawing, TextIsClippedToTheSurface) {
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 48; ++x) {
             const uint32_t p = buffer[y * 48 + x];
-            if (x >= 40) EXPECT_EQ(p, guard) << x << "," << y;
-            else if (((p >> 8) & 0xFF) < 0x80) ++black;
+            if (x >= 40)
+                EXPECT_EQ(p, guard) << x << "," << y;
+            else if (((p >> 8) & 0xFF) < 0x80)
+                ++black;
         }
     }
     for (int x = 0; x < 48; ++x) EXPECT_EQ(buffer[20 * 48 + x], guard);

@@ -31,17 +31,18 @@ inline const char* stage = "start";
     std::_Exit(2);
 }
 
-inline void Later(int ms, std::function<void()> step) {
-    QTimer::singleShot(ms, qApp, std::move(step));
-}
+inline void Later(int ms, std::function<void()> step) { QTimer::singleShot(ms, qApp, std::move(step)); }
 
 // Calls act with the modal window once one is on screen.
 inline void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
     Later(20, [act, triesLeft] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) act(modal);
-        else if (triesLeft > 0) WhenModal(act, triesLeft - 1);
-        else Abandon("no modal window appeared");
+        if (modal && modal->isVisible())
+            act(modal);
+        else if (triesLeft > 0)
+            WhenModal(act, triesLeft - 1);
+        else
+            Abandon("no modal window appeared");
     });
 }
 

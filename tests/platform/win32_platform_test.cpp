@@ -41,9 +41,7 @@ bool creating = false;
 bool createdBeforeReturn = false;
 std::function<void(int)> onCommand;
 
-const char* ButtonName(MouseButton b) {
-    return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M";
-}
+const char* ButtonName(MouseButton b) { return b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M"; }
 
 // Whether the other thread could take the lock right now.
 bool OtherThreadGetsLock() {
@@ -86,12 +84,15 @@ const MainWindowHandlers recorders = {
 };
 
 const MenuEntry testMenu[] = {
-    {0, "File", 0, false},          {1, "Open", 101, false, "Ctrl+O"}, {1, nullptr, 0, false},
-    {1, "More", 0, false},          {2, "Deep", 102, true, "F12"},     {0, "View", 0, false},
-    {1, "Grid", 201, true, "F2"},   {1, "Levels", 0, false},           {2, "1", 401, false},
-    {2, "2", 402, false},           {2, "3", 403, false},              {2, "4", 404, false},
-    {2, "5", 405, false},           {2, "6", 406, false},              {2, "7", 407, false},
-    {2, "8", 408, false},           {0, "Info", 300, false},
+    {0, "File", 0, false},         {1, "Open", 101, false, "Ctrl+O"},
+    {1, nullptr, 0, false},        {1, "More", 0, false},
+    {2, "Deep", 102, true, "F12"}, {0, "View", 0, false},
+    {1, "Grid", 201, true, "F2"},  {1, "Levels", 0, false},
+    {2, "1", 401, false},          {2, "2", 402, false},
+    {2, "3", 403, false},          {2, "4", 404, false},
+    {2, "5", 405, false},          {2, "6", 406, false},
+    {2, "7", 407, false},          {2, "8", 408, false},
+    {0, "Info", 300, false},
 };
 
 // Runs action on a second thread once a top-level window of this process
@@ -237,12 +238,14 @@ TEST_F(Win32Platform, TheInformationItemIsCutBetweenWholeCharacters) {
     const Case cases[] = {
         {"short", "[3,4]"},
         {"Latin", std::string(400, 'x')},
-        {"Cyrillic", [] {
+        {"Cyrillic",
+         [] {
              std::string s;
              for (int i = 0; i < 200; ++i) s += "ж";
              return s;
          }()},
-        {"outside the first plane", [] {
+        {"outside the first plane",
+         [] {
              std::string s;
              for (int i = 0; i < 200; ++i) s += "\xF0\x9F\x98\x80";
              return s;
@@ -338,10 +341,8 @@ struct DialogLog {
 DialogLog dialogLog;
 
 const DialogControl nameControls[] = {
-    {10, ControlKind::Label, 5, 5, 100, 8, "Name:"},
-    {11, ControlKind::EditBox, 5, 15, 100, 12, ""},
-    {12, ControlKind::CheckBox, 5, 30, 100, 10, "Remember"},
-    {1, ControlKind::DefaultButton, 5, 45, 40, 14, "OK"},
+    {10, ControlKind::Label, 5, 5, 100, 8, "Name:"},         {11, ControlKind::EditBox, 5, 15, 100, 12, ""},
+    {12, ControlKind::CheckBox, 5, 30, 100, 10, "Remember"}, {1, ControlKind::DefaultButton, 5, 45, 40, 14, "OK"},
     {2, ControlKind::PushButton, 50, 45, 40, 14, "Cancel"},
 };
 const DialogTemplate nameDialog = {"Player name", 120, 65, DialogFrame::CaptionWithClose, nameControls, 5};
@@ -436,13 +437,20 @@ TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
         WORD key;
     };
     const Case cases[] = {
-        {"F2", true, FVIRTKEY, VK_F2},           {"F12", true, FVIRTKEY, VK_F12},
-        {"F24", true, FVIRTKEY, VK_F24},         {"Ctrl+S", true, FVIRTKEY | FCONTROL, 'S'},
-        {"Ctrl+5", true, FVIRTKEY | FCONTROL, '5'}, {"F0", false, 0, 0},
-        {"F25", false, 0, 0},                    {"F", false, 0, 0},
-        {"F2x", false, 0, 0},                    {"Ctrl+s", false, 0, 0},
-        {"Ctrl+", false, 0, 0},                  {"Ctrl+Shift+S", false, 0, 0},
-        {"S", false, 0, 0},                      {"", false, 0, 0},
+        {"F2", true, FVIRTKEY, VK_F2},
+        {"F12", true, FVIRTKEY, VK_F12},
+        {"F24", true, FVIRTKEY, VK_F24},
+        {"Ctrl+S", true, FVIRTKEY | FCONTROL, 'S'},
+        {"Ctrl+5", true, FVIRTKEY | FCONTROL, '5'},
+        {"F0", false, 0, 0},
+        {"F25", false, 0, 0},
+        {"F", false, 0, 0},
+        {"F2x", false, 0, 0},
+        {"Ctrl+s", false, 0, 0},
+        {"Ctrl+", false, 0, 0},
+        {"Ctrl+Shift+S", false, 0, 0},
+        {"S", false, 0, 0},
+        {"", false, 0, 0},
     };
     for (const Case& c : cases) {
         ACCEL accel{};
@@ -526,9 +534,7 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
     const fs::path folder = fs::temp_directory_path() / fs::path(u8"kalventis_saves_ö_ж");
     fs::remove_all(folder);
     fs::create_directories(folder);
-    {
-        std::ofstream(folder / "taken.sav") << "x";
-    }
+    { std::ofstream(folder / "taken.sav") << "x"; }
     fs::path chosen = folder / "first.sav";
     bool saved = false;
     onCommand = [&](int) { saved = ChooseFileToSave(chosen); };

@@ -190,8 +190,8 @@ void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
         if (auto* box = qobject_cast<QCheckBox*>(widget)) room -= box->sizeHint().width() - text;
         if (qobject_cast<QPushButton*>(widget)) room -= 4;  // the button's frame
         if (qobject_cast<QGroupBox*>(widget)) room -= metrics.averageCharWidth() * 2;
-        const std::string where = "language " + std::to_string(l) + ", control " + std::to_string(id) + " \"" +
-                                  TextOf(widget) + "\"";
+        const std::string where =
+            "language " + std::to_string(l) + ", control " + std::to_string(id) + " \"" + TextOf(widget) + "\"";
         EXPECT_LE(text, room) << where;
         EXPECT_LE(metrics.height(), widget->height()) << where;
         EXPECT_TRUE(dialog->rect().contains(widget->geometry())) << where;

@@ -44,8 +44,8 @@ void IgnoreChar(char32_t) {}
 void IgnoreInt(int) {}
 void IgnorePoint(int32_t, int32_t) {}
 void IgnoreButton(MouseButton, int32_t, int32_t) {}
-const MainWindowHandlers quietHandlers{Ignore, IgnorePaint, Ignore, Ignore, IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore, Ignore};
+const MainWindowHandlers quietHandlers{Ignore,    IgnorePaint, Ignore,       Ignore,       IgnoreKey, IgnoreChar,
+                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore,    Ignore};
 
 // The desktop starts only when tests run, not when they are listed.
 class DesktopEnvironment : public ::testing::Environment {
@@ -120,7 +120,8 @@ TEST(MenuCaptionTable, ReachesEveryItemOfTheTreeOnce) {
         }
         // The three tutorials are under Help as well as under Game.
         const MenuCaptionRow& r = menuCaptionTable[std::size_t(row)];
-        const bool tutorial = r.kind == CAPTION_BY_COMMAND && r.reference >= CMD_BASIC_TUTORIAL && r.reference <= CMD_TIPS_FOR_PROS;
+        const bool tutorial =
+            r.kind == CAPTION_BY_COMMAND && r.reference >= CMD_BASIC_TUTORIAL && r.reference <= CMD_TIPS_FOR_PROS;
         ASSERT_EQ(entries.size(), tutorial ? 2u : 1u) << "TextId " << text;
         for (const int entry : entries) {
             EXPECT_NE(menuTree[entry].caption, nullptr) << "TextId " << text << " names a separator";
@@ -219,7 +220,8 @@ TEST(Menus, CaptionsFollowEveryLanguage) {
                     EXPECT_EQ(CommandCaption(CMD_COORDINATE), text);
                     continue;
                 }
-                EXPECT_EQ(actions.at(i)->text().toStdString(), text) << "language " << lang << ", TextId " << FIRST_MENU_TEXT + row;
+                EXPECT_EQ(actions.at(i)->text().toStdString(), text)
+                    << "language " << lang << ", TextId " << FIRST_MENU_TEXT + row;
             }
         }
         for (const LaterCaption& later : laterMenuCaptions) {
@@ -351,12 +353,27 @@ TEST(CoordinateItem, ShowsCoordinatesAndCounts) {
         {"off the board", 2, {8, 8}, {}, 0, 0, 0, 0, ""},
         {"open 0", 2, {8, 8}, {4, 2}, STATE_OPENED, 0, 0, 0, "[5,3]"},
         {"open 2, nothing closed", 2, {8, 8}, {1, 1}, STATE_OPENED, 2, 0, 2, "[2,2]  Bombs: 2"},
-        {"open 3, two closed, one flag", 2, {8, 8}, {1, 1}, STATE_OPENED, 3, 2, 1, "[2,2]  Bombs: 3  Closed: 2+1 flagged"},
+        {"open 3, two closed, one flag",
+         2,
+         {8, 8},
+         {1, 1},
+         STATE_OPENED,
+         3,
+         2,
+         1,
+         "[2,2]  Bombs: 3  Closed: 2+1 flagged"},
         {"open 1, closed, no flag", 2, {8, 8}, {7, 7}, STATE_OPENED, 1, 4, 0, "[8,8]  Bombs: 1  Closed: 4"},
         {"three dimensions", 3, {5, 15, 3}, {2, 11, 0}, 0, 0, 0, 0, "[3,12,1]"},
         {"exploded bomb", 2, {8, 8}, {3, 3}, STATE_OPENED | STATE_EXPLODED, CONTENT_BOMB, 0, 0, "[4,4]"},
         {"flagged cell", 2, {8, 8}, {0, 1}, STATE_FLAG, 2, 0, 0, "[1,2]"},
-        {"ten dimensions", 10, {2, 2, 2, 2, 2, 2, 2, 2, 2, 3}, {1, 0, 1, 0, 1, 0, 1, 0, 1, 2}, 0, 0, 0, 0,
+        {"ten dimensions",
+         10,
+         {2, 2, 2, 2, 2, 2, 2, 2, 2, 3},
+         {1, 0, 1, 0, 1, 0, 1, 0, 1, 2},
+         0,
+         0,
+         0,
+         0,
          "[2,1,2,1,2,1,2,1,2,3]"},
     };
     for (const HoverCase& c : cases) {
@@ -404,7 +421,8 @@ TEST(CoordinateItem, CountsComeFromTheHoverPass) {
     hoveredCoord[1] = 1;
     hoveredCell = 4;
     UpdateHover();
-    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(TEXT_BOMBS_WORD) + " 3  " + GetText(TEXT_CLOSED_AROUND) + " 2+1 " + GetText(TEXT_FLAGGED_AROUND));
+    EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(TEXT_BOMBS_WORD) + " 3  " + GetText(TEXT_CLOSED_AROUND) +
+                                        " 2+1 " + GetText(TEXT_FLAGGED_AROUND));
     EXPECT_EQ(CoordinateItemText(), "[2,2]  Bomben: 3  Verdeckt: 2+1 markiert");
     // The hover pass leaves the cell out of range: nothing to show.
     hoveredCell = 9;
@@ -492,8 +510,14 @@ TEST(CoordinateItem, WholeInTheNarrowestWindow) {
     };
     const std::vector<Caption> captions = {
         {"progress", [] { SetCommandCaption(CMD_COORDINATE, FormatProgressCaption(GetText(71), 999, 9999)); }},
-        {"2D", [] { HoverOpenNumber({6, 200}, 8, 4, 4); }},
-        {"4D", [] { HoverOpenNumber({4, 4, 4, 20}, 8, 60, 12); }},
+        {"2D",
+         [] {
+             HoverOpenNumber({6, 200}, 8, 4, 4);
+         }},
+        {"4D",
+         [] {
+             HoverOpenNumber({4, 4, 4, 20}, 8, 60, 12);
+         }},
     };
     for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
         LanguageCommand(CMD_LANGUAGE_ENGLISH + l);

@@ -35,21 +35,21 @@ bool ValidUtf8(const std::string& s) {
 }
 
 struct CutCase {
-    std::string tail;     // after a run of 'a'
-    std::size_t run;      // length of that run
-    std::size_t expected; // bytes shown
+    std::string tail;      // after a run of 'a'
+    std::size_t run;       // length of that run
+    std::size_t expected;  // bytes shown
 };
 
 TEST(FormattedMessage, CutAfter255BytesNeverInsideACharacter) {
     const CutCase cases[] = {
-        {"", 300, 255},           // plain cut
-        {"", 255, 255},           // exactly full
-        {"\xC3\xA9", 253, 255},   // é ends at byte 255: kept
-        {"\xC3\xA9", 254, 254},   // é would be split: dropped whole
-        {"\xE2\x82\xAC", 253, 253},     // € would be split after one byte of three
-        {"\xE2\x82\xAC", 254, 254},     // ... after two bytes of three
-        {"\xF0\x9F\x98\x80", 252, 252}, // a four-byte character split at its end
-        {"\xF0\x9F\x98\x80", 251, 255}, // ... and one that just fits
+        {"", 300, 255},                  // plain cut
+        {"", 255, 255},                  // exactly full
+        {"\xC3\xA9", 253, 255},          // é ends at byte 255: kept
+        {"\xC3\xA9", 254, 254},          // é would be split: dropped whole
+        {"\xE2\x82\xAC", 253, 253},      // € would be split after one byte of three
+        {"\xE2\x82\xAC", 254, 254},      // ... after two bytes of three
+        {"\xF0\x9F\x98\x80", 252, 252},  // a four-byte character split at its end
+        {"\xF0\x9F\x98\x80", 251, 255},  // ... and one that just fits
     };
     for (const CutCase& c : cases) {
         const std::string input = std::string(c.run, 'a') + c.tail + "zzzz";

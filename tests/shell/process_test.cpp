@@ -219,8 +219,8 @@ protected:
         if (pid == 0) {
             ::close(ready[0]);
             const std::string fd = std::to_string(ready[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "-nolisten",
+                     "tcp", static_cast<char*>(nullptr));
             std::_Exit(127);
         }
         ::close(ready[1]);
@@ -257,8 +257,8 @@ protected:
 
     // The ids of the program's mapped windows, once the main window shows.
     std::string WaitForTheWindow() {
-        const std::string command = "DISPLAY=" + display +
-                                    " timeout 15 xdotool search --sync --onlyvisible --name '^Kalventis$' 2>/dev/null";
+        const std::string command =
+            "DISPLAY=" + display + " timeout 15 xdotool search --sync --onlyvisible --name '^Kalventis$' 2>/dev/null";
         std::string ids;
         if (FILE* out = ::popen(command.c_str(), "r")) {
             char buffer[256];

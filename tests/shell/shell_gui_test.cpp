@@ -69,13 +69,12 @@ int savedArgc = 1;
 char** savedArgv = nullptr;
 
 using qt_test::Abandon;
+using qt_test::ClickButton;
 using qt_test::ClickMenuItem;
 using qt_test::GameWindow;
-using qt_test::ClickButton;
 using qt_test::Later;
 using qt_test::stage;
 using qt_test::WhenModal;
-
 
 void PressEscape() {
     QMainWindow* window = GameWindow();
@@ -238,9 +237,9 @@ TEST_P(ShutdownTest, EndsWithTheStepsInOrder) {
     const ShutdownCase c = GetParam();
     auto end = [c] {
         switch (c.ending) {
-        case Ending::EscapeKey: PressEscape(); break;
-        case Ending::ExitCommand: ClickMenuItem(0, GetText(40)); break;
-        case Ending::CloseBox: GameWindow()->close(); break;
+            case Ending::EscapeKey: PressEscape(); break;
+            case Ending::ExitCommand: ClickMenuItem(0, GetText(40)); break;
+            case Ending::CloseBox: GameWindow()->close(); break;
         }
     };
     Later(0, [this, c, end] {
@@ -274,8 +273,7 @@ TEST_P(ShutdownTest, EndsWithTheStepsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Endings, ShutdownTest,
                          ::testing::Values(ShutdownCase{Ending::EscapeKey, false},
                                            ShutdownCase{Ending::ExitCommand, false},
-                                           ShutdownCase{Ending::CloseBox, false},
-                                           ShutdownCase{Ending::EscapeKey, true},
+                                           ShutdownCase{Ending::CloseBox, false}, ShutdownCase{Ending::EscapeKey, true},
                                            ShutdownCase{Ending::ExitCommand, true}),
                          ShutdownCaseName);
 
@@ -424,7 +422,8 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         int wrong = 0, compared = 0;
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
             const TilePosition tile = TileForCell(state[std::size_t(i)], content[std::size_t(i)]);
-            const int x0 = boardLayout.cellX[std::size_t(i)] - scrollX, y0 = boardLayout.cellY[std::size_t(i)] - scrollY;
+            const int x0 = boardLayout.cellX[std::size_t(i)] - scrollX,
+                      y0 = boardLayout.cellY[std::size_t(i)] - scrollY;
             for (int y = 0; y < scale.tileSize; ++y)
                 for (int x = 0; x < scale.tileSize; ++x) {
                     const uint32_t want = strip.pixels[std::size_t((tile.row * scale.tileSize + y) * strip.width +
@@ -461,8 +460,8 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
 
 INSTANTIATE_TEST_SUITE_P(Ratios, PixelRatioTest, ::testing::Values("1", "1.25", "1.5", "2", "3"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = std::string("Percent") +
-                                                std::to_string(int(std::lround(std::stod(info.param) * 100)));
+                             std::string name =
+                                 std::string("Percent") + std::to_string(int(std::lround(std::stod(info.param) * 100)));
                              return name;
                          });
 
@@ -653,7 +652,8 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
         QMainWindow* window = GameWindow();
         std::vector<std::pair<std::string, std::string>> items;
         for (QAction* a : window->menuBar()->actions().at(0)->menu()->actions())
-            if (!a->isSeparator() && !a->menu()) items.emplace_back(a->text().toStdString(), a->shortcut().toString().toStdString());
+            if (!a->isSeparator() && !a->menu())
+                items.emplace_back(a->text().toStdString(), a->shortcut().toString().toStdString());
         const auto restart = std::find(items.begin(), items.end(), std::pair{GetText(26), std::string("F2")});
         ASSERT_NE(restart, items.end());
         ASSERT_GE(items.end() - restart, 3);
@@ -710,7 +710,8 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
 // moved, as no player wins in less than a tick.
 void ClickEverySafeCellThen(std::function<void()> done) {
     Later(3, [done] {
-        const bool lastSafeCell = fieldCounters.closedCount + fieldCounters.explodedCount - fieldCounters.bombCount == 1;
+        const bool lastSafeCell =
+            fieldCounters.closedCount + fieldCounters.explodedCount - fieldCounters.bombCount == 1;
         if (gameMode == MODE_PLAY && lastSafeCell && elapsedMs == 0) {
             ClickEverySafeCellThen(done);
             return;
@@ -939,27 +940,30 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     });
     // Under a slow build the start may outlast any fixed wait: the first
     // counted step is waited for.
-    Later(0, [&] { WhenTickerStepped(0, [&] {
-        stage = "opening About";
-        WhenModal([&](QWidget* about) {
-            stage = "About open";
-            atOpen = tickerSteps.load();
-            for (QLabel* label : about->findChildren<QLabel*>())
-                if (label->text().startsWith(QString::fromStdString(GetText(TEXT_PROGRAM_NAME)))) nameLine = label->text().toStdString();
-            Later(10 * int(TICK_PERIOD), [&, about] {
-                whileOpen = tickerSteps.load();
-                stage = "closing About";
-                QTest::keyClick(about, Qt::Key_Escape);
+    Later(0, [&] {
+        WhenTickerStepped(0, [&] {
+            stage = "opening About";
+            WhenModal([&](QWidget* about) {
+                stage = "About open";
+                atOpen = tickerSteps.load();
+                for (QLabel* label : about->findChildren<QLabel*>())
+                    if (label->text().startsWith(QString::fromStdString(GetText(TEXT_PROGRAM_NAME))))
+                        nameLine = label->text().toStdString();
+                Later(10 * int(TICK_PERIOD), [&, about] {
+                    whileOpen = tickerSteps.load();
+                    stage = "closing About";
+                    QTest::keyClick(about, Qt::Key_Escape);
+                });
+            });
+            ClickMenuItem(2, GetText(64));
+            stage = "About closed";
+            atClose = tickerSteps.load();
+            WhenTickerStepped(atClose, [] {
+                stage = "ending";
+                PressEscape();
             });
         });
-        ClickMenuItem(2, GetText(64));
-        stage = "About closed";
-        atClose = tickerSteps.load();
-        WhenTickerStepped(atClose, [] {
-            stage = "ending";
-            PressEscape();
-        });
-    }); });
+    });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
     EXPECT_GE(atOpen, 0);
     EXPECT_EQ(whileOpen, atOpen);
@@ -990,28 +994,33 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
         tickerCallbacks.edgeScroll = CountingEdgeScroll;
     });
     // Idle from a little after the first step on: the start is over.
-    Later(0, [&] { WhenTickerStepped(0, [&] { Later(150, [&] {
-        idleSteps = tickerSteps.load();
-        idlePaints = counter.paints.load();
-        Later(10 * int(TICK_PERIOD), [&] {
-            idleSteps = tickerSteps.load() - idleSteps;
-            idlePaints = counter.paints.load() - idlePaints;
-            // From here on the ticker never asks for a paint.
-            tickerCallbacks.frameOutOfDate = [] { return false; };
-            CellIndex closed = 0;
-            while (state[size_t(closed)] & STATE_OPENED) ++closed;
-            QWidget* board = GameWindow()->centralWidget();
-            const QPoint at(boardLayout.cellX[size_t(closed)] - scrollX + 2, boardLayout.cellY[size_t(closed)] - scrollY + 2);
-            paintsBeforeClick = counter.paints.load();
-            QTest::mouseClick(board, Qt::RightButton, {}, at);
-            clicked = state[size_t(closed)];
-            // The toolkit delivers window updates a few milliseconds apart.
-            Later(50, [&] {
-                paintsAfterClick = counter.paints.load();
-                PressEscape();
+    Later(0, [&] {
+        WhenTickerStepped(0, [&] {
+            Later(150, [&] {
+                idleSteps = tickerSteps.load();
+                idlePaints = counter.paints.load();
+                Later(10 * int(TICK_PERIOD), [&] {
+                    idleSteps = tickerSteps.load() - idleSteps;
+                    idlePaints = counter.paints.load() - idlePaints;
+                    // From here on the ticker never asks for a paint.
+                    tickerCallbacks.frameOutOfDate = [] { return false; };
+                    CellIndex closed = 0;
+                    while (state[size_t(closed)] & STATE_OPENED) ++closed;
+                    QWidget* board = GameWindow()->centralWidget();
+                    const QPoint at(boardLayout.cellX[size_t(closed)] - scrollX + 2,
+                                    boardLayout.cellY[size_t(closed)] - scrollY + 2);
+                    paintsBeforeClick = counter.paints.load();
+                    QTest::mouseClick(board, Qt::RightButton, {}, at);
+                    clicked = state[size_t(closed)];
+                    // The toolkit delivers window updates a few milliseconds apart.
+                    Later(50, [&] {
+                        paintsAfterClick = counter.paints.load();
+                        PressEscape();
+                    });
+                });
             });
         });
-    }); }); });
+    });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
     EXPECT_GT(idleSteps, 3);
     EXPECT_EQ(idlePaints, 0);
@@ -1050,8 +1059,8 @@ TEST_F(ShellTest, ChangedOptionsAreSavedAtOnce) {
     WriteSettingsAndScores();
     Later(0, [&] {
         const fs::path settings = folder / "config" / "settings.cfg";
-        for (const int command : {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_8D, CMD_STYLE_DARK_GRAY,
-                                  CMD_TILE_SIZE_12, CMD_LANGUAGE_GERMAN}) {
+        for (const int command : {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_8D, CMD_STYLE_DARK_GRAY, CMD_TILE_SIZE_12,
+                                  CMD_LANGUAGE_GERMAN}) {
             const std::string before = FormatSettings();
             HandleCommand(command);
             EXPECT_NE(FormatSettings(), before) << command;
@@ -1116,14 +1125,16 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         CellIndex closed = NO_CELL, number = NO_CELL;
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
             const int32_t y = boardLayout.cellY[std::size_t(i)] - scrollY;
-            if (y < 40 || y > board->height() - 80 || boardLayout.cellX[std::size_t(i)] - scrollX > board->width() - 40) continue;
+            if (y < 40 || y > board->height() - 80 || boardLayout.cellX[std::size_t(i)] - scrollX > board->width() - 40)
+                continue;
             const bool open = (state[std::size_t(i)] & STATE_OPENED) != 0;
             if (!open && closed == NO_CELL) closed = i;
             if (open && int16_t(content[std::size_t(i)]) > 0 && number == NO_CELL) number = i;
         }
         ASSERT_NE(closed, NO_CELL);
         const auto at = [](CellIndex i) {
-            return QPoint(boardLayout.cellX[std::size_t(i)] - scrollX + 3, boardLayout.cellY[std::size_t(i)] - scrollY + 3);
+            return QPoint(boardLayout.cellX[std::size_t(i)] - scrollX + 3,
+                          boardLayout.cellY[std::size_t(i)] - scrollY + 3);
         };
         const std::vector<CellState> before = state;
         const QPoint below(at(closed).x(), board->height() + 40);

@@ -169,7 +169,8 @@ void DoTasks() {
         const CellState s = state[std::size_t(i)];
         if ((s & STATE_TASK_HOVER) != 0) Point(i);
         if ((s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) == 0) Left(i);
-        for (int turn = 0; turn < 3 && (state[std::size_t(i)] & STATE_TASK_RIGHT) != 0 && (s & STATE_TASK_LEFT) == 0; ++turn)
+        for (int turn = 0; turn < 3 && (state[std::size_t(i)] & STATE_TASK_RIGHT) != 0 && (s & STATE_TASK_LEFT) == 0;
+             ++turn)
             Right(i);
     }
     for (CellIndex i : CellsWith(STATE_TASK_LEFT | STATE_TASK_RIGHT)) Chord(i);
@@ -236,11 +237,14 @@ TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
                     const CellState t = state[std::size_t(j)];
                     if ((t & STATE_FLAG) != 0) ++flags;
                     if ((t & STATE_TASK_RIGHT) != 0 && (t & STATE_OPENED) == 0) ++flagTasks;
-                    if ((t & (STATE_FLAG | STATE_OPENED)) == 0 && content[std::size_t(j)] == CONTENT_BOMB) bombBehind = true;
+                    if ((t & (STATE_FLAG | STATE_OPENED)) == 0 && content[std::size_t(j)] == CONTENT_BOMB)
+                        bombBehind = true;
                 });
                 const int32_t number = int16_t(content[std::size_t(i)]);
-                if ((stepFlags[s] & STEP_CHORD_TRY) != 0) EXPECT_LT(flags, number);
-                else EXPECT_EQ(flags + flagTasks, number);
+                if ((stepFlags[s] & STEP_CHORD_TRY) != 0)
+                    EXPECT_LT(flags, number);
+                else
+                    EXPECT_EQ(flags + flagTasks, number);
                 if (bombBehind && flagTasks == 0 && (stepFlags[s] & STEP_CHORD_TRY) == 0) ++wrongFlagSteps;
             } else if (left) {
                 EXPECT_FALSE(open);
@@ -293,8 +297,9 @@ TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
             EXPECT_EQ(tutorialNextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(tutorialStep)]);
             DoTasks();
             ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
-            for (const TextId refusal : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD,
-                                         TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON})
+            for (const TextId refusal :
+                 {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB,
+                  TEXT_FEEDBACK_OTHER_BUTTON})
                 ASSERT_NE(tutorialFeedback, GetText(refusal));
             EXPECT_TRUE(TutorialTasksDone());
             if (tutorialStep == ADVANCED_TUTORIAL_STEP - 1 || tutorialStep == TIPS_FOR_PROS_STEP - 1) {
@@ -575,7 +580,6 @@ QLabel* FeedbackLabel(QDialog* window) {
     return labels.size() == 2 ? labels[1] : nullptr;
 }
 
-
 // The Basic Tutorial from the menu: the window below the main window, its
 // text, ">>>" and the keys, a look task done with the pointer, and a preset
 // level that ends it.
@@ -613,8 +617,8 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
                     << "language " << lang << ", step " << step << " is cut off";
             }
             for (TextId id : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH,
-                              TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE, TEXT_FEEDBACK_CHORD_TRIED,
-                              TEXT_FEEDBACK_SOLVED, TEXT_ANSWER_BOMBS, TEXT_ANSWER_SAFE}) {
+                              TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE,
+                              TEXT_FEEDBACK_CHORD_TRIED, TEXT_FEEDBACK_SOLVED, TEXT_ANSWER_BOMBS, TEXT_ANSWER_SAFE}) {
                 feedback->setText(QString::fromStdString(GetText(id)));
                 EXPECT_LE(feedback->heightForWidth(feedback->width()), feedback->height())
                     << "language " << lang << ", feedback " << id << " is cut off";

@@ -18,19 +18,34 @@ TEST(DevicePixels, StripAndFactorClosestToTheWantedSize) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {16, 1, {4, 1, 16}},     {4, 1, {0, 1, 4}},        {32, 1, {6, 1, 32}},
+        {16, 1, {4, 1, 16}},
+        {4, 1, {0, 1, 4}},
+        {32, 1, {6, 1, 32}},
         // 200 %: the strip of twice the size where there is one, else doubled.
-        {16, 2, {6, 1, 32}},     {8, 2, {4, 1, 16}},       {24, 2, {5, 2, 48}},  {32, 2, {6, 2, 64}},
+        {16, 2, {6, 1, 32}},
+        {8, 2, {4, 1, 16}},
+        {24, 2, {5, 2, 48}},
+        {32, 2, {6, 2, 64}},
         // 125 %: 20 wanted, 16 and 24 equally close, the larger strip wins;
         // 4 x 5 would hit 20 exactly but a factor above 2 is never taken.
-        {16, 1.25, {5, 1, 24}},  {32, 1.25, {6, 1, 32}},   {4, 1.25, {1, 1, 6}}, {24, 1.25, {6, 1, 32}},
+        {16, 1.25, {5, 1, 24}},
+        {32, 1.25, {6, 1, 32}},
+        {4, 1.25, {1, 1, 6}},
+        {24, 1.25, {6, 1, 32}},
         // 150 %: 48 from 24 x 2, 24 from the 24-pixel strip.
-        {32, 1.5, {5, 2, 48}},   {16, 1.5, {5, 1, 24}},    {6, 1.5, {2, 1, 8}},
+        {32, 1.5, {5, 2, 48}},
+        {16, 1.5, {5, 1, 24}},
+        {6, 1.5, {2, 1, 8}},
         // 300 %: the 6-pixel strip tripled is exact; 48 from 24 x 2 before 16 x 3.
-        {6, 3, {1, 3, 18}},      {16, 3, {5, 2, 48}},      {32, 3, {6, 3, 96}},  {4, 3, {3, 1, 12}},
+        {6, 3, {1, 3, 18}},
+        {16, 3, {5, 2, 48}},
+        {32, 3, {6, 3, 96}},
+        {4, 3, {3, 1, 12}},
         {16, 0.5, {2, 1, 8}},
         // Nonsense ratios count as 1.
-        {16, 0, {4, 1, 16}},     {16, -2, {4, 1, 16}},     {16, nan, {4, 1, 16}},
+        {16, 0, {4, 1, 16}},
+        {16, -2, {4, 1, 16}},
+        {16, nan, {4, 1, 16}},
     };
     for (const Case& c : cases) {
         const TileScale got = ChooseTileScale(c.logicalTile, c.ratio);

@@ -61,7 +61,7 @@ TEST(Layout, TwentyByTenAtSixteenPixels) {
         CellIndex expected;
     };
     const Probe probes[] = {
-        {60, 125, 143}, {4, 50, NO_CELL}, {3, 50, NO_CELL}, {6, 50, Cell({0, 2})}, {330, 50, NO_CELL},
+        {60, 125, 143},      {4, 50, NO_CELL},  {3, 50, NO_CELL},   {6, 50, Cell({0, 2})},     {330, 50, NO_CELL},
         {-100, 50, NO_CELL}, {50, -1, NO_CELL}, {50, 176, NO_CELL}, {100000, 100000, NO_CELL},
     };
     for (const Probe& p : probes) {
@@ -150,8 +150,8 @@ TEST(Layout, FramesOfThreeFiveAndSevenDimensions) {
     const auto& b = boardLayout.blockSize;
     ASSERT_EQ(boardLayout.frames4D.columns, 3);
     ASSERT_EQ(boardLayout.frames4D.rows, 2);
-    EXPECT_EQ(boardLayout.frames4D.At(2, 1), (FrameRect{2 * b[2] + 3 + 1, b[3] + 3 + 1, 2 * b[2] + 3 + b[2] - 1,
-                                                        b[3] + 3 + b[3] - 1}));
+    EXPECT_EQ(boardLayout.frames4D.At(2, 1),
+              (FrameRect{2 * b[2] + 3 + 1, b[3] + 3 + 1, 2 * b[2] + 3 + b[2] - 1, b[3] + 3 + b[3] - 1}));
     // The 2-D frames describe the top-left 4-D table only.
     ASSERT_EQ(boardLayout.frames2D.rects.size(), 6u);
     for (const FrameRect& f : boardLayout.frames2D.rects) {
@@ -199,7 +199,8 @@ TEST(Layout, VisibleFrameSpansOfEveryTable) {
                 std::sort(all.begin(), all.end(), [](FrameSpan a, FrameSpan b) { return a.from < b.from; });
                 all.erase(std::unique(all.begin(), all.end()), all.end());
                 const int64_t extent = axis == 0 ? boardLayout.boardWidth : boardLayout.boardHeight;
-                std::vector<std::pair<int64_t, int64_t>> ranges = {{-1000, extent + 1000}, {-50, 3}, {extent - 2, extent + 9}};
+                std::vector<std::pair<int64_t, int64_t>> ranges = {
+                    {-1000, extent + 1000}, {-50, 3}, {extent - 2, extent + 9}};
                 for (int r = 0; r < 40; ++r) {
                     const int64_t from = int64_t(rng() % uint32_t(extent + 40)) - 20;
                     ranges.push_back({from, from + 1 + int64_t(rng() % 300)});

@@ -48,7 +48,8 @@ TEST_F(Painter, StatusTextOfEachMode) {
     InstallShape({20, 10}, 4);
     fieldCounters.bombCount = 20;
     fieldCounters.flagCount = 3;
-    const std::string counts = GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + "20, " + GetText(TEXT_STATUS_FLAGGED) + "3, " + GetText(TEXT_STATUS_EXPLODED);
+    const std::string counts = GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + "20, " +
+                               GetText(TEXT_STATUS_FLAGGED) + "3, " + GetText(TEXT_STATUS_EXPLODED);
     ASSERT_FALSE(GetText(TEXT_BOMBS_WORD).empty());
 
     levelId = 0;
@@ -132,9 +133,9 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     auto at = [&](CellIndex i, int dx, int dy) {
         return g.At(boardLayout.cellX[size_t(i)] - scrollX + dx, boardLayout.cellY[size_t(i)] - scrollY + dy);
     };
-    EXPECT_EQ(at(Cell({0, 0, 0}), 5, 6), CodedPixel(0, 3, 5, 6));   // closed
+    EXPECT_EQ(at(Cell({0, 0, 0}), 5, 6), CodedPixel(0, 3, 5, 6));      // closed
     EXPECT_EQ(at(Cell({1, 0, 0}), 15, 15), CodedPixel(3, 0, 15, 15));  // an open 3
-    EXPECT_EQ(at(Cell({2, 1, 1}), 0, 0), CodedPixel(7, 3, 0, 0));   // flag
+    EXPECT_EQ(at(Cell({2, 1, 1}), 0, 0), CodedPixel(7, 3, 0, 0));      // flag
     // The hover frame runs round the outside of the tile, two pixels wide.
     const uint32_t hover = tileStyleInfo[1].hover;
     EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), hover);
@@ -180,7 +181,11 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
         {{3, 2, 2, 2, 2, 2}, 2, {false, true, false, false}, 400, 300, {{0, 0}}},
         {{2, 2, 3, 2, 2}, 0, {true, true, false, false}, 200, 100, {{0, 0}}},  // frames over 4-px tiles
         {{2, 2, 2, 2, 2, 2, 2}, 3, {true, true, true, false}, 500, 400, {{0, 0}}},
-        {{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 2, {true, true, true, true}, 300, 200,
+        {{2, 3, 2, 3, 2, 3, 2, 3, 2, 3},
+         2,
+         {true, true, true, true},
+         300,
+         200,
          {{0, 0}, {150, 1000}, {80, 2428 - 200}, {-40, 300}}},
         {{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 2, {true, false, true, false}, 300, 200, {{150, 1000}}},
     };
@@ -208,8 +213,7 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
             for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
                 const CellCoord coord = IndexToCoord(i);
                 for (int level = 1; level < depth; ++level) {
-                    if (std::any_of(coord.begin(), coord.begin() + 2 * level, [](int32_t v) { return v != 0; }))
-                        break;
+                    if (std::any_of(coord.begin(), coord.begin() + 2 * level, [](int32_t v) { return v != 0; })) break;
                     const auto& b = boardLayout.blockSize;
                     const int32_t left = boardLayout.cellX[size_t(i)] - level * gap + inset - scrollX;
                     const int32_t top = boardLayout.cellY[size_t(i)] - level * gap + inset - scrollY;
@@ -246,7 +250,8 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
                 auto put = [&](int64_t x, int64_t y) {
                     x -= scrollX;
                     y -= scrollY;
-                    if (x >= 0 && y >= 0 && x < c.width && y < c.height) g.surface.pixels[y * g.surface.stride + x] = frame;
+                    if (x >= 0 && y >= 0 && x < c.width && y < c.height)
+                        g.surface.pixels[y * g.surface.stride + x] = frame;
                 };
                 for (const FrameSpan& column : columns)
                     for (const FrameSpan& row : rows) {
@@ -307,7 +312,8 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
                 }
             }
             for (int32_t y = 0; y < t; ++y)
-                for (int32_t x = 0; x < t; ++x) ASSERT_EQ(g.At(x0 + x, y0 + y), StripPixel(strip, t, 3, 0, x, y)) << where;
+                for (int32_t x = 0; x < t; ++x)
+                    ASSERT_EQ(g.At(x0 + x, y0 + y), StripPixel(strip, t, 3, 0, x, y)) << where;
             EXPECT_EQ(g.At(x0 - w - 1, y0 + t / 2), StripPixel(strip, t, 1, 0, t - w - 1, t / 2)) << where;
             EXPECT_EQ(g.At(x0 + t + w, y0 + t / 2), StripPixel(strip, t, 0, 3, w, t / 2)) << where;
 
@@ -354,7 +360,8 @@ TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
     for (GameMode mode : {MODE_PLAY, MODE_TUTORIAL}) {
         gameMode = mode;
         PaintWindow(g.surface);
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) (mode == MODE_PLAY ? plain : tutorial).push_back(middle(i));
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+            (mode == MODE_PLAY ? plain : tutorial).push_back(middle(i));
     }
     constexpr uint32_t tint = 0xFFFFD84A;
     for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
@@ -381,8 +388,8 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     auto at = [&](CellIndex i, int dx, int dy) {
         return g.At(boardLayout.cellX[size_t(i)] - scrollX + dx, boardLayout.cellY[size_t(i)] - scrollY + dy);
     };
-    EXPECT_EQ(at(marked, 0, 5), 0xFFFFFFFFu);   // white, up and left
-    EXPECT_EQ(at(marked, 1, 5), 0xFF000000u);   // black beside it
+    EXPECT_EQ(at(marked, 0, 5), 0xFFFFFFFFu);  // white, up and left
+    EXPECT_EQ(at(marked, 1, 5), 0xFF000000u);  // black beside it
     EXPECT_EQ(at(marked, 30, 5), 0xFFFFFFFFu);
     EXPECT_EQ(at(marked, 31, 5), 0xFF000000u);
     // At large tiles a red band inside keeps the frame off the bevel.
@@ -424,7 +431,9 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
         GuardedSurface g(640, 400);
         statusTop = 400 - STATUS_HEIGHT;
         windowWidth = 640;
-        for (auto [sx, sy] : {std::pair{3000, 2000}, {-300, -300}, {boardLayout.boardWidth - 100, 10},
+        for (auto [sx, sy] : {std::pair{3000, 2000},
+                              {-300, -300},
+                              {boardLayout.boardWidth - 100, 10},
                               {boardLayout.boardWidth + 500, boardLayout.boardHeight + 500}}) {
             scrollX = sx;
             scrollY = sy;
@@ -491,20 +500,24 @@ TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameChangeTest,
-    ::testing::Values(
-        FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, Shows::InTiles},
-        FrameChange{"opened number", [] { state[8] = STATE_OPENED; content[8] = 2; }, Shows::InTiles},
-        FrameChange{"opened empty cell", [] { state[9] = STATE_OPENED; }, Shows::InTiles},
-        FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
-        FrameChange{"scroll", [] { scrollX += 4; }, Shows::InTiles},
-        FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
-        FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
-        FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, Shows::InTiles},
-        FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, Shows::InStatusText},
-        FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, Shows::InStatusText},
-        FrameChange{"shown second", [] { elapsedMs = 62000; }, Shows::InStatusText},
-        FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, Shows::Nothing},
-        FrameChange{"nothing", [] {}, Shows::Nothing}),
+    ::testing::Values(FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, Shows::InTiles},
+                      FrameChange{"opened number",
+                                  [] {
+                                      state[8] = STATE_OPENED;
+                                      content[8] = 2;
+                                  },
+                                  Shows::InTiles},
+                      FrameChange{"opened empty cell", [] { state[9] = STATE_OPENED; }, Shows::InTiles},
+                      FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
+                      FrameChange{"scroll", [] { scrollX += 4; }, Shows::InTiles},
+                      FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
+                      FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
+                      FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, Shows::InTiles},
+                      FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, Shows::InStatusText},
+                      FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, Shows::InStatusText},
+                      FrameChange{"shown second", [] { elapsedMs = 62000; }, Shows::InStatusText},
+                      FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, Shows::Nothing},
+                      FrameChange{"nothing", [] {}, Shows::Nothing}),
     [](const ::testing::TestParamInfo<FrameChange>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c)

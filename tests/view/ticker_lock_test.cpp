@@ -76,10 +76,9 @@ TEST_P(TickerStepTest, ScrollsMovesTheClockAndRepaintsOnlyWhenOutOfDate) {
     EXPECT_LE(sleepMs, TICK_PERIOD);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, TickerStepTest,
-    ::testing::Values(StepCase{true, {"scroll", "clock", "check", "repaint"}},
-                      StepCase{false, {"scroll", "clock", "check"}}));
+INSTANTIATE_TEST_SUITE_P(Frames, TickerStepTest,
+                         ::testing::Values(StepCase{true, {"scroll", "clock", "check", "repaint"}},
+                                           StepCase{false, {"scroll", "clock", "check"}}));
 
 TEST_F(TickerTest, RequestRepaintGoesToTheWindowCallback) {
     RequestRepaint();
@@ -111,14 +110,14 @@ TEST_P(TickerSleepTest, SleepsUntilTheDeadline) {
     EXPECT_EQ(fakeTickReads, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deadlines, TickerSleepTest,
-    ::testing::Values(SleepCase{1000, 1000, 30},        // a quick step sleeps the whole period
-                      SleepCase{1000, 1012, 18},        // the request took 12 ms
-                      SleepCase{1000, 1030, 0},         // exactly at the deadline: no sleep
-                      SleepCase{1000, 1100, 0},         // late: go on at once
-                      SleepCase{0xFFFFFFF0u, 0xFFFFFFF2u, 0},   // deadline wrapped below the reading
-                      SleepCase{0xFFFFFFFFu, 0x00000005u, 24})); // both past the wrap
+INSTANTIATE_TEST_SUITE_P(Deadlines, TickerSleepTest,
+                         ::testing::Values(SleepCase{1000, 1000, 30},  // a quick step sleeps the whole period
+                                           SleepCase{1000, 1012, 18},  // the request took 12 ms
+                                           SleepCase{1000, 1030, 0},   // exactly at the deadline: no sleep
+                                           SleepCase{1000, 1100, 0},   // late: go on at once
+                                           SleepCase{0xFFFFFFF0u, 0xFFFFFFF2u,
+                                                     0},  // deadline wrapped below the reading
+                                           SleepCase{0xFFFFFFFFu, 0x00000005u, 24}));  // both past the wrap
 
 TEST_F(TickerTest, NoStepWhileTheMainThreadHoldsTheLock) {
     StartTicker();

@@ -75,8 +75,15 @@ TEST(Tiles, BlitCopiesExactlyAndClips) {
     EXPECT_EQ(g.At(10, 36), 0u);
 
     // Partly outside on every side, and wholly outside.
-    for (auto [x, y] : {std::pair{-5, -7}, {90, 50}, {-15, 30}, {50, -15}, {-16, 0}, {100, 0}, {0, 60},
-                        {-1000000, 5}, {5, 1000000}}) {
+    for (auto [x, y] : {std::pair{-5, -7},
+                        {90, 50},
+                        {-15, 30},
+                        {50, -15},
+                        {-16, 0},
+                        {100, 0},
+                        {0, 60},
+                        {-1000000, 5},
+                        {5, 1000000}}) {
         BlitTile(strip, g.surface, x, y, 16, 48, 16, 16);
         ASSERT_TRUE(g.GuardIntact()) << x << "," << y;
     }
@@ -92,7 +99,6 @@ TEST(Tiles, BlitCopiesExactlyAndClips) {
     BlitTile(PixelImage{}, g.surface, 50, 30, 0, 0, 16, 16);
     EXPECT_EQ(g.At(50, 30), 0u);
 }
-
 
 // Every number reads against its ground at a contrast of at least 4.5:1,
 // in every style and at every size that draws digits (from 6 pixels; at 6
@@ -113,7 +119,8 @@ TEST(Tiles, NumbersStandOutFromTheirGround) {
         const double f = double(channel(c, widest) - channel(ground, widest)) / span;
         if (f <= 0 || f >= 1) return false;
         for (int i = 0; i < 3; ++i)
-            if (std::abs(channel(ground, i) + f * (channel(d, i) - channel(ground, i)) - channel(c, i)) > 3) return false;
+            if (std::abs(channel(ground, i) + f * (channel(d, i) - channel(ground, i)) - channel(c, i)) > 3)
+                return false;
         return true;
     };
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
@@ -126,9 +133,9 @@ TEST(Tiles, NumbersStandOutFromTheirGround) {
                 std::map<uint32_t, int> counts;  // the inside: borders carry bevels and seams
                 for (int32_t y = 1; y < t - 1; ++y)
                     for (int32_t x = 1; x < t - 1; ++x) ++counts[StripPixel(strip, t, n % 10, n / 10, x, y)];
-                const uint32_t ground =
-                    std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
-                        ->first;
+                const uint32_t ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                            return a.second < b.second;
+                                        })->first;
                 std::vector<uint32_t> others;
                 for (auto [colour, count] : counts)
                     if (colour != ground && ContrastRatio(colour, ground) >= 1.25) others.push_back(colour);
@@ -138,8 +145,8 @@ TEST(Tiles, NumbersStandOutFromTheirGround) {
                                                   [&](uint32_t d) { return d != c && mixOf(c, ground, d); });
                     if (!edge && (ink == ground || counts[c] > counts[ink])) ink = c;
                 }
-                EXPECT_GE(ContrastRatio(ink, ground), 4.5) << name << " number " << n << std::hex << " ink " << ink
-                                                           << " on " << ground;
+                EXPECT_GE(ContrastRatio(ink, ground), 4.5)
+                    << name << " number " << n << std::hex << " ink " << ink << " on " << ground;
             }
         }
     }

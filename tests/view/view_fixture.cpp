@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 void InstallShape(const std::vector<int32_t>& sizes, TileSizeChoice choice) {

@@ -38,6 +38,7 @@ bool ReadBmp(const std::filesystem::path& path, PixelImage& image);
 double ContrastRatio(uint32_t a, uint32_t b);
 // The colour that covers most of one tile of a strip: the tile's ground.
 uint32_t GroundColour(const PixelImage& strip, int32_t tileSize, int32_t column, int32_t row);
-inline uint32_t StripPixel(const PixelImage& strip, int32_t tileSize, int32_t column, int32_t row, int32_t x, int32_t y) {
+inline uint32_t StripPixel(const PixelImage& strip, int32_t tileSize, int32_t column, int32_t row, int32_t x,
+                           int32_t y) {
     return strip.pixels[size_t(row * tileSize + y) * size_t(strip.width) + size_t(column * tileSize + x)];
 }

@@ -51,8 +51,8 @@ TEST_F(WindowFit, WidthsAroundTheMinimum) {
         int32_t board, frameX, window, scroll;
     };
     const Case cases[] = {
-        {479, 0, 480, 0}, {478, 0, 480, -1}, {480, 0, 480, 0}, {480, 4, 488, 0},
-        {476, 4, 484, -2},  // 481 - 2 * frameX ... 479: wider than 480, small negative scroll
+        {479, 0, 480, 0},   {478, 0, 480, -1},  {480, 0, 480, 0},
+        {480, 4, 488, 0},   {476, 4, 484, -2},  // 481 - 2 * frameX ... 479: wider than 480, small negative scroll
         {1000, 4, 1008, 0}, {3000, 4, 1920, 0},
     };
     for (const Case& c : cases) {
@@ -146,8 +146,9 @@ TEST_F(WindowFit, EdgeScrollSpeedsUpWhileHeld) {
         int32_t distance;
     };
     const Case cases[] = {
-        {1920, 1, 16},     {1920, 16, 256},  {1920, 17, 288}, {1920, 32, 768}, {1920, 33, 825},
-        {1920, 40, 1224},  {1280, 40, 1072}, {600, 20, 328},  {3840, 49, 256 + 512 + 1024 + 115},
+        {1920, 1, 16},    {1920, 16, 256}, {1920, 17, 288},
+        {1920, 32, 768},  {1920, 33, 825}, {1920, 40, 1224},
+        {1280, 40, 1072}, {600, 20, 328},  {3840, 49, 256 + 512 + 1024 + 115},
     };
     for (const Case& c : cases) {
         Board(100000, 200);
@@ -164,8 +165,10 @@ TEST_F(WindowFit, EdgeScrollSpeedsUpWhileHeld) {
     mouseX = windowWidth - 10;
     for (int tick = 0; tick < 40; ++tick) EdgeScroll();
     for (bool leaveBand : {true, false}) {
-        if (leaveBand) mouseX = 500;
-        else pointerInClientArea = false;
+        if (leaveBand)
+            mouseX = 500;
+        else
+            pointerInClientArea = false;
         const int32_t at = scrollX;
         EdgeScroll();
         EXPECT_EQ(scrollX, at);
