@@ -5,9 +5,14 @@
 # Windows program cross-built with MinGW-w64, tested and packaged under Wine.
 # The flavours are the configure presets of CMakePresets.json, warnings as
 # errors.
+#
+# `bash scripts/check.sh quick` runs only the format check and the normal
+# build with its tests: the check before every commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+mode=${1:-all}
+case "$mode" in all | quick) ;; *) echo "usage: bash scripts/check.sh [quick]"; exit 2 ;; esac
 bash scripts/deps.sh
 
 jobs=$(nproc)
@@ -41,6 +46,10 @@ stage "build and test"
 cmake --preset check >/dev/null
 cmake --build build-check -j "$jobs"
 run_ctest --test-dir build-check -j "$jobs" --timeout 600
+if [ "$mode" = quick ]; then
+  echo "tests: $passed passed, $failed failed"
+  exit 0
+fi
 
 stage "the .deb package, unpacked and started as an installed game"
 bash scripts/package_check.sh build-check
