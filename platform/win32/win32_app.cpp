@@ -1,8 +1,10 @@
 // The program, the main window and its client area on the plain Win32 API.
-// windows.h first: the other system headers build on it.
+// windows.h (through win32_internal.h) first: the other system headers
+// build on it.
+#include "platform/win32/win32_internal.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
-#include "platform/win32/win32_internal.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,7 +1,9 @@
 // Message boxes, the file dialogs and dialogs built in memory from templates.
-// windows.h first: the other system headers build on it.
-#include <commdlg.h>
+// windows.h (through win32_internal.h) first: the other system headers
+// build on it.
 #include "platform/win32/win32_internal.h"
+
+#include <commdlg.h>
 
 #include <map>
 #include <memory>
