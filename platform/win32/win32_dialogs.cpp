@@ -328,7 +328,7 @@ int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
     return result == -1 ? DIALOG_CANCEL : int(result);
 }
 
-void EndDialog(DialogHandle handle, int result) {
+void CloseDialog(DialogHandle handle, int result) {
     OpenDialog* dialog = Find(handle);
     if (dialog && dialog->window) ::EndDialog(dialog->window, result);
 }
