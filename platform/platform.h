@@ -51,6 +51,7 @@ enum class Key : int {
     PageDown,
     Home,
     End,
+    Menu,  // the context-menu key beside the right Ctrl
     Plus,
     Minus,
     F1,

@@ -18,6 +18,7 @@
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
 #include "shell/first_launch.h"
+#include "shell/keyboard_play.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -170,7 +171,12 @@ void MovedHandler() {
 void HandleCloseRequest() { RunShutdown(); }
 
 void HandleKeyDown(KeyPress press) {
-    if (press.key == Key::Escape) HandleCloseRequest();
+    if (shutdownDone) return;
+    if (press.key == Key::Escape) {
+        HandleCloseRequest();
+        return;
+    }
+    HandleBoardKey(press);
 }
 
 void HandleCharacter(char32_t ch) {
@@ -195,6 +201,8 @@ void HandleMouseMove(int32_t x, int32_t y) {
     if (shutdownDone) return;
     CellAtPointer(x, y);
     if (gameMode == MODE_TUTORIAL) TutorialHover();
+    // The pointer takes the hover back from the keyboard's cursor.
+    hoverFromKeyboard = false;
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
         // The caption shows the counts UpdateHover has just made.

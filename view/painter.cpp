@@ -250,6 +250,7 @@ FrameInputs CurrentFrameInputs() {
     in.gameMode = gameMode;
     in.statusTextShown = gameMode != MODE_TUTORIAL || statusShownInTutorial;
     in.hoveredCell = hoveredCell;
+    in.hoverFromKeyboard = hoverFromKeyboard;
     in.layout = &boardLayout;
     in.shape = fieldShape;
     in.content = content;
@@ -277,7 +278,8 @@ uint64_t FrameSignature(const FrameInputs& in) {
                                in.framesShown[3],
                                in.gameMode,
                                in.statusTextShown,
-                               in.hoveredCell};
+                               in.hoveredCell,
+                               in.hoverFromKeyboard};
     h = Mix(h, numbers);
     if (in.layout != nullptr) {
         const BoardLayout& layout = *in.layout;
@@ -395,9 +397,11 @@ void PaintHoverFrame(PaintSurface& surface, const FrameInputs& in) {
     // Over the board only: the status strip covers the cells beneath it.
     PaintSurface board = surface;
     board.height = std::clamp(in.statusTop, 0, surface.height);
+    const uint32_t inner = in.hoverFromKeyboard ? CURSOR_COLOUR : look.hover;
+    const uint32_t edge = in.hoverFromKeyboard ? CURSOR_EDGE_COLOUR : look.hoverEdge;
     for (int32_t ring = 1; ring <= width; ++ring)
         FrameRectangle(board, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
-                       ring > width - line ? look.hoverEdge : look.hover, 1);
+                       ring > width - line ? edge : inner, 1);
 }
 
 // The frames that fall on tiles; the others are part of the background.

@@ -45,6 +45,9 @@ struct FrameInputs {
     // that do not talk about it.
     bool statusTextShown = true;
     CellIndex hoveredCell = NO_CELL;
+    // The hovered cell is the keyboard's cursor: its frame has a colour of
+    // its own, so the player tells it from the pointer's.
+    bool hoverFromKeyboard = false;
     // The board's layout; its cell origins and frame grids follow from its
     // measures and the shape, which the signature mixes in.
     const BoardLayout* layout = nullptr;
@@ -53,7 +56,7 @@ struct FrameInputs {
     std::span<const CellState> state;
     std::string statusText;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 20;
+constexpr std::size_t FRAME_INPUT_FIELDS = 21;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();
@@ -73,6 +76,10 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& inputs);
 // neighbours' edges, so it never hides the number it marks: rings of the
 // style's hover colour, the outermost in its edge colour.
 constexpr int32_t HoverFrameWidth(int32_t tileSize) { return tileSize >= 24 ? 3 : 2; }
+// The keyboard cursor's frame, the same in every style: a blue that stands
+// out from each style's grounds and hover colours, edged in white.
+constexpr uint32_t CURSOR_COLOUR = 0xFF1060F0;
+constexpr uint32_t CURSOR_EDGE_COLOUR = 0xFFFFFFFF;
 // The status strip's text for the current game.
 std::string StatusText();
 // Marks the neighbourhood of the hovered open number and counts it.

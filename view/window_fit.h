@@ -83,3 +83,9 @@ int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent);
 // One ticker step of scrolling by the pointer position; nothing while the
 // pointer is outside the client area.
 void EdgeScroll();
+// Scrolls as little as needed for the cell's tile to be wholly on screen,
+// with a tile of room round it where the board allows.
+void ScrollToShow(CellIndex cell);
+// Scrolls by whole screens of the board (pages across and down), never past
+// the board's ends.
+void ScrollByPages(int32_t pagesAcross, int32_t pagesDown);

@@ -220,6 +220,7 @@ Key GameKey(int qtKey) {
         case Qt::Key_PageDown: return Key::PageDown;
         case Qt::Key_Home: return Key::Home;
         case Qt::Key_End: return Key::End;
+        case Qt::Key_Menu: return Key::Menu;
         // The toolkit names the sign typed; the key of "+" types "=" without
         // Shift on many layouts, and the key of "-" "_" with it.
         case Qt::Key_Plus:

@@ -231,6 +231,7 @@ Key GameKey(WPARAM virtualKey) {
         case VK_NEXT: return Key::PageDown;
         case VK_HOME: return Key::Home;
         case VK_END: return Key::End;
+        case VK_APPS: return Key::Menu;
         case VK_OEM_PLUS:  // the key of "+" on every layout
         case VK_ADD: return Key::Plus;
         case VK_OEM_MINUS:

@@ -29,8 +29,11 @@ TEST(BoardCursor, ModifiersChooseTheTableLevel) {
         bool shift, ctrl, alt;
         int level;
     };
-    const Case cases[] = {{false, false, false, 0}, {true, false, false, 1}, {false, true, false, 2},
-                          {false, false, true, 3},  {true, true, false, 4}};
+    const Case cases[] = {{false, false, false, 0},
+                          {true, false, false, 1},
+                          {false, true, false, 2},
+                          {false, false, true, 3},
+                          {true, true, false, 4}};
     for (const Case& c : cases) EXPECT_EQ(CursorLevel({Key::Right, c.shift, c.ctrl, c.alt}), c.level);
 }
 
@@ -48,16 +51,16 @@ TEST(BoardCursor, StepsCrossTablesTheWayTheyLie) {
     const Case cases[] = {
         {{8, 8}, {3, 4}, A, 0, +1, {4, 4}},
         {{8, 8}, {3, 4}, D, 0, -1, {3, 3}},
-        {{8, 8}, {7, 4}, A, 0, +1, {7, 4}},  // the right edge
-        {{8, 8}, {0, 0}, D, 0, -1, {0, 0}},  // the top edge
-        {{8, 8}, {3, 4}, A, 1, +1, {3, 4}},  // no tables to step through
+        {{8, 8}, {7, 4}, A, 0, +1, {7, 4}},                    // the right edge
+        {{8, 8}, {0, 0}, D, 0, -1, {0, 0}},                    // the top edge
+        {{8, 8}, {3, 4}, A, 1, +1, {3, 4}},                    // no tables to step through
         {{4, 4, 3, 3}, {3, 1, 0, 2}, A, 0, +1, {0, 1, 1, 2}},  // into the table to the right
         {{4, 4, 3, 3}, {0, 1, 1, 2}, A, 0, -1, {3, 1, 0, 2}},  // and back
         {{4, 4, 3, 3}, {2, 3, 1, 0}, D, 0, +1, {2, 0, 1, 1}},  // into the table below
         {{4, 4, 3, 3}, {3, 3, 2, 2}, A, 0, +1, {3, 3, 2, 2}},  // the board's last cell
         {{4, 4, 3, 3}, {2, 1, 0, 0}, A, 1, +1, {2, 1, 1, 0}},  // Shift: a whole table on
         {{4, 4, 3, 3}, {2, 1, 2, 0}, A, 1, +1, {2, 1, 2, 0}},  // the last table of the row
-        {{4, 4, 3}, {1, 3, 0}, D, 0, +1, {1, 3, 0}},  // 3-D: the tables stand in one row
+        {{4, 4, 3}, {1, 3, 0}, D, 0, +1, {1, 3, 0}},           // 3-D: the tables stand in one row
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, {2, 0, 2, 0, 2, 0, 0, 0, 0, 0}, A, 0, +1, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0}},
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, {0, 0, 0, 0, 0, 0, 0, 0, 2, 1}, D, 4, +1, {0, 0, 0, 0, 0, 0, 0, 0, 2, 2}},
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, D, 4, +1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 2}},
@@ -74,7 +77,8 @@ TEST(BoardCursor, StepsCrossTablesTheWayTheyLie) {
 // On the laid-out board a plain arrow lands on the nearest cell in its
 // direction on the same row (or column) of the screen, for every cell.
 TEST(BoardCursor, PlainArrowsStepToTheNeighbourOnTheScreen) {
-    for (const std::vector<int32_t>& sizes : {std::vector<int32_t>{5, 4}, {3, 2, 3, 2}, {2, 3, 2, 2, 3}, {2, 2, 2, 2, 2, 2}}) {
+    for (const std::vector<int32_t>& sizes :
+         {std::vector<int32_t>{5, 4}, {3, 2, 3, 2}, {2, 3, 2, 2, 3}, {2, 2, 2, 2, 2, 2}}) {
         InstallShape(sizes, 4);
         for (CellIndex cell = 0; cell < fieldShape.cellCount; ++cell) {
             for (const BoardAxis axis : {BoardAxis::Across, BoardAxis::Down}) {
@@ -93,7 +97,8 @@ TEST(BoardCursor, PlainArrowsStepToTheNeighbourOnTheScreen) {
                     }
                     CellCoord coord = IndexToCoord(cell);
                     StepCursor(fieldShape, coord, axis, 0, direction);
-                    EXPECT_EQ(CoordToIndex(coord), expected) << "shape of " << sizes.size() << " dimensions, cell " << cell;
+                    EXPECT_EQ(CoordToIndex(coord), expected)
+                        << "shape of " << sizes.size() << " dimensions, cell " << cell;
                 }
             }
         }
