@@ -84,3 +84,13 @@ constexpr TextId LAST_HELP_TEXT = 223;
 constexpr TextId TEXT_UNREADABLE_FILE = 224;       // the file's path follows
 constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 225;  // the kept copy's path follows
 constexpr TextId TEXT_ALREADY_RUNNING = 226;
+
+// Why a file was not written or not read, and the lock of one copy.
+constexpr TextId TEXT_DISK_FULL = 227;              // the file's path follows
+constexpr TextId TEXT_FOLDER_TAKES_NO_FILES = 228;  // the folder's path follows
+constexpr TextId TEXT_OWNER_NOT_KEPT = 229;         // the file's path follows
+constexpr TextId TEXT_WRITE_FAILED = 230;           // the file's path follows
+constexpr TextId TEXT_DAMAGED_GAME = 231;           // the file's path follows
+constexpr TextId TEXT_KEPT_AS = 232;                // the kept copy's path follows
+constexpr TextId TEXT_DAMAGED_NOT_KEPT = 233;       // the file's path follows
+constexpr TextId TEXT_LOCK_UNUSABLE = 234;          // the lock file's path follows
