@@ -75,7 +75,7 @@ WriteOutcome WriteBesideAndRename(const fs::path& target, std::string_view bytes
     // The data must be on the disk before the name points at it.
     ok = ok && SyncFile(file);
     ok = CloseFile(file) && ok;
-    ok = ok && ReplaceFile(temporary, target);
+    ok = ok && RenameOver(temporary, target);
     if (!ok) {
         std::error_code error;
         fs::remove(temporary, error);
@@ -163,7 +163,7 @@ fs::path FreeAsidePath(const fs::path& first) {
 
 fs::path MoveAside(const fs::path& file, const fs::path& aside) {
     const fs::path free = FreeAsidePath(aside);
-    if (free.empty() || !ReplaceFile(file, free)) return {};
+    if (free.empty() || !RenameOver(file, free)) return {};
     SyncFolder(file.parent_path());
     return free;
 }

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -142,7 +145,7 @@ bool KeepOwner(const std::filesystem::path& model, OsFile& file) {
     return ::fchown(Descriptor(file), info.st_uid, info.st_gid) == 0;
 }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -198,6 +201,20 @@ std::filesystem::path ExecutablePath() {
 }
 
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
+std::string SystemLanguageCode() {
+    // The first of these that is set decides, as it does for the system's
+    // own messages: "de_DE.UTF-8", "fr_CA", "ru".
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        std::string code(value, std::strcspn(value, "_.@"));
+        if (code == "C" || code == "POSIX") return {};
+        for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return code;
+    }
+    return {};
+}
 
 bool ProcessIsAlive(std::uint64_t processId) {
     const auto pid = static_cast<pid_t>(processId);
