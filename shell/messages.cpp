@@ -48,7 +48,7 @@ void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
         SetDialogItemText(dialog, ABOUT_THANKS_LINE, GetText(TEXT_ABOUT_THANKS));
         return;
     }
-    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) EndDialog(dialog, controlId);
+    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) CloseDialog(dialog, controlId);
 }
 
 void ShowAboutDialog() { RunModalDialog(aboutDialog, AboutDialogProc); }
