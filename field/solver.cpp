@@ -135,9 +135,9 @@ struct Constraint {
 
 // The bomb layouts of one group of cells tied together by numbers.
 struct GroupCount {
-    Cells cells;                                // in the order of the search
-    std::vector<double> layouts;                // by bombs in the group
-    std::vector<std::vector<double>> bombsAt;   // [cell][bombs in the group]
+    Cells cells;                               // in the order of the search
+    std::vector<double> layouts;               // by bombs in the group
+    std::vector<std::vector<double>> bombsAt;  // [cell][bombs in the group]
     Cells support;
     bool finished = false;
 };
@@ -177,8 +177,7 @@ public:
 
     FieldAnalysis Run() {
         Collect();
-        while (!result_.contradiction && (OneNumberPass() || TwoNumberPass() || BombCountPass())) {
-        }
+        while (!result_.contradiction && (OneNumberPass() || TwoNumberPass() || BombCountPass())) {}
         if (!result_.contradiction && limits_.exactCount) ExactCount();
         if (result_.contradiction) {
             result_.complete = false;
@@ -330,7 +329,8 @@ private:
         std::vector<int32_t> parent(constraints_.size());
         std::iota(parent.begin(), parent.end(), 0);
         auto root = [&parent](int32_t x) {
-            while (parent[std::size_t(x)] != x) x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
+            while (parent[std::size_t(x)] != x)
+                x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
             return x;
         };
         std::vector<int32_t> firstAt(std::size_t(sight_.shape.cellCount), -1);
@@ -457,7 +457,8 @@ private:
     void ExactCount() {
         std::vector<std::vector<int32_t>> groups = Groups();
         // Small groups first, so that a time bound costs the fewest cells.
-        std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const auto& a, const auto& b) { return a.size() < b.size(); });
         std::vector<GroupCount> counts;
         bool allFinished = true;
         for (const std::vector<int32_t>& members : groups) {
@@ -614,13 +615,11 @@ private:
     std::chrono::steady_clock::time_point deadline_;
     FieldAnalysis result_;
     std::vector<Constraint> constraints_;
-    Cells unknown_;                  // in cell order
+    Cells unknown_;                   // in cell order
     std::vector<int32_t> settledAt_;  // per cell: its entry in result_.certain, or -1
     int32_t bombsLeft_ = 0;           // bombs not yet found among the unknown cells
 };
 
 }  // namespace
 
-FieldAnalysis AnalyseField(const FieldSight& sight, const SolverLimits& limits) {
-    return Solver(sight, limits).Run();
-}
+FieldAnalysis AnalyseField(const FieldSight& sight, const SolverLimits& limits) { return Solver(sight, limits).Run(); }

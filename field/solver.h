@@ -42,7 +42,7 @@ struct FieldSight {
 FieldSight SightOfPlay();
 
 enum class SolverRule : uint8_t {
-    OneNumber,  // the counting rules on one number
+    OneNumber,   // the counting rules on one number
     TwoNumbers,  // the rules on two overlapping numbers
     ExactCount,  // every layout of a group of closed cells agrees
     BombCount,   // the bombs left are none, or as many as the closed cells

@@ -8,9 +8,9 @@
 #include "field/solver.h"
 
 struct BruteForceAnswer {
-    int64_t layouts = 0;                 // placements that agree with everything seen
-    std::vector<CellIndex> closed;       // the closed cells not known, in cell order
-    std::vector<int64_t> bombLayouts;    // per closed cell: agreeing placements with a bomb there
+    int64_t layouts = 0;               // placements that agree with everything seen
+    std::vector<CellIndex> closed;     // the closed cells not known, in cell order
+    std::vector<int64_t> bombLayouts;  // per closed cell: agreeing placements with a bomb there
 };
 
 BruteForceAnswer BruteForce(const FieldSight& sight);

@@ -108,8 +108,9 @@ void ExpectAgreesWithBruteForce(const Board& board, bool useBombCount) {
     for (std::size_t c = 0; c < truth.closed.size(); ++c) {
         const CellIndex cell = truth.closed[c];
         const int64_t bombs = truth.bombLayouts[c];
-        const Certainty expected =
-            bombs == 0 ? Certainty::Safe : bombs == truth.layouts ? Certainty::Bomb : Certainty::Unsettled;
+        const Certainty expected = bombs == 0               ? Certainty::Safe
+                                   : bombs == truth.layouts ? Certainty::Bomb
+                                                            : Certainty::Unsettled;
         EXPECT_EQ(CertaintyOf(analysis, cell), expected) << "cell " << cell;
         if (const CertainCell* found = analysis.Find(cell)) {
             EXPECT_EQ(found->bomb, board.draft.content[std::size_t(cell)] == CONTENT_BOMB);
