@@ -99,7 +99,11 @@ std::string Describe(const Board& board) {
 // so are the bomb shares.
 void ExpectAgreesWithBruteForce(const Board& board, bool useBombCount) {
     const FieldSight sight = board.Sight(useBombCount);
-    const FieldAnalysis analysis = AnalyseField(sight);
+    // No time bound a loaded machine could reach: a board this small is
+    // counted out in well under a millisecond.
+    SolverLimits limits;
+    limits.exactCountTime = std::chrono::minutes(1);
+    const FieldAnalysis analysis = AnalyseField(sight, limits);
     const BruteForceAnswer truth = BruteForce(sight);
     SCOPED_TRACE(Describe(board));
     ASSERT_GT(truth.layouts, 0) << "the real bombs always agree";
