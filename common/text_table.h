@@ -1,4 +1,4 @@
-// The 235 interface texts of the current language, read from
+// The 252 interface texts of the current language, read from
 // texts/strings_<Language>.txt in the game folder. Texts are UTF-8 bytes.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 235;
+constexpr int TEXT_COUNT = 252;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French
@@ -58,7 +58,7 @@ struct FormatText {
     int intCount;
     const char* english;
 };
-extern const std::array<FormatText, 5> formatTexts;
+extern const std::array<FormatText, 6> formatTexts;
 // True when text has exactly intCount conversions, each %d or %i with
 // optional flags, digit width and digit precision, and nothing else that
 // printf would read ("%%" is allowed).
