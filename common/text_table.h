@@ -12,7 +12,7 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 252;
+constexpr int TEXT_COUNT = 253;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French

@@ -1,5 +1,6 @@
 #include "shell/keyboard_play.h"
 
+#include "field/game_end.h"
 #include "field/moves.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
@@ -61,6 +62,13 @@ bool MoveAtCursor(Press press, Release release) {
 }  // namespace
 
 bool HandleBoardKey(const KeyPress& press) {
+    const bool plain = !press.ctrl && !press.alt && !press.shift;
+    if (plain && press.key == LetterKey('P')) {
+        SetGamePaused(!gamePaused);
+        return true;
+    }
+    // The board is hidden: no key may move on it until the game goes on.
+    if (gamePaused) return false;
     // Keys with Ctrl alone belong to the menus (Ctrl+S, Ctrl+O), except the
     // arrows of the 5-D and 6-D tables.
     switch (press.key) {

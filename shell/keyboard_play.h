@@ -13,4 +13,6 @@
 //   F, the menu key     marks it (a flag, a question mark, nothing)
 //   C, Enter            a chord on it (Enter not while a tutorial course runs)
 //   PgUp, PgDn          the board a screen up or down; Home, End: left or right
+//   P                   pauses the game (the board hidden, the clock still)
+//                       and goes on
 bool HandleBoardKey(const KeyPress& press);

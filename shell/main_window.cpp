@@ -213,7 +213,7 @@ void HandleMouseMove(int32_t x, int32_t y) {
 
 // A press only notes the button; the release is aimed at a cell.
 void HandleButtonDown(MouseButton button, int32_t, int32_t) {
-    if (shutdownDone) return;
+    if (shutdownDone || gamePaused) return;
     switch (button) {
         case MouseButton::Left: LeftButtonDown(); break;
         case MouseButton::Right: RightButtonDown(); break;
@@ -223,6 +223,12 @@ void HandleButtonDown(MouseButton button, int32_t, int32_t) {
 
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     if (shutdownDone) return;
+    // A click on the hidden board only ends the pause: the player has not
+    // seen where it went.
+    if (gamePaused) {
+        SetGamePaused(false);
+        return;
+    }
     switch (button) {
         // The release stores the pointer position in every mode, then the rules
         // get the cell under it.
@@ -252,9 +258,13 @@ void ShowMoveThenSaveRecord() {
     SaveDueGameRecord();
 }
 
+// A game left on the taskbar waits there: its clock does not run.
+void HandleMinimised() { SetGamePaused(true); }
+
 const MainWindowHandlers mainWindowHandlers = {
-    WindowCreated, PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
-    HandleCommand, HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
+    WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
+    HandleCommand,   HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
+    HandleMinimised,
 };
 
 // ---------------------------------------------------------------- shutdown

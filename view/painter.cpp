@@ -251,6 +251,7 @@ FrameInputs CurrentFrameInputs() {
     in.statusTextShown = gameMode != MODE_TUTORIAL || statusShownInTutorial;
     in.hoveredCell = hoveredCell;
     in.hoverFromKeyboard = hoverFromKeyboard;
+    in.boardHidden = gamePaused;
     in.layout = &boardLayout;
     in.shape = fieldShape;
     in.content = content;
@@ -279,7 +280,8 @@ uint64_t FrameSignature(const FrameInputs& in) {
                                in.gameMode,
                                in.statusTextShown,
                                in.hoveredCell,
-                               in.hoverFromKeyboard};
+                               in.hoverFromKeyboard,
+                               in.boardHidden};
     h = Mix(h, numbers);
     if (in.layout != nullptr) {
         const BoardLayout& layout = *in.layout;
@@ -429,15 +431,19 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
         in.shape.cellCount,
         int32_t(std::min({layout.cellX.size(), layout.cellY.size(), in.state.size(), in.content.size()})));
     PaintBackground(surface, in);
-    PaintBoard(surface, in, count);
-    PaintFramesOnTiles(surface, in);
+    if (!in.boardHidden) {
+        PaintBoard(surface, in, count);
+        PaintFramesOnTiles(surface, in);
+    }
     PaintStatusLine(surface, in);
-    if (in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
+    if (!in.boardHidden && in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
 }
 
 std::string StatusText() {
     std::string text;
-    if (gameMode == MODE_PLAY && levelId >= 0)
+    if (gamePaused)
+        text = FormatGameTime(elapsedMs) + "   " + GetText(TEXT_PAUSED) + "   ";
+    else if (gameMode == MODE_PLAY && levelId >= 0)
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
         text = GetText(TEXT_GAME_OVER) + "    ";

@@ -48,6 +48,8 @@ struct FrameInputs {
     // The hovered cell is the keyboard's cursor: its frame has a colour of
     // its own, so the player tells it from the pointer's.
     bool hoverFromKeyboard = false;
+    // A paused game: the board is not drawn, only the background.
+    bool boardHidden = false;
     // The board's layout; its cell origins and frame grids follow from its
     // measures and the shape, which the signature mixes in.
     const BoardLayout* layout = nullptr;
@@ -56,7 +58,7 @@ struct FrameInputs {
     std::span<const CellState> state;
     std::string statusText;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 21;
+constexpr std::size_t FRAME_INPUT_FIELDS = 22;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();

@@ -198,6 +198,11 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     Call(platform.handlers.moved);
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) Call(platform.handlers.minimised);
+}
+
 Key GameKey(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return LetterKey(char('A' + (qtKey - Qt::Key_A)));
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return DigitKey(qtKey - Qt::Key_0);

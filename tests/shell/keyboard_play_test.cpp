@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/text_table.h"
 #include "field/field.h"
+#include "field/game_end.h"
+#include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "platform/null/null_platform.h"
@@ -16,6 +19,7 @@
 #include "shell/menu_tree.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
+#include "view/painter.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
 
@@ -189,6 +193,60 @@ TEST_F(KeyboardPlayTest, A4DEasyGameIsWonWithTheKeyboardAloneAcrossTables) {
     EXPECT_EQ(gameMode, MODE_FINISHED);
     EXPECT_TRUE(IsWon());
     EXPECT_EQ(fieldCounters.explodedCount, 0);
+}
+
+// The fake clock the pause tests move by hand.
+uint32_t fakeTick = 1000;
+
+// P pauses: the clock stands while the board is hidden, and only P or a
+// click on the board goes on; no move reaches the hidden board.
+TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
+    gameHooks.tickCount = [] { return fakeTick; };
+    Field(8, 6, {Cell({7, 5})});
+    elapsedMs = 0;
+    ResetClockReference();
+    AdvanceClock();
+    fakeTick += 3000;
+    HandleKeyDown(Plain(LetterKey('P')));
+    ASSERT_TRUE(gamePaused);
+    EXPECT_EQ(elapsedMs, 3000) << "the time up to the pause counts";
+    EXPECT_TRUE(CurrentFrameInputs().boardHidden);
+    EXPECT_NE(StatusText().find(GetText(TEXT_PAUSED)), std::string::npos);
+
+    fakeTick += 60000;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 3000) << "the paused minute counted";
+    // Keys and buttons make no move on the hidden board.
+    HandleKeyDown(Plain(Key::Right));
+    HandleKeyDown(Plain(Key::Space));
+    HandleButtonDown(MouseButton::Right, 2, 2);
+    EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
+    // A click goes on without a move; the next second counts again.
+    HandleButtonUp(MouseButton::Right, 2, 2);
+    EXPECT_FALSE(gamePaused);
+    EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
+    fakeTick += 1000;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 4000);
+    // P again pauses, and P goes on.
+    HandleKeyDown(Plain(LetterKey('P')));
+    HandleKeyDown(Plain(LetterKey('P')));
+    EXPECT_FALSE(gamePaused);
+    gameHooks.tickCount = nullptr;
+}
+
+// A minimised game pauses by itself; a game that is not in play never does,
+// and a new level starts unpaused.
+TEST_F(KeyboardPlayTest, MinimisingPausesAGameInPlayOnly) {
+    Field(8, 6, {Cell({7, 5})});
+    mainWindowHandlers.minimised();
+    EXPECT_TRUE(gamePaused);
+    NewLevel(CMD_LEVEL_2D_EASY);
+    EXPECT_FALSE(gamePaused);
+    gameMode = MODE_FINISHED;
+    mainWindowHandlers.minimised();
+    HandleKeyDown(Plain(LetterKey('P')));
+    EXPECT_FALSE(gamePaused);
 }
 
 }  // namespace

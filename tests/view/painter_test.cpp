@@ -557,6 +557,7 @@ constexpr InputChange inputChanges[] = {
     {"statusTextShown", [](FrameInputs& in) { in.statusTextShown = !in.statusTextShown; }},
     {"hoveredCell", [](FrameInputs& in) { in.hoveredCell += 1; }},
     {"hoverFromKeyboard", [](FrameInputs& in) { in.hoverFromKeyboard = !in.hoverFromKeyboard; }},
+    {"boardHidden", [](FrameInputs& in) { in.boardHidden = !in.boardHidden; }},
     {"layout",
      [](FrameInputs& in) {
          otherLayout = *in.layout;
