@@ -1,27 +1,33 @@
 #include "shell/first_launch.h"
 
+#include <array>
+
 #include "common/text_table.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 
 namespace {
 
-// The player has not chosen a language yet, so each button names itself.
-const DialogControl languageButtons[] = {
-    {FIRST_LANGUAGE_BUTTON + 0, ControlKind::PushButton, 10, 8, 100, 14, languageCaptions[0]},
-    {FIRST_LANGUAGE_BUTTON + 1, ControlKind::PushButton, 10, 26, 100, 14, languageCaptions[1]},
-    {FIRST_LANGUAGE_BUTTON + 2, ControlKind::PushButton, 10, 44, 100, 14, languageCaptions[2]},
-    {FIRST_LANGUAGE_BUTTON + 3, ControlKind::PushButton, 10, 62, 100, 14, languageCaptions[3]},
-};
+// The player has not chosen a language yet, so each button names itself,
+// one below the other.
+constexpr std::array<DialogControl, LANGUAGE_COUNT> LanguageButtons() {
+    std::array<DialogControl, LANGUAGE_COUNT> buttons{};
+    for (int k = 0; k < LANGUAGE_COUNT; ++k)
+        buttons[std::size_t(k)] = {FIRST_LANGUAGE_BUTTON + k,
+                                   ControlKind::PushButton,
+                                   10,
+                                   8 + 18 * k,
+                                   100,
+                                   14,
+                                   languageTable[std::size_t(k)].caption};
+    return buttons;
+}
+constexpr std::array<DialogControl, LANGUAGE_COUNT> languageButtons = LanguageButtons();
 
 }  // namespace
 
-const DialogTemplate firstLaunchLanguageDialog{"Language",
-                                               120,
-                                               84,
-                                               DialogFrame::CaptionNoClose,
-                                               languageButtons,
-                                               static_cast<int>(sizeof(languageButtons) / sizeof(languageButtons[0]))};
+const DialogTemplate firstLaunchLanguageDialog{
+    "Language", 120, 12 + 18 * LANGUAGE_COUNT, DialogFrame::CaptionNoClose, languageButtons.data(), LANGUAGE_COUNT};
 
 void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int controlId) {
     // Escape, Enter and the initial event are not answered: only a language
