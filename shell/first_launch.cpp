@@ -1,38 +1,39 @@
 #include "shell/first_launch.h"
 
-#include <array>
-
 #include "common/text_table.h"
+#include "platform/os_services.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 
-namespace {
-
-// The player has not chosen a language yet, so each button names itself,
-// one below the other.
-constexpr std::array<DialogControl, LANGUAGE_COUNT> LanguageButtons() {
-    std::array<DialogControl, LANGUAGE_COUNT> buttons{};
+int SystemLanguage() {
+    const std::string code = SystemLanguageCode();
     for (int k = 0; k < LANGUAGE_COUNT; ++k)
-        buttons[std::size_t(k)] = {FIRST_LANGUAGE_BUTTON + k,
-                                   ControlKind::PushButton,
-                                   10,
-                                   8 + 18 * k,
-                                   100,
-                                   14,
-                                   languageTable[std::size_t(k)].caption};
-    return buttons;
+        if (code == languageTable[std::size_t(k)].isoCode) return k;
+    return -1;
 }
-constexpr std::array<DialogControl, LANGUAGE_COUNT> languageButtons = LanguageButtons();
 
-}  // namespace
+DialogTemplate LanguageQuestion::Template() const {
+    return {"Language", 120, 12 + 18 * LANGUAGE_COUNT, DialogFrame::CaptionNoClose, buttons.data(), LANGUAGE_COUNT};
+}
 
-const DialogTemplate firstLaunchLanguageDialog{
-    "Language", 120, 12 + 18 * LANGUAGE_COUNT, DialogFrame::CaptionNoClose, languageButtons.data(), LANGUAGE_COUNT};
+LanguageQuestion FirstLaunchLanguageQuestion(int preselectedLanguage) {
+    LanguageQuestion question{};
+    for (int k = 0; k < LANGUAGE_COUNT; ++k) {
+        const ControlKind kind = k == preselectedLanguage ? ControlKind::DefaultButton : ControlKind::PushButton;
+        question.buttons[std::size_t(k)] = {
+            FIRST_LANGUAGE_BUTTON + k, kind, 10, 8 + 18 * k, 100, 14, languageTable[std::size_t(k)].caption};
+    }
+    return question;
+}
 
 void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int controlId) {
-    // Escape, Enter and the initial event are not answered: only a language
-    // ends the dialog.
-    if (event != DialogEvent::Command) return;
+    if (event == DialogEvent::Init) {
+        // The keyboard starts on the preselected language, as Enter does.
+        if (const int preselected = SystemLanguage(); preselected >= 0)
+            FocusDialogItem(dialog, FIRST_LANGUAGE_BUTTON + preselected);
+        return;
+    }
+    // Escape and, without a preselected language, Enter come as other ids.
     const int chosen = controlId - FIRST_LANGUAGE_BUTTON;
     if (chosen < 0 || chosen >= LANGUAGE_COUNT) return;
     // As the Language menu does: the tutorial question that follows, and the
@@ -41,4 +42,7 @@ void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int control
     CloseDialog(dialog, controlId);
 }
 
-void RunFirstLaunchLanguageDialog() { RunModalDialog(firstLaunchLanguageDialog, FirstLaunchLanguageProc); }
+void RunFirstLaunchLanguageDialog() {
+    const LanguageQuestion question = FirstLaunchLanguageQuestion(SystemLanguage());
+    RunModalDialog(question.Template(), FirstLaunchLanguageProc);
+}
