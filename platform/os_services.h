@@ -63,7 +63,7 @@ bool CopyPermissionBits(const std::filesystem::path& model, OsFile& file);
 
 // Renames from over to, both in the same folder, replacing to (a link named
 // to is replaced itself, never followed). Atomic where the system offers it.
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 // Makes the renames done in folder durable (fsync of the folder on POSIX).
 // Where the rename itself is durable (Windows with write-through) this does
 // nothing and returns true.

@@ -32,7 +32,7 @@ void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int control
     // As the Language menu does: the tutorial question that follows, and the
     // menu bar behind it, are already in the chosen language.
     LanguageCommand(CMD_LANGUAGE_ENGLISH + chosen);
-    EndDialog(dialog, controlId);
+    CloseDialog(dialog, controlId);
 }
 
 void RunFirstLaunchLanguageDialog() { RunModalDialog(firstLaunchLanguageDialog, FirstLaunchLanguageProc); }

@@ -10,8 +10,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// windows.h names its own ReplaceFile; the seam's is the one meant here.
-#undef ReplaceFile
 
 #include <atomic>
 #include <string>
@@ -109,7 +107,7 @@ bool CloseFile(OsFile& file) {
 
 bool CopyPermissionBits(const std::filesystem::path&, OsFile&) { return true; }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Write-through: the rename is on the disk when this returns. A link
     // named to is replaced itself.
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -39,7 +39,7 @@ char** savedArgv = nullptr;
 
 void Ignore() {}
 void IgnorePaint(PaintSurface&) {}
-void IgnoreKey(int) {}
+void IgnoreKey(KeyPress) {}
 void IgnoreChar(char32_t) {}
 void IgnoreInt(int) {}
 void IgnorePoint(int32_t, int32_t) {}
