@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // ---------------------------------------------------------------- files
@@ -90,6 +91,9 @@ LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock)
 // tell.
 std::filesystem::path ExecutablePath();
 std::uint64_t CurrentProcessId();
+// The language the player's system speaks to them, as a lower-case ISO 639-1
+// code ("de"); empty when the system names none (the POSIX "C" locale).
+std::string SystemLanguageCode();
 // True when a process with this id is running (also one of another user).
 bool ProcessIsAlive(std::uint64_t processId);
 

@@ -151,6 +151,16 @@ std::filesystem::path ExecutablePath() {
 
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
 
+std::string SystemLanguageCode() {
+    // The language of the player's Windows interface, not of number formats.
+    wchar_t code[9] = {};
+    const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    if (GetLocaleInfoW(locale, LOCALE_SISO639LANGNAME, code, 9) == 0) return {};
+    std::string ascii;
+    for (const wchar_t* c = code; *c != L'\0'; ++c) ascii += char(*c);
+    return ascii;
+}
+
 bool ProcessIsAlive(std::uint64_t processId) {
     const auto id = static_cast<DWORD>(processId);
     if (id == 0 || id != processId) return false;
