@@ -439,11 +439,13 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
     if (!in.boardHidden && in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
 }
 
+bool ClockShown() { return gameMode == MODE_PLAY && levelId >= 0; }
+
 std::string StatusText() {
     std::string text;
     if (gamePaused)
         text = FormatGameTime(elapsedMs) + "   " + GetText(TEXT_PAUSED) + "   ";
-    else if (gameMode == MODE_PLAY && levelId >= 0)
+    else if (ClockShown())
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
         text = GetText(TEXT_GAME_OVER) + "    ";

@@ -82,6 +82,8 @@ constexpr int32_t HoverFrameWidth(int32_t tileSize) { return tileSize >= 24 ? 3 
 // out from each style's grounds and hover colours, edged in white.
 constexpr uint32_t CURSOR_COLOUR = 0xFF1060F0;
 constexpr uint32_t CURSOR_EDGE_COLOUR = 0xFFFFFFFF;
+// The status strip shows the game's time: in play on a preset level.
+bool ClockShown();
 // The status strip's text for the current game.
 std::string StatusText();
 // Marks the neighbourhood of the hovered open number and counts it.

@@ -83,6 +83,9 @@ int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent);
 // One ticker step of scrolling by the pointer position; nothing while the
 // pointer is outside the client area.
 void EdgeScroll();
+// Another step is needed: the pointer rests in a band of an axis that
+// scrolls, or a band's hold is still to be let go by the next step.
+bool EdgeScrollWanted();
 // Scrolls as little as needed for the cell's tile to be wholly on screen,
 // with a tile of room round it where the board allows.
 void ScrollToShow(CellIndex cell);
