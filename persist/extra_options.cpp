@@ -23,9 +23,7 @@ constexpr std::size_t MAX_EXTRA_LINE_BYTES = 2 * FOLDER_BYTES;
 constexpr ExtraOptionRow Flag(const char* key, bool defaultValue) {
     return {key, ExtraKind::Flag, defaultValue ? 1 : 0, 0, 1, ""};
 }
-constexpr ExtraOptionRow Text(const char* key, int32_t maxBytes) {
-    return {key, ExtraKind::Text, 0, 0, maxBytes, ""};
-}
+constexpr ExtraOptionRow Text(const char* key, int32_t maxBytes) { return {key, ExtraKind::Text, 0, 0, maxBytes, ""}; }
 
 // What the file holds as far as this run knows: what was read, or what was
 // last written. Nothing is written while the values format the same.

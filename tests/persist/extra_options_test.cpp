@@ -96,10 +96,8 @@ TEST_P(ExtraOptionsBadLine, CostsOnlyItsOwnValue) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ExtraOptionsBadLine,
     ::testing::Values(BadLine{"no equals sign", "levels.no.guess 1"}, BadLine{"out of range", "levels.no.guess = 2"},
-                      BadLine{"not a number", "levels.no.guess = yes"},
-                      BadLine{"two numbers", "levels.no.guess = 1 1"},
-                      BadLine{"no value", "levels.no.guess ="},
-                      BadLine{"cut character", "player.last.name = Bob\xC3"},
+                      BadLine{"not a number", "levels.no.guess = yes"}, BadLine{"two numbers", "levels.no.guess = 1 1"},
+                      BadLine{"no value", "levels.no.guess ="}, BadLine{"cut character", "player.last.name = Bob\xC3"},
                       BadLine{"control character", "player.last.name = B\x01ob"},
                       BadLine{"too long", "files.last.folder = /" + std::string(9000, 'x')}),
     [](const ::testing::TestParamInfo<BadLine>& info) {
