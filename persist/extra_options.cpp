@@ -182,6 +182,6 @@ void SaveExtraOptions() {
     const bool refusedFile = extraOptionsWriteBack.keepAside;
     if (bytes == bytesOnDisk && !refusedFile) return;
     if (WriteBackPlayerFile(ExtraOptionsPath(), RefusedExtraOptionsPath(), bytes, PlayerFolder(),
-                            extraOptionsWriteBack))
+                            extraOptionsWriteBack) == WriteOutcome::Written)
         bytesOnDisk = bytes;
 }
