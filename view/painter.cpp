@@ -431,9 +431,11 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
     if (in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
 }
 
+bool ClockShown() { return gameMode == MODE_PLAY && levelId >= 0; }
+
 std::string StatusText() {
     std::string text;
-    if (gameMode == MODE_PLAY && levelId >= 0)
+    if (ClockShown())
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
         text = GetText(TEXT_GAME_OVER) + "    ";

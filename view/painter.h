@@ -73,6 +73,8 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& inputs);
 // neighbours' edges, so it never hides the number it marks: rings of the
 // style's hover colour, the outermost in its edge colour.
 constexpr int32_t HoverFrameWidth(int32_t tileSize) { return tileSize >= 24 ? 3 : 2; }
+// The status strip shows the game's time: in play on a preset level.
+bool ClockShown();
 // The status strip's text for the current game.
 std::string StatusText();
 // Marks the neighbourhood of the hovered open number and counts it.

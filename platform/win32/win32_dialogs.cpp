@@ -277,6 +277,7 @@ void RepaintPlace(HWND control) {
 // Every message of a dialog is handled under the lock, as the main window's.
 INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    HandledMessage handling;
     if (message == WM_INITDIALOG) {
         auto* dialog = reinterpret_cast<OpenDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, LONG_PTR(lParam));

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wake_timer_gate.h"
 
 struct Win32State {
     HINSTANCE instance = nullptr;
     HWND window = nullptr;
     MainWindowHandlers handlers{};
+    WakeTimerGate wake;
     HMENU menu = nullptr;
     // The menu items' keys (F2, Ctrl+S, ...), from the same tree as the menus.
     HACCEL accelerators = nullptr;
@@ -62,6 +64,15 @@ bool ParseMenuKey(const char* name, WORD command, ACCEL& accel);
 // active one; true when it took the message.
 bool MenuKeyTookMessage(MSG& message);
 void CloseAllDialogs();
+// Around every message the main window or a dialog of ours handles: the
+// wake timer's handler runs only from the main loop itself.
+class HandledMessage {
+public:
+    HandledMessage();
+    ~HandledMessage();
+    HandledMessage(const HandledMessage&) = delete;
+    HandledMessage& operator=(const HandledMessage&) = delete;
+};
 // Gives a modeless dialog its keys (Tab, Enter, Escape); true when it took
 // the message.
 bool DialogTookMessage(MSG& message);
