@@ -113,6 +113,9 @@ struct MainWindowHandlers {
     void (*toolkitEnding)();
     // The window was minimised (iconified); may be left empty.
     void (*minimised)() = nullptr;
+    // The mouse wheel turned over the board, in 1/120 of a notch (a notch
+    // is 120), positive down and to the right; may be left empty.
+    void (*wheel)(int32_t down, int32_t right, KeyPress modifiers) = nullptr;
 };
 
 // A fixed-size top-level window with caption, minimise box, no sizing border

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -133,12 +134,47 @@ void TileSizeCommand(int commandId) {
     const TileSizeChoice choice = 6 - (commandId - CMD_TILE_SIZE_32);
     TileSizeChoice& current = tileChoiceByDims[std::size_t(fieldShape.dimCount)];
     // The size in force: no new layout, and the window stays where it is.
-    if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE) return;
+    if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE && tileSizeCap == NO_TILE_CAP) return;
     current = choice;
+    // The size the player picks is drawn, whether it fits or not.
+    tileSizeCap = NO_TILE_CAP;
     // A size the player picks wins over the tutorial's own.
     tutorialTileChoice = NO_TILE_OVERRIDE;
     UpdateMenuChecks();
     ComputeLayout();
+}
+
+void StepTileSize(int direction) {
+    const TileSizeChoice next = std::clamp(CurrentTileChoice() + direction, 0, TILE_SIZE_COUNT - 1);
+    if (next != CurrentTileChoice() || tileSizeCap != NO_TILE_CAP) HandleCommand(CMD_TILE_SIZE_32 + 6 - next);
+}
+
+namespace {
+
+// What the wheel has turned and not yet used, in 1/120 of a notch: a
+// touchpad sends small parts of notches.
+int32_t wheelDown = 0;
+int32_t wheelRight = 0;
+constexpr int32_t WHEEL_NOTCH = 120;
+
+}  // namespace
+
+void HandleWheel(int32_t down, int32_t right, KeyPress modifiers) {
+    if (shutdownDone || gamePaused) return;
+    if (modifiers.shift) std::swap(down, right);
+    wheelDown += down;
+    wheelRight += right;
+    const int32_t notchesDown = wheelDown / WHEEL_NOTCH, notchesRight = wheelRight / WHEEL_NOTCH;
+    wheelDown %= WHEEL_NOTCH;
+    wheelRight %= WHEEL_NOTCH;
+    if (modifiers.ctrl) {
+        // Up zooms in, as in every viewer.
+        for (int32_t n = 0; n < std::abs(notchesDown); ++n) StepTileSize(notchesDown < 0 ? +1 : -1);
+        return;
+    }
+    // Three tiles a notch, as a text view scrolls three lines.
+    const int32_t step = 3 * std::max(boardLayout.tile.tileSize, 8);
+    ScrollByPixels(notchesRight * step, notchesDown * step);
 }
 
 void ToggleEditorCommand(int) {
@@ -273,7 +309,7 @@ void HandleMinimised() { SetGamePaused(true); }
 const MainWindowHandlers mainWindowHandlers = {
     WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
     HandleCommand,   HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
-    HandleMinimised,
+    HandleMinimised, HandleWheel,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -342,7 +378,7 @@ void FillGameHooks() {
         ShowMoveThenSaveRecord();
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
-    gameHooks.computeLayout = ComputeLayout;
+    gameHooks.computeLayout = ComputeOpenedBoardLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.saveGameRecord = MarkGameRecordDue;
     gameHooks.requestRepaint = RequestRepaint;

@@ -44,6 +44,12 @@ const CommandRow* FindCommand(int commandId);
 
 // The tile-size command: choice 6 - (id - 40299) for the current dimCount.
 void TileSizeCommand(int commandId);
+// Zoom: the next larger (+1) or smaller (-1) tile size than the one drawn,
+// chosen as the Tile size menu chooses it.
+void StepTileSize(int direction);
+// The wheel over the board: down and up scroll, with Shift across, with
+// Ctrl a notch is one step of zoom.
+void HandleWheel(int32_t down, int32_t right, KeyPress modifiers);
 void ToggleEditorCommand(int commandId);
 // On a first start, each dimension count's tile size: the largest at which
 // the first levels of that count a player meets (the start-up level in 2-D,

@@ -62,26 +62,38 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     return placement;
 }
 
-TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics) {
+bool BoardFits(const FieldShape& shape, TileSizeChoice choice, const SystemMetrics& metrics) {
     const FitLengths lengths = FitLengthsFor(metrics.pixelRatio);
     const int32_t chrome = metrics.caption + lengths.statusHeight + metrics.menu + 2 * metrics.frameY;
+    // Measured as LayOutBoard draws it: the device tile and its gap.
+    const TileSizeEntry logical = tileSizeTable[size_t(choice)];
+    const int32_t tile = ChooseTileScale(logical.tileSize, metrics.pixelRatio).tileSize;
+    const int32_t gap = DeviceGap(logical.tileGap, logical.tileSize, tile);
+    const BoardSizes board = MeasureBoard(shape, tile, gap);
+    return std::max(board.width + 2 * metrics.frameX, lengths.minWindowWidth) <= metrics.screenWidth &&
+           board.height + chrome <= metrics.screenHeight;
+}
+
+TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics) {
     for (TileSizeChoice choice = TILE_SIZE_COUNT - 1; choice > 0; --choice) {
-        // Measured as LayOutBoard draws it: the device tile and its gap.
-        const TileSizeEntry logical = tileSizeTable[size_t(choice)];
-        const int32_t tile = ChooseTileScale(logical.tileSize, metrics.pixelRatio).tileSize;
-        const int32_t gap = DeviceGap(logical.tileGap, logical.tileSize, tile);
-        bool fits = true;
-        for (const FieldShape& shape : shapes) {
-            const BoardSizes board = MeasureBoard(shape, tile, gap);
-            fits = fits && std::max(board.width + 2 * metrics.frameX, lengths.minWindowWidth) <= metrics.screenWidth &&
-                   board.height + chrome <= metrics.screenHeight;
-        }
-        if (fits) return choice;
+        if (std::all_of(shapes.begin(), shapes.end(),
+                        [&](const FieldShape& shape) { return BoardFits(shape, choice, metrics); }))
+            return choice;
     }
     return 0;
 }
 
 void FitWindow() { FitWindow(ReadSystemMetrics()); }
+
+void ComputeOpenedBoardLayout() {
+    const SystemMetrics metrics = ReadSystemMetrics();
+    tileSizeCap = NO_TILE_CAP;
+    const TileSizeChoice fitting = LargestFittingTileChoice({fieldShape}, metrics);
+    // 0 also stands for "none fits": the 4-pixel board may still be too large.
+    if (fitting > 0 || BoardFits(fieldShape, 0, metrics)) tileSizeCap = fitting;
+    LayOutBoard(metrics.pixelRatio);
+    FitWindow(metrics);
+}
 
 void RefitShownWindow() {
     lastFitWidth = 0;
@@ -177,11 +189,21 @@ void ScrollToShow(CellIndex cell) {
     scrollY = ScrollShowing(scrollY, y, y + tile, tile, VisibleBoardHeight(), wantedHeight - windowHeight);
 }
 
+namespace {
+
+int32_t ScrolledBy(int32_t scroll, int64_t by, int32_t greatest) {
+    if (greatest <= 0 || by == 0) return scroll;
+    return int32_t(std::clamp<int64_t>(int64_t(scroll) + by, 0, greatest));
+}
+
+}  // namespace
+
 void ScrollByPages(int32_t pagesAcross, int32_t pagesDown) {
-    const auto page = [](int32_t scroll, int32_t pages, int32_t visible, int32_t greatest) {
-        if (greatest <= 0 || pages == 0) return scroll;
-        return int32_t(std::clamp<int64_t>(int64_t(scroll) + int64_t(pages) * visible, 0, greatest));
-    };
-    scrollX = page(scrollX, pagesAcross, VisibleBoardWidth(), wantedWidth - windowWidth);
-    scrollY = page(scrollY, pagesDown, VisibleBoardHeight(), wantedHeight - windowHeight);
+    ScrollByPixels(int32_t(int64_t(pagesAcross) * VisibleBoardWidth()),
+                   int32_t(int64_t(pagesDown) * VisibleBoardHeight()));
+}
+
+void ScrollByPixels(int32_t across, int32_t down) {
+    scrollX = ScrolledBy(scrollX, across, wantedWidth - windowWidth);
+    scrollY = ScrolledBy(scrollY, down, wantedHeight - windowHeight);
 }

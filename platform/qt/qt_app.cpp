@@ -519,3 +519,13 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A quick second click is just another click.
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void BoardWidget::wheelEvent(QWheelEvent* event) {
+    // The toolkit's angle is positive away from the player (up) and to the left.
+    const QPoint angle = event->angleDelta();
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const KeyPress modifiers{Key::Unknown, held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                             held.testFlag(Qt::AltModifier)};
+    Call(platform.handlers.wheel, int32_t(-angle.y()), int32_t(-angle.x()), modifiers);
+    event->accept();
+}
