@@ -46,6 +46,8 @@ struct NullPlatform {
     std::map<std::pair<DialogHandle, int>, bool> dialogChecks;
     DialogHandle lastDialog = 0;
     int quitCode = -1;
+    // EndModalBoxes was called: boxes answer at once as Escape would.
+    bool boxesEnded = false;
     int invalidations = 0;
 };
 
