@@ -84,3 +84,7 @@ constexpr TextId LAST_HELP_TEXT = 223;
 constexpr TextId TEXT_UNREADABLE_FILE = 224;       // the file's path follows
 constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 225;  // the kept copy's path follows
 constexpr TextId TEXT_ALREADY_RUNNING = 226;
+
+// A fair Hall of Fame and the hint.
+constexpr TextId TEXT_NO_ENTRY_REWOUND = 227;
+constexpr TextId TEXT_NO_ENTRY_HINTED = 228;

@@ -12,6 +12,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
+#include "persist/standing_file.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 
@@ -288,8 +289,9 @@ SavedGameHeader CurrentGameHeader() {
 }
 
 void InstallGame(SavedGame&& game) {
-    // The game this one replaces keeps its last move.
+    // The game this one replaces keeps its last move and how far it got.
     SaveDueGameRecord();
+    SaveStanding();
     SavedGameHeader& header = game.header;
     if (game.olderFormat) {
         NewGameId();
@@ -311,6 +313,7 @@ void InstallGame(SavedGame&& game) {
     field.levelId = header.levelId;
     field.elapsedMs = header.elapsedMs;
     InstallField(std::move(field));
+    TakeStandingOfLoadedGame();
 }
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
@@ -374,15 +377,17 @@ void PrepareFileDialogs() {
     loadDialogName = PlayerFolder() / "";
 }
 
-std::filesystem::path GameRecordPath() {
+std::filesystem::path GameFilePath(const std::string& extension) {
     std::string name = "game_";
     for (const char c : gameId) {
         const bool keep = (c >= '0' && c <= '9') || c == '.' || c == '_';
         name.push_back(keep ? c : '_');
     }
-    name += ".sav";
+    name += extension;
     return PlayerFolder() / name;
 }
+
+std::filesystem::path GameRecordPath() { return GameFilePath(".sav"); }
 
 void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder()); }
 
@@ -434,5 +439,7 @@ bool LoadAutosave() {
 
 void SaveAutosave() {
     if (autosaveBlocked) return;
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) WriteGameFile(AutosavePath(), PlayerFolder());
+    if (gameMode != MODE_PLAY && gameMode != MODE_FINISHED) return;
+    WriteGameFile(AutosavePath(), PlayerFolder());
+    SaveStanding();
 }

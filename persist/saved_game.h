@@ -78,6 +78,8 @@ void PrepareFileDialogs();
 // "game_" + the GameId with every character other than a digit, "." and "_"
 // replaced by "_" + ".sav", in the game folder itself.
 std::filesystem::path GameRecordPath();
+// The game's own file with another extension (".cfg": its standing).
+std::filesystem::path GameFilePath(const std::string& extension);
 void SaveGameRecord();
 // A move marks its record due; the shell writes it once the move is on the
 // screen, and before anything that may replace the game or end the program.

@@ -13,6 +13,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "persist/standing_file.h"
 #include "persist/startup.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
@@ -311,6 +312,7 @@ void FillGameHooks() {
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.saveGameRecord = MarkGameRecordDue;
+    gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveThenSaveRecord();
