@@ -43,7 +43,7 @@ bool InStoredMode() { return gameMode == MODE_PLAY || gameMode == MODE_FINISHED;
 
 }  // namespace
 
-std::filesystem::path StandingPath() { return GameFilePath(".cfg"); }
+std::filesystem::path StandingPath() { return GameFilePathFor(gameId, ".cfg"); }
 
 std::string FormatStanding(const GameStanding& standing) {
     std::string text;

@@ -76,7 +76,9 @@ TEST_F(FairPlayTest, SaveExplodeLoadReachesNoHallOfFameEvenAfterARestart) {
     EXPECT_EQ(elapsedMs, 51000);
     EXPECT_TRUE(gameStanding.rewound);
 
-    // Quitting and starting again does not make it eligible again.
+    // A move after the load, then quitting and starting again: the game goes
+    // on from there, and still may not enter.
+    Click(1);
     SaveAutosave();
     gameStanding = GameStanding{};
     gameId.clear();

@@ -529,7 +529,8 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
             auto* file = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(file, nullptr);
             EXPECT_EQ(file->defaultSuffix(), "sav");
-            EXPECT_TRUE(file->nameFilters().contains("Save Files (*.sav)"));
+            // The filter in the player's language.
+            EXPECT_TRUE(file->nameFilters().contains(QString::fromStdString(GetText(TEXT_FILE_FILTER) + " (*.sav)")));
             QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(name, nullptr);
             name->setText("mine");
