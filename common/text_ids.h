@@ -118,6 +118,9 @@ constexpr TextId TEXT_KEPT_AS = 249;                // the kept copy's path foll
 constexpr TextId TEXT_DAMAGED_NOT_KEPT = 250;       // the file's path follows
 constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path follows
 
+// Keyboard play and pause.
+constexpr TextId TEXT_PAUSED = 252;
+
 // A fair Hall of Fame, the hint, levels without guesses and statistics.
-constexpr TextId TEXT_NO_ENTRY_REWOUND = 252;
-constexpr TextId TEXT_NO_ENTRY_HINTED = 253;
+constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;
+constexpr TextId TEXT_NO_ENTRY_HINTED = 254;
