@@ -436,6 +436,7 @@ bool StartGameWindow() {
     // A missing or refused autosave gives the start-up level, never the
     // placeholder of window creation.
     if (!LoadAutosave()) CreateLevel(startupLevel);
+    RemoveOldGameRecords();
     ShowMainWindow();
     RefitShownWindow();
     if (firstLaunch) RunFirstLaunch();
