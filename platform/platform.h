@@ -64,6 +64,7 @@ enum class Key : int {
     PageDown,
     Home,
     End,
+    Menu,  // the context-menu key beside the right Ctrl
     Plus,
     Minus,
     F1,
@@ -110,6 +111,8 @@ struct MainWindowHandlers {
     // it returns the process ends with the toolkit's code; nothing of the
     // toolkit is destroyed on the way.
     void (*toolkitEnding)();
+    // The window was minimised (iconified); may be left empty.
+    void (*minimised)() = nullptr;
 };
 
 // A fixed-size top-level window with caption, minimise box, no sizing border
@@ -210,6 +213,12 @@ bool LoadBitmapResource(const std::string& name, PixelImage& image);
 // markup.
 void ShowMessageBox(const std::string& title, const std::string& text);
 bool AskYesNo(const std::string& title, const std::string& text);
+// The program must end (the system asked): every modal box and dialog now
+// open ends as its Escape or close box would (a dialog's procedure gets
+// DIALOG_CANCEL, AskYesNo answers No, a file dialog chooses nothing), and
+// every one opened from now on ends the same way at once, so no box holds
+// the end. Safe from any thread, also before any window exists.
+void EndModalBoxes();
 
 // Save and open dialogs for saved games: one filter, filterName followed by
 // " (*.sav)" (the caller's language), default extension "sav", an overwrite question on save. The path passed in

@@ -19,6 +19,7 @@
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
 #include "shell/first_launch.h"
+#include "shell/keyboard_play.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -41,6 +42,9 @@ bool shutdownDone = false;
 bool gameStarted = false;
 // The system asked for the end (a signal, a logout) on the watcher's thread.
 std::atomic<bool> endRequestedBySystem{false};
+
+// What a box would have told, once no box can be shown.
+void PrintMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
 // Runs step and writes the settings file when it changed a stored option,
 // so a crash later in the run loses none of them.
@@ -110,10 +114,20 @@ void MovedHandler() {
 
 }  // namespace
 
-void HandleCloseRequest() { RunShutdown(); }
+void HandleCloseRequest() {
+    // The system's request during start-up waits for its end (RunProgram),
+    // so the game it loads is the one saved.
+    if (endRequestedBySystem && !gameStarted) return;
+    RunShutdown();
+}
 
 void HandleKeyDown(KeyPress press) {
-    if (press.key == Key::Escape) HandleCloseRequest();
+    if (shutdownDone) return;
+    if (press.key == Key::Escape) {
+        HandleCloseRequest();
+        return;
+    }
+    HandleBoardKey(press);
 }
 
 void HandleCharacter(char32_t ch) {
@@ -138,6 +152,8 @@ void HandleMouseMove(int32_t x, int32_t y) {
     if (shutdownDone) return;
     CellAtPointer(x, y);
     if (gameMode == MODE_TUTORIAL) TutorialHover();
+    // The pointer takes the hover back from the keyboard's cursor.
+    hoverFromKeyboard = false;
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
         // The caption shows the counts UpdateHover has just made.
@@ -148,7 +164,7 @@ void HandleMouseMove(int32_t x, int32_t y) {
 
 // A press only notes the button; the release is aimed at a cell.
 void HandleButtonDown(MouseButton button, int32_t, int32_t) {
-    if (shutdownDone) return;
+    if (shutdownDone || gamePaused) return;
     switch (button) {
         case MouseButton::Left: LeftButtonDown(); break;
         case MouseButton::Right: RightButtonDown(); break;
@@ -158,6 +174,12 @@ void HandleButtonDown(MouseButton button, int32_t, int32_t) {
 
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     if (shutdownDone) return;
+    // A click on the hidden board only ends the pause: the player has not
+    // seen where it went.
+    if (gamePaused) {
+        SetGamePaused(false);
+        return;
+    }
     switch (button) {
         // The release stores the pointer position in every mode, then the rules
         // get the cell under it.
@@ -190,9 +212,13 @@ void ShowMoveThenSaveRecord() {
     SaveDueGameRecord();
 }
 
+// A game left on the taskbar waits there: its clock does not run.
+void HandleMinimised() { SetGamePaused(true); }
+
 const MainWindowHandlers mainWindowHandlers = {
-    WindowCreated, PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
-    HandleCommand, HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
+    WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
+    HandleCommand,   HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
+    HandleMinimised,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -231,7 +257,7 @@ void SaveWhatTheDisplayLeaves() {
     shutdownDone = true;
     tickerCallbacks.advanceClock();
     // No box can be shown any more; a failed save says so on standard error.
-    gameHooks.showTextMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    gameHooks.showTextMessage = PrintMessage;
     SaveDueGameRecord();
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
@@ -243,6 +269,9 @@ void RequestEndFromSystem() {
     // its box (a second copy) would keep the request waiting: it ends at once.
     if (!OwnsPlayerFolder()) std::_Exit(1);
     endRequestedBySystem = true;
+    // No box may hold the end: the open ones end as Escape ends them, and
+    // what would still be told goes to standard error.
+    EndModalBoxes();
     PostCloseRequest();
 }
 
@@ -259,6 +288,7 @@ void FillGameHooks() {
     // first (a winning open shows its result box).
     gameHooks.askYesNo = [](const std::string& text) {
         ShowMoveThenSaveRecord();
+        if (endRequestedBySystem) return false;
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
     gameHooks.computeLayout = ComputeLayout;
@@ -267,7 +297,20 @@ void FillGameHooks() {
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveThenSaveRecord();
-        ShowTextMessage(text);
+        if (endRequestedBySystem) {
+            PrintMessage(text);
+        } else {
+            ShowTextMessage(text);
+        }
+    };
+    // The time the process stood stopped (SIGSTOP, a suspended terminal) is
+    // not play.
+    gameHooks.stoppedSinceLastCall = [] {
+        static std::uint64_t continuesSeen = 0;
+        const std::uint64_t continues = ContinuesSoFar();
+        const bool stopped = continues != continuesSeen;
+        continuesSeen = continues;
+        return stopped;
     };
     gameHooks.enterHighScore = [] {
         ShowMoveThenSaveRecord();
@@ -281,7 +324,7 @@ void FillGameHooks() {
     };
     tickerCallbacks.msToNextShownSecond = [] {
         constexpr int32_t SECOND = 1000;
-        return ClockShown() ? uint32_t(SECOND - elapsedMs % SECOND) : NO_TICK;
+        return ClockShown() && !gamePaused ? uint32_t(SECOND - elapsedMs % SECOND) : NO_TICK;
     };
     tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
     tickerCallbacks.invalidateWindow = InvalidateMainWindow;
@@ -340,6 +383,7 @@ int RunProgram(int argc, char** argv) {
     // A logout, a shutdown or a kill asks for the close box's end, saving
     // everything, instead of cutting the program off.
     WatchTerminationRequests(RequestEndFromSystem);
+    WatchStops();
     // Start-up already reports through the hooks (an unreadable file).
     FillGameHooks();
     RunStartup();

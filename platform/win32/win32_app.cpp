@@ -164,7 +164,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam) Call(win32.handlers.closeRequested);
             return 0;
         case WM_MOVE: Call(win32.handlers.moved); return 0;
-        case WM_SIZE: RefitInfoItem(); return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) Call(win32.handlers.minimised);
+            RefitInfoItem();
+            return 0;
         case WM_KEYDOWN: KeyDown(wParam); return 0;
         // Alt and a key, and F10: the game hears them, and the system still
         // opens the menus and closes the window on Alt+F4.
@@ -244,6 +247,7 @@ Key GameKey(WPARAM virtualKey) {
         case VK_NEXT: return Key::PageDown;
         case VK_HOME: return Key::Home;
         case VK_END: return Key::End;
+        case VK_APPS: return Key::Menu;
         case VK_OEM_PLUS:  // the key of "+" on every layout
         case VK_ADD: return Key::Plus;
         case VK_OEM_MINUS:
@@ -303,6 +307,7 @@ void CancelWakeTimer() {
 void StartPlatform(int, char**) {
     if (win32.instance) return;
     win32.instance = GetModuleHandleW(nullptr);
+    win32.mainThread = GetCurrentThreadId();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     win32.icon = static_cast<HICON>(LoadImageW(win32.instance, L"KALVENTIS", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
