@@ -176,6 +176,7 @@ void MovedHandler() {
 void HandleCloseRequest() { RunShutdown(); }
 
 void HandleKeyDown(KeyPress press) {
+    if (shutdownDone || TutorialTakesKey(press.key)) return;
     if (press.key == Key::Escape) HandleCloseRequest();
 }
 
