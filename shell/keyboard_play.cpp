@@ -64,7 +64,7 @@ bool MoveAtCursor(Press press, Release release) {
 bool HandleBoardKey(const KeyPress& press) {
     const bool plain = !press.ctrl && !press.alt && !press.shift;
     if (plain && press.key == LetterKey('P')) {
-        SetGamePaused(!gamePaused);
+        PauseGame(!gamePaused);
         return true;
     }
     // The board is hidden: no key may move on it until the game goes on.

@@ -6,6 +6,7 @@
 
 #include "field/field.h"
 #include "platform/platform.h"
+#include "view/layout.h"
 
 // The whole program from main(): start-up, the loop, the end.
 int RunProgram(int argc, char** argv);
@@ -32,25 +33,18 @@ void ShowChangesNow();
 // The frame now when it is out of date, then the due game record.
 void ShowMoveThenSaveRecord();
 
-// One row of the command table: the ids first ... last run action(id).
-struct CommandRow {
-    int first;
-    int last;
-    void (*action)(int commandId);
-};
-extern const CommandRow commandTable[];
-extern const int commandTableSize;
-const CommandRow* FindCommand(int commandId);
-
-// The tile-size command: choice 6 - (id - 40299) for the current dimCount.
-void TileSizeCommand(int commandId);
+// The tile-size command: this size for the current dimension count.
+void TileSizeCommand(TileSizeChoice choice);
+// The editor of tutorial positions, on or off (a command without an item).
+void ToggleEditorCommand();
 // Zoom: the next larger (+1) or smaller (-1) tile size than the one drawn,
 // chosen as the Tile size menu chooses it.
 void StepTileSize(int direction);
+// Pauses the game or lets it go on, with the menu's check mark.
+void PauseGame(bool paused);
 // The wheel over the board: down and up scroll, with Shift across, with
 // Ctrl a notch is one step of zoom.
 void HandleWheel(int32_t down, int32_t right, KeyPress modifiers);
-void ToggleEditorCommand(int commandId);
 // On a first start, each dimension count's tile size: the largest at which
 // the first levels of that count a player meets (the start-up level in 2-D,
 // the Easy level in 3-D to 6-D, the experimental levels from 7-D on) fit the

@@ -211,6 +211,7 @@ TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
     fakeTick += 3000;
     HandleKeyDown(Plain(LetterKey('P')));
     ASSERT_TRUE(gamePaused);
+    EXPECT_TRUE(IsCommandChecked(CMD_PAUSE)) << "the menu item shows the pause";
     EXPECT_EQ(elapsedMs, 3000) << "the time up to the pause counts";
     EXPECT_TRUE(CurrentFrameInputs().boardHidden);
     EXPECT_NE(StatusText().find(GetText(TEXT_PAUSED)), std::string::npos);
@@ -226,14 +227,17 @@ TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
     // A click goes on without a move; the next second counts again.
     HandleButtonUp(MouseButton::Right, 2, 2);
     EXPECT_FALSE(gamePaused);
+    EXPECT_FALSE(IsCommandChecked(CMD_PAUSE));
     EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
     fakeTick += 1000;
     AdvanceClock();
     EXPECT_EQ(elapsedMs, 4000);
-    // P again pauses, and P goes on.
+    // P again pauses, and the menu item goes on.
     HandleKeyDown(Plain(LetterKey('P')));
-    HandleKeyDown(Plain(LetterKey('P')));
+    HandleCommand(CMD_PAUSE);
     EXPECT_FALSE(gamePaused);
+    HandleCommand(CMD_PAUSE);
+    EXPECT_TRUE(gamePaused);
     gameHooks.tickCount = nullptr;
 }
 
