@@ -187,7 +187,7 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             HandleCommand(CMD_LEVEL_2D_EASY);
             ShowChangesNow();
             SavedGame autosaved;
-            if (!ParseGame(ReadWholeFile(AutosavePath()), autosaved)) std::_Exit(5);
+            if (ParseGame(ReadWholeFile(AutosavePath()), autosaved) != GameRefusal::None) std::_Exit(5);
             if (autosaved.header.gameId != gameId) std::_Exit(6);
 
             MakeGameInPlay();
