@@ -283,7 +283,7 @@ TEST_F(GameRecordTest, AGameEndedDuringItsResultBoxIsStoredAsWon) {
                     if (call.rfind("ShowMessageBox", 0) != 0) return;
                     endingNow->end();
                     SavedGame autosaved;
-                    const bool won = ParseGame(ReadWholeFile(AutosavePath()), autosaved) &&
+                    const bool won = ParseGame(ReadWholeFile(AutosavePath()), autosaved) == GameRefusal::None &&
                                      autosaved.header.gameMode == MODE_FINISHED;
                     std::_Exit(won ? 0 : 3);
                 };
