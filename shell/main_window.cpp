@@ -14,6 +14,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "persist/standing_file.h"
 #include "persist/startup.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
@@ -357,6 +358,7 @@ void FillGameHooks() {
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.saveGameRecord = MarkGameRecordDue;
+    gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveThenSaveRecord();
@@ -434,6 +436,7 @@ bool StartGameWindow() {
     // A missing or refused autosave gives the start-up level, never the
     // placeholder of window creation.
     if (!LoadAutosave()) CreateLevel(startupLevel);
+    RemoveOldGameRecords();
     ShowMainWindow();
     RefitShownWindow();
     if (firstLaunch) RunFirstLaunch();
