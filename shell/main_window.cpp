@@ -186,7 +186,8 @@ void HandleCloseRequest() {
 }
 
 void HandleKeyDown(KeyPress press) {
-    if (shutdownDone) return;
+    // While a course runs, Enter and Escape are the tutorial's.
+    if (shutdownDone || TutorialTakesKey(press.key)) return;
     if (press.key == Key::Escape) {
         HandleCloseRequest();
         return;
