@@ -62,7 +62,13 @@ enum class GameRefusal {
     Inconsistent,  // a cell the rules cannot make: unknown bits, a count its box cannot hold
     NoBomb,
 };
-GameRefusal ParseGame(std::string_view text, SavedGame& game);
+// A reader's answer: the reason, and true in a test for a file that passed.
+struct GameCheck {
+    GameRefusal refusal = GameRefusal::None;
+    explicit operator bool() const { return refusal == GameRefusal::None; }
+    bool operator==(GameRefusal other) const { return refusal == other; }
+};
+GameCheck ParseGame(std::string_view text, SavedGame& game);
 // The header of the game in play.
 SavedGameHeader CurrentGameHeader();
 // Puts a checked game in play: field, counters, mode, levelId, clock and
@@ -74,7 +80,7 @@ void InstallGame(SavedGame&& game);
 void WriteGame(std::ostream& out);
 // ParseGame, then InstallGame when the file passed. A file that fails
 // leaves the game in play untouched.
-GameRefusal ReadGame(std::string_view text);
+GameCheck ReadGame(std::string_view text);
 
 // What the player is told when a game could not be written to path.
 std::string WriteFailureText(WriteOutcome outcome, const std::filesystem::path& path);
