@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
+#include "persist/write_queue.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 
@@ -358,14 +360,28 @@ namespace {
 
 enum class Telling { Always, OncePerFailure };
 
-bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder, Telling telling) {
-    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+bool TellWriteOutcome(WriteOutcome outcome, const std::filesystem::path& path, Telling telling) {
     const bool tell = telling == Telling::Always || outcome != lastToldFailure;
     if (telling == Telling::OncePerFailure) lastToldFailure = outcome;
     if (outcome == WriteOutcome::Written) return true;
     if (tell) gameHooks.showTextMessage(WriteFailureText(outcome, path));
     return false;
 }
+
+bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder, Telling telling) {
+    // A queued record of the same name would share the temporary file, and
+    // its outcome is told first.
+    FinishQueuedWrites();
+    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+    return TellWriteOutcome(outcome, path, telling);
+}
+
+// The game as it is now, for the writer thread to format.
+struct GameSnapshot {
+    SavedGameHeader header;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+};
 
 // A file read whole and parsed from memory: a call per character of a
 // stream costs more than the rest of loading together. Refused covers a
@@ -439,7 +455,14 @@ std::filesystem::path GameRecordPathFor(const std::string& id) {
 
 std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
 
-void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder(), Telling::OncePerFailure); }
+void SaveGameRecord() {
+    auto game = std::make_shared<const GameSnapshot>(GameSnapshot{CurrentGameHeader(), content, state});
+    QueueWrite({GameRecordPath(), PlayerFolder(),
+                [game] { return FormatGame(game->header, game->content, game->state); },
+                [](WriteOutcome outcome, const std::filesystem::path& path) {
+                    TellWriteOutcome(outcome, path, Telling::OncePerFailure);
+                }});
+}
 
 namespace {
 

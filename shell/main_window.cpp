@@ -14,6 +14,7 @@
 #include "persist/saved_game.h"
 #include "persist/settings.h"
 #include "persist/startup.h"
+#include "persist/write_queue.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
@@ -242,13 +243,22 @@ void ShowChangesNow() {
     // The autosave always names the game in play, so a crash brings back
     // this game's record rather than the game before it.
     if (gameStarted) SaveAutosaveOfANewGame();
+    // Without a writer thread the record is written here, after the frame.
+    WriteQueuedFilesNow();
 }
 
 void ShowMoveThenSaveRecord() {
-    // Painted now rather than coalesced: the record's disk syncs take longer
-    // than the frame, and the player sees the move first.
+    // Painted now rather than coalesced: the player sees the move first,
+    // and the record follows on the writer thread.
     if (!shutdownDone && FrameOutOfDate()) PaintMainWindowNow();
     SaveDueGameRecord();
+}
+
+void ShowMoveBeforeABox() {
+    ShowMoveThenSaveRecord();
+    // The box may wait for the player for long: the record is on the disk
+    // before it opens.
+    FinishQueuedWrites();
 }
 
 const MainWindowHandlers mainWindowHandlers = {
@@ -263,6 +273,7 @@ void RunShutdown() {
     // work done.
     if (shutdownDone) return;
     SaveDueGameRecord();
+    FinishQueuedWrites();
     shutdownDone = true;
     // The autosave keeps the time up to the end.
     tickerCallbacks.advanceClock();
@@ -294,6 +305,7 @@ void SaveWhatTheDisplayLeaves() {
     // No box can be shown any more; a failed save says so on standard error.
     gameHooks.showTextMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
     SaveDueGameRecord();
+    StopWriter();
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
     if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
@@ -319,7 +331,7 @@ void FillGameHooks() {
     // A box waits for the player: the move before it is shown and recorded
     // first (a winning open shows its result box).
     gameHooks.askYesNo = [](const std::string& text) {
-        ShowMoveThenSaveRecord();
+        ShowMoveBeforeABox();
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
     gameHooks.computeLayout = ComputeLayout;
@@ -327,11 +339,11 @@ void FillGameHooks() {
     gameHooks.saveGameRecord = MarkGameRecordDue;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
-        ShowMoveThenSaveRecord();
+        ShowMoveBeforeABox();
         ShowTextMessage(text);
     };
     gameHooks.enterHighScore = [] {
-        ShowMoveThenSaveRecord();
+        ShowMoveBeforeABox();
         EnterHighScore();
     };
 
@@ -421,6 +433,7 @@ int RunProgram(int argc, char** argv) {
     // for before the loop runs would be lost, so the loop is not entered.
     const int code = shutdownDone ? 0 : RunMessageLoop();
     StopTicker();
+    StopWriter();
     StopPlatform();
     return code;
 }
