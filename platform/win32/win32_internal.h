@@ -50,6 +50,9 @@ std::string Narrow(const wchar_t* wide, int length);
 Key GameKey(WPARAM virtualKey);
 KeyPress GameKeyPress(WPARAM virtualKey, bool shift, bool ctrl, bool alt);
 
+// The language SetToolkitLanguage chose for the system's own words.
+LANGID ToolkitLanguage();
+
 // Dots per inch of the main window's monitor (96 before the window exists).
 UINT WindowDpi();
 // Builds the bar from the tree into the window.

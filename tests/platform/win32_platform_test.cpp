@@ -450,6 +450,23 @@ TEST_F(Win32Platform, AModelessDialogKeepsItsControlsValues) {
     EXPECT_EQ(DialogItemText(dialog, 10), "");
 }
 
+// The system's own words follow the game's language codes.
+TEST_F(Win32Platform, ToolkitLanguageFromTheGamesCode) {
+    struct Case {
+        const char* code;
+        LANGID language;
+    };
+    const Case cases[] = {{"ru", MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)},
+                          {"de", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)},
+                          {"fr", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
+                          {"xx", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)},
+                          {"en", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}};
+    for (const Case& c : cases) {
+        SetToolkitLanguage(c.code);
+        EXPECT_EQ(ToolkitLanguage(), c.language) << c.code;
+    }
+}
+
 // Every virtual key the game knows has its own code, and the modifiers held
 // come with it.
 TEST_F(Win32Platform, VirtualKeysAsTheGameNamesThem) {
