@@ -164,8 +164,17 @@ void WindowCreated() {
 
 namespace {
 
+// The pointer moved onto another cell since the last frame: the caption
+// follows once per frame, however many moves came in between.
+bool coordinateItemDue = false;
+
 void PaintHandler(PaintSurface& surface) {
-    if (!shutdownDone) PaintWindow(surface);
+    if (shutdownDone) return;
+    if (coordinateItemDue) {
+        coordinateItemDue = false;
+        UpdateCoordinateItem();
+    }
+    PaintWindow(surface);
 }
 
 void MovedHandler() {
@@ -204,9 +213,10 @@ void HandleMouseMove(int32_t x, int32_t y) {
     if (gameMode == MODE_TUTORIAL) TutorialHover();
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
-        // The caption shows the counts UpdateHover has just made.
+        // The caption shows the counts UpdateHover has just made, from the
+        // next frame on.
         UpdateHover();
-        UpdateCoordinateItem();
+        coordinateItemDue = true;
     }
 }
 

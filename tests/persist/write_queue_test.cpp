@@ -37,9 +37,9 @@ protected:
     void SetUp() override {
         ResetNullPlatform();
         told.clear();
-        folder = fs::temp_directory_path() / ("kalventis-writer-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                                                       ->random_seed()) +
-                                              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() /
+                 ("kalventis-writer-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
