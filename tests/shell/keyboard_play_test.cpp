@@ -162,23 +162,23 @@ TEST_F(KeyboardPlayTest, TheViewFollowsTheCursor) {
     nullPlatform.metrics.screenWidth = 640;
     nullPlatform.metrics.screenHeight = 480;
     NewLevel(CMD_LEVEL_10D);
-    ASSERT_GT(wantedWidth, windowWidth);
-    ASSERT_GT(wantedHeight, windowHeight);
+    ASSERT_GT(windowFit.wantedWidth, windowFit.windowWidth);
+    ASSERT_GT(windowFit.wantedHeight, windowFit.windowHeight);
     const CellIndex last = fieldShape.cellCount - 1;
     WalkCursorTo(last);
     const int32_t tile = boardLayout.tile.tileSize;
-    const int32_t visibleWidth = windowWidth - 2 * fitMetrics.frameX;
-    EXPECT_GE(boardLayout.cellX[size_t(last)] - scrollX, 0);
-    EXPECT_LE(boardLayout.cellX[size_t(last)] + tile - scrollX, visibleWidth);
-    EXPECT_GE(boardLayout.cellY[size_t(last)] - scrollY, 0);
-    EXPECT_LE(boardLayout.cellY[size_t(last)] + tile - scrollY, statusTop);
-    EXPECT_GT(scrollX, 0);
+    const int32_t visibleWidth = windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX;
+    EXPECT_GE(boardLayout.cellX[size_t(last)] - windowFit.scrollX, 0);
+    EXPECT_LE(boardLayout.cellX[size_t(last)] + tile - windowFit.scrollX, visibleWidth);
+    EXPECT_GE(boardLayout.cellY[size_t(last)] - windowFit.scrollY, 0);
+    EXPECT_LE(boardLayout.cellY[size_t(last)] + tile - windowFit.scrollY, windowFit.statusTop);
+    EXPECT_GT(windowFit.scrollX, 0);
     // A page up and Home go back a screen each, never past the board's start.
-    const int32_t x = scrollX, y = scrollY;
+    const int32_t x = windowFit.scrollX, y = windowFit.scrollY;
     HandleKeyDown(Plain(Key::PageUp));
     HandleKeyDown(Plain(Key::Home));
-    EXPECT_EQ(scrollY, std::max(0, y - statusTop));
-    EXPECT_EQ(scrollX, std::max(0, x - visibleWidth));
+    EXPECT_EQ(windowFit.scrollY, std::max(0, y - windowFit.statusTop));
+    EXPECT_EQ(windowFit.scrollX, std::max(0, x - visibleWidth));
 }
 
 TEST_F(KeyboardPlayTest, A2DEasyGameIsWonWithTheKeyboardAlone) {
@@ -285,16 +285,16 @@ TEST_F(KeyboardPlayTest, ZoomKeysAndTheWheel) {
     nullPlatform.metrics.screenWidth = 640;
     nullPlatform.metrics.screenHeight = 480;
     NewLevel(CMD_LEVEL_10D);
-    ASSERT_EQ(scrollX, 0);
-    ASSERT_EQ(scrollY, 0);
+    ASSERT_EQ(windowFit.scrollX, 0);
+    ASSERT_EQ(windowFit.scrollY, 0);
     HandleWheel(120, 0, {});
-    EXPECT_GT(scrollY, 0);
-    EXPECT_EQ(scrollX, 0);
+    EXPECT_GT(windowFit.scrollY, 0);
+    EXPECT_EQ(windowFit.scrollX, 0);
     HandleWheel(120, 0, {Key::Unknown, true, false, false});
-    EXPECT_GT(scrollX, 0);
-    const int32_t down = scrollY;
+    EXPECT_GT(windowFit.scrollX, 0);
+    const int32_t down = windowFit.scrollY;
     HandleWheel(-120, 0, {});
-    EXPECT_LT(scrollY, down);
+    EXPECT_LT(windowFit.scrollY, down);
 }
 
 // A board opened on a screen too small for it at the player's size is drawn
@@ -321,7 +321,8 @@ TEST_F(KeyboardPlayTest, ABoardOpensAtTheLargestSizeThatFits) {
             } else if (BoardFits(fieldShape, 0, metrics)) {
                 EXPECT_TRUE(BoardFits(fieldShape, drawn, metrics)) << screen.width << " level " << command;
                 EXPECT_FALSE(BoardFits(fieldShape, drawn + 1, metrics)) << screen.width << " level " << command;
-                EXPECT_EQ(windowWidth, std::max(wantedWidth, 0)) << "a fitted board needs no scrolling";
+                EXPECT_EQ(windowFit.windowWidth, std::max(windowFit.wantedWidth, 0))
+                    << "a fitted board needs no scrolling";
             }
         }
     }
@@ -331,11 +332,11 @@ TEST_F(KeyboardPlayTest, ABoardOpensAtTheLargestSizeThatFits) {
     tileChoiceByDims.fill(TILE_SIZE_COUNT - 1);
     NewLevel(CMD_LEVEL_4D_HARD);
     EXPECT_LT(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
-    EXPECT_LE(wantedHeight, 768);
+    EXPECT_LE(windowFit.wantedHeight, 768);
     // The player asks for the large size anyway: drawn, and scrolled.
     HandleCommand(CMD_TILE_SIZE_32);
     EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
-    EXPECT_GT(wantedHeight, windowHeight);
+    EXPECT_GT(windowFit.wantedHeight, windowFit.windowHeight);
     NewLevel(CMD_LEVEL_2D_EASY);
     EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
 }
