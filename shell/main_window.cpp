@@ -20,6 +20,7 @@
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
 #include "shell/first_launch.h"
+#include "shell/hint.h"
 #include "shell/keyboard_play.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
@@ -94,6 +95,7 @@ const CommandRow commandTable[] = {
     {CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_FRENCH, LanguageCommand},
     {CMD_COORDINATE, CMD_COORDINATE, Nothing},
     {CMD_HALL_OF_FAME, CMD_HALL_OF_FAME, [](int) { ShowHallOfFame(); }},
+    {CMD_HINT, CMD_HINT, HintCommand},
     {CMD_CUSTOM_LEVEL, CMD_CUSTOM_LEVEL, [](int) { RunCustomLevelDialog(); }},
     {CMD_LEVEL_SKYSCRAPER, CMD_LEVEL_10D, PresetOrExperimentalLevel},
     {CMD_TILE_SIZE_32, CMD_TILE_SIZE_4, TileSizeCommand},
@@ -357,7 +359,11 @@ void FillGameHooks() {
     };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    gameHooks.saveGameRecord = MarkGameRecordDue;
+    // Every move in play marks its record due, and takes the hint's mark away.
+    gameHooks.saveGameRecord = [] {
+        MarkGameRecordDue();
+        ClearHintMark();
+    };
     gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {

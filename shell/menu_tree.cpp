@@ -31,6 +31,7 @@ const MenuEntry menuTree[] = {
     {3, "Normal", CMD_LEVEL_6D_NORMAL, false},
     {3, "Hard", CMD_LEVEL_6D_HARD, false},
     {1, "Hall of Fame", CMD_HALL_OF_FAME, false},
+    {1, "Hint", CMD_HINT, false, "H"},
     {1, nullptr, 0, false},
     {1, "Restart Level", CMD_RESTART_LEVEL, false, "F2"},
     {1, "Load Game", CMD_LOAD_GAME, false, "Ctrl+O"},

@@ -50,7 +50,7 @@ const MenuCaptionTable menuCaptionTable{{
     {CMD_SAVE_GAME, CAPTION_BY_COMMAND},
     {CMD_LOAD_GAME, CAPTION_BY_COMMAND},
     {CMD_CUSTOM_LEVEL, CAPTION_BY_COMMAND},
-    {10, CAPTION_IN_SUBMENU},  // Experimental, after Save Game
+    {11, CAPTION_IN_SUBMENU},  // Experimental, after Custom Level
     {CMD_LEVEL_ROAD, CAPTION_BY_COMMAND},
     {CMD_LEVEL_TUBE, CAPTION_BY_COMMAND},
     {CMD_LEVEL_MOVIE, CAPTION_BY_COMMAND},
@@ -87,8 +87,9 @@ const MenuCaptionTable menuCaptionTable{{
     {CMD_ABOUT, CAPTION_BY_COMMAND},
 }};
 
-const std::array<LaterCaption, 1> laterMenuCaptions{{
+const std::array<LaterCaption, 2> laterMenuCaptions{{
     {CMD_HOW_TO_PLAY, TEXT_HOW_TO_PLAY},
+    {CMD_HINT, TEXT_HINT_ITEM},
 }};
 
 void (*refreshTutorialText)() = nullptr;
@@ -125,12 +126,7 @@ std::string CoordinateItemText() {
     std::string text;
     if (!IsCellIndex(hoveredCell)) return text;
     const std::size_t cell = static_cast<std::size_t>(hoveredCell);
-    text += '[';
-    for (int d = 0; d < fieldShape.dimCount && d < MAX_DIMS; ++d) {
-        if (d > 0) text += ',';
-        text += std::to_string(hoveredCoord[static_cast<std::size_t>(d)] + 1);
-    }
-    text += ']';
+    text += CellName(fieldShape, hoveredCell);
     // Compared as a signed 16-bit value, so a bomb (0xFFFF) reads as -1.
     const int32_t number = static_cast<int16_t>(content[cell]);
     if ((state[cell] & STATE_OPENED) != 0 && number > 0) {

@@ -27,7 +27,7 @@ struct LaterCaption {
     int commandId;
     TextId text;
 };
-extern const std::array<LaterCaption, 1> laterMenuCaptions;
+extern const std::array<LaterCaption, 2> laterMenuCaptions;
 
 // Every caption from the text table, the open tutorial window's text, then
 // the check marks (a new caption may clear an item's mark).
