@@ -11,7 +11,7 @@
 #include "field/solver.h"
 
 enum class HintKind : uint8_t {
-    WrongFlag,        // cell holds a flag and is certainly safe
+    WrongFlag,  // cell holds a flag and is certainly safe
     SafeCell,
     BombCell,         // no cell is safe; this one is a bomb and has no flag
     GuessNeeded,      // cell is the safest guess

@@ -43,7 +43,7 @@ std::string HintText(const Hint& hint) {
     return text;
 }
 
-void HintCommand(int) {
+void HintCommand() {
     // A paused board is hidden; a finished game needs no hint.
     if (gameMode != MODE_PLAY || gamePaused) return;
     const Hint hint = FindHint(SightOfPlay());

@@ -9,4 +9,4 @@
 
 // The words of one hint, the cell named by its coordinates.
 std::string HintText(const Hint& hint);
-void HintCommand(int commandId);
+void HintCommand();

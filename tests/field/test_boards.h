@@ -73,7 +73,7 @@ inline Board RandomBoard(std::mt19937& random, int dims) {
 
 // A hand-made board of one or two rows.
 inline Board LineBoard(int32_t width, int32_t height, std::vector<CellContent> cells, std::vector<CellState> states,
-                int32_t bombs) {
+                       int32_t bombs) {
     Board board;
     board.draft.shape.dimCount = 2;
     board.draft.shape.sizes[0] = width;
@@ -84,4 +84,3 @@ inline Board LineBoard(int32_t width, int32_t height, std::vector<CellContent> c
     board.bombs = bombs;
     return board;
 }
-

@@ -19,7 +19,6 @@
 #include "platform/null/null_platform.h"
 #include "shell/hint.h"
 #include "shell/main_window.h"
-#include "shell/menu_tree.h"
 #include "tests/persist/persist_test_support.h"
 #include "tests/support/scoped_restore.h"
 #include "view/painter.h"
@@ -133,7 +132,7 @@ TEST_F(FairPlayTest, AHintedWinEntersNoHallOfFameAndSaysWhy) {
 TEST_F(FairPlayTest, TheHintMarksASafeCellSaysSoAndTheNextMoveTakesTheMarkAway) {
     MakeField(4, 1, {true, false, false, false});
     Click(3);
-    HintCommand(CMD_HINT);
+    HintCommand();
     const HintMark* mark = CurrentHintMark();
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->cell, 2);
