@@ -35,7 +35,7 @@ std::string HintText(const Hint& hint) {
         case HintKind::BombCell: text = Filled(TEXT_HINT_BOMB, cell); break;
         case HintKind::GuessNeeded:
             if (!hint.bombChance) return Filled(TEXT_HINT_GUESS_ESTIMATE, cell);
-            return Filled(TEXT_HINT_GUESS, cell, std::to_string(std::lround(*hint.bombChance * 100.0)));
+            return Filled(TEXT_HINT_GUESS, cell, std::to_string(std::lround(*hint.bombChance * 100.0)) + "%");
         case HintKind::NumbersDisagree: return GetText(TEXT_HINT_NUMBERS_DISAGREE);
         case HintKind::NothingLeft: return GetText(TEXT_HINT_NOTHING_LEFT);
     }
