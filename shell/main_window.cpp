@@ -213,6 +213,28 @@ CellIndex CellAtPointer(int32_t x, int32_t y) {
     return HitTest(mouseX + scrollX, mouseY + scrollY);
 }
 
+// The hover, its highlight and the coordinate item for the cell under the
+// pointer: after a move the cell may have opened or its box changed, and
+// after a new field or layout the old hover names another cell (or none).
+void RefreshHover() {
+    previousHovered = hoveredCell;
+    UpdateHover();
+    UpdateCoordinateItem();
+}
+
+void FollowPointer() {
+    // The keyboard's cursor keeps its cell.
+    if (hoverFromKeyboard) return RefreshHover();
+    int32_t x = 0, y = 0;
+    if (PointerInClientArea(x, y)) {
+        CellAtPointer(x, y);
+    } else {
+        pointerInClientArea = false;
+        HitTest(-1, -1);
+    }
+    RefreshHover();
+}
+
 void HandleMouseMove(int32_t x, int32_t y) {
     if (shutdownDone) return;
     CellAtPointer(x, y);
@@ -254,6 +276,7 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
         case MouseButton::Right: (void)RightButtonUp(CellAtPointer(x, y)); break;
         case MouseButton::Middle: MiddleButtonUp(CellAtPointer(x, y)); break;
     }
+    if (!shutdownDone) RefreshHover();
 }
 
 void ShowChangesNow() {
@@ -356,7 +379,12 @@ void FillGameHooks() {
         if (endRequestedBySystem) return false;
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
-    gameHooks.computeLayout = ComputeLayout;
+    // A new field or tile size: the hover follows the pointer's real place,
+    // and the coordinate item replaces the progress caption.
+    gameHooks.computeLayout = [] {
+        ComputeLayout();
+        FollowPointer();
+    };
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.saveGameRecord = MarkGameRecordDue;
     gameHooks.leavingGame = SaveStanding;
