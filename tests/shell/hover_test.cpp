@@ -49,8 +49,8 @@ TEST_F(Hover, ANewLevelHoversNoCellUnlessThePointerIsOnOne) {
     // The pointer on the board: the new level hovers the cell it is on.
     const CellIndex cell = fieldShape.cellCount - 1;
     nullPlatform.pointerInClientArea = true;
-    nullPlatform.pointerX = boardLayout.cellX[std::size_t(cell)] + 1 - scrollX;
-    nullPlatform.pointerY = boardLayout.cellY[std::size_t(cell)] + 1 - scrollY;
+    nullPlatform.pointerX = boardLayout.cellX[std::size_t(cell)] + 1 - windowFit.scrollX;
+    nullPlatform.pointerY = boardLayout.cellY[std::size_t(cell)] + 1 - windowFit.scrollY;
     CreateLevel(startupLevel);
     EXPECT_EQ(hoveredCell, cell);
     EXPECT_EQ(CommandCaption(CMD_COORDINATE), CoordinateItemText());
@@ -67,8 +67,8 @@ TEST_F(Hover, TheCoordinateItemFollowsAMoveOnTheHoveredCell) {
             content[std::size_t(i)] > 0)
             closed = i;
     ASSERT_NE(closed, NO_CELL);
-    const int32_t x = boardLayout.cellX[std::size_t(closed)] + 1 - scrollX;
-    const int32_t y = boardLayout.cellY[std::size_t(closed)] + 1 - scrollY;
+    const int32_t x = boardLayout.cellX[std::size_t(closed)] + 1 - windowFit.scrollX;
+    const int32_t y = boardLayout.cellY[std::size_t(closed)] + 1 - windowFit.scrollY;
     HandleMouseMove(x, y);
     const std::string before = CommandCaption(CMD_COORDINATE);
     HandleButtonDown(MouseButton::Left, x, y);
