@@ -133,6 +133,10 @@ struct ScreenRect {
 };
 // Screen coordinates in the desktop's logical pixels, as MoveDialog takes them.
 ScreenRect MainWindowRect();
+// Where the pointer is now, in client-area pixels as the pointer handlers
+// get them; false when it is not over the client area (over a menu, another
+// window, or away from the window).
+bool PointerInClientArea(int32_t& x, int32_t& y);
 // Queues a close request to the main window, handled like the close box once
 // the loop takes it; safe from any thread.
 void PostCloseRequest();

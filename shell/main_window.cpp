@@ -204,6 +204,28 @@ CellIndex CellAtPointer(int32_t x, int32_t y) {
     return HitTest(mouseX + windowFit.scrollX, mouseY + windowFit.scrollY);
 }
 
+// The hover, its highlight and the coordinate item for the cell under the
+// pointer: after a move the cell may have opened or its box changed, and
+// after a new field or layout the old hover names another cell (or none).
+void RefreshHover() {
+    previousHovered = hoveredCell;
+    UpdateHover();
+    UpdateCoordinateItem();
+}
+
+void FollowPointer() {
+    // The keyboard's cursor keeps its cell.
+    if (hoverFromKeyboard) return RefreshHover();
+    int32_t x = 0, y = 0;
+    if (PointerInClientArea(x, y)) {
+        CellAtPointer(x, y);
+    } else {
+        pointerInClientArea = false;
+        HitTest(-1, -1);
+    }
+    RefreshHover();
+}
+
 void HandleMouseMove(int32_t x, int32_t y) {
     if (shutdownDone) return;
     CellAtPointer(x, y);
@@ -246,6 +268,7 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
         case MouseButton::Right: (void)RightButtonUp(CellAtPointer(x, y)); break;
         case MouseButton::Middle: MiddleButtonUp(CellAtPointer(x, y)); break;
     }
+    if (!shutdownDone) RefreshHover();
 }
 
 void ShowChangesNow() {
@@ -359,7 +382,13 @@ void FillGameHooks() {
         if (endRequestedBySystem) return false;
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
-    gameHooks.computeLayout = ComputeOpenedBoardLayout;
+    // A new field: drawn at a size that fits the screen where the player's
+    // does not; the hover follows the pointer's real place, and the
+    // coordinate item replaces the progress caption.
+    gameHooks.computeLayout = [] {
+        ComputeOpenedBoardLayout();
+        FollowPointer();
+    };
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     // Every move in play marks its record due, and takes the hint's mark away.
     gameHooks.saveGameRecord = [] {

@@ -23,6 +23,9 @@ void HandleKeyDown(KeyPress press);
 void HandleCharacter(char32_t ch);
 // Stores the pointer position and returns the cell under it, or NO_CELL.
 CellIndex CellAtPointer(int32_t x, int32_t y);
+// The hover from the pointer's real place (the keyboard's cursor keeps its
+// cell), with its highlight and the coordinate item.
+void FollowPointer();
 void HandleMouseMove(int32_t x, int32_t y);
 void HandleButtonDown(MouseButton button, int32_t x, int32_t y);
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y);

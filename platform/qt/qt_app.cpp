@@ -2,6 +2,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -354,6 +355,18 @@ ScreenRect MainWindowRect() {
     if (!platform.window) return {};
     const QRect r = platform.window->frameGeometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    BoardWidget* board = platform.window ? platform.window->board : nullptr;
+    if (!board || !board->isVisible()) return false;
+    const QPoint p = board->mapFromGlobal(QCursor::pos());
+    if (!board->rect().contains(p)) return false;
+    // In device pixels, as the pointer handlers get them.
+    const double ratio = board->devicePixelRatio();
+    x = int32_t(std::floor(p.x() * ratio));
+    y = int32_t(std::floor(p.y() * ratio));
+    return true;
 }
 
 void PostCloseRequest() {

@@ -432,6 +432,17 @@ ScreenRect MainWindowRect() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    POINT p{};
+    RECT client{};
+    if (!win32.window || !GetCursorPos(&p) || !ScreenToClient(win32.window, &p) ||
+        !GetClientRect(win32.window, &client) || !PtInRect(&client, p))
+        return false;
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
 void PostCloseRequest() {
     if (HWND window = win32.window) PostMessageW(window, WM_CLOSE, 0, 0);
 }
