@@ -21,11 +21,13 @@
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
+#include "shell/file_dialogs.h"
 #include "shell/first_launch.h"
 #include "shell/keyboard_play.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/name_dialog.h"
 #include "shell/tutorial.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -418,6 +420,7 @@ void FillGameHooks() {
         ShowMoveBeforeABox();
         EnterHighScore();
     };
+    runPlayerNameDialog = RunPlayerNameDialog;
 
     tickerCallbacks.edgeScroll = EdgeScroll;
     tickerCallbacks.edgeScrollWanted = EdgeScrollWanted;

@@ -30,6 +30,7 @@
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
+#include "shell/name_dialog.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 
