@@ -196,6 +196,39 @@ RECT WorkArea() {
     return RECT{0, 0, 800, 600};
 }
 
+// A function of a system library, or none.
+template <typename Function>
+bool Look(HMODULE library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+    return function != nullptr;
+}
+
+bool FindDpiFunctions(DpiFunctions& found) {
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    return Look(user, "GetDpiForWindow", found.GetDpiForWindow) &&
+           Look(user, "GetDpiForSystem", found.GetDpiForSystem) &&
+           Look(user, "AdjustWindowRectExForDpi", found.AdjustWindowRectExForDpi) &&
+           Look(user, "GetSystemMetricsForDpi", found.GetSystemMetricsForDpi) &&
+           Look(user, "SystemParametersInfoForDpi", found.SystemParametersInfoForDpi);
+}
+
+// The program needs the manifest's UTF-8 code page, which every narrow path
+// and text relies on (Windows 10 1903 and later honour it), and the DPI
+// functions (1607). What is there is checked, not the version a system
+// claims: Wine, for one, may claim an older one and have both.
+bool RunsOnSupportedWindows() { return GetACP() == CP_UTF8 && FindDpiFunctions(win32.dpi); }
+
+// Said before anything else, in the language of the system: the game's own
+// texts need the very features that are missing.
+const wchar_t* NeedsNewerWindowsText() {
+    switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
+        case LANG_GERMAN: return L"Kalventis braucht Windows 10 Version 1903 oder neuer.";
+        case LANG_FRENCH: return L"Kalventis nécessite Windows 10 version 1903 ou ultérieure.";
+        case LANG_RUSSIAN: return L"Для Kalventis нужна Windows 10 версии 1903 или новее.";
+        default: return L"Kalventis needs Windows 10 version 1903 or later.";
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- text
@@ -218,12 +251,16 @@ std::string Narrow(const wchar_t* wide, int length) {
 
 std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), int(wide.size())); }
 
-UINT WindowDpi() { return win32.window ? GetDpiForWindow(win32.window) : GetDpiForSystem(); }
+UINT WindowDpi() { return win32.window ? win32.dpi.GetDpiForWindow(win32.window) : win32.dpi.GetDpiForSystem(); }
 
 // ---------------------------------------------------------------- program
 
 void StartPlatform(int, char**) {
     if (win32.instance) return;
+    if (!RunsOnSupportedWindows()) {
+        MessageBoxW(nullptr, NeedsNewerWindowsText(), L"Kalventis", MB_OK | MB_ICONERROR);
+        std::exit(1);
+    }
     win32.instance = GetModuleHandleW(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
@@ -347,11 +384,11 @@ SystemMetrics ReadSystemMetrics() {
     const UINT dpi = WindowDpi();
     // The frame and caption of our window style, at the window's DPI.
     RECT frame{0, 0, 0, 0};
-    AdjustWindowRectExForDpi(&frame, WINDOW_STYLE, FALSE, WINDOW_EX_STYLE, dpi);
+    win32.dpi.AdjustWindowRectExForDpi(&frame, WINDOW_STYLE, FALSE, WINDOW_EX_STYLE, dpi);
     metrics.frameX = -frame.left;
     metrics.frameY = frame.bottom;
     metrics.caption = -frame.top - frame.bottom;
-    metrics.menu = GetSystemMetricsForDpi(SM_CYMENU, dpi);
+    metrics.menu = win32.dpi.GetSystemMetricsForDpi(SM_CYMENU, dpi);
     if (win32.window) {
         // The bar as it is, one line or more.
         MENUBARINFO bar{};

@@ -14,7 +14,19 @@
 
 #include "platform/platform.h"
 
+// The functions of Windows 10 that take a DPI, looked up when the platform
+// starts instead of imported: an import the system lacks would stop the
+// program before it could say which Windows it needs.
+struct DpiFunctions {
+    UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
+    UINT(WINAPI* GetDpiForSystem)() = nullptr;
+    BOOL(WINAPI* AdjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    int(WINAPI* GetSystemMetricsForDpi)(int, UINT) = nullptr;
+    BOOL(WINAPI* SystemParametersInfoForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
+};
+
 struct Win32State {
+    DpiFunctions dpi;
     HINSTANCE instance = nullptr;
     HWND window = nullptr;
     MainWindowHandlers handlers{};
@@ -63,5 +75,7 @@ bool DialogTookMessage(MSG& message);
 // The longest run of whole characters of text, followed by an ellipsis,
 // that measures at most width; the text itself when it fits.
 std::wstring ElideText(HDC dc, const std::wstring& text, int width);
+// The system's fonts and frames at this DPI; false when it gives none.
+bool ReadNonClientMetrics(UINT dpi, NONCLIENTMETRICSW& metrics);
 // The font dialogs and message boxes use, at this DPI; the caller deletes it.
 HFONT CreateMessageFont(UINT dpi);

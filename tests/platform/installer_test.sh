@@ -35,10 +35,8 @@ shortcut=$(find "$WINEPREFIX/drive_c/users" -path '*Start Menu/Programs/Kalventi
 echo "installed into ${installed#"$WINEPREFIX"/}, with its Start-menu shortcut"
 
 # The installed game, started from elsewhere, keeps its files in its folder.
-(cd "$WINEPREFIX" && exec timeout 90 "$wine_run" "$installed/kalventis.exe") &
-game=$!
-"$wine_run" "$answer" Language SPACE Welcome NO class:KALVENTIS ESCAPE || { kill "$game" 2>/dev/null; fail "the installed game was not answered"; }
-wait "$game" || fail "the installed game ended with an error"
+(cd "$WINEPREFIX" && "$wine_run" "$answer" "$(winepath -w "$installed/kalventis.exe")" Language SPACE Welcome NO class:KALVENTIS ESCAPE) ||
+  fail "the installed game was not answered, or ended with an error"
 [ -s "$installed/config/settings.cfg" ] || fail "the installed game wrote no settings beside itself"
 echo "the installed game started, ended with code 0 and wrote its settings"
 
