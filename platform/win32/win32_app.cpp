@@ -189,13 +189,6 @@ HMONITOR WindowMonitor() {
     return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
 }
 
-RECT WorkArea() {
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    if (GetMonitorInfoW(WindowMonitor(), &info)) return info.rcWork;
-    return RECT{0, 0, 800, 600};
-}
-
 // A function of a system library, or none.
 template <typename Function>
 bool Look(HMODULE library, const char* name, Function& function) {
@@ -230,6 +223,13 @@ const wchar_t* NeedsNewerWindowsText() {
 }
 
 }  // namespace
+
+RECT WorkArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(WindowMonitor(), &info)) return info.rcWork;
+    return RECT{0, 0, 800, 600};
+}
 
 // ---------------------------------------------------------------- text
 

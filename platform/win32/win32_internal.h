@@ -55,6 +55,9 @@ std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& wide);
 std::string Narrow(const wchar_t* wide, int length);
 
+// The part of the main window's screen that windows may take (the taskbar
+// excluded), in screen pixels.
+RECT WorkArea();
 // Dots per inch of the main window's monitor (96 before the window exists).
 UINT WindowDpi();
 // Builds the bar from the tree into the window.

@@ -1,8 +1,9 @@
 // Starts a program and answers its windows as a player would, for the
 // end-to-end runs under Wine:
-//   answer_windows <program> [window action]...
+//   answer_windows <command line> [window action]...
 // The program starts in the current folder. Each window (its exact title,
-// or "class:NAME") is waited for as long as the program runs, however slow
+// "class:NAME", or "box:TITLE" for a window of that title that another
+// window owns, as a message box) is waited for as long as the program runs, however slow
 // the machine; then the action goes to it: a key for the window (RETURN,
 // ESCAPE, SPACE) or a button of a message box (YES, NO). Exits with the
 // program's exit code once every window was answered; 125 when the program
@@ -23,15 +24,20 @@ struct Search {
     HWND found;
 };
 
+bool StartsWith(const std::wstring& text, const std::wstring& prefix) { return text.rfind(prefix, 0) == 0; }
+
 bool Matches(HWND window, const std::wstring& which) {
-    const std::wstring prefix = L"class:";
+    const std::wstring byClass = L"class:", box = L"box:";
     wchar_t text[256] = L"";
-    if (which.compare(0, prefix.size(), prefix) == 0) {
+    if (StartsWith(which, byClass)) {
         GetClassNameW(window, text, int(std::size(text)));
-        return which.substr(prefix.size()) == text;
+        return which.substr(byClass.size()) == text;
     }
     GetWindowTextW(window, text, int(std::size(text)));
-    return which == text;
+    // Some titles end in a space (NSIS's uninstaller), their boxes' do not.
+    const std::wstring title = std::wstring(text).substr(0, std::wstring(text).find_last_not_of(L' ') + 1);
+    if (StartsWith(which, box)) return GetWindow(window, GW_OWNER) && which.substr(box.size()) == title;
+    return which == title;
 }
 
 // A visible, enabled top-level window of the program.
@@ -57,7 +63,11 @@ void Key(HWND window, WPARAM key) {
     GUITHREADINFO gui{};
     gui.cbSize = sizeof(gui);
     HWND target = window;
-    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && gui.hwndFocus) target = gui.hwndFocus;
+    // A box the system did not activate leaves the focus in the window
+    // behind it; the key is then the box's own.
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && gui.hwndFocus &&
+        (gui.hwndFocus == window || IsChild(window, gui.hwndFocus)))
+        target = gui.hwndFocus;
     PostMessageW(target, WM_KEYDOWN, key, 1);
     PostMessageW(target, WM_KEYUP, key, LPARAM(0xC0000001));
 }
@@ -90,10 +100,10 @@ int Fail(HANDLE process, const char* what, const wchar_t* which) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2 || argc % 2 != 0) {
-        std::fprintf(stderr, "usage: answer_windows <program> [window action]...\n");
+        std::fprintf(stderr, "usage: answer_windows <command line> [window action]...\n");
         return NOT_ANSWERED;
     }
-    std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
+    std::wstring commandLine = argv[1];
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
@@ -111,10 +121,11 @@ int wmain(int argc, wchar_t** argv) {
         // Let the window finish showing before the key arrives.
         Running(started.hProcess, 300);
         if (!Answer(window, argv[i + 1])) return Fail(started.hProcess, "unknown answer", argv[i + 1]);
-        // A dialog goes before the next window is looked for; the main
-        // window stays.
-        if (which.rfind(L"class:", 0) != 0)
-            while (IsWindow(window) && IsWindowVisible(window) && Running(started.hProcess, 50)) {}
+        // A dialog goes (or waits behind a box of its own) before the next
+        // window is looked for; the main window stays.
+        if (!StartsWith(which, L"class:"))
+            while (IsWindow(window) && IsWindowVisible(window) && IsWindowEnabled(window) &&
+                   Running(started.hProcess, 50)) {}
     }
     WaitForSingleObject(started.hProcess, INFINITE);
     DWORD code = NOT_ANSWERED;
