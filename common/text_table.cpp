@@ -9,16 +9,20 @@
 #include "common/line_reader.h"
 
 Language language = 0;
-const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian", "German", "French"};
+
+const LanguageRow& LanguageOf(Language lang) {
+    return languageTable[static_cast<std::size_t>(lang >= 0 && lang < LANGUAGE_COUNT ? lang : 0)];
+}
 
 // The English wording of the format texts doubles as the safe replacement
 // for an entry that a player's edit has broken.
-const std::array<FormatText, 5> formatTexts{{
+const std::array<FormatText, 6> formatTexts{{
     {TEXT_PROGRESS, 2, "Generating: bombs %d, attempt %d"},
     {TEXT_CUSTOM_DIMENSION_ROW, 1, "Dimension %d:"},
     {TEXT_TOO_MANY_CELLS, 1, "Too many cells: the limit is %d."},
     {TEXT_SIZE_TOO_SMALL, 1, "A dimension cannot be smaller than %d."},
     {TEXT_RESULT, 3, "Bombs left unexploded: %d of %d (%d%%)"},
+    {TEXT_STEP_OF, 2, "Step %d of %d"},
 }};
 
 namespace {
@@ -81,8 +85,7 @@ void SetLanguage(Language newLanguage) {
 }
 
 std::filesystem::path LanguageFilePath(Language lang) {
-    if (lang < 0 || lang >= LANGUAGE_COUNT) lang = 0;
-    return gameDirectory / "texts" / (std::string("strings_") + languageNames[static_cast<std::size_t>(lang)] + ".txt");
+    return gameDirectory / "texts" / (std::string("strings_") + LanguageOf(lang).fileName + ".txt");
 }
 
 int ReadTextEntries(std::istream& in, TextTable& table) {

@@ -1,4 +1,4 @@
-// The 227 interface texts of the current language, read from
+// The 252 interface texts of the current language, read from
 // texts/strings_<Language>.txt in the game folder. Texts are UTF-8 bytes.
 #pragma once
 
@@ -12,16 +12,32 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 227;
+constexpr int TEXT_COUNT = 252;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
-using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French
-constexpr int LANGUAGE_COUNT = 4;
+// Every language the game speaks, once. Its position is the Language number
+// the settings store (0 English, 1 Russian, 2 German, 3 French).
+struct LanguageRow {
+    const char* fileName;  // texts/strings_<fileName>.txt
+    const char* isoCode;   // ISO 639-1, for the toolkit's own words
+    // Its English name and, for the others, its own: the same words in every
+    // language, so a player who switched by mistake still finds theirs. The
+    // Language menu and the first launch's buttons show it.
+    const char* caption;
+};
+inline constexpr std::array<LanguageRow, 4> languageTable{{
+    {"English", "en", "English"},
+    {"Russian", "ru", "Russian (Русский)"},
+    {"German", "de", "German (Deutsch)"},
+    {"French", "fr", "French (Français)"},
+}};
+using Language = int32_t;
+constexpr int LANGUAGE_COUNT = int(languageTable.size());
 extern Language language;
-// "English", "Russian", "German", "French": the file name parts.
-extern const std::array<const char*, LANGUAGE_COUNT> languageNames;
+// The row of a language; English for a number outside the table.
+const LanguageRow& LanguageOf(Language lang);
 
-// The entry, or an empty string for an id outside 0 ... 226.
+// The entry, or an empty string for an id outside 0 ... TEXT_COUNT - 1.
 const std::string& GetText(TextId id);
 // Stores the language and loads its texts. A value outside 0 ... 3 (a
 // hand-edited settings file) is taken as English.
@@ -47,7 +63,7 @@ std::filesystem::path LanguageFilePath(Language lang);
 constexpr std::size_t MAX_TEXT_BYTES = 4096;
 // Fills table from a language file: text after the first "#" is dropped,
 // empty lines are skipped, every other line is the next entry, reading stops
-// after 227 entries. Entries not in the file are left as they are. Returns
+// after TEXT_COUNT entries. Entries not in the file are left as they are. Returns
 // the number of entries read.
 int ReadTextEntries(std::istream& in, TextTable& table);
 
@@ -58,7 +74,7 @@ struct FormatText {
     int intCount;
     const char* english;
 };
-extern const std::array<FormatText, 5> formatTexts;
+extern const std::array<FormatText, 6> formatTexts;
 // True when text has exactly intCount conversions, each %d or %i with
 // optional flags, digit width and digit precision, and nothing else that
 // printf would read ("%%" is allowed).

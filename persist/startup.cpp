@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "common/bounded_format.h"
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "persist/extra_options.h"
 #include "persist/file_io.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
@@ -74,12 +74,13 @@ void RunStartup() {
     // From the program's own path, so the folder a desktop entry starts it
     // in does not matter.
     if (!FindGameFolders(findProgramFolder())) {
-        gameHooks.showTextMessage(
-            FormatBounded(MAX_BOUNDED_BYTES, "Failed to get currect game directory, error code: %d", 0));
-        EndProgramAtStartup(0);
+        // In English: the language files are in the folder that was not found.
+        gameHooks.showTextMessage("Kalventis cannot start: the folder of the program could not be found.");
+        EndProgramAtStartup(1);
     }
 
     const ReadOutcome settingsRead = LoadSettings();
+    const ReadOutcome extrasRead = LoadExtraOptions();
     firstStart = settingsRead == ReadOutcome::Missing;
     endWithoutTexts = [](const std::string& notice) {
         ShowMessageBox("Kalventis", notice);
@@ -88,9 +89,17 @@ void RunStartup() {
     SetLanguage(language);
     // One copy per player folder: a second one ends before it writes
     // anything. The system drops the lock with the process, however it ends.
-    if (LockFileExclusively(PlayerFolder() / "kalventis.lock", playerFolderLock) == LockOutcome::HeldByOther) {
-        gameHooks.showTextMessage(GetText(TEXT_ALREADY_RUNNING));
-        EndProgramAtStartup(0);
+    // A lock file that cannot be used would let a second copy in unseen, so
+    // the game does not run on those files at all. Without any lock file
+    // and no way to make one, no copy can write there anyway.
+    const std::filesystem::path lockPath = PlayerFolder() / "kalventis.lock";
+    switch (LockFileExclusively(lockPath, playerFolderLock)) {
+        case LockOutcome::Locked:
+        case LockOutcome::Unavailable: break;
+        case LockOutcome::HeldByOther: gameHooks.showTextMessage(GetText(TEXT_ALREADY_RUNNING)); EndProgramAtStartup(0);
+        case LockOutcome::Unusable:
+            gameHooks.showTextMessage(TextWithPath(TEXT_LOCK_UNUSABLE, lockPath));
+            EndProgramAtStartup(1);
     }
     ownsPlayerFolder = true;
     // What saves of killed copies left behind.
@@ -98,6 +107,9 @@ void RunStartup() {
     RemoveLeftoverTemporaries(PlayerFolder() / "config");
     if (settingsRead == ReadOutcome::Unreadable) {
         gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, SettingsPath()));
+    }
+    if (extrasRead == ReadOutcome::Unreadable) {
+        gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, ExtraOptionsPath()));
     }
     ReadTutorialSteps();
     LoadHighScores();

@@ -12,8 +12,8 @@
 
 // Creates the toolkit application. Must run before any other call below.
 void StartPlatform(int argc, char** argv);
-// Ends the toolkit: dialogs, window and application. Call after the loop
-// has returned and the ticker has ended.
+// Ends the toolkit: dialogs, window, wake timer and application. Call after
+// the loop has returned.
 void StopPlatform();
 // Runs the main loop until QuitMessageLoop; returns its code. Every event it
 // handles (and every event of a nested modal loop inside a handler) runs
@@ -26,9 +26,65 @@ void QuitMessageLoop(int code);
 // whenever the system holds no translation for the language.
 void SetToolkitLanguage(const char* isoCode);
 
+// ---------------------------------------------------------------- wake timer
+
+// The program's one timer. After delayMs the handler runs once, on the main
+// thread under DispatchLock, from the main loop itself: never inside an
+// event handler (where a modal box or dialog runs a loop of its own) and
+// never before RunMessageLoop. A wake that falls due then runs as soon as
+// the main loop takes over again. Arming again replaces the earlier wake;
+// while the timer is not armed nothing wakes the program. Main thread only,
+// after CreateMainWindow. A backend without threads keeps the same contract
+// with its own timer (the browser's setTimeout).
+void ArmWakeTimer(uint32_t delayMs, void (*handler)());
+void CancelWakeTimer();
+
 // ---------------------------------------------------------------- main window
 
 enum class MouseButton { Left, Right, Middle };
+
+// The keys the game tells apart, in its own codes: each backend translates
+// its toolkit's codes into these. Letters, digits and function keys run in
+// order, so LetterKey('S') and FunctionKey(2) name them. Plus and Minus are
+// the keys that carry those signs, on the main block or the keypad.
+enum class Key : int {
+    Unknown = 0,
+    Escape,
+    Enter,  // Return on the main block, Enter on the keypad
+    Space,
+    Tab,
+    Backspace,
+    Insert,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Plus,
+    Minus,
+    F1,
+    F12 = F1 + 11,
+    Digit0,
+    Digit9 = Digit0 + 9,
+    A,
+    Z = A + 25,
+};
+constexpr Key LetterKey(char upper) { return Key(int(Key::A) + (upper - 'A')); }
+constexpr Key DigitKey(int digit) { return Key(int(Key::Digit0) + digit); }
+constexpr Key FunctionKey(int number) { return Key(int(Key::F1) + number - 1); }
+
+// A key pressed, with the modifiers held down at the time.
+struct KeyPress {
+    Key key = Key::Unknown;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool operator==(const KeyPress&) const = default;
+};
 
 // The window procedure: each entry is called on the main thread, under
 // DispatchLock, with client coordinates in device pixels (menu bar
@@ -38,10 +94,10 @@ struct MainWindowHandlers {
     void (*created)();  // inside CreateMainWindow, before it returns
     void (*paint)(PaintSurface& surface);
     void (*moved)();
-    void (*closeRequested)();        // close box or system menu
-    void (*keyDown)(int key);        // KEY_ESCAPE or a toolkit-neutral code
-    void (*character)(char32_t ch);  // typed characters
-    void (*command)(int commandId);  // a menu item was chosen
+    void (*closeRequested)();         // close box or system menu
+    void (*keyDown)(KeyPress press);  // keys the game knows only (never Key::Unknown)
+    void (*character)(char32_t ch);   // typed characters
+    void (*command)(int commandId);   // a menu item was chosen
     void (*mouseMove)(int32_t x, int32_t y);
     void (*buttonDown)(MouseButton button, int32_t x, int32_t y);
     void (*buttonUp)(MouseButton button, int32_t x, int32_t y);
@@ -55,7 +111,6 @@ struct MainWindowHandlers {
     // toolkit is destroyed on the way.
     void (*toolkitEnding)();
 };
-constexpr int KEY_ESCAPE = 27;
 
 // A fixed-size top-level window with caption, minimise box, no sizing border
 // and no maximise box; the title is set once here. Returns false on failure.
@@ -156,13 +211,13 @@ bool LoadBitmapResource(const std::string& name, PixelImage& image);
 void ShowMessageBox(const std::string& title, const std::string& text);
 bool AskYesNo(const std::string& title, const std::string& text);
 
-// Save and open dialogs for saved games: filter "Save Files (*.sav)",
-// default extension "sav", an overwrite question on save. The path passed in
+// Save and open dialogs for saved games: one filter, filterName followed by
+// " (*.sav)" (the caller's language), default extension "sav", an overwrite question on save. The path passed in
 // is the name last chosen in that dialog, or a folder (a path ending in a
 // separator) to open in; empty opens in the current directory. On
 // confirmation it is replaced by the chosen file and true is returned.
-bool ChooseFileToSave(std::filesystem::path& path);
-bool ChooseFileToOpen(std::filesystem::path& path);
+bool ChooseFileToSave(std::filesystem::path& path, const std::string& filterName);
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName);
 
 // ---------------------------------------------------------------- dialogs
 
@@ -209,9 +264,9 @@ enum class DialogEvent { Init, Command };
 using DialogProc = void (*)(DialogHandle dialog, DialogEvent event, int controlId);
 
 // Runs a dialog owned by the main window in its own nested loop; returns the
-// code passed to EndDialog.
+// code passed to CloseDialog.
 int RunModalDialog(const DialogTemplate& dialog, DialogProc proc);
-void EndDialog(DialogHandle dialog, int result);
+void CloseDialog(DialogHandle dialog, int result);
 // A modeless tool window owned by the main window.
 DialogHandle OpenModelessDialog(const DialogTemplate& dialog, DialogProc proc);
 void DestroyDialog(DialogHandle dialog);

@@ -4,13 +4,13 @@
 
 NullPlatform nullPlatform;
 
-void ResetNullPlatform() { nullPlatform = NullPlatform{}; }
-
 namespace {
+
+void (*wakeHandler)() = nullptr;
 
 MainWindowHandlers windowHandlers{};
 DialogHandle nextDialog = 0;
-// EndDialog inside a modal dialog's procedure sets the code it returns.
+// CloseDialog inside a modal dialog's procedure sets the code it returns.
 int endedDialog = 0;
 int endedResult = 0;
 
@@ -37,6 +37,33 @@ void QuitMessageLoop(int code) {
 }
 
 void SetToolkitLanguage(const char* isoCode) { Record(std::string("SetToolkitLanguage ") + isoCode); }
+
+void ResetNullPlatform() {
+    nullPlatform = NullPlatform{};
+    wakeHandler = nullptr;
+}
+
+// ---------------------------------------------------------------- wake timer
+
+void ArmWakeTimer(uint32_t delayMs, void (*handler)()) {
+    wakeHandler = handler;
+    nullPlatform.wakeDelay = delayMs;
+    ++nullPlatform.wakeArmings;
+}
+
+void CancelWakeTimer() {
+    wakeHandler = nullptr;
+    nullPlatform.wakeDelay = -1;
+}
+
+bool FireWakeTimer() {
+    void (*handler)() = wakeHandler;
+    if (!handler) return false;
+    wakeHandler = nullptr;
+    nullPlatform.wakeDelay = -1;
+    handler();
+    return true;
+}
 
 // ---------------------------------------------------------------- main window
 
@@ -66,7 +93,7 @@ void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) 
 ScreenRect MainWindowRect() { return nullPlatform.windowRect; }
 
 // Any thread may ask for a paint; only the count is kept, not a call line,
-// so the ticker never touches the list the main thread writes.
+// so another thread never touches the list the main thread writes.
 void PostCloseRequest() { Record("PostCloseRequest"); }
 
 void InvalidateMainWindow() {
@@ -162,8 +189,14 @@ bool ChooseFile(const char* call, std::filesystem::path& path) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) { return ChooseFile("ChooseFileToSave", path); }
-bool ChooseFileToOpen(std::filesystem::path& path) { return ChooseFile("ChooseFileToOpen", path); }
+bool ChooseFileToSave(std::filesystem::path& path, const std::string& filterName) {
+    nullPlatform.fileFilterName = filterName;
+    return ChooseFile("ChooseFileToSave", path);
+}
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName) {
+    nullPlatform.fileFilterName = filterName;
+    return ChooseFile("ChooseFileToOpen", path);
+}
 
 // ---------------------------------------------------------------- dialogs
 
@@ -178,8 +211,8 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProc proc) {
     return endedDialog == handle ? endedResult : nullPlatform.modalDialogResult;
 }
 
-void EndDialog(DialogHandle dialog, int result) {
-    Record("EndDialog " + std::to_string(dialog) + " " + std::to_string(result));
+void CloseDialog(DialogHandle dialog, int result) {
+    Record("CloseDialog " + std::to_string(dialog) + " " + std::to_string(result));
     endedDialog = dialog;
     endedResult = result;
 }

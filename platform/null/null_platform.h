@@ -26,6 +26,8 @@ struct NullPlatform {
     SystemMetrics metrics;
     // The file a save or open dialog chooses; empty: the dialog is cancelled.
     std::filesystem::path chosenFile;
+    // The filter name the last file dialog was given.
+    std::string fileFilterName;
     // Plays the player's part in a modal dialog, called after its procedure
     // has had Init (typing with SetDialogItemText, pressing with the
     // procedure). Without it, or when it ends nothing, RunModalDialog returns
@@ -45,8 +47,16 @@ struct NullPlatform {
     DialogHandle lastDialog = 0;
     int quitCode = -1;
     int invalidations = 0;
+    // The wake timer as last armed: its delay, or -1 while it is not armed,
+    // and how often it was armed. A test plays the main loop's part with
+    // FireWakeTimer.
+    int64_t wakeDelay = -1;
+    int wakeArmings = 0;
 };
 
 extern NullPlatform nullPlatform;
 // Back to a fresh state: nothing recorded, every answer its default.
 void ResetNullPlatform();
+// Runs the armed wake's handler, as the main loop would once its delay has
+// passed; false when no wake is armed.
+bool FireWakeTimer();

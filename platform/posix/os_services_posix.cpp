@@ -6,13 +6,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace {
 
 int Descriptor(const OsFile& file) { return static_cast<int>(file.native); }
+
+// SimulateFreeDiskSpace's room left; negative: the real disk.
+std::atomic<std::int64_t> simulatedFreeBytes{-1};
+
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+// Notes a failed call of file: a full disk is told apart.
+bool Failed(OsFile& file) {
+    if (IsDiskFull(errno)) file.diskFull = true;
+    return false;
+}
+
+// What the simulated disk lets through of a write of size bytes; sets
+// errno and returns 0 when it is full.
+std::size_t RoomForWrite(std::size_t size) {
+    std::int64_t room = simulatedFreeBytes.load();
+    for (;;) {
+        if (room < 0) return size;
+        const std::int64_t taken = std::min<std::int64_t>(room, static_cast<std::int64_t>(size));
+        if (simulatedFreeBytes.compare_exchange_weak(room, room - taken)) {
+            if (taken == 0) errno = ENOSPC;
+            return static_cast<std::size_t>(taken);
+        }
+    }
+}
 
 // Open a file for writing that is already there; a pipe must not block the
 // open, so O_NONBLOCK, and only a regular file is kept.
@@ -32,12 +62,13 @@ int OpenRegularForWriting(const std::filesystem::path& path) {
 
 }  // namespace
 
-OsFile::OsFile(OsFile&& other) noexcept : native(other.native) { other.native = -1; }
+OsFile::OsFile(OsFile&& other) noexcept : native(other.native), diskFull(other.diskFull) { other.native = -1; }
 
 OsFile& OsFile::operator=(OsFile&& other) noexcept {
     if (this != &other) {
         if (IsOpen()) ::close(Descriptor(*this));
         native = other.native;
+        diskFull = other.diskFull;
         other.native = -1;
     }
     return *this;
@@ -58,6 +89,8 @@ CreateOutcome CreateNewFile(const std::filesystem::path& path, OsFile& file) {
         case EEXIST: return CreateOutcome::AlreadyThere;
         case EACCES:
         case EPERM: return CreateOutcome::Denied;
+        case ENOSPC:
+        case EDQUOT: return CreateOutcome::DiskFull;
         default: return CreateOutcome::Failed;
     }
 }
@@ -72,27 +105,31 @@ bool OpenExistingForWriting(const std::filesystem::path& path, OsFile& file) {
 
 bool WriteAll(OsFile& file, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = ::write(Descriptor(file), bytes.data(), bytes.size());
+        const std::size_t room = RoomForWrite(bytes.size());
+        if (room == 0) return Failed(file);
+        const ssize_t written = ::write(Descriptor(file), bytes.data(), room);
         if (written < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return Failed(file);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
 }
 
+void SimulateFreeDiskSpace(std::int64_t freeBytes) { simulatedFreeBytes = freeBytes; }
+
 bool TruncateFile(OsFile& file, std::uint64_t size) {
-    return ::ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0;
+    return ::ftruncate(Descriptor(file), static_cast<off_t>(size)) == 0 || Failed(file);
 }
 
-bool SyncFile(OsFile& file) { return ::fdatasync(Descriptor(file)) == 0; }
+bool SyncFile(OsFile& file) { return ::fdatasync(Descriptor(file)) == 0 || Failed(file); }
 
 bool CloseFile(OsFile& file) {
     if (!file.IsOpen()) return false;
     const int result = ::close(Descriptor(file));
     file.native = -1;
-    return result == 0;
+    return result == 0 || Failed(file);
 }
 
 bool CopyPermissionBits(const std::filesystem::path& model, OsFile& file) {
@@ -101,7 +138,14 @@ bool CopyPermissionBits(const std::filesystem::path& model, OsFile& file) {
     return ::fchmod(Descriptor(file), info.st_mode & 0777) == 0;
 }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool KeepOwner(const std::filesystem::path& model, OsFile& file) {
+    struct stat info {};
+    if (::stat(model.c_str(), &info) != 0) return false;
+    if (info.st_uid == ::geteuid()) return true;
+    return ::fchown(Descriptor(file), info.st_uid, info.st_gid) == 0;
+}
+
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -116,19 +160,34 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock) {
     lock = OsFile{};
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
-    // A folder the player may not write still has its lock file.
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    if (fd < 0) return LockOutcome::Unavailable;
+    struct stat before {};
+    const bool existed = ::lstat(path.c_str(), &before) == 0;
+    // O_NONBLOCK: a pipe of that name must not hold the start-up.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        const bool noFileCanBeMade = errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT;
+        return existed || !noFileCanBeMade ? LockOutcome::Unusable : LockOutcome::Unavailable;
+    }
+    lock.native = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        lock = OsFile{};
+        return LockOutcome::Unusable;
+    }
+    // A lock file made by root in a player's folder stays the player's.
+    if (!existed && !KeepOwner(path.parent_path().empty() ? "." : path.parent_path(), lock)) {
+        lock = OsFile{};
+        ::unlink(path.c_str());
+        return LockOutcome::Unusable;
+    }
     // flock belongs to the open file, not to the process: it holds until
     // this descriptor closes, and the system drops it when the process dies.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const bool busy = errno == EWOULDBLOCK;
-        ::close(fd);
-        return busy ? LockOutcome::HeldByOther : LockOutcome::Unavailable;
+        lock = OsFile{};
+        return busy ? LockOutcome::HeldByOther : LockOutcome::Unusable;
     }
-    lock.native = fd;
     return LockOutcome::Locked;
 }
 
@@ -142,6 +201,20 @@ std::filesystem::path ExecutablePath() {
 }
 
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
+std::string SystemLanguageCode() {
+    // The first of these that is set decides, as it does for the system's
+    // own messages: "de_DE.UTF-8", "fr_CA", "ru".
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        std::string code(value, std::strcspn(value, "_.@"));
+        if (code == "C" || code == "POSIX") return {};
+        for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return code;
+    }
+    return {};
+}
 
 bool ProcessIsAlive(std::uint64_t processId) {
     const auto pid = static_cast<pid_t>(processId);
@@ -193,3 +266,24 @@ void WatchTerminationRequests(void (*onRequest)()) {
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : TERMINATION_SIGNALS) ::sigaction(signalNumber, &action, nullptr);
 }
+
+// ---------------------------------------------------------------- stops
+
+namespace {
+
+std::atomic<std::uint64_t> continues{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "counted inside a signal handler");
+
+void OnContinue(int) { continues.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+void WatchStops() {
+    struct sigaction action {};
+    action.sa_handler = OnContinue;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGCONT, &action, nullptr);
+}
+
+std::uint64_t ContinuesSoFar() { return continues.load(std::memory_order_relaxed); }

@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +118,10 @@ bool KalventisApplication::notify(QObject* receiver, QEvent* event) {
     // threads must never wait for a handler of ours.
     if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    platform.wake.EnterEvent();
     const bool handled = QApplication::notify(receiver, event);
     if (IsInput(event->type())) Call(platform.handlers.inputHandled);
+    if (platform.wake.LeaveEvent() && platform.wakeTimer) platform.wakeTimer->start(0);
     return handled;
 }
 
@@ -143,6 +147,8 @@ void StopPlatform() {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
     CloseAllDialogs();
     ForgetMenus();
+    platform.wake.Cancelled();
+    platform.wakeTimer.reset();
     platform.window.reset();
     platform.translator.reset();
     platform.app.reset();
@@ -151,7 +157,12 @@ void StopPlatform() {
 
 int RunMessageLoop() {
     if (!platform.app) return 0;
-    return QApplication::exec();
+    platform.wake.LoopStarted();
+    // A wake that fell due during start-up (a first-launch box) runs now.
+    if (platform.wake.KeptForTheLoop() && platform.wakeTimer) platform.wakeTimer->start(0);
+    const int code = QApplication::exec();
+    platform.wake.LoopEnded();
+    return code;
 }
 
 void QuitMessageLoop(int code) { QCoreApplication::exit(code); }
@@ -169,6 +180,27 @@ void SetToolkitLanguage(const char* isoCode) {
     if (!translator->load("qtbase_" + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
     QCoreApplication::installTranslator(translator.get());
     platform.translator = std::move(translator);
+}
+
+// ---------------------------------------------------------------- wake timer
+
+void ArmWakeTimer(uint32_t delayMs, void (*handler)()) {
+    if (!platform.app) return;
+    if (!platform.wakeTimer) {
+        platform.wakeTimer = std::make_unique<QTimer>();
+        platform.wakeTimer->setSingleShot(true);
+        // A coarse timer may fire a few per cent early: the clock would need
+        // a second wake to see its next second.
+        platform.wakeTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(platform.wakeTimer.get(), &QTimer::timeout, [] { platform.wake.Fired(); });
+    }
+    platform.wake.Armed(handler);
+    platform.wakeTimer->start(int(std::min<uint32_t>(delayMs, INT32_MAX)));
+}
+
+void CancelWakeTimer() {
+    platform.wake.Cancelled();
+    if (platform.wakeTimer) platform.wakeTimer->stop();
 }
 
 // ---------------------------------------------------------------- main window
@@ -198,9 +230,47 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     Call(platform.handlers.moved);
 }
 
+Key GameKey(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return LetterKey(char('A' + (qtKey - Qt::Key_A)));
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return DigitKey(qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return FunctionKey(1 + (qtKey - Qt::Key_F1));
+    switch (qtKey) {
+        case Qt::Key_Escape: return Key::Escape;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return Key::Enter;
+        case Qt::Key_Space: return Key::Space;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return Key::Tab;  // Shift+Tab
+        case Qt::Key_Backspace: return Key::Backspace;
+        case Qt::Key_Insert: return Key::Insert;
+        case Qt::Key_Delete: return Key::Delete;
+        case Qt::Key_Left: return Key::Left;
+        case Qt::Key_Right: return Key::Right;
+        case Qt::Key_Up: return Key::Up;
+        case Qt::Key_Down: return Key::Down;
+        case Qt::Key_PageUp: return Key::PageUp;
+        case Qt::Key_PageDown: return Key::PageDown;
+        case Qt::Key_Home: return Key::Home;
+        case Qt::Key_End: return Key::End;
+        // The toolkit names the sign typed; the key of "+" types "=" without
+        // Shift on many layouts, and the key of "-" "_" with it.
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return Key::Plus;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return Key::Minus;
+        default: return Key::Unknown;
+    }
+}
+
+KeyPress GameKeyPress(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers();
+    return {GameKey(event.key()), held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+            held.testFlag(Qt::AltModifier)};
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key() == Qt::Key_Escape ? KEY_ESCAPE : event->key();
-    Call(platform.handlers.keyDown, key);
+    const KeyPress press = GameKeyPress(*event);
+    if (press.key != Key::Unknown) Call(platform.handlers.keyDown, press);
     for (char32_t ch : event->text().toUcs4()) Call(platform.handlers.character, ch);
 }
 

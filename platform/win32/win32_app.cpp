@@ -43,6 +43,15 @@ LRESULT CALLBACK InputHook(int code, WPARAM removal, LPARAM lParam) {
     return CallNextHookEx(inputHook, code, removal, lParam);
 }
 
+// The wake timer of platform.h, on the main window. Win32 timers repeat:
+// each is killed when it fires, so it wakes once.
+constexpr UINT_PTR WAKE_TIMER_ID = 1;
+
+void WakeTimerFired(HWND window) {
+    KillTimer(window, WAKE_TIMER_ID);
+    win32.wake.Fired();
+}
+
 // A UTF-16 high surrogate waiting for its partner from the next WM_CHAR.
 wchar_t pendingHighSurrogate = 0;
 
@@ -136,6 +145,13 @@ void Released(MouseButton button, WPARAM wParam, LPARAM lParam) {
     Call(win32.handlers.buttonUp, button, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
 }
 
+bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+void KeyDown(WPARAM virtualKey) {
+    const KeyPress press = GameKeyPress(virtualKey, Held(VK_SHIFT), Held(VK_CONTROL), Held(VK_MENU));
+    if (press.key != Key::Unknown) Call(win32.handlers.keyDown, press);
+}
+
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: Paint(window); return 0;
@@ -149,7 +165,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MOVE: Call(win32.handlers.moved); return 0;
         case WM_SIZE: RefitInfoItem(); return 0;
-        case WM_KEYDOWN: Call(win32.handlers.keyDown, wParam == VK_ESCAPE ? KEY_ESCAPE : int(wParam)); return 0;
+        case WM_KEYDOWN: KeyDown(wParam); return 0;
+        // Alt and a key, and F10: the game hears them, and the system still
+        // opens the menus and closes the window on Alt+F4.
+        case WM_SYSKEYDOWN: KeyDown(wParam); return DefWindowProcW(window, message, wParam, lParam);
         case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
         case WM_COMMAND:
             // Menu items (0) and their keys (1) only; the window has no controls.
@@ -165,6 +184,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONUP: Released(MouseButton::Right, wParam, lParam); return 0;
         case WM_MBUTTONUP: Released(MouseButton::Middle, wParam, lParam); return 0;
         case INPUT_HANDLED_MESSAGE: Call(win32.handlers.inputHandled); return 0;
+        case WM_TIMER:
+            if (wParam == WAKE_TIMER_ID) WakeTimerFired(window);
+            return 0;
         case WM_DPICHANGED: {
             // The game sizes the window itself; the status font follows the DPI.
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -178,9 +200,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Every message of the main window is handled under the lock, and so is
-// every nested modal loop a handler opens: the ticker waits meanwhile.
+// every nested modal loop a handler opens: no wake of the timer runs there.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    HandledMessage handling;
     return HandleMessage(window, message, wParam, lParam);
 }
 
@@ -231,6 +254,41 @@ RECT WorkArea() {
     return RECT{0, 0, 800, 600};
 }
 
+// ---------------------------------------------------------------- keys
+
+Key GameKey(WPARAM virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return LetterKey(char(virtualKey));
+    if (virtualKey >= '0' && virtualKey <= '9') return DigitKey(int(virtualKey - '0'));
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) return DigitKey(int(virtualKey - VK_NUMPAD0));
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return FunctionKey(1 + int(virtualKey - VK_F1));
+    switch (virtualKey) {
+        case VK_ESCAPE: return Key::Escape;
+        case VK_RETURN: return Key::Enter;  // the keypad's Enter as well
+        case VK_SPACE: return Key::Space;
+        case VK_TAB: return Key::Tab;
+        case VK_BACK: return Key::Backspace;
+        case VK_INSERT: return Key::Insert;
+        case VK_DELETE: return Key::Delete;
+        case VK_LEFT: return Key::Left;
+        case VK_RIGHT: return Key::Right;
+        case VK_UP: return Key::Up;
+        case VK_DOWN: return Key::Down;
+        case VK_PRIOR: return Key::PageUp;
+        case VK_NEXT: return Key::PageDown;
+        case VK_HOME: return Key::Home;
+        case VK_END: return Key::End;
+        case VK_OEM_PLUS:  // the key of "+" on every layout
+        case VK_ADD: return Key::Plus;
+        case VK_OEM_MINUS:
+        case VK_SUBTRACT: return Key::Minus;
+        default: return Key::Unknown;
+    }
+}
+
+KeyPress GameKeyPress(WPARAM virtualKey, bool shift, bool ctrl, bool alt) {
+    return {GameKey(virtualKey), shift, ctrl, alt};
+}
+
 // ---------------------------------------------------------------- text
 
 std::wstring Widen(const std::string& utf8) {
@@ -252,6 +310,26 @@ std::string Narrow(const wchar_t* wide, int length) {
 std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), int(wide.size())); }
 
 UINT WindowDpi() { return win32.window ? win32.dpi.GetDpiForWindow(win32.window) : win32.dpi.GetDpiForSystem(); }
+
+// ---------------------------------------------------------------- wake timer
+
+HandledMessage::HandledMessage() { win32.wake.EnterEvent(); }
+
+HandledMessage::~HandledMessage() {
+    // A wake kept while a modal loop ran is served by the main loop now.
+    if (win32.wake.LeaveEvent() && win32.window) SetTimer(win32.window, WAKE_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
+}
+
+void ArmWakeTimer(uint32_t delayMs, void (*handler)()) {
+    if (!win32.window) return;
+    win32.wake.Armed(handler);
+    SetTimer(win32.window, WAKE_TIMER_ID, std::clamp<UINT>(delayMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM), nullptr);
+}
+
+void CancelWakeTimer() {
+    win32.wake.Cancelled();
+    if (win32.window) KillTimer(win32.window, WAKE_TIMER_ID);
+}
 
 // ---------------------------------------------------------------- program
 
@@ -276,6 +354,7 @@ void StartPlatform(int, char**) {
 void StopPlatform() {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
     CloseAllDialogs();
+    CancelWakeTimer();
     if (win32.window) {
         // The window goes first, so no message reaches a menu already gone.
         HWND window = win32.window;
@@ -297,15 +376,19 @@ void StopPlatform() {
 
 int RunMessageLoop() {
     if (!win32.instance) return 0;
+    win32.wake.LoopStarted();
+    // A wake that fell due during start-up (a first-launch box) runs now.
+    if (win32.wake.KeptForTheLoop() && win32.window) SetTimer(win32.window, WAKE_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-        if (got == -1) return 0;
+        if (got == -1) break;
         if (DialogTookMessage(message) || MenuKeyTookMessage(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return int(message.wParam);
+    win32.wake.LoopEnded();
+    return got == -1 ? 0 : int(message.wParam);
 }
 
 void QuitMessageLoop(int code) { PostQuitMessage(code); }
@@ -371,7 +454,7 @@ void PostCloseRequest() {
 
 void InvalidateMainWindow() {
     // InvalidateRect only marks the area; the paint comes through the main
-    // thread's queue, so the ticker may call this.
+    // thread's queue, so any thread may call this.
     if (HWND window = win32.window) InvalidateRect(window, nullptr, FALSE);
 }
 

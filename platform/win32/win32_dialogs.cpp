@@ -24,22 +24,15 @@ LANGID toolkitLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 }  // namespace
 
 void SetToolkitLanguage(const char* isoCode) {
-    const std::string_view code = isoCode ? isoCode : "en";
-    struct Known {
-        std::string_view iso;
-        LANGID language;
-    };
-    static const Known known[] = {
-        {"ru", MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)},
-        {"de", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)},
-        {"fr", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
-    };
-    toolkitLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-    for (const Known& k : known)
-        if (k.iso == code) toolkitLanguage = k.language;
+    // A language alone ("ru") stands for its main country's locale (ru-RU);
+    // a code the system does not know leaves its words English.
+    const LCID locale = LocaleNameToLCID(Widen(isoCode ? isoCode : "en").c_str(), 0);
+    toolkitLanguage = locale != 0 ? LANGIDFROMLCID(locale) : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
     // The common dialogs read their words in the thread's language.
     SetThreadUILanguage(toolkitLanguage);
 }
+
+LANGID ToolkitLanguage() { return toolkitLanguage; }
 
 // ---------------------------------------------------------------- boxes
 
@@ -70,7 +63,7 @@ bool AskYesNo(const std::string& title, const std::string& text) { return RunBox
 
 namespace {
 
-bool ChooseFile(std::filesystem::path& path, bool save) {
+bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool save) {
     // Room for a long path; the dialog writes the chosen one here.
     std::wstring file(32768, L'\0');
     std::wstring folder;
@@ -82,11 +75,13 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
         const std::wstring name = path.filename().wstring();
         file.replace(0, name.size(), name);
     }
-    static const wchar_t filter[] = L"Save Files (*.sav)\0*.sav\0";
+    // The name, then the pattern, each ending in a null, and one more null.
+    std::wstring filter = Widen(filterName) + L" (*.sav)";
+    filter.append(1, L'\0').append(L"*.sav").append(2, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = win32.window;
-    dialog.lpstrFilter = filter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = DWORD(file.size());
@@ -104,9 +99,13 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) { return ChooseFile(path, true); }
+bool ChooseFileToSave(std::filesystem::path& path, const std::string& filterName) {
+    return ChooseFile(path, filterName, true);
+}
 
-bool ChooseFileToOpen(std::filesystem::path& path) { return ChooseFile(path, false); }
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName) {
+    return ChooseFile(path, filterName, false);
+}
 
 // ---------------------------------------------------------------- template dialogs
 
@@ -538,6 +537,7 @@ bool TookScrolling(OpenDialog& dialog, UINT message, WPARAM wParam) {
 // Every message of a dialog is handled under the lock, as the main window's.
 INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    HandledMessage handling;
     if (message == WM_INITDIALOG) {
         auto* dialog = reinterpret_cast<OpenDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, LONG_PTR(lParam));
@@ -598,7 +598,7 @@ int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
     return result == -1 ? DIALOG_CANCEL : int(result);
 }
 
-void EndDialog(DialogHandle handle, int result) {
+void CloseDialog(DialogHandle handle, int result) {
     OpenDialog* dialog = Find(handle);
     if (dialog && dialog->window) ::EndDialog(dialog->window, result);
 }

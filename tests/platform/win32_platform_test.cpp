@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 struct Recorded {
     std::vector<int> commands;
-    std::vector<int> keys;
+    std::vector<KeyPress> keys;
     std::u32string characters;
     std::vector<std::string> buttons;  // "down L 10 20"
     int closeRequests = 0;
@@ -71,7 +71,7 @@ const MainWindowHandlers recorders = {
     },
     [] {},
     [] { ++rec.closeRequests; },
-    [](int key) { rec.keys.push_back(key); },
+    [](KeyPress press) { rec.keys.push_back(press); },
     [](char32_t ch) { rec.characters.push_back(ch); },
     [](int id) {
         rec.commands.push_back(id);
@@ -165,7 +165,9 @@ TEST_F(Win32Platform, WindowMessagesReachTheHandlersInClientCoordinates) {
     SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
     EXPECT_EQ(rec.buttons, (std::vector<std::string>{"down L 10 20", "up L 11 21", "down R 3 4", "up R 3 4"}));
     SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_EQ(rec.keys, std::vector<int>{KEY_ESCAPE});
+    SendMessageW(window, WM_KEYDOWN, VK_SHIFT, 0);  // a modifier alone is no key of the game
+    SendMessageW(window, WM_SYSKEYDOWN, VK_LEFT, LPARAM(1) << 29);
+    EXPECT_EQ(rec.keys, (std::vector<KeyPress>{{Key::Escape}, {Key::Left}}));
     // A character outside the first plane comes as two UTF-16 halves.
     SendMessageW(window, WM_CHAR, L'ж', 0);
     SendMessageW(window, WM_CHAR, 0xD83D, 0);
@@ -329,6 +331,55 @@ void Activate(HWND window, HWND focus) {
     Pump();
 }
 
+// ---------------------------------------------------------------- wake timer
+
+std::atomic<int> wakes{0};
+void CountWake() { ++wakes; }
+void CountWakeAndQuit() {
+    ++wakes;
+    QuitMessageLoop(0);
+}
+
+TEST_F(Win32Platform, AWakeRunsOnceFromTheMainLoopOnly) {
+    wakes = 0;
+    ArmWakeTimer(0, CountWake);
+    // Messages handled outside the main loop (start-up's boxes) keep it.
+    Sleep(50);
+    Pump();
+    EXPECT_EQ(wakes, 0);
+    RunLoopUntilIdle();
+    EXPECT_EQ(wakes, 1);
+    RunLoopUntilIdle();
+    EXPECT_EQ(wakes, 1) << "a wake runs once";
+    ArmWakeTimer(0, CountWake);
+    CancelWakeTimer();
+    RunLoopUntilIdle();
+    EXPECT_EQ(wakes, 1);
+}
+
+TEST_F(Win32Platform, AWakeWaitsWhileAMessageBoxIsOpen) {
+    wakes = 0;
+    int whileOpen = -1;
+    onCommand = [&](int) {
+        ArmWakeTimer(0, CountWakeAndQuit);
+        AskYesNo("Frage", "Weiter?");
+    };
+    WhenShown box(L"Frage", [&](HWND window) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        whileOpen = wakes;
+        PostMessageW(window, WM_COMMAND, IDNO, 0);
+    });
+    PostMessageW(win32.window, WM_COMMAND, 101, 0);
+    // Until the wake ends the loop, or a bound long after the box.
+    const UINT_PTR bound = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { QuitMessageLoop(0); });
+    RunMessageLoop();
+    KillTimer(nullptr, bound);
+    onCommand = nullptr;
+    EXPECT_TRUE(box.found);
+    EXPECT_EQ(whileOpen, 0);
+    EXPECT_EQ(wakes, 1);
+}
+
 // ---------------------------------------------------------------- boxes and dialogs
 
 TEST_F(Win32Platform, AMessageBoxKeepsTheLockUntilItIsAnswered) {
@@ -361,7 +412,7 @@ void LoggingProc(DialogHandle dialog, DialogEvent event, int id) {
         return;
     }
     dialogLog.events.push_back("command " + std::to_string(id) + " " + DialogItemText(dialog, 11));
-    if (id == DIALOG_OK || id == DIALOG_CANCEL) EndDialog(dialog, id);
+    if (id == DIALOG_OK || id == DIALOG_CANCEL) CloseDialog(dialog, id);
 }
 
 // Enter presses the default button, Escape cancels; the procedure decides
@@ -405,6 +456,57 @@ TEST_F(Win32Platform, AModelessDialogKeepsItsControlsValues) {
     EXPECT_EQ(DialogItemText(dialog, 10), "");
 }
 
+// The system's own words follow the game's language codes.
+TEST_F(Win32Platform, ToolkitLanguageFromTheGamesCode) {
+    struct Case {
+        const char* code;
+        LANGID language;
+    };
+    const Case cases[] = {{"ru", MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)},
+                          {"de", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)},
+                          {"fr", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
+                          {"xx", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)},
+                          {"en", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}};
+    for (const Case& c : cases) {
+        SetToolkitLanguage(c.code);
+        EXPECT_EQ(ToolkitLanguage(), c.language) << c.code;
+    }
+}
+
+// Every virtual key the game knows has its own code, and the modifiers held
+// come with it.
+TEST_F(Win32Platform, VirtualKeysAsTheGameNamesThem) {
+    struct Case {
+        WPARAM virtualKey;
+        Key key;
+    };
+    const Case cases[] = {
+        {VK_ESCAPE, Key::Escape},   {VK_RETURN, Key::Enter},
+        {VK_SPACE, Key::Space},     {VK_TAB, Key::Tab},
+        {VK_BACK, Key::Backspace},  {VK_INSERT, Key::Insert},
+        {VK_DELETE, Key::Delete},   {VK_LEFT, Key::Left},
+        {VK_RIGHT, Key::Right},     {VK_UP, Key::Up},
+        {VK_DOWN, Key::Down},       {VK_PRIOR, Key::PageUp},
+        {VK_NEXT, Key::PageDown},   {VK_HOME, Key::Home},
+        {VK_END, Key::End},         {VK_OEM_PLUS, Key::Plus},
+        {VK_ADD, Key::Plus},        {VK_OEM_MINUS, Key::Minus},
+        {VK_SUBTRACT, Key::Minus},  {VK_F1, Key::F1},
+        {VK_F2, FunctionKey(2)},    {VK_F12, Key::F12},
+        {'0', Key::Digit0},         {'9', Key::Digit9},
+        {VK_NUMPAD7, DigitKey(7)},  {'A', Key::A},
+        {'S', LetterKey('S')},      {'Z', Key::Z},
+        {VK_F13, Key::Unknown},     {VK_SHIFT, Key::Unknown},
+        {VK_CONTROL, Key::Unknown}, {VK_MENU, Key::Unknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameKey(c.virtualKey), c.key) << c.virtualKey;
+
+    Activate(win32.window, win32.window);
+    Type({{VK_SHIFT, VK_LEFT}, {VK_CONTROL, VK_NEXT}, {VK_HOME}});
+    RunLoopUntilIdle();
+    EXPECT_EQ(rec.keys, (std::vector<KeyPress>{
+                            {Key::Left, true, false, false}, {Key::PageDown, false, true, false}, {Key::Home}}));
+}
+
 // F2, Ctrl+O and a key in a nested menu choose their items in the game's
 // loop, under the lock; other keys stay keys, and in a dialog every key is
 // the dialog's.
@@ -414,7 +516,10 @@ TEST_F(Win32Platform, MenuKeysReachTheCommandHandlerOnlyFromTheMainWindow) {
     RunLoopUntilIdle();
     EXPECT_EQ(rec.commands, (std::vector<int>{201, 101, 102}));
     EXPECT_TRUE(rec.lockHeldInHandler);
-    const auto typed = [](int key) { return std::find(rec.keys.begin(), rec.keys.end(), key) != rec.keys.end(); };
+    const auto typed = [](WPARAM virtualKey) {
+        return std::any_of(rec.keys.begin(), rec.keys.end(),
+                           [virtualKey](KeyPress press) { return press.key == GameKey(virtualKey); });
+    };
     EXPECT_TRUE(typed(VK_F3));
     EXPECT_TRUE(typed('O'));
     EXPECT_FALSE(typed(VK_F2)) << "a key that chose its item is not a key as well";
@@ -667,9 +772,9 @@ TEST_F(Win32Platform, DialogsShowAllTheirTextInEveryLanguage) {
             });
             SendMessageW(win32.window, WM_COMMAND, 101, 0);
             reader.join();
-            ASSERT_TRUE(read) << d.name << " in " << languageNames[std::size_t(l)];
+            ASSERT_TRUE(read) << d.name << " in " << LanguageOf(l).fileName;
             EXPECT_GT(reading.texts, 0) << d.name;
-            EXPECT_EQ(reading.faults, std::vector<std::string>{}) << d.name << " in " << languageNames[std::size_t(l)];
+            EXPECT_EQ(reading.faults, std::vector<std::string>{}) << d.name << " in " << LanguageOf(l).fileName;
         }
     }
     SetLanguage(0);
@@ -692,7 +797,7 @@ TEST_F(Win32Platform, APageHigherThanTheScreenScrollsToItsEnd) {
                 for (int i = 1; i <= 300; ++i) text += "Line " + std::to_string(i) + " of a long page.\n";
                 SetDialogItemText(dialog, 20, text + "The end.");
             } else if (id == DIALOG_OK || id == DIALOG_CANCEL) {
-                EndDialog(dialog, id);
+                CloseDialog(dialog, id);
             }
         });
     };
@@ -718,7 +823,7 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
     { std::ofstream(folder / "taken.sav") << "x"; }
     fs::path chosen = folder / "first.sav";
     bool saved = false;
-    onCommand = [&](int) { saved = ChooseFileToSave(chosen); };
+    onCommand = [&](int) { saved = ChooseFileToSave(chosen, "Saved games"); };
     {
         WhenShown dialog(L"Save As", [](HWND window) {
             SetWindowTextW(FileNameBox(window), L"spiel 1");
@@ -734,7 +839,7 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
 
     // An existing name brings the overwrite question first.
     std::atomic<bool> asked{false};
-    onCommand = [&](int) { saved = ChooseFileToSave(chosen); };
+    onCommand = [&](int) { saved = ChooseFileToSave(chosen, "Saved games"); };
     {
         WhenShown dialog(L"Save As", [&](HWND window) {
             SetWindowTextW(FileNameBox(window), L"taken");
@@ -756,7 +861,7 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
 
     // Open: the file named there; Cancel leaves the path as it was.
     bool opened = false;
-    onCommand = [&](int) { opened = ChooseFileToOpen(chosen); };
+    onCommand = [&](int) { opened = ChooseFileToOpen(chosen, "Saved games"); };
     {
         WhenShown dialog(L"Open", [](HWND window) { PostMessageW(window, WM_COMMAND, IDCANCEL, 0); });
         SendMessageW(win32.window, WM_COMMAND, 101, 0);
