@@ -10,6 +10,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "field/standing.h"
 
 int32_t elapsedMs = 0;
 std::string gameId;
@@ -32,22 +33,29 @@ std::string ResultText() {
     // A field without bombs (only a hand-made file gives one) has lost none.
     const int32_t percent = bombs > 0 ? static_cast<int32_t>(left * 100.0 / bombs) : 100;
     std::string text = FormatResultLine(GetText(TEXT_RESULT), left, bombs, percent);
-    if (levelId >= 0) text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(elapsedMs);
+    if (levelId < 0) return text;
+    text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(elapsedMs);
+    // An explosion keeps a game out on its own, and says so when the Hall
+    // of Fame is asked.
+    const std::string noEntry = StandingResultLine(gameStanding);
+    if (fieldCounters.explodedCount == 0 && !noEntry.empty()) text += "\n\n" + noEntry;
     return text;
 }
 
 void EndGame() {
     // The clock moves only at the ticker's steps and the end of each input;
     // the winning move's time counts up to the move itself.
-    if (gameMode == MODE_PLAY) AdvanceClock();
+    if (gameMode == MODE_PLAY) {
+        AdvanceClock();
+        // Finished before any box opens: whatever ends the program while
+        // one is open stores the game as finished, never as still in play.
+        gameMode = MODE_FINISHED;
+        gameHooks.saveGameRecord();
+    }
     const std::string text = ResultText();
     gameHooks.requestRepaint();
     gameHooks.showTextMessage(text);
     gameHooks.enterHighScore();
-    if (gameMode == MODE_PLAY) {
-        gameMode = MODE_FINISHED;
-        gameHooks.saveGameRecord();
-    }
 }
 
 bool gamePaused = false;
@@ -67,7 +75,8 @@ void SetGamePaused(bool paused) {
 void AdvanceClock() {
     if (gamePaused) return;
     const uint32_t now = TickNow();
-    if (referenceTick == 0) referenceTick = now;
+    // The time the process stood stopped counts nothing.
+    if (referenceTick == 0 || gameHooks.stoppedSinceLastCall()) referenceTick = now;
     // Unsigned difference: the tick counter's wrap-around does no harm.
     // A game left running for 24 days stops at the largest time, not below 0.
     const int64_t sum = static_cast<int64_t>(elapsedMs) + static_cast<int64_t>(now - referenceTick);

@@ -28,6 +28,9 @@ struct GameHooks {
     bool (*tutorialJudgesMove)(CellIndex cell, MoveKind kind, const std::vector<CellState>& before) =
         [](CellIndex, MoveKind, const std::vector<CellState>&) { return true; };
     void (*saveGameRecord)() = [] {};
+    // The game in play is about to be replaced by a new level: what it
+    // carries beside its record is written while it is still there.
+    void (*leavingGame)() = [] {};
     void (*requestRepaint)() = [] {};
     void (*showTextMessage)(const std::string& text) = [](const std::string&) {};
     void (*enterHighScore)() = [] {};
@@ -35,6 +38,9 @@ struct GameHooks {
     // The one clock of the game and the ticker: milliseconds since some
     // fixed point, wrapping at 2^32.
     uint32_t (*tickCount)() = nullptr;  // nullptr: the steady clock
+    // True when the process was stopped and continued since the last call:
+    // the time in between is not play.
+    bool (*stoppedSinceLastCall)() = [] { return false; };
 };
 
 extern GameHooks gameHooks;

@@ -13,6 +13,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
+#include "field/standing.h"
 #include "persist/file_io.h"
 
 HighScoreTable highScores;
@@ -167,6 +168,8 @@ void EnterHighScore() {
         gameHooks.showTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
         return;
     }
+    // The result text has told the player why.
+    if (!MayEnterHallOfFame(gameStanding)) return;
     auto& level = highScores[static_cast<std::size_t>(levelId)];
     int place = 0;
     // An equal time does not beat a stored one.
@@ -181,7 +184,9 @@ void EnterHighScore() {
     for (int q = HIGH_SCORE_PLACES - 1; q > place; --q) {
         level[static_cast<std::size_t>(q)] = level[static_cast<std::size_t>(q - 1)];
     }
-    level[static_cast<std::size_t>(place)].time = elapsedMs;
+    // Without a name until one is typed: a program ended while the dialog is
+    // open never credits the time to the place's former holder.
+    level[static_cast<std::size_t>(place)] = HighScorePlace{elapsedMs, ""};
     pendingPlace = place;
     runPlayerNameDialog();
     // At once, so a crash later in the run cannot lose the record.

@@ -344,6 +344,7 @@ void StartPlatform(int, char**) {
         std::exit(1);
     }
     win32.instance = GetModuleHandleW(nullptr);
+    win32.mainThread = GetCurrentThreadId();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     win32.icon = static_cast<HICON>(LoadImageW(win32.instance, L"KALVENTIS", IMAGE_ICON, GetSystemMetrics(SM_CXICON),

@@ -29,6 +29,8 @@ struct DpiFunctions {
 struct Win32State {
     DpiFunctions dpi;
     HINSTANCE instance = nullptr;
+    // The thread that runs the toolkit, for calls from other threads.
+    DWORD mainThread = 0;
     HWND window = nullptr;
     MainWindowHandlers handlers{};
     WakeTimerGate wake;

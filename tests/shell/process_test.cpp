@@ -6,15 +6,18 @@
 
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -154,6 +157,121 @@ TEST_P(SignalTest, EndsThroughTheNormalShutdown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// A box open at start-up (before the window exists) or one that would open
+// during the shutdown never holds a termination request: the program ends
+// at once with every save it can make, and nobody clicks.
+struct BoxCase {
+    const char* name;
+    void (*prepare)(const fs::path& folder);
+};
+
+const BoxCase boxCases[] = {
+    {"unreadable settings",
+     [](const fs::path& folder) {
+         fs::remove(folder / "config" / "settings.cfg");
+         fs::create_directories(folder / "config" / "settings.cfg" / "inside");
+     }},
+    {"bad high-score lines",
+     [](const fs::path& folder) { std::ofstream(folder / "config" / "highscore.cfg") << "12x\tbad\n"; }},
+    // Read through the link, but never written through it: the save at
+    // the end fails and would tell so in a box.
+    {"high scores that cannot be saved",
+     [](const fs::path& folder) {
+         std::string table;
+         for (int i = 0; i < 45; ++i) table += "0\t--\n";
+         std::ofstream(folder / "outside.cfg") << table;
+         fs::create_symlink(folder / "outside.cfg", folder / "config" / "highscore.cfg");
+     }},
+};
+
+class BoxSignalTest : public ProcessTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxSignalTest, ATerminationRequestEndsTheProgramWithoutAClick) {
+    GetParam().prepare(folder);
+    const pid_t game = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(game));
+    // Time for the box to open.
+    std::this_thread::sleep_for(1000ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    EXPECT_EQ(Read(folder / "autosave.sav").rfind("VERSION\n", 0), 0u) << "the game of the run is saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxSignalTest, ::testing::ValuesIn(boxCases),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// A lock file that cannot be used ends the game before it writes anything.
+TEST_F(ProcessTest, AnUnusableLockFileEndsTheGameWithoutWriting) {
+    std::ofstream(folder / "elsewhere.lock") << "";
+    fs::create_symlink(folder / "elsewhere.lock", folder / "kalventis.lock");
+    const auto before = Snapshot(folder);
+    const pid_t game = Start("offscreen");
+    // It tells why in a box; nobody answers it here.
+    std::this_thread::sleep_for(1500ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 1);
+    EXPECT_EQ(Snapshot(folder), before);
+}
+
+// Root playing in a player's folder leaves every file the player's.
+TEST_F(ProcessTest, ARunAsRootKeepsThePlayersFilesThePlayers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a run as another user needs root";
+    constexpr uid_t NOBODY = 65534;
+    // The runtime folder is the desktop session's, not the player's.
+    const auto playersFiles = [this] {
+        std::vector<fs::path> paths;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().string().rfind(runtime.string(), 0) != 0) paths.push_back(entry.path());
+        return paths;
+    };
+    for (const fs::path& path : playersFiles()) ASSERT_EQ(::lchown(path.c_str(), NOBODY, NOBODY), 0) << path;
+    ASSERT_EQ(::chown(folder.c_str(), NOBODY, NOBODY), 0);
+    const pid_t game = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(game));
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    ExpectTheNormalShutdownsFiles(folder);
+    for (const fs::path& path : playersFiles()) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, NOBODY) << path;
+    }
+}
+
+// The time the process stands stopped is not play: the clock goes on from
+// where it was when the process continues.
+TEST_F(ProcessTest, TheClockDoesNotCountWhileTheProcessIsStopped) {
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t game = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(game));
+    std::this_thread::sleep_for(500ms);
+    ::kill(game, SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3s);
+    const auto continued = std::chrono::steady_clock::now();
+    ::kill(game, SIGCONT);
+    std::this_thread::sleep_for(300ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    const auto ended = std::chrono::steady_clock::now();
+    std::istringstream autosave(Read(folder / "autosave.sav"));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(autosave, line);
+    std::istringstream header(line);
+    int mode = -1, level = 0, elapsed = -1;
+    header >> mode >> level >> elapsed;
+    ASSERT_EQ(mode, 0) << line;
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto awake = duration_cast<milliseconds>((ended - started) - (continued - stopped)).count();
+    EXPECT_LE(elapsed, awake) << "the stop counted as play";
+}
 
 TEST_F(ProcessTest, ASecondCopyOnTheSameFilesEndsWithoutWritingAnything) {
     const pid_t first = Start("offscreen");
@@ -297,6 +415,106 @@ TEST_F(DisplayTest, AWindowDestroyedFromOutsideEndsThroughTheNormalShutdown) {
     ASSERT_EQ(std::system(destroy.c_str()), 0);
     ExpectExitCode(WaitForEnd(game), 0);
     ExpectTheNormalShutdownsFiles(folder);
+}
+
+// What a saved game's header says of how far the game has come.
+struct SavedProgress {
+    std::string id;
+    int mode = -1, elapsed = -1, cells = 0, flags = 0, exploded = 0, closed = 0;
+    std::vector<int> flagged;  // the cells that carry a flag
+};
+
+SavedProgress ReadProgress(const fs::path& path) {
+    std::istringstream in(Read(path));
+    SavedProgress progress;
+    std::string line;
+    std::getline(in, line);  // VERSION
+    std::getline(in, line);  // the version numbers
+    std::getline(in, progress.id);
+    std::getline(in, line);
+    std::istringstream header(line);
+    int level = 0, width = 0, height = 0, dims = 0, bombs = 0;
+    header >> progress.mode >> level >> progress.elapsed >> progress.cells >> width >> height >> dims >> bombs >>
+        progress.flags >> progress.exploded >> progress.closed;
+    for (int d = 0; d < 10; ++d) std::getline(in, line);
+    constexpr int STATE_FLAG = 0x0002;
+    for (int cell = 0, content = 0, state = 0; in >> content >> state; ++cell)
+        if (state & STATE_FLAG) progress.flagged.push_back(cell);
+    return progress;
+}
+
+// The crash a player meets: a clean end, then moves, a kill, a new start
+// and one more move. The game resumed is the one the record holds, never
+// the older autosave, and nothing of what reached the disk is lost.
+// A 10 x 10 game in play with every cell closed and two bombs in the last
+// row, so every move of the keyboard's cursor near the top-left corner is a
+// flag on a closed cell.
+std::string ClosedGame(const std::string& id) {
+    constexpr int SIDE = 10;
+    std::string text = "VERSION\n1 15\n" + id + "\n0 -1 1000 100 176 176 2 2 0 0 100\n";
+    text += "10 1 0\n10 10 0\n";
+    for (int d = 2; d < 10; ++d) text += "1 100 0\n";
+    auto bomb = [](int x, int y) { return y == SIDE - 1 && x >= SIDE - 2; };
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            int count = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && x + dx >= 0 && x + dx < SIDE && y + dy >= 0 && y + dy < SIDE)
+                        count += bomb(x + dx, y + dy);
+            text += std::to_string(bomb(x, y) ? -1 : count) + " 0\n";
+        }
+    }
+    return text;
+}
+
+TEST_F(DisplayTest, AfterAKillTheNextStartResumesTheLatestStateOnDisk) {
+    std::ofstream(folder / "autosave.sav", std::ios::binary) << ClosedGame("2026.12.19.9.0.0.0_77");
+    auto play = [this](const std::string& keys) {
+        const std::string window = WaitForTheWindow();
+        ASSERT_FALSE(window.empty());
+        const std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " +
+                                    window.substr(0, window.find('\n')) + " key --delay 60 " + keys;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    pid_t game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    play("Right Right F");
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    const SavedProgress cleanEnd = ReadProgress(folder / "autosave.sav");
+
+    game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    play("Down F Down F Down F");
+    // The clock runs on past the autosave's time, and the records reach
+    // the disk.
+    std::this_thread::sleep_for(2500ms);
+    play("Right F");
+    std::this_thread::sleep_for(300ms);
+    const fs::path record = folder / ("game_" + cleanEnd.id + ".sav");
+    const SavedProgress onDisk = ReadProgress(record);
+    ASSERT_EQ(onDisk.flags, cleanEnd.flags + 4) << "every move reached its record";
+    ::kill(game, SIGKILL);
+    WaitForEnd(game);
+
+    game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    play("Left Left F");
+    std::this_thread::sleep_for(300ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    for (const fs::path& path : {folder / "autosave.sav", record}) {
+        SCOPED_TRACE(path.filename().string());
+        const SavedProgress resumed = ReadProgress(path);
+        EXPECT_EQ(resumed.id, cleanEnd.id);
+        EXPECT_GE(resumed.elapsed, onDisk.elapsed) << "an older state was resumed";
+        // The one move since may have taken one of the flags away, no more.
+        std::vector<int> lost;
+        std::set_difference(onDisk.flagged.begin(), onDisk.flagged.end(), resumed.flagged.begin(),
+                            resumed.flagged.end(), std::back_inserter(lost));
+        EXPECT_LE(lost.size(), 1u) << "flags of the record were lost";
+    }
 }
 
 }  // namespace
