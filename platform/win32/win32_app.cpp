@@ -147,7 +147,14 @@ void Released(MouseButton button, WPARAM wParam, LPARAM lParam) {
 
 bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// When the last menu closed, in message time: the Escape that closed it is
+// the menu's, and never reaches the game as well (Wine leaves it queued).
+LONG menuClosedAt = 0;
+bool menuClosed = false;
+
 void KeyDown(WPARAM virtualKey) {
+    if (virtualKey == VK_ESCAPE && menuClosed && LONG(GetMessageTime() - menuClosedAt) <= 0) return;
+    menuClosed = false;
     const KeyPress press = GameKeyPress(virtualKey, Held(VK_SHIFT), Held(VK_CONTROL), Held(VK_MENU));
     if (press.key != Key::Unknown) Call(win32.handlers.keyDown, press);
 }
@@ -173,6 +180,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         // opens the menus and closes the window on Alt+F4.
         case WM_SYSKEYDOWN: KeyDown(wParam); return DefWindowProcW(window, message, wParam, lParam);
         case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
+        case WM_EXITMENULOOP:
+            menuClosedAt = LONG(GetTickCount());
+            menuClosed = true;
+            return 0;
         case WM_COMMAND:
             // Menu items (0) and their keys (1) only; the window has no controls.
             if (HIWORD(wParam) <= 1 && lParam == 0) Call(win32.handlers.command, int(LOWORD(wParam)));

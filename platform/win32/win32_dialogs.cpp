@@ -47,13 +47,42 @@ constexpr const wchar_t* DIALOG_KIND = L"KalventisDialogKind";
 constexpr std::intptr_t MODAL_DIALOG = 1;
 constexpr std::intptr_t MODELESS_DIALOG = 2;
 
+// Boxes and dialogs belong to the window of ours that asks (the main
+// window, or a dialog over it), and give the keyboard back to it when they
+// close: the system does not always, and a main window without the
+// keyboard ignores F2, Ctrl+S and Escape until it is clicked.
+class KeyboardLoan {
+public:
+    KeyboardLoan() : owner(AskingWindow()), focus(GetFocus()) {}
+    ~KeyboardLoan() {
+        if (!owner || !IsWindow(owner) || !IsWindowEnabled(owner)) return;
+        SetActiveWindow(owner);
+        const bool focusStays = focus && IsWindow(focus) && IsWindowEnabled(focus) && IsWindowVisible(focus) &&
+                                (focus == owner || IsChild(owner, focus));
+        SetFocus(focusStays ? focus : owner);
+    }
+    KeyboardLoan(const KeyboardLoan&) = delete;
+    KeyboardLoan& operator=(const KeyboardLoan&) = delete;
+    const HWND owner;
+
+private:
+    static HWND AskingWindow() {
+        HWND active = GetActiveWindow();
+        if (active && win32.window && (active == win32.window || GetWindow(active, GW_OWNER) == win32.window))
+            return active;
+        return win32.window;
+    }
+    const HWND focus;
+};
+
 int RunBox(const std::string& title, const std::string& text, UINT buttons) {
     if (boxesEnded) return IDCANCEL;
+    const KeyboardLoan loan;
     const std::wstring wideTitle = Widen(title);
     const std::wstring wideText = Widen(text);
     MSGBOXPARAMSW box{};
     box.cbSize = sizeof(box);
-    box.hwndOwner = win32.window;
+    box.hwndOwner = loan.owner;
     box.hInstance = win32.instance;
     box.lpszText = wideText.c_str();
     box.lpszCaption = wideTitle.c_str();
@@ -98,6 +127,7 @@ namespace {
 
 bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool save) {
     if (boxesEnded) return false;
+    const KeyboardLoan loan;
     // Room for a long path; the dialog writes the chosen one here.
     std::wstring file(32768, L'\0');
     std::wstring folder;
@@ -114,7 +144,7 @@ bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool
     filter.append(1, L'\0').append(L"*.sav").append(2, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = win32.window;
+    dialog.hwndOwner = loan.owner;
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
@@ -627,11 +657,12 @@ bool DialogTookMessage(MSG& message) {
 }
 
 int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
+    const KeyboardLoan loan;
     const std::vector<WORD> words = BuildTemplate(t);
     OpenDialog* dialog = NewDialog(proc, true);
     const DialogHandle handle = dialog->handle;
     const INT_PTR result = DialogBoxIndirectParamW(win32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
-                                                   win32.window, TemplateDialogProc, LPARAM(dialog));
+                                                   loan.owner, TemplateDialogProc, LPARAM(dialog));
     dialogs.erase(handle);
     return result == -1 ? DIALOG_CANCEL : int(result);
 }
@@ -709,7 +740,11 @@ std::string DialogItemText(DialogHandle handle, int id) {
 void EnableDialogItem(DialogHandle handle, int id, bool enabled) {
     HWND control = Control(handle, id);
     if (!control || bool(IsWindowEnabled(control)) == enabled) return;
+    // A control that loses the keyboard as it is disabled hands it on, so
+    // Tab and Enter still work in the dialog ("Show answer" to ">>>").
+    const bool hadFocus = !enabled && GetFocus() == control;
     EnableWindow(control, enabled);
+    if (hadFocus) SendMessageW(GetParent(control), WM_NEXTDLGCTL, 0, FALSE);
     if (IsStatic(control)) RepaintPlace(control);
 }
 

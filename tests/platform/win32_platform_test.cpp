@@ -539,6 +539,59 @@ TEST_F(Win32Platform, MenuKeysReachTheCommandHandlerOnlyFromTheMainWindow) {
     Activate(win32.window, win32.window);
 }
 
+// ---------------------------------------------------------------- the keyboard after boxes and menus
+
+void EndOnOk(DialogHandle dialog, DialogEvent event, int id) {
+    if (event == DialogEvent::Command && (id == DIALOG_OK || id == DIALOG_CANCEL)) CloseDialog(dialog, id);
+}
+
+// After a box or dialog closes, the main window has the keyboard again: a
+// key typed next reaches the game (as after the custom level's range
+// question answered No).
+TEST_F(Win32Platform, TheMainWindowGetsTheKeyboardBackAfterBoxesAndDialogs) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        const wchar_t* firstTitle;
+    };
+    const Case cases[] = {
+        {"a question", [] { AskYesNo("Frage", "Noch einmal?"); }, L"Frage"},
+        {"a dialog, then a question once it has gone",
+         [] {
+             RunModalDialog(nameDialog, EndOnOk);
+             AskYesNo("Frage", "Noch einmal?");
+         },
+         L"Player name"},
+    };
+    for (const Case& c : cases) {
+        Activate(win32.window, win32.window);
+        rec = Recorded{};
+        onCommand = [&](int) { c.ask(); };
+        std::thread answerer([&] {
+            for (const wchar_t* title : {c.firstTitle, L"Frage"}) {
+                for (int i = 0; i < 500; ++i) {
+                    HWND window = FindWindowW(nullptr, title);
+                    if (window && IsWindowVisible(window)) {
+                        PostMessageW(window, WM_COMMAND, lstrcmpW(title, L"Frage") == 0 ? IDNO : IDOK, 0);
+                        while (IsWindow(window) && IsWindowVisible(window))
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                if (lstrcmpW(c.firstTitle, L"Frage") == 0) break;
+            }
+        });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+        answerer.join();
+        Pump();
+        EXPECT_EQ(GetFocus(), win32.window) << c.name;
+        Type({{VK_F3}});
+        RunLoopUntilIdle();
+        EXPECT_EQ(rec.keys, std::vector<KeyPress>{{FunctionKey(3)}}) << c.name;
+    }
+}
+
 // The names the menu tree may give a key, and those no accelerator can take.
 TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
     struct Case {
