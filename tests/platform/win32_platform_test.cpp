@@ -556,6 +556,14 @@ TEST_F(Win32Platform, TheMainWindowGetsTheKeyboardBackAfterBoxesAndDialogs) {
     };
     const Case cases[] = {
         {"a question", [] { AskYesNo("Frage", "Noch einmal?"); }, L"Frage"},
+        // As the first click asks it: the pointer held by the main window.
+        {"a question during a click",
+         [] {
+             SetCapture(win32.window);
+             AskYesNo("Frage", "Noch einmal?");
+             ReleaseCapture();
+         },
+         L"Frage"},
         {"a dialog, then a question once it has gone",
          [] {
              RunModalDialog(nameDialog, EndOnOk);
