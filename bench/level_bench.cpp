@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/game_folder.h"
@@ -15,6 +16,7 @@
 #include "field/literal_level.h"
 #include "field/moves.h"
 #include "persist/saved_game.h"
+#include "persist/write_queue.h"
 
 namespace {
 
@@ -25,6 +27,19 @@ std::vector<const LevelTableRow*> AllLevels() {
     for (const LevelTableRow& row : presetLevels) rows.push_back(&row);
     for (const LevelTableRow& row : experimentalLevels) rows.push_back(&row);
     return rows;
+}
+
+// A level's name in the reports: "3D Normal" for a preset, its shape for the
+// others ("10D 4x4x3x3x3x3x3x3x3x3").
+std::string LevelName(const LevelTableRow& row) {
+    const LevelSpec& spec = row.spec;
+    std::string name = std::to_string(spec.dimCount) + "D ";
+    if (spec.levelId >= 0) {
+        const char* difficulties[DIFFICULTY_COUNT] = {"Easy", "Normal", "Hard"};
+        return name + difficulties[int(DifficultyOf(spec.levelId))];
+    }
+    for (int d = 0; d < spec.dimCount; ++d) name += (d > 0 ? "x" : "") + std::to_string(spec.sizes[std::size_t(d)]);
+    return name;
 }
 
 LevelDraft DraftOf(const LevelSpec& spec) {
@@ -65,8 +80,11 @@ void WholeCreateLevel(benchmark::State& run, const LevelSpec* spec) {
 // One move: a chord on the open number of the 10-D level with the largest
 // box, its bombs flagged, released through the button handlers as the player
 // would, so the game record save that follows a move in play is part of it.
-// The game marks that record due and writes it once the frame is on the
-// screen: the second figure is the move alone, what precedes the frame.
+// The game marks that record due and queues it for the writer thread once
+// the frame is on the screen. Three figures: the move alone (what precedes
+// the frame), the move with its record queued (all the input thread does),
+// and the move until its record is on the disk (the most a kill right after
+// the move can lose).
 
 CellIndex chordCell = NO_CELL;
 
@@ -110,7 +128,10 @@ void PrepareChord() {
     });
 }
 
-void ChordOnTenDimensions(benchmark::State& run, bool withRecordSave) {
+enum class RecordPart { None, Queued, OnDisk };
+
+void ChordOnTenDimensions(benchmark::State& run, RecordPart record) {
+    const bool withRecordSave = record != RecordPart::None;
     PrepareChord();
     if (chordCell == NO_CELL) {
         run.SkipWithError("no open number on this layout");
@@ -132,11 +153,12 @@ void ChordOnTenDimensions(benchmark::State& run, bool withRecordSave) {
         LeftButtonUp(chordCell);  // the chord, then the game record save
         RightButtonUp(chordCell);
         opened = counters.closedCount - fieldCounters.closedCount;
-        if (!withRecordSave) {
-            run.PauseTiming();
-            SaveDueGameRecord();
-            run.ResumeTiming();
-        }
+        if (record == RecordPart::OnDisk) FinishQueuedWrites();
+        run.PauseTiming();
+        // Each repetition starts with the writer idle.
+        SaveDueGameRecord();
+        FinishQueuedWrites();
+        run.ResumeTiming();
     }
     run.counters["opened"] = static_cast<double>(opened);
     run.counters["box"] = static_cast<double>(BoxCellCount(BoxAround(IndexToCoord(chordCell))));
@@ -187,7 +209,7 @@ int main(int argc, char** argv) {
     const std::vector<const LevelTableRow*> levels = AllLevels();
     for (const LevelTableRow* row : levels) {
         for (const bool literal : {true, false}) {
-            const std::string name = std::string(literal ? "attempt/oracle/" : "attempt/game/") + row->caption;
+            const std::string name = std::string(literal ? "attempt/oracle/" : "attempt/game/") + LevelName(*row);
             benchmark::RegisterBenchmark(name.c_str(), literal ? Attempt<true> : Attempt<false>, &row->spec)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.05)
@@ -196,7 +218,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const LevelTableRow* row : {&experimentalLevels[7], &experimentalLevels[8]}) {
-        benchmark::RegisterBenchmark((std::string("CreateLevel/") + row->caption).c_str(), WholeCreateLevel, &row->spec)
+        benchmark::RegisterBenchmark((std::string("CreateLevel/") + LevelName(*row)).c_str(), WholeCreateLevel,
+                                     &row->spec)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2)
             ->Repetitions(REPETITIONS)
@@ -207,9 +230,13 @@ int main(int argc, char** argv) {
         ->MinTime(0.2)
         ->Repetitions(REPETITIONS)
         ->ReportAggregatesOnly(true);
-    for (const bool withRecordSave : {true, false}) {
-        benchmark::RegisterBenchmark(withRecordSave ? "move/chord on 10D" : "move/chord on 10D, before its record save",
-                                     ChordOnTenDimensions, withRecordSave)
+    const std::pair<const char*, RecordPart> chords[] = {
+        {"move/chord on 10D, its record queued (input thread)", RecordPart::Queued},
+        {"move/chord on 10D, before its record save", RecordPart::None},
+        {"move/chord on 10D, until its record is on the disk", RecordPart::OnDisk},
+    };
+    for (const auto& [name, record] : chords) {
+        benchmark::RegisterBenchmark(name, ChordOnTenDimensions, record)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2)
             ->Repetitions(REPETITIONS)
@@ -226,10 +253,10 @@ int main(int argc, char** argv) {
     for (const auto& [name, ms] : reporter.medianMs)
         if (name.rfind("attempt/", 0) != 0) std::printf("%s: %s ms\n", name.c_str(), Ms(ms).c_str());
     for (const LevelTableRow* row : levels) {
-        const auto oracle = reporter.medianMs.find(std::string("attempt/oracle/") + row->caption);
-        const auto game = reporter.medianMs.find(std::string("attempt/game/") + row->caption);
+        const auto oracle = reporter.medianMs.find(std::string("attempt/oracle/") + LevelName(*row));
+        const auto game = reporter.medianMs.find(std::string("attempt/game/") + LevelName(*row));
         if (oracle == reporter.medianMs.end() || game == reporter.medianMs.end()) continue;
-        std::printf("%s: oracle %s ms, game %s ms, %.1fx\n", row->caption, Ms(oracle->second).c_str(),
+        std::printf("%s: oracle %s ms, game %s ms, %.1fx\n", LevelName(*row).c_str(), Ms(oracle->second).c_str(),
                     Ms(game->second).c_str(), oracle->second / game->second);
     }
     return 0;
