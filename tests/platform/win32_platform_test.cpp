@@ -616,12 +616,13 @@ TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
         {"Ctrl+5", true, FVIRTKEY | FCONTROL, '5'},
         {"F0", false, 0, 0},
         {"F25", false, 0, 0},
-        {"F", false, 0, 0},
+        {"F", true, FVIRTKEY, 'F'},
         {"F2x", false, 0, 0},
         {"Ctrl+s", false, 0, 0},
         {"Ctrl+", false, 0, 0},
         {"Ctrl+Shift+S", false, 0, 0},
-        {"S", false, 0, 0},
+        {"S", true, FVIRTKEY, 'S'},
+        {"s", false, 0, 0},
         {"", false, 0, 0},
     };
     for (const Case& c : cases) {
