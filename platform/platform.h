@@ -262,8 +262,7 @@ struct DialogControl {
 enum class DialogFrame {
     CaptionWithClose,  // title bar with close box
     CaptionNoClose,
-    Popup,       // no title bar
-    PopupOnTop,  // no title bar, stays above other windows
+    Popup,  // no title bar
 };
 struct DialogTemplate {
     const char* title;

@@ -403,7 +403,6 @@ Qt::WindowFlags FlagsOf(DialogFrame frame) {
             return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         case DialogFrame::CaptionNoClose: return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         case DialogFrame::Popup: return Qt::Tool | Qt::FramelessWindowHint;
-        case DialogFrame::PopupOnTop: return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     }
     return Qt::Dialog;
 }

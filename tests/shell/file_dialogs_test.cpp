@@ -114,8 +114,11 @@ TEST_F(FileDialogsTest, AFolderTooLongOrNotOneLineIsNotKept) {
         RememberFolderOf(file);
         EXPECT_EQ(ExtraText(EXTRA_LAST_GAME_FOLDER), kept);
     }
+    // Windows takes no line break in a name: there the folder is only
+    // refused above.
     const fs::path oddName = folder / "two\nlines";
-    fs::create_directories(oddName);
+    std::error_code noSuchName;
+    if (!fs::create_directories(oddName, noSuchName)) return;
     nullPlatform.chosenFile = oddName / "c.sav";
     SaveGameCommand();
     LoadGameCommand();

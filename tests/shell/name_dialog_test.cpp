@@ -106,8 +106,8 @@ TEST_F(NameDialogTest, EachWayOfClosingGivesAName) {
         RunPlayerNameDialog();
         EXPECT_EQ(Given(), c.given);
         EXPECT_EQ(ExtraText(EXTRA_LAST_PLAYER_NAME), c.lastNameAfter);
-        EXPECT_EQ(nullPlatform.calls.back(), "CloseDialog " + std::to_string(nullPlatform.lastDialog) + " " +
-                                                 std::to_string(c.pressed));
+        EXPECT_EQ(nullPlatform.calls.back(),
+                  "CloseDialog " + std::to_string(nullPlatform.lastDialog) + " " + std::to_string(c.pressed));
     }
 }
 
@@ -141,8 +141,8 @@ TEST_F(NameDialogTest, TheSystemsEndClosesIt) {
     };
     RunPlayerNameDialog();
     EXPECT_EQ(Given(), "Eve");
-    EXPECT_EQ(nullPlatform.calls.back(), "CloseDialog " + std::to_string(nullPlatform.lastDialog) + " " +
-                                             std::to_string(DIALOG_CANCEL));
+    EXPECT_EQ(nullPlatform.calls.back(),
+              "CloseDialog " + std::to_string(nullPlatform.lastDialog) + " " + std::to_string(DIALOG_CANCEL));
 }
 
 int main(int argc, char** argv) {
