@@ -142,14 +142,14 @@ void LoadStatistics() {
 void SaveStatistics() {
     // Told at the start; what it holds stays as it is.
     if (statisticsWriteBack.blocked) return;
-    const WriteOutcome kept = KeepAsideBeforeWriting(StatisticsPath(), BadStatisticsPath(), PlayerFolder(),
-                                                     statisticsWriteBack);
+    const WriteOutcome kept =
+        KeepAsideBeforeWriting(StatisticsPath(), BadStatisticsPath(), PlayerFolder(), statisticsWriteBack);
     if (kept != WriteOutcome::Written) {
         TellSaveOutcome(kept, StatisticsPath());
         return;
     }
-    QueueWrite({StatisticsPath(), PlayerFolder(), [table = statistics] { return FormatStatistics(table); },
-                TellSaveOutcome});
+    QueueWrite(
+        {StatisticsPath(), PlayerFolder(), [table = statistics] { return FormatStatistics(table); }, TellSaveOutcome});
 }
 
 void ResetStatistics() {

@@ -18,7 +18,8 @@ struct Game {
 
 LevelStatistics Play(const std::vector<Game>& run) {
     StatisticsTable table;
-    for (const Game& game : run) CountGame(table, {3, GameKind::Ordinary, game.ending != 'L', game.ms, game.ending == 'W'});
+    for (const Game& game : run)
+        CountGame(table, {3, GameKind::Ordinary, game.ending != 'L', game.ms, game.ending == 'W'});
     return StatisticsOf(table, GameKind::Ordinary, 3);
 }
 

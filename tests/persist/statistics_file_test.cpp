@@ -8,8 +8,8 @@
 
 #include "common/text_table.h"
 #include "persist/write_queue.h"
-#include "tests/persist/persist_test_support.h"
 #include "tests/field/statistics_printer.h"
+#include "tests/persist/persist_test_support.h"
 
 namespace {
 
@@ -71,17 +71,17 @@ TEST_F(StatisticsFileTest, RowsWithGamesAreWrittenAndReadBack) {
 
 TEST_F(StatisticsFileTest, ABadLineCostsOnlyItsOwnRow) {
     const char* bad[] = {
-        "3\tordinary\t5\t2\t1\t2\t40000",                 // a value missing
-        "3\tordinary\t5\t2\t1\t2\t40000\t90000\t1",       // one too many
-        "3\tordinary\t5\t2\t1\t2\t40000\t9x",             // not a number
-        "3\tordinary\t5\t2\t1\t2\t-4\t90000",             // below zero
-        "3\tordinary\t99999999999\t2\t1\t2\t4\t90000",    // beyond 32 bits
-        "3\tordinary\t5\t6\t1\t2\t40000\t90000",          // more won than played
-        "3\tordinary\t5\t2\t3\t2\t40000\t90000",          // a streak beyond the best
-        "15\tordinary\t5\t2\t1\t2\t40000\t90000",         // no such level
-        "-1\tordinary\t5\t2\t1\t2\t40000\t90000",         // the other levels have a word
-        "3\tguessing\t5\t2\t1\t2\t40000\t90000",          // no such kind
-        "0\tordinary\t1\t1\t1\t1\t1\t1",                  // a second line for a row
+        "3\tordinary\t5\t2\t1\t2\t40000",               // a value missing
+        "3\tordinary\t5\t2\t1\t2\t40000\t90000\t1",     // one too many
+        "3\tordinary\t5\t2\t1\t2\t40000\t9x",           // not a number
+        "3\tordinary\t5\t2\t1\t2\t-4\t90000",           // below zero
+        "3\tordinary\t99999999999\t2\t1\t2\t4\t90000",  // beyond 32 bits
+        "3\tordinary\t5\t6\t1\t2\t40000\t90000",        // more won than played
+        "3\tordinary\t5\t2\t3\t2\t40000\t90000",        // a streak beyond the best
+        "15\tordinary\t5\t2\t1\t2\t40000\t90000",       // no such level
+        "-1\tordinary\t5\t2\t1\t2\t40000\t90000",       // the other levels have a word
+        "3\tguessing\t5\t2\t1\t2\t40000\t90000",        // no such kind
+        "0\tordinary\t1\t1\t1\t1\t1\t1",                // a second line for a row
         "statistics of my games",
     };
     for (const char* line : bad) {

@@ -21,10 +21,10 @@
 #include "persist/write_queue.h"
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
+#include "tests/field/statistics_printer.h"
 #include "tests/persist/persist_test_support.h"
 #include "tests/shell/small_game_test.h"
 #include "tests/support/scoped_restore.h"
-#include "tests/field/statistics_printer.h"
 
 namespace {
 
@@ -62,7 +62,6 @@ public:
         EXPECT_EQ(statistics, inMemory) << "the file holds what the run counted";
         return statistics;
     }
-
 };
 
 StatisticsTable Only(GameKind kind, int row, LevelStatistics values) {
@@ -78,8 +77,7 @@ TEST_F(StatisticsTest, EachEndingOfAGameIsCountedWhereItBelongs) {
         StatisticsTable expected;
     };
     const Case cases[] = {
-        {"a win", [](StatisticsTest& t) { t.WinTheGame(); },
-         Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 51000, 51000})},
+        {"a win", [](StatisticsTest& t) { t.WinTheGame(); }, Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 51000, 51000})},
         {"a win after an explosion: won, but no best time",
          [](StatisticsTest& t) {
              t.Click(0);
@@ -101,22 +99,26 @@ TEST_F(StatisticsTest, EachEndingOfAGameIsCountedWhereItBelongs) {
              t.WinTheGame();
          },
          Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 0, 51000})},
-        {"a no-guess game won", [](StatisticsTest& t) {
+        {"a no-guess game won",
+         [](StatisticsTest& t) {
              gameStanding.noGuess = true;
              t.WinTheGame();
          },
          Only(GameKind::NoGuess, 0, {1, 1, 1, 1, 51000, 51000})},
-        {"a custom level won", [](StatisticsTest& t) {
+        {"a custom level won",
+         [](StatisticsTest& t) {
              levelId = -1;
              t.WinTheGame();
          },
          Only(GameKind::Ordinary, OTHER_LEVELS_ROW, {1, 1, 1, 1, 51000, 51000})},
-        {"a new level after a move", [](StatisticsTest& t) {
+        {"a new level after a move",
+         [](StatisticsTest& t) {
              t.Click(1);
              CreateLevel(presetLevels[4].spec);
          },
          Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
-        {"a new level after only a flag", [](StatisticsTest&) {
+        {"a new level after only a flag",
+         [](StatisticsTest&) {
              RightButtonDown();
              RightButtonUp(5);
              SaveDueGameRecord();
@@ -124,28 +126,27 @@ TEST_F(StatisticsTest, EachEndingOfAGameIsCountedWhereItBelongs) {
              CreateLevel(presetLevels[4].spec);
          },
          Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
-        {"the level again (F2) after a move, not yet on the disk", [](StatisticsTest&) {
+        {"the level again (F2) after a move, not yet on the disk",
+         [](StatisticsTest&) {
              LeftButtonDown();
              LeftButtonUp(1);
              ASSERT_TRUE(GameRecordDue());
              RestartLevel();
          },
          Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
-        {"another game loaded after a move", [](StatisticsTest& t) {
+        {"another game loaded after a move",
+         [](StatisticsTest& t) {
              const std::filesystem::path other = t.SaveAnotherGame();
              t.Click(1);
              ASSERT_TRUE(LoadGameFromFile(other));
          },
          Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
-        {"a new level before any move: only looked at", [](StatisticsTest&) {
-             CreateLevel(presetLevels[4].spec);
-         },
+        {"a new level before any move: only looked at", [](StatisticsTest&) { CreateLevel(presetLevels[4].spec); },
          StatisticsTable{}},
-        {"another game loaded before any move", [](StatisticsTest& t) {
-             ASSERT_TRUE(LoadGameFromFile(t.SaveAnotherGame()));
-         },
-         StatisticsTable{}},
-        {"the same game loaded again after a move: still the same game", [](StatisticsTest& t) {
+        {"another game loaded before any move",
+         [](StatisticsTest& t) { ASSERT_TRUE(LoadGameFromFile(t.SaveAnotherGame())); }, StatisticsTable{}},
+        {"the same game loaded again after a move: still the same game",
+         [](StatisticsTest& t) {
              t.Click(1);
              ASSERT_TRUE(SaveGameToFile(t.SavePath()));
              ASSERT_TRUE(LoadGameFromFile(t.SavePath()));
