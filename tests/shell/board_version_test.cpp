@@ -85,20 +85,24 @@ const Step steps[] = {
     {"load the saved game", [] { ASSERT_TRUE(LoadGameFromFile(savedGame)); }, true},
     {"new game", [] { CreateLevel(startupLevel); }, true},
     {"editor on", [] { ToggleEditorCommand(); }, false},
-    {"editor: a task frame", [] {
+    {"editor: a task frame",
+     [] {
          PointAt(BOMB_FAR);
          HandleCharacter(U'm');
-     }, true},
+     },
+     true},
     {"editor: a key without a task", [] { HandleCharacter(U'q'); }, false},
     {"editor off", [] { ToggleEditorCommand(); }, false},
     {"tutorial", [] { StartTutorial(8); }, true},
     {"tutorial: the answer shown", [] { ShowTutorialAnswer(); }, true},
     {"tutorial: the answer shown again", [] { ShowTutorialAnswer(); }, false},
-    {"tutorial: a task done", [] {
+    {"tutorial: a task done",
+     [] {
          const CellIndex task = FirstWith(STATE_TASK_LEFT);
          ASSERT_NE(task, NO_CELL);
          Click(MouseButton::Left, task);
-     }, true},
+     },
+     true},
     {"tutorial: next step", [] { NextTutorialStep(); }, true},
     {"tutorial ends", [] { EndTutorial(); }, true},
 };
