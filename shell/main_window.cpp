@@ -341,6 +341,7 @@ void RunShutdown() {
     // may still arrive before the loop ends.
     content = {};
     state = {};
+    BoardChanged();
     boardLayout = BoardLayout{};
     QuitMessageLoop(0);
 }
