@@ -1,0 +1,63 @@
+// The rest of os_services.h in the browser. Files are POSIX files on
+// Emscripten's file system (os_files_posix.cpp); the player's folder is
+// kept in the browser's IndexedDB, and each durable rename starts a sync of
+// it, since the page may close at any moment and nothing may wait for that.
+// One tab owns the folder: the page asks for a Web Lock before the program
+// starts. There are no signals and no other processes.
+#include <emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+#include "platform/os_services.h"
+
+namespace {
+
+// Starts writing the page's files to IndexedDB, or notes that it must run
+// again after the one under way. Nothing without the page's store (the
+// tests under Node).
+EM_JS(void, kv_sync_player_store, (), {
+    if (Module.syncPlayerStore) Module.syncPlayerStore();
+});
+
+// 1 when another tab of this site holds the player's folder.
+EM_JS(int, kv_player_folder_held_elsewhere, (), { return Module.playerFolderHeldElsewhere ? 1 : 0; });
+
+// A number for this load of the page: the temporary files it leaves carry
+// it, and a later load takes them for leftovers of a copy that is gone.
+EM_JS(double, kv_page_load_id, (), {
+    if (!Module.pageLoadId) Module.pageLoadId = 1 + Math.floor(Math.random() * 2147483646);
+    return Module.pageLoadId;
+});
+
+}  // namespace
+
+bool SyncFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path name = folder.empty() ? std::filesystem::path(".") : folder;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    kv_sync_player_store();
+    return true;
+}
+
+LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock) {
+    lock = OsFile{};
+    if (kv_player_folder_held_elsewhere()) return LockOutcome::HeldByOther;
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return LockOutcome::Unavailable;
+    lock.native = fd;
+    return LockOutcome::Locked;
+}
+
+std::filesystem::path ExecutablePath() { return "/game/kalventis"; }
+
+std::uint64_t CurrentProcessId() { return std::uint64_t(kv_page_load_id()); }
+
+// The one tab that owns the folder is this one.
+bool ProcessIsAlive(std::uint64_t processId) { return processId == CurrentProcessId(); }
+
+// The page's end sends no request: every file is written when it changes.
+void WatchTerminationRequests(void (*)()) {}

@@ -1,0 +1,231 @@
+// The program, its event loop and the main window: one <canvas> under an
+// HTML menu bar. Every event the page sees is queued and handled here, on
+// the program's one stack; a loop that has nothing to do sleeps in
+// kv_wait_for_event, and the browser runs meanwhile. A nested modal loop
+// sleeps the same way, so the game's own loops need no change.
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "platform/dispatch_lock.h"
+#include "platform/web/web_internal.h"
+
+namespace {
+
+MainWindowHandlers handlers{};
+bool started = false;
+bool windowCreated = false;
+bool quitRequested = false;
+bool loopEnded = false;
+int quitCode = 0;
+bool paintDue = false;
+// The one wake of the timer, due at this page time.
+void (*wakeHandler)() = nullptr;
+double wakeDeadline = 0;
+
+// The client area: device pixels as the game paints them (0xFFRRGGBB), and
+// the same frame in the canvas's byte order.
+std::vector<uint32_t> framePixels;
+std::vector<uint8_t> canvasBytes;
+int32_t clientWidth = 1;
+int32_t clientHeight = 1;
+
+template <typename Handler, typename... Args>
+void Call(Handler handler, Args... args) {
+    if (handler) handler(args...);
+}
+
+int32_t MenuBarHeight() {
+    int32_t fields[4] = {};
+    kv_metrics(fields);
+    return fields[2];
+}
+
+void PaintNow() {
+    paintDue = false;
+    if (!windowCreated) return;
+    const std::size_t count = std::size_t(clientWidth) * std::size_t(clientHeight);
+    framePixels.resize(count);
+    PaintSurface surface;
+    surface.pixels = framePixels.data();
+    surface.width = clientWidth;
+    surface.height = clientHeight;
+    surface.stride = clientWidth;
+    surface.pixelRatio = ReadSystemMetrics().pixelRatio;
+    Call(handlers.paint, surface);
+    canvasBytes.resize(count * 4);
+    uint8_t* out = canvasBytes.data();
+    for (const uint32_t pixel : framePixels) {
+        *out++ = uint8_t(pixel >> 16);
+        *out++ = uint8_t(pixel >> 8);
+        *out++ = uint8_t(pixel);
+        *out++ = 0xFF;
+    }
+    kv_put_image(canvasBytes.data(), clientWidth, clientHeight, 0, clientHeight);
+}
+
+MouseButton ButtonOf(int32_t code) {
+    return code == 2 ? MouseButton::Right : code == 1 ? MouseButton::Middle : MouseButton::Left;
+}
+
+// Whether the event came from the player (mouse, keys, menus, dialogs):
+// the game hears of each once it has been handled.
+bool IsInput(PageEventKind kind) {
+    return kind != PageEventKind::PageResized && kind != PageEventKind::CloseRequest && kind != PageEventKind::None;
+}
+
+// Events being handled now: more than one inside a modal loop.
+int dispatchDepth = 0;
+
+void Dispatch(const int32_t* event) {
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    ++dispatchDepth;
+    const auto kind = PageEventKind(event[0]);
+    switch (kind) {
+        case PageEventKind::ButtonDown: Call(handlers.buttonDown, ButtonOf(event[1]), event[2], event[3]); break;
+        case PageEventKind::ButtonUp: Call(handlers.buttonUp, ButtonOf(event[1]), event[2], event[3]); break;
+        case PageEventKind::PointerMove: Call(handlers.mouseMove, event[1], event[2]); break;
+        case PageEventKind::Key: Call(handlers.keyDown, int(event[1])); break;
+        case PageEventKind::Character: Call(handlers.character, char32_t(event[1])); break;
+        case PageEventKind::Command: Call(handlers.command, int(event[1])); break;
+        case PageEventKind::DialogCommand: DialogCommandArrived(DialogHandle(event[1]), int(event[2])); break;
+        case PageEventKind::PageResized: Call(handlers.moved); break;
+        case PageEventKind::CloseRequest: Call(handlers.closeRequested); break;
+        case PageEventKind::None: break;
+    }
+    if (dispatchDepth == 1) OfferWrittenDownloads();
+    if (IsInput(kind) && !quitRequested) Call(handlers.inputHandled);
+    --dispatchDepth;
+}
+
+}  // namespace
+
+void DispatchNextEvent(int timeoutMs) {
+    int32_t event[5] = {};
+    if (!kv_take_event(event)) {
+        // Like a desktop's paint message: after the input, before the wait.
+        if (paintDue) {
+            std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+            PaintNow();
+        }
+        kv_wait_for_event(timeoutMs);
+        if (!kv_take_event(event)) return;
+    }
+    Dispatch(event);
+}
+
+bool QuitRequested() { return quitRequested; }
+
+// ---------------------------------------------------------------- program
+
+void StartPlatform(int, char**) {
+    if (started) return;
+    started = true;
+    kv_start_page();
+}
+
+void StopPlatform() {
+    if (!started) return;
+    started = false;
+    windowCreated = false;
+    wakeHandler = nullptr;
+    handlers = MainWindowHandlers{};
+    // The page stays: it says how the game goes on. Everything was saved
+    // before the loop ended.
+    kv_stop_page(loopEnded ? Words().gameSaved : "");
+}
+
+int RunMessageLoop() {
+    while (!quitRequested) {
+        // The wake timer runs here only, never inside a modal loop.
+        if (wakeHandler) {
+            const double left = wakeDeadline - kv_now_ms();
+            if (left <= 0) {
+                void (*handler)() = wakeHandler;
+                wakeHandler = nullptr;
+                std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+                handler();
+                continue;
+            }
+            DispatchNextEvent(int(std::ceil(left)));
+        } else {
+            DispatchNextEvent(-1);
+        }
+    }
+    loopEnded = true;
+    return quitCode;
+}
+
+// ---------------------------------------------------------------- wake timer
+
+void ArmWakeTimer(uint32_t delayMs, void (*handler)()) {
+    wakeHandler = handler;
+    wakeDeadline = kv_now_ms() + double(delayMs);
+}
+
+void CancelWakeTimer() { wakeHandler = nullptr; }
+
+void QuitMessageLoop(int code) {
+    quitRequested = true;
+    quitCode = code;
+}
+
+// ---------------------------------------------------------------- main window
+
+bool CreateMainWindow(const std::string&, const MainWindowHandlers& windowHandlers) {
+    if (!started || windowCreated) return false;
+    handlers = windowHandlers;
+    windowCreated = true;
+    Call(handlers.created);
+    return true;
+}
+
+void ShowMainWindow() { paintDue = true; }
+
+void SetMainWindowSize(int32_t width, int32_t height) {
+    clientWidth = std::max<int32_t>(width, 1);
+    clientHeight = std::max<int32_t>(height - MenuBarHeight(), 1);
+    kv_set_canvas_size(clientWidth, clientHeight);
+    paintDue = true;
+}
+
+// The page places the game itself.
+void SetMainWindowGeometry(int32_t, int32_t, int32_t width, int32_t height) { SetMainWindowSize(width, height); }
+
+ScreenRect MainWindowRect() {
+    int32_t fields[4] = {};
+    kv_window_rect(fields);
+    return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+void PostCloseRequest() { kv_post_event(int(PageEventKind::CloseRequest), 0, 0); }
+
+void InvalidateMainWindow() { paintDue = true; }
+
+void PaintMainWindowNow() {
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    PaintNow();
+}
+
+SystemMetrics ReadSystemMetrics() {
+    int32_t fields[4] = {};
+    kv_metrics(fields);
+    SystemMetrics metrics;
+    metrics.screenWidth = fields[0];
+    metrics.screenHeight = fields[1];
+    metrics.menu = fields[2];
+    metrics.pixelRatio = fields[3] > 0 ? fields[3] / 1000.0 : 1.0;
+    return metrics;
+}
+
+// ---------------------------------------------------------------- text
+
+std::string ReadPageText(PageText what, int handle, int id) {
+    const int length = kv_page_text_length(int(what), handle, id);
+    if (length <= 0) return {};
+    std::string text(std::size_t(length) + 1, '\0');
+    kv_page_text(int(what), handle, id, text.data(), length + 1);
+    text.resize(std::size_t(length));
+    return text;
+}
