@@ -78,7 +78,7 @@ BesideOutcome WriteBesideAndRename(const fs::path& target, std::string_view byte
     // The data must be on the disk before the name points at it.
     ok = ok && SyncFile(file);
     ok = CloseFile(file) && ok;
-    ok = ok && ReplaceFile(temporary, target);
+    ok = ok && RenameOver(temporary, target);
     if (!ok) {
         std::error_code error;
         fs::remove(temporary, error);
@@ -156,7 +156,7 @@ bool WritePlayerFile(const fs::path& requested, std::string_view bytes, const fs
 }
 
 bool MoveAside(const fs::path& file, const fs::path& aside) {
-    if (!ReplaceFile(file, aside)) return false;
+    if (!RenameOver(file, aside)) return false;
     SyncFolder(file.parent_path());
     return true;
 }

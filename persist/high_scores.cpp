@@ -209,7 +209,7 @@ void PlayerNameDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
     // Escape keeps the typed name just like OK.
     if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) {
         TakePlayerName(DialogItemText(dialog, PLAYER_NAME_EDIT));
-        EndDialog(dialog, controlId);
+        CloseDialog(dialog, controlId);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // ---------------------------------------------------------------- files
@@ -63,7 +64,7 @@ bool CopyPermissionBits(const std::filesystem::path& model, OsFile& file);
 
 // Renames from over to, both in the same folder, replacing to (a link named
 // to is replaced itself, never followed). Atomic where the system offers it.
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to);
 // Makes the renames done in folder durable (fsync of the folder on POSIX).
 // Where the rename itself is durable (Windows with write-through) this does
 // nothing and returns true.
@@ -90,6 +91,9 @@ LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock)
 // tell.
 std::filesystem::path ExecutablePath();
 std::uint64_t CurrentProcessId();
+// The language the player's system speaks to them, as a lower-case ISO 639-1
+// code ("de"); empty when the system names none (the POSIX "C" locale).
+std::string SystemLanguageCode();
 // True when a process with this id is running (also one of another user).
 bool ProcessIsAlive(std::uint64_t processId);
 

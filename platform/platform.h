@@ -30,6 +30,49 @@ void SetToolkitLanguage(const char* isoCode);
 
 enum class MouseButton { Left, Right, Middle };
 
+// The keys the game tells apart, in its own codes: each backend translates
+// its toolkit's codes into these. Letters, digits and function keys run in
+// order, so LetterKey('S') and FunctionKey(2) name them. Plus and Minus are
+// the keys that carry those signs, on the main block or the keypad.
+enum class Key : int {
+    Unknown = 0,
+    Escape,
+    Enter,  // Return on the main block, Enter on the keypad
+    Space,
+    Tab,
+    Backspace,
+    Insert,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Plus,
+    Minus,
+    F1,
+    F12 = F1 + 11,
+    Digit0,
+    Digit9 = Digit0 + 9,
+    A,
+    Z = A + 25,
+};
+constexpr Key LetterKey(char upper) { return Key(int(Key::A) + (upper - 'A')); }
+constexpr Key DigitKey(int digit) { return Key(int(Key::Digit0) + digit); }
+constexpr Key FunctionKey(int number) { return Key(int(Key::F1) + number - 1); }
+
+// A key pressed, with the modifiers held down at the time.
+struct KeyPress {
+    Key key = Key::Unknown;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool operator==(const KeyPress&) const = default;
+};
+
 // The window procedure: each entry is called on the main thread, under
 // DispatchLock, with client coordinates in device pixels (menu bar
 // excluded).
@@ -38,10 +81,10 @@ struct MainWindowHandlers {
     void (*created)();  // inside CreateMainWindow, before it returns
     void (*paint)(PaintSurface& surface);
     void (*moved)();
-    void (*closeRequested)();        // close box or system menu
-    void (*keyDown)(int key);        // KEY_ESCAPE or a toolkit-neutral code
-    void (*character)(char32_t ch);  // typed characters
-    void (*command)(int commandId);  // a menu item was chosen
+    void (*closeRequested)();         // close box or system menu
+    void (*keyDown)(KeyPress press);  // keys the game knows only (never Key::Unknown)
+    void (*character)(char32_t ch);   // typed characters
+    void (*command)(int commandId);   // a menu item was chosen
     void (*mouseMove)(int32_t x, int32_t y);
     void (*buttonDown)(MouseButton button, int32_t x, int32_t y);
     void (*buttonUp)(MouseButton button, int32_t x, int32_t y);
@@ -55,7 +98,6 @@ struct MainWindowHandlers {
     // toolkit is destroyed on the way.
     void (*toolkitEnding)();
 };
-constexpr int KEY_ESCAPE = 27;
 
 // A fixed-size top-level window with caption, minimise box, no sizing border
 // and no maximise box; the title is set once here. Returns false on failure.
@@ -209,9 +251,9 @@ enum class DialogEvent { Init, Command };
 using DialogProc = void (*)(DialogHandle dialog, DialogEvent event, int controlId);
 
 // Runs a dialog owned by the main window in its own nested loop; returns the
-// code passed to EndDialog.
+// code passed to CloseDialog.
 int RunModalDialog(const DialogTemplate& dialog, DialogProc proc);
-void EndDialog(DialogHandle dialog, int result);
+void CloseDialog(DialogHandle dialog, int result);
 // A modeless tool window owned by the main window.
 DialogHandle OpenModelessDialog(const DialogTemplate& dialog, DialogProc proc);
 void DestroyDialog(DialogHandle dialog);

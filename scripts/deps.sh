@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
           libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
           xvfb xauth imagemagick xdotool
-          dpkg-dev file desktop-file-utils appstream
+          dpkg-dev file desktop-file-utils appstream lintian
           g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis
           emscripten chromium)
 

@@ -15,6 +15,12 @@ deb=$(ls -t "$build"/kalventis_*.deb | head -1)
 echo "package: $(basename "$deb")"
 dpkg-deb --field "$deb" Depends | grep -q qt6-translations-l10n || { echo "Depends lacks qt6-translations-l10n"; exit 1; }
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || { echo "Depends lacks the toolkit (shlibdeps)"; exit 1; }
+# Debian's own checks of a package: no error and no warning may be left.
+# (As root it first says it should not run as root: that line is not a finding.)
+status=0
+findings=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) || status=$?
+printf '%s\n' "$findings" | grep -v 'running with root privileges' || true
+[ "$status" -eq 0 ] || { echo "lintian found errors or warnings"; exit 1; }
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
@@ -34,7 +40,7 @@ mkdir -p "$data/kalventis/config" "$scratch/elsewhere"
 printf '1 1 1 1 1 0 0\n1\n0 4 4 4 4 3 3 2 2 1 \n' > "$data/kalventis/config/settings.cfg"
 before=$(cd "$root" && find . | sort)
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/$app.desktop")
-command=$root/usr/bin/${exec_line%% *}
+command=$root/usr/games/${exec_line%% *}
 
 # On the X server, whatever the caller's QT_QPA_PLATFORM says; a minute at
 # most, so a program that never shows its window cannot hold up CI.

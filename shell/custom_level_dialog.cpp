@@ -123,7 +123,7 @@ void CustomLevelProc(DialogHandle dialog, DialogEvent event, int controlId) {
     const CustomLevelResult result = PressCustomLevelControl(controlId, checked);
     ShowRefusal(result.message);
     if (result.close) {
-        EndDialog(dialog, controlId);
+        CloseDialog(dialog, controlId);
         return;
     }
     ShowValues(dialog);

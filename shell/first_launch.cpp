@@ -1,38 +1,47 @@
 #include "shell/first_launch.h"
 
-#include "common/text_table.h"
+#include "platform/os_services.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 
-namespace {
+int SystemLanguage() {
+    const std::string code = SystemLanguageCode();
+    for (int k = 0; k < LANGUAGE_COUNT; ++k)
+        if (code == languageCodes[std::size_t(k)]) return k;
+    return -1;
+}
 
-// The player has not chosen a language yet, so each button names itself.
-const DialogControl languageButtons[] = {
-    {FIRST_LANGUAGE_BUTTON + 0, ControlKind::PushButton, 10, 8, 100, 14, languageCaptions[0]},
-    {FIRST_LANGUAGE_BUTTON + 1, ControlKind::PushButton, 10, 26, 100, 14, languageCaptions[1]},
-    {FIRST_LANGUAGE_BUTTON + 2, ControlKind::PushButton, 10, 44, 100, 14, languageCaptions[2]},
-    {FIRST_LANGUAGE_BUTTON + 3, ControlKind::PushButton, 10, 62, 100, 14, languageCaptions[3]},
-};
+DialogTemplate LanguageQuestion::Template() const {
+    return {"Language", 120, 84, DialogFrame::CaptionNoClose, buttons.data(), LANGUAGE_COUNT};
+}
 
-}  // namespace
-
-const DialogTemplate firstLaunchLanguageDialog{"Language",
-                                               120,
-                                               84,
-                                               DialogFrame::CaptionNoClose,
-                                               languageButtons,
-                                               static_cast<int>(sizeof(languageButtons) / sizeof(languageButtons[0]))};
+LanguageQuestion FirstLaunchLanguageQuestion(int preselectedLanguage) {
+    LanguageQuestion question{};
+    for (int k = 0; k < LANGUAGE_COUNT; ++k) {
+        const ControlKind kind = k == preselectedLanguage ? ControlKind::DefaultButton : ControlKind::PushButton;
+        question.buttons[std::size_t(k)] = {FIRST_LANGUAGE_BUTTON + k,       kind, 10, 8 + 18 * k, 100, 14,
+                                            languageCaptions[std::size_t(k)]};
+    }
+    return question;
+}
 
 void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int controlId) {
-    // Escape, Enter and the initial event are not answered: only a language
-    // ends the dialog.
-    if (event != DialogEvent::Command) return;
+    if (event == DialogEvent::Init) {
+        // The keyboard starts on the preselected language, as Enter does.
+        if (const int preselected = SystemLanguage(); preselected >= 0)
+            FocusDialogItem(dialog, FIRST_LANGUAGE_BUTTON + preselected);
+        return;
+    }
+    // Escape and, without a preselected language, Enter come as other ids.
     const int chosen = controlId - FIRST_LANGUAGE_BUTTON;
     if (chosen < 0 || chosen >= LANGUAGE_COUNT) return;
     // As the Language menu does: the tutorial question that follows, and the
     // menu bar behind it, are already in the chosen language.
     LanguageCommand(CMD_LANGUAGE_ENGLISH + chosen);
-    EndDialog(dialog, controlId);
+    CloseDialog(dialog, controlId);
 }
 
-void RunFirstLaunchLanguageDialog() { RunModalDialog(firstLaunchLanguageDialog, FirstLaunchLanguageProc); }
+void RunFirstLaunchLanguageDialog() {
+    const LanguageQuestion question = FirstLaunchLanguageQuestion(SystemLanguage());
+    RunModalDialog(question.Template(), FirstLaunchLanguageProc);
+}

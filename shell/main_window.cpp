@@ -169,8 +169,8 @@ void MovedHandler() {
 
 void HandleCloseRequest() { RunShutdown(); }
 
-void HandleKeyDown(int key) {
-    if (key == KEY_ESCAPE) HandleCloseRequest();
+void HandleKeyDown(KeyPress press) {
+    if (press.key == Key::Escape) HandleCloseRequest();
 }
 
 void HandleCharacter(char32_t ch) {

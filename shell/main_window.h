@@ -18,7 +18,7 @@ bool StartGameWindow();
 extern const MainWindowHandlers mainWindowHandlers;
 void WindowCreated();
 void HandleCommand(int commandId);
-void HandleKeyDown(int key);
+void HandleKeyDown(KeyPress press);
 void HandleCharacter(char32_t ch);
 // Stores the pointer position and returns the cell under it, or NO_CELL.
 CellIndex CellAtPointer(int32_t x, int32_t y);

@@ -48,7 +48,7 @@ void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
         SetDialogItemText(dialog, ABOUT_NAME_LINE, AboutNameLine());
         return;
     }
-    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) EndDialog(dialog, controlId);
+    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) CloseDialog(dialog, controlId);
 }
 
 void ShowAboutDialog() { RunModalDialog(aboutDialog, AboutDialogProc); }

@@ -345,7 +345,7 @@ void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
         SetDialogItemText(dialog, HELP_TEXT_ITEM, page);
         return;
     }
-    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) EndDialog(dialog, controlId);
+    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) CloseDialog(dialog, controlId);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 MainWindowHandlers windowHandlers{};
 DialogHandle nextDialog = 0;
-// EndDialog inside a modal dialog's procedure sets the code it returns.
+// CloseDialog inside a modal dialog's procedure sets the code it returns.
 int endedDialog = 0;
 int endedResult = 0;
 
@@ -178,8 +178,8 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProc proc) {
     return endedDialog == handle ? endedResult : nullPlatform.modalDialogResult;
 }
 
-void EndDialog(DialogHandle dialog, int result) {
-    Record("EndDialog " + std::to_string(dialog) + " " + std::to_string(result));
+void CloseDialog(DialogHandle dialog, int result) {
+    Record("CloseDialog " + std::to_string(dialog) + " " + std::to_string(result));
     endedDialog = dialog;
     endedResult = result;
 }

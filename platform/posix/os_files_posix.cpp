@@ -99,6 +99,6 @@ bool CopyPermissionBits(const std::filesystem::path& model, OsFile& file) {
     return ::fchmod(Descriptor(file), info.st_mode & 0777) == 0;
 }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }

@@ -7,8 +7,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 bool SyncFolder(const std::filesystem::path& folder) {
@@ -48,6 +51,20 @@ std::filesystem::path ExecutablePath() {
 }
 
 std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(::getpid()); }
+
+std::string SystemLanguageCode() {
+    // The first of these that is set decides, as it does for the system's
+    // own messages: "de_DE.UTF-8", "fr_CA", "ru".
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        std::string code(value, std::strcspn(value, "_.@"));
+        if (code == "C" || code == "POSIX") return {};
+        for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return code;
+    }
+    return {};
+}
 
 bool ProcessIsAlive(std::uint64_t processId) {
     const auto pid = static_cast<pid_t>(processId);

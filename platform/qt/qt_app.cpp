@@ -198,9 +198,47 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     Call(platform.handlers.moved);
 }
 
+Key GameKey(int qtKey) {
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return LetterKey(char('A' + (qtKey - Qt::Key_A)));
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return DigitKey(qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return FunctionKey(1 + (qtKey - Qt::Key_F1));
+    switch (qtKey) {
+        case Qt::Key_Escape: return Key::Escape;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return Key::Enter;
+        case Qt::Key_Space: return Key::Space;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return Key::Tab;  // Shift+Tab
+        case Qt::Key_Backspace: return Key::Backspace;
+        case Qt::Key_Insert: return Key::Insert;
+        case Qt::Key_Delete: return Key::Delete;
+        case Qt::Key_Left: return Key::Left;
+        case Qt::Key_Right: return Key::Right;
+        case Qt::Key_Up: return Key::Up;
+        case Qt::Key_Down: return Key::Down;
+        case Qt::Key_PageUp: return Key::PageUp;
+        case Qt::Key_PageDown: return Key::PageDown;
+        case Qt::Key_Home: return Key::Home;
+        case Qt::Key_End: return Key::End;
+        // The toolkit names the sign typed; the key of "+" types "=" without
+        // Shift on many layouts, and the key of "-" "_" with it.
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: return Key::Plus;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return Key::Minus;
+        default: return Key::Unknown;
+    }
+}
+
+KeyPress GameKeyPress(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers();
+    return {GameKey(event.key()), held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+            held.testFlag(Qt::AltModifier)};
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key() == Qt::Key_Escape ? KEY_ESCAPE : event->key();
-    Call(platform.handlers.keyDown, key);
+    const KeyPress press = GameKeyPress(*event);
+    if (press.key != Key::Unknown) Call(platform.handlers.keyDown, press);
     for (char32_t ch : event->text().toUcs4()) Call(platform.handlers.character, ch);
 }
 

@@ -247,7 +247,7 @@ public:
     void Send(int controlId) {
         if (proc) proc(handle, DialogEvent::Command, controlId);
     }
-    // Escape and the close box ask the dialog procedure; only EndDialog closes.
+    // Escape and the close box ask the dialog procedure; only CloseDialog closes.
     void reject() override { Send(DIALOG_CANCEL); }
     void accept() override {}
 
@@ -422,7 +422,7 @@ int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
     return result;
 }
 
-void EndDialog(DialogHandle handle, int result) {
+void CloseDialog(DialogHandle handle, int result) {
     TemplateDialog* dialog = Find(handle);
     if (!dialog) return;
     dialog->ended = true;

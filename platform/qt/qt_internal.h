@@ -90,6 +90,10 @@ struct PlatformState {
 };
 extern PlatformState platform;
 
+// The game's code of a toolkit key (Key::Unknown for keys it does not
+// know), and a key event with its modifiers.
+Key GameKey(int qtKey);
+KeyPress GameKeyPress(const QKeyEvent& event);
 // Builds the bar from the tree into the window.
 void BuildMenuBarNow(const MenuEntry* entries, int count);
 void ForgetMenus();

@@ -7,10 +7,13 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
+#include "platform/menu_places.h"
 #include "platform/qt/qt_internal.h"
+#include "platform/text_fit.h"
 
 namespace {
 
@@ -30,24 +33,8 @@ void SendCommand(int commandId) {
 }  // namespace
 
 QString ElideText(const QString& text, const QFontMetrics& metrics, int width) {
-    if (metrics.horizontalAdvance(text) <= width) return text;
-    const QString ellipsis(QChar(0x2026));
-    // Cut between whole characters only (code points, never inside one).
-    const QList<uint> chars = text.toUcs4();
-    qsizetype low = 0;
-    qsizetype high = chars.size();
-    auto prefix = [&](qsizetype n) {
-        return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), n);
-    };
-    if (metrics.horizontalAdvance(ellipsis) > width) return QString();
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(prefix(mid) + ellipsis) <= width)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return prefix(low) + ellipsis;
+    const auto measure = [&metrics](const std::string& utf8) { return metrics.horizontalAdvance(ToQString(utf8)); };
+    return ToQString(ElideText(FromQString(text), width, measure));
 }
 
 // ---------------------------------------------------------------- info item
@@ -130,44 +117,39 @@ void BuildMenuBarNow(const MenuEntry* entries, int count) {
         delete bar->info;
         bar->info = nullptr;
     }
-    // The menu open at each depth; depth 0 is the bar.
-    std::vector<QMenu*> open(16, nullptr);
-    for (int i = 0; i < count; ++i) {
-        const MenuEntry& e = entries[i];
-        if (e.depth < 0 || e.depth >= int(open.size()) - 1) continue;
-        const bool opensMenu = i + 1 < count && entries[i + 1].depth == e.depth + 1;
+    // The menu each entry opens, by entry.
+    std::vector<QMenu*> menus(std::size_t(std::max(count, 0)), nullptr);
+    for (const MenuPlace& place : PlaceMenuEntries(entries, count)) {
+        const MenuEntry& e = entries[place.entry];
         const QString caption = e.caption ? QString::fromUtf8(e.caption) : QString();
-        if (e.depth == 0) {
+        const int id = e.commandId;
+        if (place.parent < 0) {
             TopItem item;
-            if (opensMenu) {
-                item.menu = bar->addMenu(caption);
+            if (place.kind == MenuPlaceKind::OpensMenu) {
+                item.menu = menus[std::size_t(place.entry)] = bar->addMenu(caption);
                 item.action = item.menu->menuAction();
-                open[1] = item.menu;
-            } else if (!bar->info) {
-                bar->info = new InfoItem(bar, e.commandId);
+            } else if (place.kind == MenuPlaceKind::InfoItem) {
+                bar->info = new InfoItem(bar, id);
                 bar->info->caption = caption;
                 item.info = bar->info;
                 bar->info->show();
             } else {
                 item.action = bar->addAction(caption);
-                const int id = e.commandId;
                 QObject::connect(item.action, &QAction::triggered, [id] { SendCommand(id); });
                 commandActions.emplace(id, item.action);
             }
             topItems.push_back(item);
             continue;
         }
-        QMenu* parent = open[std::size_t(e.depth)];
-        if (!parent) continue;
-        if (!e.caption) {
+        QMenu* parent = menus[std::size_t(place.parent)];
+        if (place.kind == MenuPlaceKind::Separator) {
             parent->addSeparator();
-        } else if (opensMenu) {
-            open[std::size_t(e.depth) + 1] = parent->addMenu(caption);
+        } else if (place.kind == MenuPlaceKind::OpensMenu) {
+            menus[std::size_t(place.entry)] = parent->addMenu(caption);
         } else {
             QAction* action = parent->addAction(caption);
             action->setCheckable(e.checkable);
             if (e.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
-            const int id = e.commandId;
             // The game sets every mark itself; a click only sends the command.
             QObject::connect(action, &QAction::triggered, [action, id] {
                 action->setChecked(!action->isChecked());

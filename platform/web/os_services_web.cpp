@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/os_services.h"
 
 namespace {
 
+// clang-format off
 // Starts writing the page's files to IndexedDB, or notes that it must run
 // again after the one under way. Nothing without the page's store (the
 // tests under Node).
@@ -22,7 +24,9 @@ EM_JS(void, kv_sync_player_store, (), {
 });
 
 // 1 when another tab of this site holds the player's folder.
-EM_JS(int, kv_player_folder_held_elsewhere, (), { return Module.playerFolderHeldElsewhere ? 1 : 0; });
+EM_JS(int, kv_player_folder_held_elsewhere, (), {
+    return Module.playerFolderHeldElsewhere ? 1 : 0;
+});
 
 // A number for this load of the page: the temporary files it leaves carry
 // it, and a later load takes them for leftovers of a copy that is gone.
@@ -30,6 +34,14 @@ EM_JS(double, kv_page_load_id, (), {
     if (!Module.pageLoadId) Module.pageLoadId = 1 + Math.floor(Math.random() * 2147483646);
     return Module.pageLoadId;
 });
+
+// The browser's first language, lower case and without its region ("de"
+// of "de-AT"); empty where none is known.
+EM_JS(void, kv_browser_language, (char* out, int size), {
+    var language = (typeof navigator !== "undefined" && navigator.language) || "";
+    stringToUTF8(language.split("-")[0].toLowerCase().replace(/[^a-z]/g, ""), out, size);
+});
+// clang-format on
 
 }  // namespace
 
@@ -55,6 +67,12 @@ LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock)
 std::filesystem::path ExecutablePath() { return "/game/kalventis"; }
 
 std::uint64_t CurrentProcessId() { return std::uint64_t(kv_page_load_id()); }
+
+std::string SystemLanguageCode() {
+    char code[16] = {};
+    kv_browser_language(code, int(sizeof code));
+    return code;
+}
 
 // The one tab that owns the folder is this one.
 bool ProcessIsAlive(std::uint64_t processId) { return processId == CurrentProcessId(); }

@@ -65,6 +65,44 @@ void PaintNow() {
     kv_put_image(canvasBytes.data(), clientWidth, clientHeight, 0, clientHeight);
 }
 
+// The game's key for the browser's key code (the codes of Windows' virtual
+// keys, which browsers keep for these keys).
+Key GameKey(int32_t code) {
+    if (code >= 'A' && code <= 'Z') return LetterKey(char(code));
+    if (code >= '0' && code <= '9') return DigitKey(int(code - '0'));
+    if (code >= 96 && code <= 105) return DigitKey(int(code - 96));  // the keypad
+    if (code >= 112 && code <= 123) return FunctionKey(int(code - 111));
+    switch (code) {
+        case 27: return Key::Escape;
+        case 13: return Key::Enter;
+        case 32: return Key::Space;
+        case 9: return Key::Tab;
+        case 8: return Key::Backspace;
+        case 45: return Key::Insert;
+        case 46: return Key::Delete;
+        case 37: return Key::Left;
+        case 39: return Key::Right;
+        case 38: return Key::Up;
+        case 40: return Key::Down;
+        case 33: return Key::PageUp;
+        case 34: return Key::PageDown;
+        case 36: return Key::Home;
+        case 35: return Key::End;
+        case 187:  // "=" and "+" on the main block (61 in Firefox)
+        case 61:
+        case 107: return Key::Plus;
+        case 189:  // "-" on the main block (173 in Firefox)
+        case 173:
+        case 109: return Key::Minus;
+        default: return Key::Unknown;
+    }
+}
+
+void KeyDown(int32_t code, int32_t modifiers) {
+    const KeyPress press{GameKey(code), (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
+    if (press.key != Key::Unknown) Call(handlers.keyDown, press);
+}
+
 MouseButton ButtonOf(int32_t code) {
     return code == 2 ? MouseButton::Right : code == 1 ? MouseButton::Middle : MouseButton::Left;
 }
@@ -86,7 +124,7 @@ void Dispatch(const int32_t* event) {
         case PageEventKind::ButtonDown: Call(handlers.buttonDown, ButtonOf(event[1]), event[2], event[3]); break;
         case PageEventKind::ButtonUp: Call(handlers.buttonUp, ButtonOf(event[1]), event[2], event[3]); break;
         case PageEventKind::PointerMove: Call(handlers.mouseMove, event[1], event[2]); break;
-        case PageEventKind::Key: Call(handlers.keyDown, int(event[1])); break;
+        case PageEventKind::Key: KeyDown(event[1], event[2]); break;
         case PageEventKind::Character: Call(handlers.character, char32_t(event[1])); break;
         case PageEventKind::Command: Call(handlers.command, int(event[1])); break;
         case PageEventKind::DialogCommand: DialogCommandArrived(DialogHandle(event[1]), int(event[2])); break;

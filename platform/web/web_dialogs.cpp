@@ -118,7 +118,7 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProc proc) {
     return RunModalLoop(OpenTemplate(dialog, proc, true));
 }
 
-void EndDialog(DialogHandle handle, int result) {
+void CloseDialog(DialogHandle handle, int result) {
     OpenDialog* dialog = Find(handle);
     if (!dialog) return;
     dialog->ended = true;

@@ -31,10 +31,11 @@ void kv_download(const char* path, const char* name);
 int kv_page_text_length(int what, int handle, int id);
 void kv_page_text(int what, int handle, int id, char* out, int size);
 
-// ---- the menu bar, entry by entry in tree order
+// ---- the menu bar, entry by entry in tree order: parent is the entry
+// whose menu holds it (-1: the bar), kind a MenuPlaceKind
 void kv_menu_begin();
-void kv_menu_add(int index, int depth, const char* caption, int commandId, int checkable, const char* shortcut,
-                 int opensMenu);
+void kv_menu_add(int entry, int parent, int kind, const char* caption, int commandId, int checkable,
+                 const char* shortcut);
 void kv_menu_end();
 void kv_menu_set_caption(int index, const char* caption);
 void kv_menu_set_checked(int index, int checked);
@@ -67,7 +68,7 @@ enum class PageEventKind {
     ButtonDown,     // button, x, y
     ButtonUp,       // button, x, y
     PointerMove,    // x, y
-    Key,            // key code
+    Key,            // the browser's key code, then shift, ctrl, alt
     Character,      // code point
     Command,        // command id
     DialogCommand,  // dialog, control id

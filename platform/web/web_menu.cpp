@@ -1,36 +1,43 @@
 // The menu bar: HTML elements built from the same tree as the desktop's
-// menus. The captions and check marks are kept here, and the page shows
-// them.
+// menus, placed by PlaceMenuEntries. The captions and check marks are kept
+// here, and the page shows them.
 #include <string>
 #include <vector>
 
+#include "platform/menu_places.h"
 #include "platform/web/web_internal.h"
 
 namespace {
 
 struct MenuItem {
-    int depth = 0;
+    MenuPlace place;
     std::string caption;
     int commandId = 0;
-    bool separator = false;
     bool checked = false;
-    int topPosition = -1;  // its menu on the bar (its own position, at depth 0)
-    int position = 0;      // its place in its menu, separators counted
 };
 
+// By index of the entry in the tree.
 std::vector<MenuItem> items;
 
-int IndexOf(int topPosition, int entryPosition, int depth) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].topPosition == topPosition && items[i].position == entryPosition && items[i].depth == depth)
-            return int(i);
+// An entry the bar leaves out: no place, no command.
+MenuItem LeftOut() {
+    MenuItem item;
+    item.place = {-1, MenuPlaceKind::Separator, -2, -1};
+    return item;
+}
+
+// The entry at this position of the bar (parent -1) or of the menu the
+// entry parent opens; -1 when there is none.
+int EntryAt(int parent, int position) {
+    for (const MenuItem& item : items)
+        if (item.place.parent == parent && item.place.position == position) return item.place.entry;
     return -1;
 }
 
-void SetCaption(int index, const std::string& caption) {
-    if (index < 0 || items[std::size_t(index)].separator) return;
-    items[std::size_t(index)].caption = caption;
-    kv_menu_set_caption(index, caption.c_str());
+void SetCaption(int entry, const std::string& caption) {
+    if (entry < 0 || items[std::size_t(entry)].place.kind == MenuPlaceKind::Separator) return;
+    items[std::size_t(entry)].caption = caption;
+    kv_menu_set_caption(entry, caption.c_str());
 }
 
 }  // namespace
@@ -38,46 +45,33 @@ void SetCaption(int index, const std::string& caption) {
 void BuildMenuBar(const MenuEntry* entries, int count) {
     items.clear();
     kv_menu_begin();
-    // Items filled so far at each depth, and the bar position of the menu open.
-    std::vector<int> filled(16, 0);
-    int top = -1;
-    for (int i = 0; i < count; ++i) {
-        const MenuEntry& e = entries[i];
-        if (e.depth < 0 || e.depth >= int(filled.size()) - 1) continue;
-        MenuItem item;
-        item.depth = e.depth;
-        item.caption = e.caption ? e.caption : "";
-        item.commandId = e.commandId;
-        item.separator = !e.caption;
-        item.position = filled[std::size_t(e.depth)]++;
-        filled[std::size_t(e.depth) + 1] = 0;
-        if (e.depth == 0) top = item.position;
-        item.topPosition = top;
-        const bool opensMenu = i + 1 < count && entries[i + 1].depth == e.depth + 1;
-        kv_menu_add(int(items.size()), e.depth, e.caption, e.commandId, e.checkable, e.shortcut, opensMenu);
-        items.push_back(item);
+    for (const MenuPlace& place : PlaceMenuEntries(entries, count)) {
+        const MenuEntry& e = entries[place.entry];
+        MenuItem item{place, e.caption ? e.caption : "", e.commandId};
+        kv_menu_add(place.entry, place.parent, int(place.kind), e.caption, e.commandId, e.checkable, e.shortcut);
+        if (std::size_t(place.entry) >= items.size()) items.resize(std::size_t(place.entry) + 1, LeftOut());
+        items[std::size_t(place.entry)] = item;
     }
     kv_menu_end();
 }
 
 void SetCommandCaption(int commandId, const std::string& caption) {
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].commandId == commandId) SetCaption(int(i), caption);
+    for (const MenuItem& item : items)
+        if (item.commandId == commandId && item.place.entry >= 0) SetCaption(item.place.entry, caption);
 }
 
-void SetTopLevelCaption(int position, const std::string& caption) {
-    SetCaption(IndexOf(position, position, 0), caption);
-}
+void SetTopLevelCaption(int position, const std::string& caption) { SetCaption(EntryAt(-1, position), caption); }
 
 void SetSubmenuCaption(int topPosition, int entryPosition, const std::string& caption) {
-    SetCaption(IndexOf(topPosition, entryPosition, 1), caption);
+    const int menu = EntryAt(-1, topPosition);
+    if (menu >= 0) SetCaption(EntryAt(menu, entryPosition), caption);
 }
 
 void SetCommandChecked(int commandId, bool checked) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].commandId != commandId) continue;
-        items[i].checked = checked;
-        kv_menu_set_checked(int(i), checked);
+    for (MenuItem& item : items) {
+        if (item.commandId != commandId || item.place.entry < 0) continue;
+        item.checked = checked;
+        kv_menu_set_checked(item.place.entry, checked);
     }
 }
 
@@ -89,17 +83,17 @@ void RedrawMenuBar() {
 
 std::string CommandCaption(int commandId) {
     for (const MenuItem& item : items)
-        if (item.commandId == commandId) return item.caption;
+        if (item.commandId == commandId && item.place.entry >= 0) return item.caption;
     return {};
 }
 
 bool IsCommandChecked(int commandId) {
     for (const MenuItem& item : items)
-        if (item.commandId == commandId) return item.checked;
+        if (item.commandId == commandId && item.place.entry >= 0) return item.checked;
     return false;
 }
 
 std::string MenuBarItemText(int position) {
-    const int index = IndexOf(position, position, 0);
-    return index < 0 ? std::string() : items[std::size_t(index)].caption;
+    const int entry = EntryAt(-1, position);
+    return entry < 0 ? std::string() : items[std::size_t(entry)].caption;
 }

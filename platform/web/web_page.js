@@ -150,16 +150,13 @@ var KalventisPage = {
         KV.push(6, KV.shortcuts[name]);
         return;
       }
-      if (e.key === 'Escape') { e.preventDefault(); KV.push(4, 27); return; }
-      if (e.ctrlKey || e.metaKey || e.altKey) return;
-      if (e.key.length === 1 || (e.key.length === 2 && e.key.codePointAt(0) > 0xFFFF)) {
-        KV.push(5, e.key.codePointAt(0));
-        return;
+      if (e.metaKey) return;
+      // The key for the game's keys, then the character it types.
+      if (e.keyCode) {
+        if ((e.keyCode >= 32 && e.keyCode <= 40) || e.keyCode === 27 || e.keyCode === 9) e.preventDefault();
+        KV.push(4, e.keyCode, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0));
       }
-      if (e.keyCode && !name) {
-        if (e.keyCode >= 33 && e.keyCode <= 40) e.preventDefault();
-        KV.push(4, e.keyCode);
-      }
+      if (!e.ctrlKey && !e.altKey && [...e.key].length === 1) KV.push(5, e.key.codePointAt(0));
     },
 
     // ---- the menu bar
@@ -465,71 +462,72 @@ var KalventisPage = {
     KV.closeMenus();
     KV.bar.textContent = '';
     KV.menuItems = [];
-    KV.menuParents = [KV.bar];
+    KV.menuParents = {};
     KV.shortcuts = {};
   },
 
-  kv_menu_add: function(index, depth, caption, commandId, checkable, shortcut, opensMenu) {
-    var parent = KV.menuParents[depth];
+  kv_menu_add: function(entry, parentEntry, kind, caption, commandId, checkable, shortcut) {
+    var onBar = parentEntry < 0;
+    var parent = onBar ? KV.bar : KV.menuParents[parentEntry];
     if (!parent) return;
-    if (!caption) {
-      if (depth > 0) parent.appendChild(KV.element('div', 'kv-separator'));
-      KV.menuItems[index] = null;
+    if (kind === 1) {
+      parent.appendChild(KV.element('div', 'kv-separator'));
       return;
     }
-    var text = UTF8ToString(caption);
+    var text = caption ? UTF8ToString(caption) : '';
     var key = shortcut ? UTF8ToString(shortcut) : '';
-    var entry = {label: null, check: null, commandId: commandId};
-    KV.menuItems[index] = entry;
-    if (depth === 0 && !opensMenu) {
+    var item = {label: null, check: null, commandId: commandId};
+    KV.menuItems[entry] = item;
+    if (kind === 3) {
       // The information item: the cell under the pointer, in the room left.
-      entry.label = KV.element('span', 'kv-info', text);
-      parent.appendChild(entry.label);
+      item.label = KV.element('span', 'kv-info', text);
+      parent.appendChild(item.label);
       return;
     }
-    var item;
-    if (depth === 0) {
-      item = KV.element('button', 'kv-top');
-      entry.label = KV.element('span', '', text);
-      item.appendChild(entry.label);
-      item.setAttribute('aria-haspopup', 'true');
+    var element;
+    if (onBar) {
+      element = KV.element('button', 'kv-top');
+      item.label = KV.element('span', '', text);
+      element.appendChild(item.label);
+      element.setAttribute('aria-haspopup', 'true');
     } else {
-      item = KV.element('div', 'kv-item');
-      item.tabIndex = -1;
-      item.setAttribute('role', checkable ? 'menuitemcheckbox' : 'menuitem');
-      entry.check = KV.element('span', 'kv-check');
-      entry.label = KV.element('span', 'kv-label', text);
-      item.appendChild(entry.check);
-      item.appendChild(entry.label);
-      item.appendChild(KV.element('span', 'kv-key', opensMenu ? '\u25b8' : key));
+      element = KV.element('div', 'kv-item');
+      element.tabIndex = -1;
+      element.setAttribute('role', checkable ? 'menuitemcheckbox' : 'menuitem');
+      item.check = KV.element('span', 'kv-check');
+      item.label = KV.element('span', 'kv-label', text);
+      element.appendChild(item.check);
+      element.appendChild(item.label);
+      element.appendChild(KV.element('span', 'kv-key', kind === 0 ? '\u25b8' : key));
     }
-    parent.appendChild(item);
+    parent.appendChild(element);
     if (key && commandId) KV.shortcuts[key] = commandId;
-    if (opensMenu) {
-      var menu = KV.element('div', depth === 0 ? 'kv-menu' : 'kv-menu kv-submenu');
+    var depth = onBar ? 0 : parent.kvDepth;
+    if (kind === 0) {
+      var menu = KV.element('div', onBar ? 'kv-menu' : 'kv-menu kv-submenu');
       menu.setAttribute('role', 'menu');
       menu.hidden = true;
-      item.appendChild(menu);
-      item.kvMenu = menu;
-      KV.menuParents[depth + 1] = menu;
-      var open = function(e) {
-        if (e && e.target !== item && e.target.parentNode !== item) return;
-        KV.openMenu(item, menu, depth, false);
-      };
-      if (depth === 0) {
-        item.addEventListener('click', function(e) {
-          if (e.target !== item && e.target.parentNode !== item) return;
-          if (KV.openMenus.length && KV.openMenus[0].opener === item) KV.closeMenus();
-          else open(e);
+      menu.kvDepth = depth + 1;
+      element.appendChild(menu);
+      element.kvMenu = menu;
+      KV.menuParents[entry] = menu;
+      var own = function(e) { return e.target === element || e.target.parentNode === element; };
+      if (onBar) {
+        element.addEventListener('click', function(e) {
+          if (!own(e)) return;
+          if (KV.openMenus.length && KV.openMenus[0].opener === element) KV.closeMenus();
+          else KV.openMenu(element, menu, 0, false);
         });
-        item.addEventListener('mouseenter', function(e) { if (KV.openMenus.length) open(e); });
+        element.addEventListener('mouseenter', function() {
+          if (KV.openMenus.length) KV.openMenu(element, menu, 0, false);
+        });
       } else {
-        item.addEventListener('mouseenter', function() { KV.openMenu(item, menu, depth, false); item.focus(); });
-        item.addEventListener('click', function(e) { open(e); });
+        element.addEventListener('mouseenter', function() { KV.openMenu(element, menu, depth, false); element.focus(); });
+        element.addEventListener('click', function(e) { if (own(e)) KV.openMenu(element, menu, depth, false); });
       }
     } else {
-      item.addEventListener('mouseenter', function() { KV.closeMenusAbove(depth); item.focus(); });
-      item.addEventListener('click', function(e) {
+      element.addEventListener('mouseenter', function() { KV.closeMenusAbove(depth); element.focus(); });
+      element.addEventListener('click', function(e) {
         e.stopPropagation();
         KV.closeMenus();
         KV.canvas.focus();

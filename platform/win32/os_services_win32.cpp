@@ -10,8 +10,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-// windows.h names its own ReplaceFile; the seam's is the one meant here.
-#undef ReplaceFile
 
 #include <atomic>
 #include <string>
@@ -109,7 +107,7 @@ bool CloseFile(OsFile& file) {
 
 bool CopyPermissionBits(const std::filesystem::path&, OsFile&) { return true; }
 
-bool ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Write-through: the rename is on the disk when this returns. A link
     // named to is replaced itself.
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
@@ -152,6 +150,16 @@ std::filesystem::path ExecutablePath() {
 }
 
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+std::string SystemLanguageCode() {
+    // The language of the player's Windows interface, not of number formats.
+    wchar_t code[9] = {};
+    const LCID locale = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    if (GetLocaleInfoW(locale, LOCALE_SISO639LANGNAME, code, 9) == 0) return {};
+    std::string ascii;
+    for (const wchar_t* c = code; *c != L'\0'; ++c) ascii += char(*c);
+    return ascii;
+}
 
 bool ProcessIsAlive(std::uint64_t processId) {
     const auto id = static_cast<DWORD>(processId);

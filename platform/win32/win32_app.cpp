@@ -1,8 +1,10 @@
 // The program, the main window and its client area on the plain Win32 API.
-// windows.h first: the other system headers build on it.
+// windows.h (through win32_internal.h) first: the other system headers
+// build on it.
+#include "platform/win32/win32_internal.h"
+
 #include <commctrl.h>
 #include <windowsx.h>
-#include "platform/win32/win32_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -134,6 +136,13 @@ void Released(MouseButton button, WPARAM wParam, LPARAM lParam) {
     Call(win32.handlers.buttonUp, button, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
 }
 
+bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+void KeyDown(WPARAM virtualKey) {
+    const KeyPress press = GameKeyPress(virtualKey, Held(VK_SHIFT), Held(VK_CONTROL), Held(VK_MENU));
+    if (press.key != Key::Unknown) Call(win32.handlers.keyDown, press);
+}
+
 LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_PAINT: Paint(window); return 0;
@@ -147,7 +156,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_MOVE: Call(win32.handlers.moved); return 0;
         case WM_SIZE: RefitInfoItem(); return 0;
-        case WM_KEYDOWN: Call(win32.handlers.keyDown, wParam == VK_ESCAPE ? KEY_ESCAPE : int(wParam)); return 0;
+        case WM_KEYDOWN: KeyDown(wParam); return 0;
+        // Alt and a key, and F10: the game hears them, and the system still
+        // opens the menus and closes the window on Alt+F4.
+        case WM_SYSKEYDOWN: KeyDown(wParam); return DefWindowProcW(window, message, wParam, lParam);
         case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
         case WM_COMMAND:
             // Menu items (0) and their keys (1) only; the window has no controls.
@@ -195,6 +207,41 @@ RECT WorkArea() {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- keys
+
+Key GameKey(WPARAM virtualKey) {
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return LetterKey(char(virtualKey));
+    if (virtualKey >= '0' && virtualKey <= '9') return DigitKey(int(virtualKey - '0'));
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) return DigitKey(int(virtualKey - VK_NUMPAD0));
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return FunctionKey(1 + int(virtualKey - VK_F1));
+    switch (virtualKey) {
+        case VK_ESCAPE: return Key::Escape;
+        case VK_RETURN: return Key::Enter;  // the keypad's Enter as well
+        case VK_SPACE: return Key::Space;
+        case VK_TAB: return Key::Tab;
+        case VK_BACK: return Key::Backspace;
+        case VK_INSERT: return Key::Insert;
+        case VK_DELETE: return Key::Delete;
+        case VK_LEFT: return Key::Left;
+        case VK_RIGHT: return Key::Right;
+        case VK_UP: return Key::Up;
+        case VK_DOWN: return Key::Down;
+        case VK_PRIOR: return Key::PageUp;
+        case VK_NEXT: return Key::PageDown;
+        case VK_HOME: return Key::Home;
+        case VK_END: return Key::End;
+        case VK_OEM_PLUS:  // the key of "+" on every layout
+        case VK_ADD: return Key::Plus;
+        case VK_OEM_MINUS:
+        case VK_SUBTRACT: return Key::Minus;
+        default: return Key::Unknown;
+    }
+}
+
+KeyPress GameKeyPress(WPARAM virtualKey, bool shift, bool ctrl, bool alt) {
+    return {GameKey(virtualKey), shift, ctrl, alt};
+}
 
 // ---------------------------------------------------------------- text
 

@@ -1,7 +1,9 @@
 // Message boxes, the file dialogs and dialogs built in memory from templates.
-// windows.h first: the other system headers build on it.
-#include <commdlg.h>
+// windows.h (through win32_internal.h) first: the other system headers
+// build on it.
 #include "platform/win32/win32_internal.h"
+
+#include <commdlg.h>
 
 #include <map>
 #include <memory>
@@ -326,7 +328,7 @@ int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
     return result == -1 ? DIALOG_CANCEL : int(result);
 }
 
-void EndDialog(DialogHandle handle, int result) {
+void CloseDialog(DialogHandle handle, int result) {
     OpenDialog* dialog = Find(handle);
     if (dialog && dialog->window) ::EndDialog(dialog->window, result);
 }

@@ -43,6 +43,11 @@ std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& wide);
 std::string Narrow(const wchar_t* wide, int length);
 
+// The game's code of a virtual key (Key::Unknown for keys it does not
+// know), and a key with the modifiers held.
+Key GameKey(WPARAM virtualKey);
+KeyPress GameKeyPress(WPARAM virtualKey, bool shift, bool ctrl, bool alt);
+
 // Dots per inch of the main window's monitor (96 before the window exists).
 UINT WindowDpi();
 // Builds the bar from the tree into the window.

@@ -3,6 +3,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/menu_places.h"
+#include "platform/text_fit.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -104,24 +106,8 @@ bool ParseMenuKey(const char* name, WORD command, ACCEL& accel) {
 }
 
 std::wstring ElideText(HDC dc, const std::wstring& text, int width) {
-    if (TextWidth(dc, text) <= width) return text;
-    const std::wstring ellipsis = L"\u2026";
-    if (TextWidth(dc, ellipsis) > width) return {};
-    // Cut points between whole characters only: never inside a surrogate
-    // pair, so the caption never ends in half of a character.
-    std::vector<std::size_t> cuts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] < 0xDC00 || text[i] > 0xDFFF) cuts.push_back(i);
-    std::size_t low = 0;
-    std::size_t high = cuts.size() - 1;  // cuts[0] == 0 always fits
-    while (low < high) {
-        const std::size_t mid = (low + high + 1) / 2;
-        if (TextWidth(dc, text.substr(0, cuts[mid]) + ellipsis) <= width)
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    return text.substr(0, cuts[low]) + ellipsis;
+    const auto measure = [dc](const std::string& utf8) { return TextWidth(dc, Widen(utf8)); };
+    return Widen(ElideText(Narrow(text), width, measure));
 }
 
 void RefitInfoItem() {
@@ -179,40 +165,36 @@ void BuildMenuBarNow(const MenuEntry* entries, int count) {
     HMENU old = win32.menu;
     ForgetMenus();
     HMENU bar = CreateMenu();
-    // The menu open at each depth; depth 0 is the bar.
-    std::vector<HMENU> open(16, nullptr);
-    open[0] = bar;
-    std::vector<UINT> filled(16, 0);
-    for (int i = 0; i < count; ++i) {
-        const MenuEntry& e = entries[i];
-        if (e.depth < 0 || e.depth >= int(open.size()) - 1) continue;
-        HMENU parent = open[std::size_t(e.depth)];
-        if (!parent) continue;
-        const bool opensMenu = i + 1 < count && entries[i + 1].depth == e.depth + 1;
+    // The menu each entry opens, by entry.
+    std::vector<HMENU> menus(std::size_t(std::max(count, 0)), nullptr);
+    for (const MenuPlace& place : PlaceMenuEntries(entries, count)) {
+        const MenuEntry& e = entries[place.entry];
+        HMENU parent = place.parent < 0 ? bar : menus[std::size_t(place.parent)];
         const std::wstring caption = e.caption ? Widen(e.caption) : std::wstring();
-        const UINT position = filled[std::size_t(e.depth)]++;
-        if (!e.caption && e.depth > 0) {
-            AppendMenuW(parent, MF_SEPARATOR, 0, nullptr);
-        } else if (opensMenu) {
-            HMENU popup = CreatePopupMenu();
-            AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
-            open[std::size_t(e.depth) + 1] = popup;
-            filled[std::size_t(e.depth) + 1] = 0;
-            if (e.depth == 0) topItems.push_back({popup, 0, false});
-        } else {
-            const std::wstring key = e.shortcut && e.depth > 0 ? L"\t" + Widen(e.shortcut) : std::wstring();
-            AppendMenuW(parent, MF_STRING, UINT_PTR(e.commandId), (caption + key).c_str());
-            commandItems.emplace(e.commandId, ItemPlace{parent, position});
-            if (e.depth == 0) {
-                // The first command on the bar shows the cell under the
-                // pointer and takes the room the menus leave.
-                const bool info = infoPosition < 0;
+        switch (place.kind) {
+            case MenuPlaceKind::Separator: AppendMenuW(parent, MF_SEPARATOR, 0, nullptr); break;
+            case MenuPlaceKind::OpensMenu: {
+                HMENU popup = CreatePopupMenu();
+                AppendMenuW(parent, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), caption.c_str());
+                menus[std::size_t(place.entry)] = popup;
+                if (parent == bar) topItems.push_back({popup, 0, false});
+                break;
+            }
+            case MenuPlaceKind::Command:
+            case MenuPlaceKind::InfoItem: {
+                const std::wstring key = e.shortcut && parent != bar ? L"\t" + Widen(e.shortcut) : std::wstring();
+                AppendMenuW(parent, MF_STRING, UINT_PTR(e.commandId), (caption + key).c_str());
+                commandItems.emplace(e.commandId, ItemPlace{parent, UINT(place.position)});
+                if (parent != bar) break;
+                const bool info = place.kind == MenuPlaceKind::InfoItem;
                 if (info) {
+                    // It shows the cell under the pointer.
                     infoPosition = int(topItems.size());
                     infoCaption = caption;
                     infoShown = caption;
                 }
                 topItems.push_back({nullptr, e.commandId, info});
+                break;
             }
         }
     }

@@ -337,6 +337,6 @@ TEST_F(HighScoreTest, TheNameDialogAsksTakesTheNameAndEnds) {
         return std::find(nullPlatform.calls.begin(), nullPlatform.calls.end(), call) != nullPlatform.calls.end();
     };
     EXPECT_TRUE(called("FocusDialogItem " + std::to_string(d) + "." + std::to_string(PLAYER_NAME_EDIT)));
-    EXPECT_TRUE(called("EndDialog " + std::to_string(d) + " " + std::to_string(DIALOG_OK)));
+    EXPECT_TRUE(called("CloseDialog " + std::to_string(d) + " " + std::to_string(DIALOG_OK)));
     EXPECT_EQ(shownMessages, std::vector<std::string>{HallOfFameText()});
 }

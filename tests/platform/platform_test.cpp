@@ -40,7 +40,7 @@ namespace {
 
 struct Recorded {
     std::vector<int> commands;
-    std::vector<int> keys;
+    std::vector<KeyPress> keys;
     std::u32string characters;
     std::vector<std::string> buttons;  // "down L 10 20"
     std::vector<size_t> inputReports;  // how many buttons were recorded at each report
@@ -69,7 +69,7 @@ const MainWindowHandlers recorders = {
     },
     [] { ++rec.moves; },
     [] { ++rec.closeRequests; },
-    [](int key) { rec.keys.push_back(key); },
+    [](KeyPress press) { rec.keys.push_back(press); },
     [](char32_t ch) { rec.characters.push_back(ch); },
     [](int id) { rec.commands.push_back(id); },
     [](int32_t x, int32_t y) {
@@ -164,9 +164,57 @@ TEST(MainWindowEvents, KeysAndCharacters) {
     rec.characters.clear();
     QTest::keyClick(Window()->board, Qt::Key_Escape);
     QTest::keyClick(Window()->board, Qt::Key_L);
-    ASSERT_GE(rec.keys.size(), 2u);
-    EXPECT_EQ(rec.keys[0], KEY_ESCAPE);
+    QTest::keyClick(Window()->board, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(Window()->board, Qt::Key_Up, Qt::AltModifier);
+    QTest::keyClick(Window()->board, Qt::Key_Shift);  // a modifier alone is no key of the game
+    const std::vector<KeyPress> expected{
+        {Key::Escape}, {LetterKey('L')}, {Key::Left, true, true, false}, {Key::Up, false, false, true}};
+    EXPECT_EQ(rec.keys, expected);
     EXPECT_NE(rec.characters.find(U'l'), std::u32string::npos);
+}
+
+// Every toolkit key the game knows has its own code.
+TEST(MainWindowEvents, ToolkitKeysAsTheGameNamesThem) {
+    struct Case {
+        int qtKey;
+        Key key;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, Key::Escape},
+        {Qt::Key_Return, Key::Enter},
+        {Qt::Key_Enter, Key::Enter},
+        {Qt::Key_Space, Key::Space},
+        {Qt::Key_Tab, Key::Tab},
+        {Qt::Key_Backtab, Key::Tab},
+        {Qt::Key_Backspace, Key::Backspace},
+        {Qt::Key_Insert, Key::Insert},
+        {Qt::Key_Delete, Key::Delete},
+        {Qt::Key_Left, Key::Left},
+        {Qt::Key_Right, Key::Right},
+        {Qt::Key_Up, Key::Up},
+        {Qt::Key_Down, Key::Down},
+        {Qt::Key_PageUp, Key::PageUp},
+        {Qt::Key_PageDown, Key::PageDown},
+        {Qt::Key_Home, Key::Home},
+        {Qt::Key_End, Key::End},
+        {Qt::Key_Plus, Key::Plus},
+        {Qt::Key_Equal, Key::Plus},
+        {Qt::Key_Minus, Key::Minus},
+        {Qt::Key_Underscore, Key::Minus},
+        {Qt::Key_F1, Key::F1},
+        {Qt::Key_F2, FunctionKey(2)},
+        {Qt::Key_F12, Key::F12},
+        {Qt::Key_0, Key::Digit0},
+        {Qt::Key_9, Key::Digit9},
+        {Qt::Key_A, Key::A},
+        {Qt::Key_S, LetterKey('S')},
+        {Qt::Key_Z, Key::Z},
+        {Qt::Key_F13, Key::Unknown},
+        {Qt::Key_Shift, Key::Unknown},
+        {Qt::Key_Control, Key::Unknown},
+        {Qt::Key_Exclam, Key::Unknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameKey(c.qtKey), c.key) << std::hex << c.qtKey;
 }
 
 TEST(MainWindowEvents, MouseInClientCoordinates) {
@@ -542,7 +590,7 @@ void TestProc(DialogHandle dialog, DialogEvent event, int controlId) {
     }
     dialogCommands.push_back(controlId);
     if (controlId == 13) checkedAtCommand = IsDialogItemChecked(dialog, 13);
-    if (controlId == endOnCommand) EndDialog(dialog, 40 + controlId);
+    if (controlId == endOnCommand) CloseDialog(dialog, 40 + controlId);
 }
 
 const DialogControl testControls[] = {

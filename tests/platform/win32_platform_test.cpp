@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 struct Recorded {
     std::vector<int> commands;
-    std::vector<int> keys;
+    std::vector<KeyPress> keys;
     std::u32string characters;
     std::vector<std::string> buttons;  // "down L 10 20"
     int closeRequests = 0;
@@ -65,7 +65,7 @@ const MainWindowHandlers recorders = {
     },
     [] {},
     [] { ++rec.closeRequests; },
-    [](int key) { rec.keys.push_back(key); },
+    [](KeyPress press) { rec.keys.push_back(press); },
     [](char32_t ch) { rec.characters.push_back(ch); },
     [](int id) {
         rec.commands.push_back(id);
@@ -159,7 +159,9 @@ TEST_F(Win32Platform, WindowMessagesReachTheHandlersInClientCoordinates) {
     SendMessageW(window, WM_RBUTTONUP, 0, MAKELPARAM(3, 4));
     EXPECT_EQ(rec.buttons, (std::vector<std::string>{"down L 10 20", "up L 11 21", "down R 3 4", "up R 3 4"}));
     SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_EQ(rec.keys, std::vector<int>{KEY_ESCAPE});
+    SendMessageW(window, WM_KEYDOWN, VK_SHIFT, 0);  // a modifier alone is no key of the game
+    SendMessageW(window, WM_SYSKEYDOWN, VK_LEFT, LPARAM(1) << 29);
+    EXPECT_EQ(rec.keys, (std::vector<KeyPress>{{Key::Escape}, {Key::Left}}));
     // A character outside the first plane comes as two UTF-16 halves.
     SendMessageW(window, WM_CHAR, L'ж', 0);
     SendMessageW(window, WM_CHAR, 0xD83D, 0);
@@ -355,7 +357,7 @@ void LoggingProc(DialogHandle dialog, DialogEvent event, int id) {
         return;
     }
     dialogLog.events.push_back("command " + std::to_string(id) + " " + DialogItemText(dialog, 11));
-    if (id == DIALOG_OK || id == DIALOG_CANCEL) EndDialog(dialog, id);
+    if (id == DIALOG_OK || id == DIALOG_CANCEL) CloseDialog(dialog, id);
 }
 
 // Enter presses the default button, Escape cancels; the procedure decides
@@ -399,6 +401,40 @@ TEST_F(Win32Platform, AModelessDialogKeepsItsControlsValues) {
     EXPECT_EQ(DialogItemText(dialog, 10), "");
 }
 
+// Every virtual key the game knows has its own code, and the modifiers held
+// come with it.
+TEST_F(Win32Platform, VirtualKeysAsTheGameNamesThem) {
+    struct Case {
+        WPARAM virtualKey;
+        Key key;
+    };
+    const Case cases[] = {
+        {VK_ESCAPE, Key::Escape},   {VK_RETURN, Key::Enter},
+        {VK_SPACE, Key::Space},     {VK_TAB, Key::Tab},
+        {VK_BACK, Key::Backspace},  {VK_INSERT, Key::Insert},
+        {VK_DELETE, Key::Delete},   {VK_LEFT, Key::Left},
+        {VK_RIGHT, Key::Right},     {VK_UP, Key::Up},
+        {VK_DOWN, Key::Down},       {VK_PRIOR, Key::PageUp},
+        {VK_NEXT, Key::PageDown},   {VK_HOME, Key::Home},
+        {VK_END, Key::End},         {VK_OEM_PLUS, Key::Plus},
+        {VK_ADD, Key::Plus},        {VK_OEM_MINUS, Key::Minus},
+        {VK_SUBTRACT, Key::Minus},  {VK_F1, Key::F1},
+        {VK_F2, FunctionKey(2)},    {VK_F12, Key::F12},
+        {'0', Key::Digit0},         {'9', Key::Digit9},
+        {VK_NUMPAD7, DigitKey(7)},  {'A', Key::A},
+        {'S', LetterKey('S')},      {'Z', Key::Z},
+        {VK_F13, Key::Unknown},     {VK_SHIFT, Key::Unknown},
+        {VK_CONTROL, Key::Unknown}, {VK_MENU, Key::Unknown},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GameKey(c.virtualKey), c.key) << c.virtualKey;
+
+    Activate(win32.window, win32.window);
+    Type({{VK_SHIFT, VK_LEFT}, {VK_CONTROL, VK_NEXT}, {VK_HOME}});
+    RunLoopUntilIdle();
+    EXPECT_EQ(rec.keys, (std::vector<KeyPress>{
+                            {Key::Left, true, false, false}, {Key::PageDown, false, true, false}, {Key::Home}}));
+}
+
 // F2, Ctrl+O and a key in a nested menu choose their items in the game's
 // loop, under the lock; other keys stay keys, and in a dialog every key is
 // the dialog's.
@@ -408,7 +444,10 @@ TEST_F(Win32Platform, MenuKeysReachTheCommandHandlerOnlyFromTheMainWindow) {
     RunLoopUntilIdle();
     EXPECT_EQ(rec.commands, (std::vector<int>{201, 101, 102}));
     EXPECT_TRUE(rec.lockHeldInHandler);
-    const auto typed = [](int key) { return std::find(rec.keys.begin(), rec.keys.end(), key) != rec.keys.end(); };
+    const auto typed = [](WPARAM virtualKey) {
+        return std::any_of(rec.keys.begin(), rec.keys.end(),
+                           [virtualKey](KeyPress press) { return press.key == GameKey(virtualKey); });
+    };
     EXPECT_TRUE(typed(VK_F3));
     EXPECT_TRUE(typed('O'));
     EXPECT_FALSE(typed(VK_F2)) << "a key that chose its item is not a key as well";

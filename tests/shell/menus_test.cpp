@@ -13,9 +13,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +42,7 @@ char** savedArgv = nullptr;
 
 void Ignore() {}
 void IgnorePaint(PaintSurface&) {}
-void IgnoreKey(int) {}
+void IgnoreKey(KeyPress) {}
 void IgnoreChar(char32_t) {}
 void IgnoreInt(int) {}
 void IgnorePoint(int32_t, int32_t) {}
@@ -533,8 +536,37 @@ TEST(CoordinateItem, WholeInTheNarrowestWindow) {
     LanguageCommand(CMD_LANGUAGE_ENGLISH);
 }
 
+// The locale variables as a player's session sets them; put back at the end.
+class ScopedLocale {
+public:
+    ScopedLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const char* old = std::getenv(names[k]);
+            saved[k] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        Set(0, lcAll);
+        Set(1, lcMessages);
+        Set(2, lang);
+    }
+    ~ScopedLocale() {
+        for (std::size_t k = 0; k < names.size(); ++k) Set(k, saved[k] ? saved[k]->c_str() : nullptr);
+    }
+
+private:
+    static constexpr std::array<const char*, 3> names{"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::array<std::optional<std::string>, 3> saved;
+    void Set(std::size_t k, const char* value) {
+        if (value) {
+            setenv(names[k], value, 1);
+        } else {
+            unsetenv(names[k]);
+        }
+    }
+};
+
 TEST(FirstLaunchDialog, OnlyALanguageButtonEndsIt) {
     SetLanguage(0);
+    const ScopedLocale locale(nullptr, nullptr, "C");
     bool visibleAfterKeys = false;
     bool hadCloseButton = true;
     std::string title;
@@ -570,7 +602,7 @@ TEST(FirstLaunchDialog, OnlyALanguageButtonEndsIt) {
         }
     });
     poll.start();
-    const int result = RunModalDialog(firstLaunchLanguageDialog, FirstLaunchLanguageProc);
+    const int result = RunModalDialog(FirstLaunchLanguageQuestion(-1).Template(), FirstLaunchLanguageProc);
     EXPECT_EQ(title, "Language");
     EXPECT_FALSE(hadCloseButton);
     EXPECT_TRUE(visibleAfterKeys) << "Escape, Enter or a click beside the buttons ended the dialog";
@@ -583,12 +615,14 @@ TEST(FirstLaunchDialog, OnlyALanguageButtonEndsIt) {
 }
 
 TEST(FirstLaunchDialog, ButtonsCarryTheFixedNames) {
+    const LanguageQuestion question = FirstLaunchLanguageQuestion(-1);
+    const DialogTemplate firstLaunchLanguageDialog = question.Template();
     ASSERT_EQ(firstLaunchLanguageDialog.controlCount, LANGUAGE_COUNT);
     const char* names[] = {"English", "Russian (Русский)", "German (Deutsch)", "French (Français)"};
     for (int k = 0; k < LANGUAGE_COUNT; ++k) {
         const DialogControl& c = firstLaunchLanguageDialog.controls[k];
         EXPECT_EQ(c.id, FIRST_LANGUAGE_BUTTON + k);
-        EXPECT_EQ(c.kind, ControlKind::PushButton);  // no default button: Enter chooses nothing
+        EXPECT_EQ(c.kind, ControlKind::PushButton);  // nothing preselected: Enter chooses nothing
         EXPECT_STREQ(c.text, names[k]);
         // The Language menu names each language the same way.
         EXPECT_EQ(CommandCaption(CMD_LANGUAGE_ENGLISH + k), names[k]);
@@ -597,6 +631,61 @@ TEST(FirstLaunchDialog, ButtonsCarryTheFixedNames) {
         }
     }
     EXPECT_EQ(firstLaunchLanguageDialog.frame, DialogFrame::CaptionNoClose);
+}
+
+// The system's language is preselected: the player who only presses Enter
+// gets the language their desktop speaks.
+TEST(FirstLaunchDialog, TheSystemsLanguageIsPreselected) {
+    struct Case {
+        const char *lcAll, *lcMessages, *lang;
+        int expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "de_DE.UTF-8", 2},
+        {nullptr, nullptr, "ru_RU", 1},
+        {nullptr, nullptr, "fr_CA.UTF-8@euro", 3},
+        {nullptr, nullptr, "en_GB.UTF-8", 0},
+        {nullptr, nullptr, "ja_JP.UTF-8", -1},
+        {nullptr, nullptr, "C.UTF-8", -1},
+        {nullptr, nullptr, "POSIX", -1},
+        {nullptr, nullptr, nullptr, -1},
+        {"fr_FR", nullptr, "de_DE", 3},
+        {nullptr, "ru_RU", "de_DE", 1},
+        {"", "", "DE_de", 2},
+        {"C", nullptr, "de_DE", -1},
+    };
+    for (const Case& c : cases) {
+        const ScopedLocale locale(c.lcAll, c.lcMessages, c.lang);
+        EXPECT_EQ(SystemLanguage(), c.expected) << (c.lang ? c.lang : "(unset)");
+        const LanguageQuestion question = FirstLaunchLanguageQuestion(SystemLanguage());
+        for (int k = 0; k < LANGUAGE_COUNT; ++k)
+            EXPECT_EQ(question.buttons[std::size_t(k)].kind,
+                      k == c.expected ? ControlKind::DefaultButton : ControlKind::PushButton);
+    }
+}
+
+TEST(FirstLaunchDialog, EnterTakesThePreselectedLanguage) {
+    SetLanguage(0);
+    const ScopedLocale locale(nullptr, nullptr, "de_DE.UTF-8");
+    QTimer poll;
+    poll.setInterval(10);
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) {
+            if (++polls > 500) poll.stop();
+            return;
+        }
+        poll.stop();
+        QTest::keyClick(dialog, Qt::Key_Escape);  // still nothing
+        QTest::keyClick(dialog, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->done(0);
+    });
+    poll.start();
+    RunFirstLaunchLanguageDialog();
+    EXPECT_EQ(language, 2);
+    EXPECT_EQ(GetText(1), "Spiel");
+    LanguageCommand(CMD_LANGUAGE_ENGLISH);
 }
 
 }  // namespace

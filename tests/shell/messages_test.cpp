@@ -104,7 +104,7 @@ TEST(AboutDialog, ShowsTheVersionAndEndsOnOkOrEscape) {
         ShowAboutDialog();
         const DialogHandle d = nullPlatform.lastDialog;
         EXPECT_EQ(DialogItemText(d, ABOUT_NAME_LINE), AboutNameLine());
-        const std::string ended = "EndDialog " + std::to_string(d) + " " + std::to_string(button);
+        const std::string ended = "CloseDialog " + std::to_string(d) + " " + std::to_string(button);
         const bool endedThere =
             std::find(nullPlatform.calls.begin(), nullPlatform.calls.end(), ended) != nullPlatform.calls.end();
         EXPECT_EQ(endedThere, button != ABOUT_NAME_LINE) << button;
