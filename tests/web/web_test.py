@@ -215,6 +215,16 @@ class Game:
         return self.js("(() => { try { return new TextDecoder().decode(FS.readFile(%r)); } catch (e) { return null; } })()"
                        % f"{PLAYER_FOLDER}/{name}")
 
+    def settle(self):
+        """After a failed case: every box and menu closed, as a player would."""
+        for _ in range(5):
+            if not self.js("!!document.querySelector('.kv-backdrop')"):
+                break
+            self.js("document.querySelector('.kv-backdrop .kv-dialog button, .kv-backdrop input').focus()")
+            self.key("Escape", "Escape", 27)
+            time.sleep(0.2)
+        self.js("Module.kalventis.closeMenus()")
+
     def screenshot(self, path):
         shot = self.page.call("Page.captureScreenshot", format="png")
         with open(path, "wb") as f:
@@ -289,9 +299,12 @@ class Cases:
                 g.click_at(*at(i))
                 if g.js("!!document.querySelector('.kv-backdrop')"):
                     break
-        g.wait_dialog("")
-        self.shot("win-name-dialog.png")
+        g.wait_dialog("100%")
+        self.shot("win-result.png")
+        g.key("Enter", "Enter", 13)
         # The name into the Hall of Fame.
+        g.page.wait_for("!!document.querySelector('.kv-dialog input')", 30, "the name dialog")
+        self.shot("win-name-dialog.png")
         g.js("document.querySelector('.kv-dialog input').focus()")
         g.type_text("Webby")
         g.key("Enter", "Enter", 13)
@@ -465,6 +478,7 @@ def main():
                             print(event["params"]["exceptionDetails"])
                     if args.shots:
                         cases.shot(f"failed-{name}.png")
+                    cases.game.settle()
     finally:
         if browser:
             browser.close()
