@@ -84,3 +84,26 @@ constexpr TextId LAST_HELP_TEXT = 223;
 constexpr TextId TEXT_UNREADABLE_FILE = 224;       // the file's path follows
 constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 225;  // the kept copy's path follows
 constexpr TextId TEXT_ALREADY_RUNNING = 226;
+
+// The file dialogs and the About box.
+constexpr TextId TEXT_FILE_FILTER = 227;  // the filter's name; the pattern follows it
+constexpr TextId TEXT_ABOUT_TITLE = 228;
+constexpr TextId TEXT_ABOUT_DESCRIPTION = 229;
+constexpr TextId TEXT_ABOUT_THANKS = 230;
+
+// Levels that cannot be made, and a Hall of Fame that cannot be written.
+constexpr TextId TEXT_LEVEL_BAD_SHAPE = 231;
+constexpr TextId TEXT_LEVEL_ALL_BOMBS = 232;
+constexpr TextId TEXT_LEVEL_NO_BOMBS = 233;
+constexpr TextId TEXT_LEVEL_GAVE_UP = 234;
+constexpr TextId TEXT_HIGH_SCORES_NOT_SAVED = 235;
+
+// The tutorial window: more feedback lines, its end buttons and its progress.
+constexpr TextId TEXT_FEEDBACK_NOT_PROVED = 236;
+constexpr TextId TEXT_FEEDBACK_WRONG_FLAG_CHORD = 237;
+constexpr TextId TEXT_FEEDBACK_SHARED_PAIR = 238;
+constexpr TextId TEXT_ANSWER_TASKS = 239;
+constexpr TextId TEXT_NEXT_COURSE = 240;
+constexpr TextId TEXT_CLOSE_TUTORIAL = 241;
+constexpr TextId TEXT_STEP_OF = 242;  // two %d: the step in its course, the course's steps
+constexpr TextId TEXT_FEEDBACK_COUNT_AGAIN = 243;

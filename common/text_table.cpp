@@ -13,12 +13,13 @@ const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian"
 
 // The English wording of the format texts doubles as the safe replacement
 // for an entry that a player's edit has broken.
-const std::array<FormatText, 5> formatTexts{{
+const std::array<FormatText, 6> formatTexts{{
     {TEXT_PROGRESS, 2, "Generating: bombs %d, attempt %d"},
     {TEXT_CUSTOM_DIMENSION_ROW, 1, "Dimension %d:"},
     {TEXT_TOO_MANY_CELLS, 1, "Too many cells: the limit is %d."},
     {TEXT_SIZE_TOO_SMALL, 1, "A dimension cannot be smaller than %d."},
     {TEXT_RESULT, 3, "Bombs left unexploded: %d of %d (%d%%)"},
+    {TEXT_STEP_OF, 2, "Step %d of %d"},
 }};
 
 namespace {

@@ -1,4 +1,4 @@
-// The 227 interface texts of the current language, read from
+// The 244 interface texts of the current language, read from
 // texts/strings_<Language>.txt in the game folder. Texts are UTF-8 bytes.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 227;
+constexpr int TEXT_COUNT = 244;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French
@@ -21,7 +21,7 @@ extern Language language;
 // "English", "Russian", "German", "French": the file name parts.
 extern const std::array<const char*, LANGUAGE_COUNT> languageNames;
 
-// The entry, or an empty string for an id outside 0 ... 226.
+// The entry, or an empty string for an id outside 0 ... 243.
 const std::string& GetText(TextId id);
 // Stores the language and loads its texts. A value outside 0 ... 3 (a
 // hand-edited settings file) is taken as English.
@@ -47,7 +47,7 @@ std::filesystem::path LanguageFilePath(Language lang);
 constexpr std::size_t MAX_TEXT_BYTES = 4096;
 // Fills table from a language file: text after the first "#" is dropped,
 // empty lines are skipped, every other line is the next entry, reading stops
-// after 227 entries. Entries not in the file are left as they are. Returns
+// after 244 entries. Entries not in the file are left as they are. Returns
 // the number of entries read.
 int ReadTextEntries(std::istream& in, TextTable& table);
 
@@ -58,7 +58,7 @@ struct FormatText {
     int intCount;
     const char* english;
 };
-extern const std::array<FormatText, 5> formatTexts;
+extern const std::array<FormatText, 6> formatTexts;
 // True when text has exactly intCount conversions, each %d or %i with
 // optional flags, digit width and digit precision, and nothing else that
 // printf would read ("%%" is allowed).

@@ -227,35 +227,25 @@ std::string FormatProgressCaption(const std::string& format, int32_t bombs, int3
 
 namespace {
 
-// Fixed English notices: no text of the table says this.
-const char* const NOTICE_BAD_SHAPE =
-    "This level cannot be created: its dimensions are out of range. The current level stays in play.";
-const char* const NOTICE_ALL_BOMBS =
-    "This level cannot be created: every cell would hold a bomb. The current level stays in play.";
-const char* const NOTICE_NO_BOMBS =
-    "This level cannot be created: it needs at least one bomb. The current level stays in play.";
-const char* const NOTICE_GAVE_UP =
-    "No playable level of this kind was found: the opening pass solved every attempt. "
-    "The current level stays in play.";
-
 // Checks what provably cannot give a playable level; on success the draft
 // holds the shape and the bomb count.
-const char* RefusalOf(const LevelSpec& spec, LevelDraft& draft) {
-    if (spec.dimCount < 2 || spec.dimCount > MAX_DIMS) return NOTICE_BAD_SHAPE;
+// The refusal's text, or 0.
+TextId RefusalOf(const LevelSpec& spec, LevelDraft& draft) {
+    if (spec.dimCount < 2 || spec.dimCount > MAX_DIMS) return TEXT_LEVEL_BAD_SHAPE;
     draft.shape.dimCount = spec.dimCount;
     int64_t cells = 1;
     for (int d = 0; d < MAX_DIMS; ++d) {
         draft.shape.sizes[d] = d < spec.dimCount ? spec.sizes[d] : 1;
-        if (draft.shape.sizes[d] < 1) return NOTICE_BAD_SHAPE;
+        if (draft.shape.sizes[d] < 1) return TEXT_LEVEL_BAD_SHAPE;
         cells *= draft.shape.sizes[d];
-        if (cells > std::numeric_limits<int32_t>::max()) return NOTICE_BAD_SHAPE;
+        if (cells > std::numeric_limits<int32_t>::max()) return TEXT_LEVEL_BAD_SHAPE;
     }
     // Every cell a bomb is won before the first move, and so is a field
     // without bombs (the opening pass opens it all): no attempt can pass.
-    if (spec.bombCount >= cells) return NOTICE_ALL_BOMBS;
-    if (spec.bombCount < 1) return NOTICE_NO_BOMBS;
+    if (spec.bombCount >= cells) return TEXT_LEVEL_ALL_BOMBS;
+    if (spec.bombCount < 1) return TEXT_LEVEL_NO_BOMBS;
     draft.bombCount = spec.bombCount;
-    return nullptr;
+    return 0;
 }
 
 void InstallLevel(const LevelSpec& spec, LevelDraft& draft) {
@@ -275,8 +265,8 @@ void InstallLevel(const LevelSpec& spec, LevelDraft& draft) {
 
 void CreateLevel(const LevelSpec& spec) {
     LevelDraft draft;
-    if (const char* refusal = RefusalOf(spec, draft)) {
-        gameHooks.showTextMessage(refusal);
+    if (const TextId refusal = RefusalOf(spec, draft)) {
+        gameHooks.showTextMessage(GetText(refusal));
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -303,7 +293,7 @@ void CreateLevel(const LevelSpec& spec) {
         if (verdict == AttemptVerdict::Repeat) {
             if (Clock::now() >= deadline || attempt == std::numeric_limits<int32_t>::max()) {
                 showCount(false);
-                gameHooks.showTextMessage(NOTICE_GAVE_UP);
+                gameHooks.showTextMessage(GetText(TEXT_LEVEL_GAVE_UP));
                 return;
             }
             continue;

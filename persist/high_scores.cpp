@@ -5,7 +5,6 @@
 #include <istream>
 #include <sstream>
 
-#include "common/bounded_format.h"
 #include "common/game_folder.h"
 #include "common/line_reader.h"
 #include "common/number_reader.h"
@@ -125,10 +124,7 @@ void LoadHighScores() {
     switch (outcome) {
         // A first start: the file is simply made at the end of the run.
         case ReadOutcome::Missing: break;
-        case ReadOutcome::Unreadable:
-            gameHooks.showTextMessage(FormatBounded(
-                MAX_BOUNDED_BYTES, "Failed to load high score data from %s! High score reset.", path.string().c_str()));
-            break;
+        case ReadOutcome::Unreadable: gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, path)); break;
         case ReadOutcome::Read:
         case ReadOutcome::TooLarge:
             if (!allRead) gameHooks.showTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
@@ -142,7 +138,7 @@ void SaveHighScores() {
     if (highScoreWriteBack.blocked) return;
     if (!WriteBackPlayerFile(HighScorePath(), BadHighScorePath(), FormatHighScores(), PlayerFolder(),
                              highScoreWriteBack)) {
-        gameHooks.showTextMessage("Failed to save high score");
+        gameHooks.showTextMessage(GetText(TEXT_HIGH_SCORES_NOT_SAVED));
     }
 }
 

@@ -404,11 +404,11 @@ void SaveDueGameRecord() {
 }
 
 void SaveGameCommand() {
-    if (ChooseFileToSave(saveDialogName)) SaveGameToFile(saveDialogName);
+    if (ChooseFileToSave(saveDialogName, GetText(TEXT_FILE_FILTER))) SaveGameToFile(saveDialogName);
 }
 
 void LoadGameCommand() {
-    if (ChooseFileToOpen(loadDialogName)) LoadGameFromFile(loadDialogName);
+    if (ChooseFileToOpen(loadDialogName, GetText(TEXT_FILE_FILTER))) LoadGameFromFile(loadDialogName);
 }
 
 std::filesystem::path AutosavePath() { return PlayerFolder() / "autosave.sav"; }

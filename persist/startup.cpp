@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "common/bounded_format.h"
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
@@ -74,9 +73,9 @@ void RunStartup() {
     // From the program's own path, so the folder a desktop entry starts it
     // in does not matter.
     if (!FindGameFolders(findProgramFolder())) {
-        gameHooks.showTextMessage(
-            FormatBounded(MAX_BOUNDED_BYTES, "Failed to get currect game directory, error code: %d", 0));
-        EndProgramAtStartup(0);
+        // In English: the language files are in the folder that was not found.
+        gameHooks.showTextMessage("Kalventis cannot start: the folder of the program could not be found.");
+        EndProgramAtStartup(1);
     }
 
     const ReadOutcome settingsRead = LoadSettings();

@@ -198,13 +198,13 @@ bool LoadBitmapResource(const std::string& name, PixelImage& image);
 void ShowMessageBox(const std::string& title, const std::string& text);
 bool AskYesNo(const std::string& title, const std::string& text);
 
-// Save and open dialogs for saved games: filter "Save Files (*.sav)",
-// default extension "sav", an overwrite question on save. The path passed in
+// Save and open dialogs for saved games: one filter, filterName followed by
+// " (*.sav)" (the caller's language), default extension "sav", an overwrite question on save. The path passed in
 // is the name last chosen in that dialog, or a folder (a path ending in a
 // separator) to open in; empty opens in the current directory. On
 // confirmation it is replaced by the chosen file and true is returned.
-bool ChooseFileToSave(std::filesystem::path& path);
-bool ChooseFileToOpen(std::filesystem::path& path);
+bool ChooseFileToSave(std::filesystem::path& path, const std::string& filterName);
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName);
 
 // ---------------------------------------------------------------- dialogs
 

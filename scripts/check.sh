@@ -47,6 +47,10 @@ cmake --preset check >/dev/null
 cmake --build build-check -j "$jobs"
 run_ctest --test-dir build-check -j "$jobs" --timeout 600
 if [ "$mode" = quick ]; then
+  # What was checked, for the landing script: it lands only a checked commit.
+  if [ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] && git_dir=$(git rev-parse --git-dir 2>/dev/null); then
+    git rev-parse HEAD > "$git_dir/kalventis-checked"
+  fi
   echo "tests: $passed passed, $failed failed"
   exit 0
 fi

@@ -20,32 +20,32 @@ void ShowFormattedMessage(const char* format, ...) {
 
 namespace {
 
+// Every line centred under the name; the texts in a language are set when
+// the box opens, the address lines are the same in every language.
 const DialogControl aboutControls[] = {
-    {1, ControlKind::DefaultButton, 29, 96, 57, 14, "OK"},
-    {ABOUT_NAME_LINE, ControlKind::CentredLabel, 33, 3, 60, 8, "Kalventis"},
-    {0, ControlKind::Label, 9, 15, 105, 20, "Find the bombs on fields of two to ten dimensions."},
-    {0, ControlKind::CentredLabel, 12, 34, 99, 8, "(c) 2026 Kalventis team"},
-    {0, ControlKind::CentredLabel, 27, 43, 66, 8, "kv@kalventis.org"},
-    {0, ControlKind::Label, 8, 52, 106, 8, "https://kalventis.org"},
-    {0, ControlKind::Label, 7, 65, 106, 27, "Thanks to the testers who counted neighbours in ten dimensions."},
+    {1, ControlKind::DefaultButton, 35, 96, 57, 14, "OK"},
+    {ABOUT_NAME_LINE, ControlKind::CentredLabel, 7, 3, 113, 8, "Kalventis"},
+    {ABOUT_DESCRIPTION_LINE, ControlKind::CentredLabel, 7, 14, 113, 20, ""},
+    {0, ControlKind::CentredLabel, 7, 35, 113, 8, "(c) 2026 Kalventis team"},
+    {0, ControlKind::CentredLabel, 7, 44, 113, 8, "kv@kalventis.org"},
+    {0, ControlKind::CentredLabel, 7, 53, 113, 8, "https://kalventis.org"},
+    {ABOUT_THANKS_LINE, ControlKind::CentredLabel, 7, 65, 113, 27, ""},
 };
 
 }  // namespace
 
 const DialogTemplate aboutDialog = {
-    "About Kalventis",
-    127,
-    117,
-    DialogFrame::CaptionWithClose,
-    aboutControls,
-    int(sizeof(aboutControls) / sizeof(aboutControls[0])),
+    "", 127, 117, DialogFrame::CaptionWithClose, aboutControls, int(sizeof(aboutControls) / sizeof(aboutControls[0])),
 };
 
 std::string AboutNameLine() { return GetText(TEXT_PROGRAM_NAME) + " " + KALVENTIS_VERSION; }
 
 void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
     if (event == DialogEvent::Init) {
+        SetDialogTitle(dialog, GetText(TEXT_ABOUT_TITLE));
         SetDialogItemText(dialog, ABOUT_NAME_LINE, AboutNameLine());
+        SetDialogItemText(dialog, ABOUT_DESCRIPTION_LINE, GetText(TEXT_ABOUT_DESCRIPTION));
+        SetDialogItemText(dialog, ABOUT_THANKS_LINE, GetText(TEXT_ABOUT_THANKS));
         return;
     }
     if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) CloseDialog(dialog, controlId);

@@ -12,6 +12,8 @@ void ShowTextMessage(const std::string& text);
 void ShowFormattedMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 constexpr int ABOUT_NAME_LINE = 1009;
+constexpr int ABOUT_DESCRIPTION_LINE = 1010;
+constexpr int ABOUT_THANKS_LINE = 1011;
 extern const DialogTemplate aboutDialog;
 void AboutDialogProc(DialogHandle dialog, DialogEvent event, int controlId);
 // The name line: the program's name, a blank and the version.

@@ -162,8 +162,14 @@ bool ChooseFile(const char* call, std::filesystem::path& path) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) { return ChooseFile("ChooseFileToSave", path); }
-bool ChooseFileToOpen(std::filesystem::path& path) { return ChooseFile("ChooseFileToOpen", path); }
+bool ChooseFileToSave(std::filesystem::path& path, const std::string& filterName) {
+    nullPlatform.fileFilterName = filterName;
+    return ChooseFile("ChooseFileToSave", path);
+}
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName) {
+    nullPlatform.fileFilterName = filterName;
+    return ChooseFile("ChooseFileToOpen", path);
+}
 
 // ---------------------------------------------------------------- dialogs
 

@@ -26,6 +26,8 @@ struct NullPlatform {
     SystemMetrics metrics;
     // The file a save or open dialog chooses; empty: the dialog is cancelled.
     std::filesystem::path chosenFile;
+    // The filter name the last file dialog was given.
+    std::string fileFilterName;
     // Plays the player's part in a modal dialog, called after its procedure
     // has had Init (typing with SetDialogItemText, pressing with the
     // procedure). Without it, or when it ends nothing, RunModalDialog returns

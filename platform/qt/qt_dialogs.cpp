@@ -106,6 +106,15 @@ QRect AvailableScreen() {
     return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
+// A window manager's title bar holds the title beside an icon and three
+// buttons: a box narrower than that shows its title cut (an empty Hall of
+// Fame is a narrow table).
+int TitleRoom(const QString& title) {
+    const QFontMetrics metrics(QApplication::font());
+    // A bold title font is up to a fifth wider.
+    return metrics.horizontalAdvance(title) * 6 / 5 + 8 * metrics.height();
+}
+
 // QMessageBox wraps every text at about half the screen. A line of prose
 // may take up to five eighths of the screen instead, so that a sentence
 // a little longer than that half stays whole; and a table would break into
@@ -115,7 +124,7 @@ QRect AvailableScreen() {
 class GameMessageBox : public QMessageBox {
 public:
     GameMessageBox(const QString& title, const QString& text, StandardButtons buttons)
-        : QMessageBox(NoIcon, title, text, buttons) {
+        : QMessageBox(NoIcon, title, text, buttons), titleRoom(TitleRoom(title)) {
         setTextFormat(Qt::PlainText);
         // Plain words on the buttons, as the rest of the game's dialogs.
         for (QAbstractButton* button : this->buttons()) button->setIcon(QIcon());
@@ -133,7 +142,7 @@ public:
             const int screen = AvailableScreen().width();
             const int unbroken = screen <= 1024 ? screen : std::min(screen - 480, 1000);
             const int most = std::min(screen * 5 / 8, unbroken) - 60;
-            label->setMinimumWidth(std::min(longest, most));
+            label->setMinimumWidth(std::max(std::min(longest, most), titleRoom));
             return;
         }
         auto* grid = qobject_cast<QGridLayout*>(layout());
@@ -173,13 +182,14 @@ private:
             layout()->activate();
             needed = layout()->totalMinimumSize();
         }
-        const QSize size(std::min(std::max(width(), needed.width()), most.width()),
+        const QSize size(std::min(std::max({width(), needed.width(), titleRoom}), most.width()),
                          std::min(std::max(height(), needed.height()), most.height()));
         if (size == this->size()) return;
         setFixedSize(size);
         move(available.center() - QPoint(size.width() / 2, size.height() / 2));
     }
 
+    int titleRoom;
     ColumnText* table = nullptr;
 };
 
@@ -202,12 +212,12 @@ bool AskYesNo(const std::string& title, const std::string& text) {
 
 namespace {
 
-bool ChooseFile(std::filesystem::path& path, bool save) {
+bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool save) {
     QFileDialog dialog(platform.window.get());
     // Qt's own dialog: the same on every desktop, and tests can drive it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.setNameFilter("Save Files (*.sav)");
+    dialog.setNameFilter(ToQString(filterName) + " (*.sav)");
     dialog.setDefaultSuffix("sav");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -227,9 +237,13 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) { return ChooseFile(path, true); }
+bool ChooseFileToSave(std::filesystem::path& path, const std::string& filterName) {
+    return ChooseFile(path, filterName, true);
+}
 
-bool ChooseFileToOpen(std::filesystem::path& path) { return ChooseFile(path, false); }
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName) {
+    return ChooseFile(path, filterName, false);
+}
 
 // ---------------------------------------------------------------- template dialogs
 

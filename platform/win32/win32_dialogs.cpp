@@ -69,7 +69,7 @@ bool AskYesNo(const std::string& title, const std::string& text) { return RunBox
 
 namespace {
 
-bool ChooseFile(std::filesystem::path& path, bool save) {
+bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool save) {
     // Room for a long path; the dialog writes the chosen one here.
     std::wstring file(32768, L'\0');
     std::wstring folder;
@@ -81,11 +81,13 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
         const std::wstring name = path.filename().wstring();
         file.replace(0, name.size(), name);
     }
-    static const wchar_t filter[] = L"Save Files (*.sav)\0*.sav\0";
+    // The name, then the pattern, each ending in a null, and one more null.
+    std::wstring filter = Widen(filterName) + L" (*.sav)";
+    filter.append(1, L'\0').append(L"*.sav").append(2, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = win32.window;
-    dialog.lpstrFilter = filter;
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = DWORD(file.size());
@@ -103,9 +105,13 @@ bool ChooseFile(std::filesystem::path& path, bool save) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) { return ChooseFile(path, true); }
+bool ChooseFileToSave(std::filesystem::path& path, const std::string& filterName) {
+    return ChooseFile(path, filterName, true);
+}
 
-bool ChooseFileToOpen(std::filesystem::path& path) { return ChooseFile(path, false); }
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName) {
+    return ChooseFile(path, filterName, false);
+}
 
 // ---------------------------------------------------------------- template dialogs
 

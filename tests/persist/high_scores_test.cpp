@@ -202,8 +202,7 @@ TEST_F(HighScoreTest, AMissingFileIsAFirstStartAndAnUnreadableOneIsReported) {
     std::filesystem::create_directories(HighScorePath() / "inside");
     SetTimes(2, {1, 2, 3});
     LoadHighScores();
-    EXPECT_EQ(shownMessages, std::vector<std::string>{"Failed to load high score data from " +
-                                                      HighScorePath().string() + "! High score reset."});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{TextWithPath(TEXT_UNREADABLE_FILE, HighScorePath())});
     EXPECT_EQ(highScores, HighScoreTable{});
     shownMessages.clear();
     SaveHighScores();
@@ -215,7 +214,7 @@ TEST_F(HighScoreTest, AMissingFileIsAFirstStartAndAnUnreadableOneIsReported) {
 TEST_F(HighScoreTest, AFileThatCannotBeWrittenIsReported) {
     std::filesystem::remove_all(folder / "config");
     SaveHighScores();
-    EXPECT_EQ(shownMessages, std::vector<std::string>{"Failed to save high score"});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_HIGH_SCORES_NOT_SAVED)});
 }
 
 namespace {

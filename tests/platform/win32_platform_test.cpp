@@ -576,7 +576,7 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
     { std::ofstream(folder / "taken.sav") << "x"; }
     fs::path chosen = folder / "first.sav";
     bool saved = false;
-    onCommand = [&](int) { saved = ChooseFileToSave(chosen); };
+    onCommand = [&](int) { saved = ChooseFileToSave(chosen, "Saved games"); };
     {
         WhenShown dialog(L"Save As", [](HWND window) {
             SetWindowTextW(FileNameBox(window), L"spiel 1");
@@ -592,7 +592,7 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
 
     // An existing name brings the overwrite question first.
     std::atomic<bool> asked{false};
-    onCommand = [&](int) { saved = ChooseFileToSave(chosen); };
+    onCommand = [&](int) { saved = ChooseFileToSave(chosen, "Saved games"); };
     {
         WhenShown dialog(L"Save As", [&](HWND window) {
             SetWindowTextW(FileNameBox(window), L"taken");
@@ -614,7 +614,7 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
 
     // Open: the file named there; Cancel leaves the path as it was.
     bool opened = false;
-    onCommand = [&](int) { opened = ChooseFileToOpen(chosen); };
+    onCommand = [&](int) { opened = ChooseFileToOpen(chosen, "Saved games"); };
     {
         WhenShown dialog(L"Open", [](HWND window) { PostMessageW(window, WM_COMMAND, IDCANCEL, 0); });
         SendMessageW(win32.window, WM_COMMAND, 101, 0);

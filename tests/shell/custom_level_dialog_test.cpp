@@ -22,10 +22,12 @@
 #include "common/text_table.h"
 #include "field/field.h"
 #include "field/level.h"
+#include "persist/high_scores.h"
 #include "platform/platform.h"
 #include "shell/custom_level.h"
 #include "shell/custom_level_dialog.h"
 #include "shell/menu_tree.h"
+#include "shell/messages.h"
 
 namespace {
 
@@ -235,6 +237,67 @@ TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
         }
     }
     CreateLevel(startupLevel);
+}
+
+// The About box in every language: its title and lines from the language
+// file, every line centred and whole inside its room (a wrapped line has no
+// word cut and no line below the label's edge).
+TEST(AboutBox, TextsAreTranslatedCentredAndFitInEveryLanguage) {
+    for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
+        SetLanguage(l);
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            ran = true;
+            EXPECT_EQ(dialog->windowTitle().toStdString(), GetText(TEXT_ABOUT_TITLE));
+            std::vector<std::string> texts;
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                const std::string where = "language " + std::to_string(l) + " \"" + TextOf(label) + "\"";
+                texts.push_back(TextOf(label));
+                EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << where;
+                const QFontMetrics metrics(label->font());
+                const int room = label->contentsRect().width();
+                for (const QString& word : label->text().split(' '))
+                    EXPECT_LE(metrics.horizontalAdvance(word), room) << where;
+                const int height = label->wordWrap() ? label->heightForWidth(room) : metrics.height();
+                EXPECT_LE(height, label->contentsRect().height()) << where;
+                if (!label->wordWrap()) {
+                    EXPECT_LE(metrics.horizontalAdvance(label->text()), room) << where;
+                }
+                EXPECT_TRUE(dialog->rect().contains(label->geometry())) << where;
+            }
+            for (TextId id : {TEXT_ABOUT_DESCRIPTION, TEXT_ABOUT_THANKS})
+                EXPECT_NE(std::find(texts.begin(), texts.end(), GetText(id)), texts.end()) << l << " " << id;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        ShowAboutDialog();
+        EXPECT_TRUE(ran);
+    }
+    SetLanguage(0);
+}
+
+// A message box is wide enough for its title beside a title bar's buttons,
+// also the narrow table of an empty Hall of Fame.
+TEST(MessageBoxes, EmptyHallOfFameIsWideEnoughForItsTitle) {
+    ResetHighScores();
+    for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
+        SetLanguage(l);
+        int width = 0;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            title = box->windowTitle();
+            static_cast<QMessageBox*>(box)->done(QMessageBox::Ok);
+        });
+        ShowMessageBox(GetText(TEXT_PROGRAM_NAME), HallOfFameText());
+        const QFontMetrics metrics(QApplication::font());
+        // Three title bar buttons, an icon and their gaps.
+        EXPECT_GE(width, metrics.horizontalAdvance(title) + 6 * metrics.height()) << l;
+    }
+    SetLanguage(0);
 }
 
 }  // namespace

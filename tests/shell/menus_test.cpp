@@ -158,6 +158,18 @@ TEST(MenuCaptionTable, EnglishTextsNameTheItemsTheyReplace) {
         {"Light gray", "Light grey"},
         {"Dark gray", "Dark grey"},
         {"Grayscale", "Greyscale"},
+        // Every menu in sentence case, as Options and Help.
+        {"Start Tutorial", "Start tutorial"},
+        {"Basic Tutorial", "Basic tutorial"},
+        {"Advanced Tutorial", "Advanced tutorial"},
+        {"Tips for Pros", "Tips for pros"},
+        {"Start Level", "Start level"},
+        {"Restart Level", "Restart level"},
+        {"Save Game", "Save game"},
+        {"Load Game", "Load game"},
+        {"Custom Level...", "Custom level..."},
+        // The help and the tutorial call a 4D table of tables a block.
+        {"4D tables", "4D blocks"},
     };
     const std::vector<TreePlace> places = PlacesOfTree();
     for (int row = 0; row < MENU_CAPTION_ROWS; ++row) {
@@ -267,7 +279,7 @@ TEST(Menus, LanguageSwitchRewritesTheOpenTutorialText) {
     EXPECT_EQ(tutorialRefreshes, 1);
     // After the captions, with the new texts loaded.
     EXPECT_EQ(captionSeenByTutorial, GetText(6));
-    EXPECT_EQ(captionSeenByTutorial, "Les bases");
+    EXPECT_EQ(captionSeenByTutorial, "Tutoriel de base");
 }
 
 std::map<int, bool> AllMarks() {

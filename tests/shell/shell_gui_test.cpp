@@ -529,7 +529,8 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
             auto* file = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(file, nullptr);
             EXPECT_EQ(file->defaultSuffix(), "sav");
-            EXPECT_TRUE(file->nameFilters().contains("Save Files (*.sav)"));
+            // The filter in the player's language.
+            EXPECT_TRUE(file->nameFilters().contains(QString::fromStdString(GetText(TEXT_FILE_FILTER) + " (*.sav)")));
             QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
             ASSERT_NE(name, nullptr);
             name->setText("mine");
@@ -917,15 +918,20 @@ void CountingEdgeScroll() {
     realEdgeScroll();
 }
 
-// Calls then once the ticker has counted more than `above` steps (bounded:
-// a missing step fails the test instead of hanging it).
-void WhenTickerStepped(int above, std::function<void()> then, int tries = 300) {
-    if (tickerSteps.load() > above || tries == 0) {
-        EXPECT_GT(tickerSteps.load(), above);
+// Calls then once ready() holds, asking every 10 ms (bounded: a condition
+// that never comes fails the test instead of hanging it).
+void WhenTrue(std::function<bool()> ready, std::function<void()> then, int tries = 300) {
+    if (ready() || tries == 0) {
+        EXPECT_TRUE(ready()) << "still not so after " << 300 * 10 << " ms";
         then();
         return;
     }
-    Later(10, [above, then = std::move(then), tries] { WhenTickerStepped(above, then, tries - 1); });
+    Later(10, [ready = std::move(ready), then = std::move(then), tries] { WhenTrue(ready, then, tries - 1); });
+}
+
+// Calls then once the ticker has counted more than `above` steps.
+void WhenTickerStepped(int above, std::function<void()> then) {
+    WhenTrue([above] { return tickerSteps.load() > above; }, std::move(then));
 }
 
 // Help > About with real clicks: while the dialog is open the ticker makes
@@ -1040,12 +1046,19 @@ TEST_F(ShellTest, TheTickerShowsEachNewSecond) {
         GameWindow()->centralWidget()->installEventFilter(&counter);
         HandleCommand(CMD_LEVEL_2D_EASY);
     });
-    Later(200, [&] { paintsAtStart = counter.paints.load(); });
-    Later(1300, [&] {
-        paintsLater = counter.paints.load();
-        timeLater = elapsedMs;
-        statusLater = StatusText();
-        PressEscape();
+    Later(200, [&] {
+        paintsAtStart = counter.paints.load();
+        // However slowly a loaded machine runs the clock's first second, the
+        // second after it is on the screen soon after.
+        WhenTrue([] { return elapsedMs >= 1000; },
+                 [&] {
+                     Later(100, [&] {
+                         paintsLater = counter.paints.load();
+                         timeLater = elapsedMs;
+                         statusLater = StatusText();
+                         PressEscape();
+                     });
+                 });
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
     EXPECT_GE(timeLater, 1000);
