@@ -199,7 +199,7 @@ std::string SaveName(std::string name) {
 
 }  // namespace
 
-bool ChooseFileToSave(std::filesystem::path& path) {
+bool ChooseFileToSave(std::filesystem::path& path, const std::string&) {
     std::string suggested = path.filename().string();
     if (suggested.empty()) suggested = "kalventis.sav";
     DialogHandle box = 0;
@@ -215,10 +215,11 @@ bool ChooseFileToSave(std::filesystem::path& path) {
     return true;
 }
 
-bool ChooseFileToOpen(std::filesystem::path& path) {
+bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName) {
     DialogHandle box = 0;
     // The box's one button cancels; a chosen file ends it with DIALOG_OK.
-    if (RunBox(FILE_BOX, Words().openTitle, "", Words().cancel, nullptr, {}, box) != DIALOG_OK) return false;
+    const std::string kinds = filterName + " (*.sav)";
+    if (RunBox(FILE_BOX, Words().openTitle, kinds, Words().cancel, nullptr, {}, box) != DIALOG_OK) return false;
     const std::string name = ReadPageText(PageText::ChosenFile, box, 0);
     if (name.empty()) return false;
     path = uploadFolder / name;
