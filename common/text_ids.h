@@ -107,3 +107,13 @@ constexpr TextId TEXT_NEXT_COURSE = 240;
 constexpr TextId TEXT_CLOSE_TUTORIAL = 241;
 constexpr TextId TEXT_STEP_OF = 242;  // two %d: the step in its course, the course's steps
 constexpr TextId TEXT_FEEDBACK_COUNT_AGAIN = 243;
+
+// Why a file was not written or not read, and the lock of one copy.
+constexpr TextId TEXT_DISK_FULL = 244;              // the file's path follows
+constexpr TextId TEXT_FOLDER_TAKES_NO_FILES = 245;  // the folder's path follows
+constexpr TextId TEXT_OWNER_NOT_KEPT = 246;         // the file's path follows
+constexpr TextId TEXT_WRITE_FAILED = 247;           // the file's path follows
+constexpr TextId TEXT_DAMAGED_GAME = 248;           // the file's path follows
+constexpr TextId TEXT_KEPT_AS = 249;                // the kept copy's path follows
+constexpr TextId TEXT_DAMAGED_NOT_KEPT = 250;       // the file's path follows
+constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path follows

@@ -1,4 +1,4 @@
-// The 244 interface texts of the current language, read from
+// The 252 interface texts of the current language, read from
 // texts/strings_<Language>.txt in the game folder. Texts are UTF-8 bytes.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 244;
+constexpr int TEXT_COUNT = 252;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French
@@ -21,7 +21,7 @@ extern Language language;
 // "English", "Russian", "German", "French": the file name parts.
 extern const std::array<const char*, LANGUAGE_COUNT> languageNames;
 
-// The entry, or an empty string for an id outside 0 ... 243.
+// The entry, or an empty string for an id outside 0 ... TEXT_COUNT - 1.
 const std::string& GetText(TextId id);
 // Stores the language and loads its texts. A value outside 0 ... 3 (a
 // hand-edited settings file) is taken as English.
@@ -47,7 +47,7 @@ std::filesystem::path LanguageFilePath(Language lang);
 constexpr std::size_t MAX_TEXT_BYTES = 4096;
 // Fills table from a language file: text after the first "#" is dropped,
 // empty lines are skipped, every other line is the next entry, reading stops
-// after 244 entries. Entries not in the file are left as they are. Returns
+// after TEXT_COUNT entries. Entries not in the file are left as they are. Returns
 // the number of entries read.
 int ReadTextEntries(std::istream& in, TextTable& table);
 

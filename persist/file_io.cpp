@@ -48,20 +48,10 @@ bool LiesInside(const fs::path& path, const fs::path& folder) {
     return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
-// Rewrites an existing file through an open handle: the new bytes go over
-// the old ones and the file is cut to their length at the end, so until then
-// it is never shorter than before.
-bool RewriteInPlace(OsFile& file, std::string_view bytes) {
-    bool ok = WriteAll(file, bytes);
-    ok = ok && TruncateFile(file, bytes.size());
-    ok = ok && SyncFile(file);
-    return CloseFile(file) && ok;
-}
-
-enum class BesideOutcome { Written, FolderRefused, Failed };
-
-// replacing: target exists, and the new file takes its permission bits.
-BesideOutcome WriteBesideAndRename(const fs::path& target, std::string_view bytes, bool replacing) {
+// A new file beside target with the bytes, renamed over target. replacing:
+// target exists, and the new file takes its owner and permission bits; a
+// new one takes the owner of its folder.
+WriteOutcome WriteBesideAndRename(const fs::path& target, std::string_view bytes, bool replacing) {
     const fs::path temporary = TemporaryPathFor(target);
     OsFile file;
     CreateOutcome created = CreateNewFile(temporary, file);
@@ -71,9 +61,16 @@ BesideOutcome WriteBesideAndRename(const fs::path& target, std::string_view byte
         fs::remove(temporary, error);
         created = CreateNewFile(temporary, file);
     }
-    if (created == CreateOutcome::Denied) return BesideOutcome::FolderRefused;
-    if (created != CreateOutcome::Created) return BesideOutcome::Failed;
-    bool ok = !replacing || CopyPermissionBits(target, file);
+    switch (created) {
+        case CreateOutcome::Created: break;
+        case CreateOutcome::Denied: return WriteOutcome::FolderRefused;
+        case CreateOutcome::DiskFull: return WriteOutcome::DiskFull;
+        case CreateOutcome::AlreadyThere:
+        case CreateOutcome::Failed: return WriteOutcome::Failed;
+    }
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const bool ownerKept = KeepOwner(replacing ? target : folder, file);
+    bool ok = ownerKept && (!replacing || CopyPermissionBits(target, file));
     ok = ok && WriteAll(file, bytes);
     // The data must be on the disk before the name points at it.
     ok = ok && SyncFile(file);
@@ -82,11 +79,12 @@ BesideOutcome WriteBesideAndRename(const fs::path& target, std::string_view byte
     if (!ok) {
         std::error_code error;
         fs::remove(temporary, error);
-        return BesideOutcome::Failed;
+        if (!ownerKept) return WriteOutcome::OwnerNotKept;
+        return file.diskFull ? WriteOutcome::DiskFull : WriteOutcome::Failed;
     }
     // The rename itself must survive a power cut too.
-    SyncFolder(target.parent_path());
-    return BesideOutcome::Written;
+    SyncFolder(folder);
+    return WriteOutcome::Written;
 }
 
 // The digits after the temporary mark, when the name has that form.
@@ -128,37 +126,46 @@ ReadOutcome ReadWholeFile(const fs::path& path, std::string& bytes, std::uintmax
     return in.bad() ? ReadOutcome::Unreadable : ReadOutcome::Read;
 }
 
-bool WritePlayerFile(const fs::path& requested, std::string_view bytes, const fs::path& allowedFolder) {
-    if (requested.filename().empty()) return false;
+WriteOutcome WritePlayerFile(const fs::path& requested, std::string_view bytes, const fs::path& allowedFolder) {
+    if (requested.filename().empty()) return WriteOutcome::Failed;
     fs::path target = requested;
     std::error_code error;
     if (fs::is_symlink(fs::symlink_status(target, error))) {
         target = FollowLinks(target);
-        if (target.empty() || !LiesInside(target, allowedFolder)) return false;
+        if (target.empty() || !LiesInside(target, allowedFolder)) return WriteOutcome::Protected;
     }
     const fs::file_status status = fs::symlink_status(target, error);
-    if (status.type() == fs::file_type::not_found) {
-        return WriteBesideAndRename(target, bytes, false) == BesideOutcome::Written;
-    }
+    if (status.type() == fs::file_type::not_found) return WriteBesideAndRename(target, bytes, false);
     // A folder, a device or whatever else stands there is never replaced,
     // and neither is a file the player may not write.
     OsFile existing;
-    if (status.type() != fs::file_type::regular || !OpenExistingForWriting(target, existing)) return false;
+    if (status.type() != fs::file_type::regular || !OpenExistingForWriting(target, existing)) {
+        return WriteOutcome::Protected;
+    }
     // Closed before the rename: Windows never renames over an open file.
     CloseFile(existing);
-    switch (WriteBesideAndRename(target, bytes, true)) {
-        case BesideOutcome::Written: return true;
-        case BesideOutcome::FolderRefused:
-            return OpenExistingForWriting(target, existing) && RewriteInPlace(existing, bytes);
-        case BesideOutcome::Failed: break;
-    }
-    return false;
+    return WriteBesideAndRename(target, bytes, true);
 }
 
-bool MoveAside(const fs::path& file, const fs::path& aside) {
-    if (!RenameOver(file, aside)) return false;
+fs::path FreeAsidePath(const fs::path& first) {
+    constexpr int MAX_COPIES = 1000;
+    std::error_code error;
+    for (int number = 1; number <= MAX_COPIES; ++number) {
+        fs::path candidate = first;
+        if (number > 1) {
+            candidate.replace_filename(first.stem().string() + "." + std::to_string(number) +
+                                       first.extension().string());
+        }
+        if (fs::symlink_status(candidate, error).type() == fs::file_type::not_found) return candidate;
+    }
+    return {};
+}
+
+fs::path MoveAside(const fs::path& file, const fs::path& aside) {
+    const fs::path free = FreeAsidePath(aside);
+    if (free.empty() || !RenameOver(file, free)) return {};
     SyncFolder(file.parent_path());
-    return true;
+    return free;
 }
 
 fs::path TemporaryPathFor(const fs::path& target) {
@@ -187,13 +194,18 @@ void TakeReadOutcome(ReadOutcome outcome, bool refused, std::string bytes, Write
     if (outcome == ReadOutcome::Read && refused) rule.original = std::move(bytes);
 }
 
-bool WriteBackPlayerFile(const fs::path& target, const fs::path& aside, std::string_view bytes,
-                         const fs::path& allowedFolder, WriteBackRule& rule) {
-    if (rule.blocked) return false;
+WriteOutcome WriteBackPlayerFile(const fs::path& target, const fs::path& aside, std::string_view bytes,
+                                 const fs::path& allowedFolder, WriteBackRule& rule) {
+    if (rule.blocked) return WriteOutcome::Protected;
     if (rule.keepAside) {
-        const bool kept =
-            rule.original.empty() ? MoveAside(target, aside) : WritePlayerFile(aside, rule.original, allowedFolder);
-        if (!kept) return false;
+        bool kept = false;
+        if (rule.original.empty()) {
+            kept = !MoveAside(target, aside).empty();
+        } else {
+            const fs::path free = FreeAsidePath(aside);
+            kept = !free.empty() && WritePlayerFile(free, rule.original, allowedFolder) == WriteOutcome::Written;
+        }
+        if (!kept) return WriteOutcome::NotKeptAside;
         rule = WriteBackRule{};
     }
     return WritePlayerFile(target, bytes, allowedFolder);

@@ -1,13 +1,13 @@
 // The game's own way with the player's files.
 //
 // Writing respects what the target is. A new version goes to a new file
-// beside the target, gets the target's permission bits, reaches the disk and
-// is then renamed over it, so a crash or a full disk never leaves a
-// half-written file where a good one stood. A target the player may not
-// write is not written; a link is followed only to a file inside the
-// player's folder, so a planted link cannot redirect a save; and where the
-// folder refuses new files but the file itself may be written, the file is
-// rewritten in place (not atomic, but the only way to save there at all).
+// beside the target, gets the target's permission bits and owner, reaches
+// the disk and is then renamed over it, so a crash or a full disk never
+// leaves a half-written file where a good one stood. A target the player may
+// not write is not written; a link is followed only to a file inside the
+// player's folder, so a planted link cannot redirect a save. A file is never
+// rewritten in place: where the folder refuses new files, nothing there can
+// be saved, and the old file stays whole.
 //
 // Reading tells a missing file from one that is there but cannot be read:
 // only the first may be created afresh. Every file read must be a plain
@@ -33,17 +33,32 @@ ReadOutcome OpenForReading(const std::filesystem::path& path, std::ifstream& in,
 // The whole file, when it is a regular file of at most maxBytes.
 ReadOutcome ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::uintmax_t maxBytes);
 
+// How a write ended. Whatever the failure, the old file is unchanged and no
+// temporary file is left.
+enum class WriteOutcome {
+    Written,
+    FolderRefused,  // the folder takes no new files: nothing there can be saved
+    DiskFull,       // the disk or the player's quota is full
+    Protected,      // the target is not ours to replace: a write-protected
+                    // file, a folder, a device, a link leading elsewhere
+    OwnerNotKept,   // the file would not belong to the folder's owner
+    NotKeptAside,   // a refused file could not be kept aside first
+    Failed,         // anything else (a missing folder, a read-only disk)
+};
+
 // Writes bytes exactly as given (the caller puts LF line ends) to target,
 // or to the file a link there points at when that lies inside allowedFolder.
-// False when nothing was written (the old file is then unchanged and no
-// temporary file is left) or, for an in-place write, when it did not
-// complete.
-bool WritePlayerFile(const std::filesystem::path& target, std::string_view bytes,
-                     const std::filesystem::path& allowedFolder);
+WriteOutcome WritePlayerFile(const std::filesystem::path& target, std::string_view bytes,
+                             const std::filesystem::path& allowedFolder);
 
-// Moves file aside to aside in the same folder (an older aside is
-// replaced). False when it could not be moved.
-bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside);
+// The first name of the series "<stem><extension>", "<stem>.2<extension>",
+// "<stem>.3<extension>" ... that nothing has taken yet, so every copy kept
+// aside stays; empty when all of the first thousand are taken.
+std::filesystem::path FreeAsidePath(const std::filesystem::path& first);
+// Moves file aside to the first free name of aside's series, in the same
+// folder; returns where it went, or an empty path when it could not be
+// moved.
+std::filesystem::path MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside);
 
 // The temporary name beside target that a write of this process uses.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
@@ -65,8 +80,10 @@ struct WriteBackRule {
 };
 // Sets rule from what reading found; bytes are the file as read.
 void TakeReadOutcome(ReadOutcome outcome, bool refused, std::string bytes, WriteBackRule& rule);
-// WritePlayerFile after keeping the original as aside when rule asks for
-// it (once). False, writing nothing, when rule blocks the file or the
-// original could not be kept.
-bool WriteBackPlayerFile(const std::filesystem::path& target, const std::filesystem::path& aside,
-                         std::string_view bytes, const std::filesystem::path& allowedFolder, WriteBackRule& rule);
+// WritePlayerFile after keeping the original under the first free name of
+// aside's series when rule asks for it (once). Writes nothing when rule
+// blocks the file (Protected) or the original could not be kept
+// (NotKeptAside).
+WriteOutcome WriteBackPlayerFile(const std::filesystem::path& target, const std::filesystem::path& aside,
+                                 std::string_view bytes, const std::filesystem::path& allowedFolder,
+                                 WriteBackRule& rule);

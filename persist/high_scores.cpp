@@ -136,8 +136,8 @@ void SaveHighScores() {
     // A file that is there but could not be read stays as it is, silently:
     // the player was told at the start.
     if (highScoreWriteBack.blocked) return;
-    if (!WriteBackPlayerFile(HighScorePath(), BadHighScorePath(), FormatHighScores(), PlayerFolder(),
-                             highScoreWriteBack)) {
+    if (WriteBackPlayerFile(HighScorePath(), BadHighScorePath(), FormatHighScores(), PlayerFolder(),
+                            highScoreWriteBack) != WriteOutcome::Written) {
         gameHooks.showTextMessage(GetText(TEXT_HIGH_SCORES_NOT_SAVED));
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 #include "common/game_folder.h"
@@ -254,6 +255,9 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
 
 bool ParseGame(std::string_view text, SavedGame& game) {
     game = SavedGame{};
+    // An editor's byte-order mark, as in the settings file.
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     TextCursor in(text);
     std::string firstLine;
     if (!ReadHeaderLine(in, firstLine)) return false;
@@ -326,25 +330,52 @@ bool ReadGame(std::string_view text) {
 
 namespace {
 
-// An autosave that was there but could not be read is never replaced.
+// An autosave that was there but could not be read, or a refused one that
+// could not be moved aside, is never replaced.
 bool autosaveBlocked = false;
+// The game the autosave holds (or was last meant to hold).
+std::string autosaveGameId;
+// The failure the player was last told of for the autosave and the game
+// records: the same one again after every move would be a box per move.
+WriteOutcome lastToldFailure = WriteOutcome::Written;
 
-bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder) {
-    if (!WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder)) {
-        gameHooks.showTextMessage(GetText(TEXT_SAVE_FAILED));
-        return false;
+}  // namespace
+
+std::string WriteFailureText(WriteOutcome outcome, const std::filesystem::path& path) {
+    switch (outcome) {
+        case WriteOutcome::Written: break;
+        case WriteOutcome::DiskFull: return TextWithPath(TEXT_DISK_FULL, path);
+        case WriteOutcome::FolderRefused: return TextWithPath(TEXT_FOLDER_TAKES_NO_FILES, path.parent_path());
+        case WriteOutcome::OwnerNotKept: return TextWithPath(TEXT_OWNER_NOT_KEPT, path);
+        case WriteOutcome::Protected: return TextWithPath(TEXT_SAVE_FAILED, path);
+        case WriteOutcome::NotKeptAside:
+        case WriteOutcome::Failed: return TextWithPath(TEXT_WRITE_FAILED, path);
     }
-    return true;
+    return {};
 }
 
-enum class GameFileOutcome { Loaded, Missing, Unreadable, Refused };
+namespace {
 
-GameFileOutcome ReadGameFile(const std::filesystem::path& path) {
-    // Read whole, then parsed from memory: a call per character of a
-    // stream costs more than the rest of loading together.
+enum class Telling { Always, OncePerFailure };
+
+bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder, Telling telling) {
+    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+    const bool tell = telling == Telling::Always || outcome != lastToldFailure;
+    if (telling == Telling::OncePerFailure) lastToldFailure = outcome;
+    if (outcome == WriteOutcome::Written) return true;
+    if (tell) gameHooks.showTextMessage(WriteFailureText(outcome, path));
+    return false;
+}
+
+// A file read whole and parsed from memory: a call per character of a
+// stream costs more than the rest of loading together. Refused covers a
+// file too large to be a game.
+enum class GameFileOutcome { Parsed, Missing, Unreadable, Refused };
+
+GameFileOutcome ParseGameFile(const std::filesystem::path& path, SavedGame& game) {
     std::string text;
     switch (ReadWholeFile(path, text, MAX_SAVED_GAME_BYTES)) {
-        case ReadOutcome::Read: return ReadGame(text) ? GameFileOutcome::Loaded : GameFileOutcome::Refused;
+        case ReadOutcome::Read: return ParseGame(text, game) ? GameFileOutcome::Parsed : GameFileOutcome::Refused;
         case ReadOutcome::Missing: return GameFileOutcome::Missing;
         case ReadOutcome::Unreadable: return GameFileOutcome::Unreadable;
         case ReadOutcome::TooLarge: break;
@@ -352,19 +383,41 @@ GameFileOutcome ReadGameFile(const std::filesystem::path& path) {
     return GameFileOutcome::Refused;
 }
 
+// How far a game in play has come: its clock only runs forward, opened
+// cells and explosions are never taken back, and a finished game is past
+// every state in play.
+auto Progress(const SavedGameHeader& header) {
+    return std::make_tuple(header.gameMode == MODE_FINISHED, header.elapsedMs,
+                           header.shape.cellCount - header.counters.closedCount, header.counters.explodedCount);
+}
+
+// The game's own record when it holds a later state of the same game than
+// autosave (after a crash the autosave is the one of the run before).
+bool LaterRecordOf(const SavedGame& autosave, SavedGame& record) {
+    if (autosave.olderFormat) return false;
+    if (ParseGameFile(GameRecordPathFor(autosave.header.gameId), record) != GameFileOutcome::Parsed) return false;
+    const SavedGameHeader& header = record.header;
+    if (record.olderFormat || header.gameId != autosave.header.gameId) return false;
+    if (header.gameMode != MODE_PLAY && header.gameMode != MODE_FINISHED) return false;
+    return Progress(header) > Progress(autosave.header);
+}
+
 }  // namespace
 
 bool SaveGameToFile(const std::filesystem::path& path) {
     // The player chose this place: a link there may lead anywhere in it.
-    return WriteGameFile(path, path.parent_path());
+    return WriteGameFile(path, path.parent_path(), Telling::Always);
 }
 
 bool LoadGameFromFile(const std::filesystem::path& path) {
-    if (ReadGameFile(path) != GameFileOutcome::Loaded) {
-        gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
-        return false;
+    SavedGame game;
+    switch (ParseGameFile(path, game)) {
+        case GameFileOutcome::Parsed: InstallGame(std::move(game)); return true;
+        case GameFileOutcome::Refused: gameHooks.showTextMessage(TextWithPath(TEXT_DAMAGED_GAME, path)); break;
+        case GameFileOutcome::Missing:
+        case GameFileOutcome::Unreadable: gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED)); break;
     }
-    return true;
+    return false;
 }
 
 void PrepareFileDialogs() {
@@ -374,9 +427,9 @@ void PrepareFileDialogs() {
     loadDialogName = PlayerFolder() / "";
 }
 
-std::filesystem::path GameRecordPath() {
+std::filesystem::path GameRecordPathFor(const std::string& id) {
     std::string name = "game_";
-    for (const char c : gameId) {
+    for (const char c : id) {
         const bool keep = (c >= '0' && c <= '9') || c == '.' || c == '_';
         name.push_back(keep ? c : '_');
     }
@@ -384,7 +437,9 @@ std::filesystem::path GameRecordPath() {
     return PlayerFolder() / name;
 }
 
-void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder()); }
+std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
+
+void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder(), Telling::OncePerFailure); }
 
 namespace {
 
@@ -416,8 +471,16 @@ std::filesystem::path RefusedAutosavePath() { return PlayerFolder() / "autosave.
 
 bool LoadAutosave() {
     autosaveBlocked = false;
-    switch (ReadGameFile(AutosavePath())) {
-        case GameFileOutcome::Loaded: return true;
+    autosaveGameId.clear();
+    SavedGame game;
+    switch (ParseGameFile(AutosavePath(), game)) {
+        case GameFileOutcome::Parsed: {
+            SavedGame record;
+            if (LaterRecordOf(game, record)) game = std::move(record);
+            InstallGame(std::move(game));
+            autosaveGameId = gameId;
+            return true;
+        }
         case GameFileOutcome::Missing: return false;
         case GameFileOutcome::Unreadable:
             autosaveBlocked = true;
@@ -426,13 +489,25 @@ bool LoadAutosave() {
         case GameFileOutcome::Refused: break;
     }
     // Out of the way of the start-up level's autosave, so the player's game
-    // is not lost to a check of ours that it failed.
-    MoveAside(AutosavePath(), RefusedAutosavePath());
-    gameHooks.showTextMessage(GetText(TEXT_LOAD_FAILED));
+    // is not lost to a check of ours that it failed; where it cannot be
+    // moved, it stays and is never written over.
+    const std::filesystem::path kept = MoveAside(AutosavePath(), RefusedAutosavePath());
+    if (kept.empty()) {
+        autosaveBlocked = true;
+        gameHooks.showTextMessage(TextWithPath(TEXT_DAMAGED_NOT_KEPT, AutosavePath()));
+    } else {
+        gameHooks.showTextMessage(TextWithPath(TEXT_DAMAGED_GAME, AutosavePath()) + "\n\n" +
+                                  TextWithPath(TEXT_KEPT_AS, kept));
+    }
     return false;
 }
 
 void SaveAutosave() {
-    if (autosaveBlocked) return;
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) WriteGameFile(AutosavePath(), PlayerFolder());
+    if (gameMode != MODE_PLAY && gameMode != MODE_FINISHED) return;
+    autosaveGameId = gameId;
+    if (!autosaveBlocked) WriteGameFile(AutosavePath(), PlayerFolder(), Telling::OncePerFailure);
+}
+
+void SaveAutosaveOfANewGame() {
+    if (gameId != autosaveGameId) SaveAutosave();
 }

@@ -14,6 +14,7 @@
 #include "field/field.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "persist/file_io.h"
 
 // Far above the largest field the game makes (104,976 cells), low enough that
 // no file can make the game unusable.
@@ -66,18 +67,24 @@ void WriteGame(std::ostream& out);
 // the game in play untouched, for a file that fails.
 bool ReadGame(std::string_view text);
 
-// Writes the current game to a file the player chose; TextId 73 when that
+// What the player is told when a game could not be written to path.
+std::string WriteFailureText(WriteOutcome outcome, const std::filesystem::path& path);
+// Writes the current game to a file the player chose; the reason when that
 // fails. Returns whether the file was written.
 bool SaveGameToFile(const std::filesystem::path& path);
-// TextId 74 when the file cannot be opened or is refused; the file stays
-// as it is.
+// TextId 74 when the file cannot be opened, "damaged" with its name when it
+// is refused; the file stays as it is.
 bool LoadGameFromFile(const std::filesystem::path& path);
 
 // Forgets the names last chosen in the save and open dialogs.
 void PrepareFileDialogs();
 // "game_" + the GameId with every character other than a digit, "." and "_"
 // replaced by "_" + ".sav", in the game folder itself.
+std::filesystem::path GameRecordPathFor(const std::string& id);
+// The record of the game in play.
 std::filesystem::path GameRecordPath();
+// A failure is told once, until a write succeeds or fails otherwise (the
+// autosave shares this), not after every move.
 void SaveGameRecord();
 // A move marks its record due; the shell writes it once the move is on the
 // screen, and before anything that may replace the game or end the program.
@@ -89,13 +96,21 @@ void SaveDueGameRecord();
 void SaveGameCommand();
 void LoadGameCommand();
 
-// The automatic save. LoadAutosave returns false when the file is missing
-// (silently), there but unreadable (a notice naming it; it is then never
-// replaced) or refused (TextId 74, after moving it aside to
-// autosave.refused.sav, replacing an older one); the caller then creates
-// the start-up level. SaveAutosave writes only in play and finished mode,
-// so a tutorial or the editor leaves the file of an earlier run in place.
+// The automatic save: always the game in play, written when a game begins
+// and at the end of the run; each move reaches that game's record. At
+// start, the later of the two states wins (a crash leaves the record ahead
+// of the autosave), compared by what they hold, never by file times.
+// LoadAutosave returns false when the file is missing (silently), there but
+// unreadable (a notice naming it; it is then never replaced) or refused
+// ("damaged", after moving it aside to the first free name of the series
+// autosave.refused.sav, autosave.refused.2.sav, ...; when it cannot be
+// moved, it stays and is never replaced); the caller then creates the
+// start-up level. SaveAutosave writes only in play and finished mode, so a
+// tutorial or the editor leaves the game played before them in place.
 std::filesystem::path AutosavePath();
 std::filesystem::path RefusedAutosavePath();
 bool LoadAutosave();
 void SaveAutosave();
+// SaveAutosave when the game in play is not the one the autosave holds: a
+// new level, a loaded game.
+void SaveAutosaveOfANewGame();

@@ -87,9 +87,17 @@ void RunStartup() {
     SetLanguage(language);
     // One copy per player folder: a second one ends before it writes
     // anything. The system drops the lock with the process, however it ends.
-    if (LockFileExclusively(PlayerFolder() / "kalventis.lock", playerFolderLock) == LockOutcome::HeldByOther) {
-        gameHooks.showTextMessage(GetText(TEXT_ALREADY_RUNNING));
-        EndProgramAtStartup(0);
+    // A lock file that cannot be used would let a second copy in unseen, so
+    // the game does not run on those files at all. Without any lock file
+    // and no way to make one, no copy can write there anyway.
+    const std::filesystem::path lockPath = PlayerFolder() / "kalventis.lock";
+    switch (LockFileExclusively(lockPath, playerFolderLock)) {
+        case LockOutcome::Locked:
+        case LockOutcome::Unavailable: break;
+        case LockOutcome::HeldByOther: gameHooks.showTextMessage(GetText(TEXT_ALREADY_RUNNING)); EndProgramAtStartup(0);
+        case LockOutcome::Unusable:
+            gameHooks.showTextMessage(TextWithPath(TEXT_LOCK_UNUSABLE, lockPath));
+            EndProgramAtStartup(1);
     }
     ownsPlayerFolder = true;
     // What saves of killed copies left behind.

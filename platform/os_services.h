@@ -17,6 +17,9 @@
 // system's handle (a POSIX descriptor, a Windows HANDLE), -1 when closed.
 struct OsFile {
     std::intptr_t native = -1;
+    // Set when a write, a sync or the close of this file failed because the
+    // disk (or the user's quota) is full.
+    bool diskFull = false;
 
     OsFile() = default;
     OsFile(const OsFile&) = delete;
@@ -31,7 +34,8 @@ enum class CreateOutcome {
     Created,
     AlreadyThere,  // something (a file, a link, a folder) has that name
     Denied,        // the folder may not be written by this process
-    Failed,        // anything else (a read-only or full disk, a missing folder)
+    DiskFull,      // no room for another file
+    Failed,        // anything else (a read-only disk, a missing folder)
 };
 // Creates a new file for writing. Never opens what is already there, so it
 // never follows a link and never truncates anything. Permission bits: 0644
@@ -49,6 +53,11 @@ bool OpenExistingForWriting(const std::filesystem::path& path, OsFile& file);
 // Writes every byte at the current position (short writes and
 // interruptions are retried).
 bool WriteAll(OsFile& file, std::string_view bytes);
+// For tests: from the call on, the disk takes only freeBytes more bytes of
+// WriteAll, and a write beyond them fails as on a full disk (ENOSPC,
+// ERROR_DISK_FULL) after writing what fitted. A negative value gives the
+// real disk back.
+void SimulateFreeDiskSpace(std::int64_t freeBytes);
 // Cuts the file or extends it with zeros to exactly size bytes.
 bool TruncateFile(OsFile& file, std::uint64_t size);
 // Returns once the file's data is on the disk (fdatasync; FlushFileBuffers).
@@ -61,6 +70,12 @@ bool CloseFile(OsFile& file);
 // read, write and execute bits of owner, group and others. Where the system
 // has no such bits (Windows) there is nothing to copy and it returns true.
 bool CopyPermissionBits(const std::filesystem::path& model, OsFile& file);
+// Gives file the owner of model (a file, or the folder a new file goes
+// into) when this process runs as another user: root in a player's folder
+// must not leave files the player cannot write. False when the owner
+// differs and cannot be given (only root may give files away). Where files
+// have no such owner (Windows) it returns true.
+bool KeepOwner(const std::filesystem::path& model, OsFile& file);
 
 // Renames from over to, both in the same folder, replacing to (a link named
 // to is replaced itself, never followed). Atomic where the system offers it.
@@ -75,13 +90,18 @@ bool SyncFolder(const std::filesystem::path& folder);
 enum class LockOutcome {
     Locked,       // this process holds the lock now
     HeldByOther,  // another running process holds it
-    Unavailable,  // the file can neither be created nor opened
+    Unusable,     // something is there that cannot be opened for writing and
+                  // locked (a link, a protected file, a folder): another copy
+                  // could run beside this one unseen
+    Unavailable,  // nothing is there and no file can be made there (a
+                  // read-only or missing folder), so no copy can write there
 };
 // Takes an exclusive advisory lock on the file at path without waiting,
-// creating the file when it is missing (an existing file is opened as it
-// is, also read-only). The lock lasts while lock stays open and ends with
-// the process however it ends: the system releases it. The file's presence
-// means nothing; it is never removed.
+// creating the file when it is missing (with the folder's owner, see
+// KeepOwner). An existing file must be a regular file this process may
+// write; a link is never followed. The lock lasts while lock stays open and
+// ends with the process however it ends: the system releases it. The file's
+// presence means nothing; it is never removed.
 LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock);
 
 // ---------------------------------------------------------------- processes
@@ -107,3 +127,12 @@ bool ProcessIsAlive(std::uint64_t processId);
 // thread-safe post) and return. A second request ends the process at once,
 // as the request's default action would. Call once, early.
 void WatchTerminationRequests(void (*onRequest)());
+
+// ---------------------------------------------------------------- stops
+
+// From the call on, the process counts how often it was continued after a
+// stop (POSIX: SIGCONT after SIGSTOP or SIGTSTP; a system without stops
+// never counts). Call once, early.
+void WatchStops();
+// The continues counted so far; safe from any thread.
+std::uint64_t ContinuesSoFar();

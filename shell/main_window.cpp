@@ -232,6 +232,9 @@ void ShowChangesNow() {
     // Coalesced by the toolkit: a burst of pointer moves still gives one paint.
     else if (FrameOutOfDate())
         RequestRepaint();
+    // The autosave always names the game in play, so a crash brings back
+    // this game's record rather than the game before it.
+    if (gameStarted) SaveAutosaveOfANewGame();
 }
 
 void ShowMoveThenSaveRecord() {

@@ -223,6 +223,9 @@ std::filesystem::path TutorialPositionPath(TutorialStep step) {
 }
 
 void StartTutorial(TutorialStep first) {
+    // The game the tutorial replaces comes back at the next start, however
+    // this run ends.
+    SaveAutosave();
     // A window is opened whenever none exists, also in tutorial mode: a
     // tutorial position loaded as a saved game is in that mode without one.
     if (tutorialWindow == 0) {

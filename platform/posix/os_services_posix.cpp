@@ -1,12 +1,14 @@
 // The rest of os_services.h on POSIX: durable renames, the lock of one copy,
-// processes and termination requests.
+// processes, termination requests and stops.
 #include "platform/os_services.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -25,19 +27,34 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock) {
     lock = OsFile{};
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
-    // A folder the player may not write still has its lock file.
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
-    if (fd < 0) return LockOutcome::Unavailable;
+    struct stat before {};
+    const bool existed = ::lstat(path.c_str(), &before) == 0;
+    // O_NONBLOCK: a pipe of that name must not hold the start-up.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        const bool noFileCanBeMade = errno == EACCES || errno == EPERM || errno == EROFS || errno == ENOENT;
+        return existed || !noFileCanBeMade ? LockOutcome::Unusable : LockOutcome::Unavailable;
+    }
+    lock.native = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        lock = OsFile{};
+        return LockOutcome::Unusable;
+    }
+    // A lock file made by root in a player's folder stays the player's.
+    if (!existed && !KeepOwner(path.parent_path().empty() ? "." : path.parent_path(), lock)) {
+        lock = OsFile{};
+        ::unlink(path.c_str());
+        return LockOutcome::Unusable;
+    }
     // flock belongs to the open file, not to the process: it holds until
     // this descriptor closes, and the system drops it when the process dies.
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const bool busy = errno == EWOULDBLOCK;
-        ::close(fd);
-        return busy ? LockOutcome::HeldByOther : LockOutcome::Unavailable;
+        lock = OsFile{};
+        return busy ? LockOutcome::HeldByOther : LockOutcome::Unusable;
     }
-    lock.native = fd;
     return LockOutcome::Locked;
 }
 
@@ -116,3 +133,24 @@ void WatchTerminationRequests(void (*onRequest)()) {
     action.sa_flags = SA_RESTART;
     for (const int signalNumber : TERMINATION_SIGNALS) ::sigaction(signalNumber, &action, nullptr);
 }
+
+// ---------------------------------------------------------------- stops
+
+namespace {
+
+std::atomic<std::uint64_t> continues{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "counted inside a signal handler");
+
+void OnContinue(int) { continues.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+void WatchStops() {
+    struct sigaction action {};
+    action.sa_handler = OnContinue;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGCONT, &action, nullptr);
+}
+
+std::uint64_t ContinuesSoFar() { return continues.load(std::memory_order_relaxed); }

@@ -6,6 +6,7 @@
 // starts. There are no signals and no other processes.
 #include <emscripten.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -57,10 +58,18 @@ bool SyncFolder(const std::filesystem::path& folder) {
 LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock) {
     lock = OsFile{};
     if (kv_player_folder_held_elsewhere()) return LockOutcome::HeldByOther;
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return LockOutcome::Unavailable;
+    // The page's Web Lock is the lock; the file is made and checked as on
+    // the desktop, so a link or a folder of that name is refused alike.
+    struct stat before {};
+    const bool existed = ::lstat(path.c_str(), &before) == 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return existed ? LockOutcome::Unusable : LockOutcome::Unavailable;
     lock.native = fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        lock = OsFile{};
+        return LockOutcome::Unusable;
+    }
     return LockOutcome::Locked;
 }
 
@@ -79,3 +88,8 @@ bool ProcessIsAlive(std::uint64_t processId) { return processId == CurrentProces
 
 // The page's end sends no request: every file is written when it changes.
 void WatchTerminationRequests(void (*)()) {}
+
+// A page is never stopped and continued as a process is.
+void WatchStops() {}
+
+std::uint64_t ContinuesSoFar() { return 0; }

@@ -25,14 +25,40 @@ bool IsLinkOrFolder(DWORD attributes) {
     return (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0;
 }
 
+// SimulateFreeDiskSpace's room left; negative: the real disk.
+std::atomic<std::int64_t> simulatedFreeBytes{-1};
+
+bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+
+// Notes a failed call of file: a full disk is told apart.
+bool Failed(OsFile& file) {
+    if (IsDiskFull(GetLastError())) file.diskFull = true;
+    return false;
+}
+
+// What the simulated disk lets through of a write of size bytes; sets the
+// last error and returns 0 when it is full.
+DWORD RoomForWrite(DWORD size) {
+    std::int64_t room = simulatedFreeBytes.load();
+    for (;;) {
+        if (room < 0) return size;
+        const std::int64_t taken = room < std::int64_t(size) ? room : std::int64_t(size);
+        if (simulatedFreeBytes.compare_exchange_weak(room, room - taken)) {
+            if (taken == 0) SetLastError(ERROR_DISK_FULL);
+            return DWORD(taken);
+        }
+    }
+}
+
 }  // namespace
 
-OsFile::OsFile(OsFile&& other) noexcept : native(other.native) { other.native = -1; }
+OsFile::OsFile(OsFile&& other) noexcept : native(other.native), diskFull(other.diskFull) { other.native = -1; }
 
 OsFile& OsFile::operator=(OsFile&& other) noexcept {
     if (this != &other) {
         if (IsOpen()) CloseHandle(Handle(*this));
         native = other.native;
+        diskFull = other.diskFull;
         other.native = -1;
     }
     return *this;
@@ -56,6 +82,7 @@ CreateOutcome CreateNewFile(const std::filesystem::path& path, OsFile& file) {
     if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
         GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
         return CreateOutcome::AlreadyThere;
+    if (IsDiskFull(error)) return CreateOutcome::DiskFull;
     return error == ERROR_ACCESS_DENIED ? CreateOutcome::Denied : CreateOutcome::Failed;
 }
 
@@ -79,13 +106,16 @@ bool OpenExistingForWriting(const std::filesystem::path& path, OsFile& file) {
 
 bool WriteAll(OsFile& file, std::string_view bytes) {
     while (!bytes.empty()) {
-        const DWORD chunk = bytes.size() > 0x40000000u ? 0x40000000u : DWORD(bytes.size());
+        const DWORD chunk = RoomForWrite(bytes.size() > 0x40000000u ? 0x40000000u : DWORD(bytes.size()));
+        if (chunk == 0) return Failed(file);
         DWORD written = 0;
-        if (!WriteFile(Handle(file), bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        if (!WriteFile(Handle(file), bytes.data(), chunk, &written, nullptr) || written == 0) return Failed(file);
         bytes.remove_prefix(written);
     }
     return true;
 }
+
+void SimulateFreeDiskSpace(std::int64_t freeBytes) { simulatedFreeBytes = freeBytes; }
 
 bool TruncateFile(OsFile& file, std::uint64_t size) {
     // The end moves; the position stays where it was, as with ftruncate.
@@ -93,19 +123,22 @@ bool TruncateFile(OsFile& file, std::uint64_t size) {
     if (!SetFilePointerEx(Handle(file), LARGE_INTEGER{}, &here, FILE_CURRENT)) return false;
     end.QuadPart = static_cast<LONGLONG>(size);
     const bool ok = SetFilePointerEx(Handle(file), end, nullptr, FILE_BEGIN) && SetEndOfFile(Handle(file));
+    if (!ok) Failed(file);
     return SetFilePointerEx(Handle(file), here, nullptr, FILE_BEGIN) && ok;
 }
 
-bool SyncFile(OsFile& file) { return FlushFileBuffers(Handle(file)) != 0; }
+bool SyncFile(OsFile& file) { return FlushFileBuffers(Handle(file)) != 0 || Failed(file); }
 
 bool CloseFile(OsFile& file) {
     if (!file.IsOpen()) return false;
-    const bool ok = CloseHandle(Handle(file)) != 0;
+    const bool ok = CloseHandle(Handle(file)) != 0 || Failed(file);
     file.native = -1;
     return ok;
 }
 
 bool CopyPermissionBits(const std::filesystem::path&, OsFile&) { return true; }
+
+bool KeepOwner(const std::filesystem::path&, OsFile&) { return true; }
 
 bool RenameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Write-through: the rename is on the disk when this returns. A link
@@ -118,20 +151,28 @@ bool SyncFolder(const std::filesystem::path&) { return true; }
 LockOutcome LockFileExclusively(const std::filesystem::path& path, OsFile& lock) {
     lock = OsFile{};
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+    if (existed && IsLinkOrFolder(attributes)) return LockOutcome::Unusable;
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    // A folder the player may not write still has its lock file.
-    if (handle == INVALID_HANDLE_VALUE)
-        handle = CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return LockOutcome::Unavailable;
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        const bool noFileCanBeMade =
+            error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT || error == ERROR_PATH_NOT_FOUND;
+        return existed || !noFileCanBeMade ? LockOutcome::Unusable : LockOutcome::Unavailable;
+    }
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return LockOutcome::Unusable;
+    }
     // The lock belongs to this handle: a second handle, in this process or
     // another, is refused, and the system drops it when the process ends.
     OVERLAPPED start{};
     if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
         const bool busy = GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING;
         CloseHandle(handle);
-        return busy ? LockOutcome::HeldByOther : LockOutcome::Unavailable;
+        return busy ? LockOutcome::HeldByOther : LockOutcome::Unusable;
     }
     Adopt(lock, handle);
     return LockOutcome::Locked;
@@ -197,3 +238,10 @@ void WatchTerminationRequests(void (*onRequest)()) {
     terminationCallback = onRequest;
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
 }
+
+// ---------------------------------------------------------------- stops
+
+// A Windows process is never stopped and continued.
+void WatchStops() {}
+
+std::uint64_t ContinuesSoFar() { return 0; }

@@ -12,15 +12,19 @@
 #include <sstream>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "persist/file_io.h"
 #include "platform/os_services.h"
+#include "tests/support/unprivileged_run.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path selfPath;
-constexpr const char* UNPRIVILEGED_RUN = "KALVENTIS_UNPRIVILEGED_RUN";
 // A process id no system hands out (above every pid_max).
 constexpr std::uint64_t DEAD_PROCESS = 2147483000;
 
@@ -42,6 +46,12 @@ std::vector<std::string> Entries(const fs::path& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// The simulated disk of the operating system's seam, given back at the end.
+struct ScopedDiskSpace {
+    explicit ScopedDiskSpace(std::int64_t freeBytes) { SimulateFreeDiskSpace(freeBytes); }
+    ~ScopedDiskSpace() { SimulateFreeDiskSpace(-1); }
+};
 
 fs::perms Mode(const fs::path& path) { return fs::status(path).permissions() & fs::perms::mask; }
 
@@ -66,45 +76,8 @@ protected:
         fs::remove_all(player.parent_path());
     }
 
-    // True when this process ignores permission bits, as root does: a file
-    // of mode 000 still opens.
-    bool IgnoresPermissions() {
-        const fs::path probe = player / "probe";
-        Write(probe, "x");
-        fs::permissions(probe, fs::perms::none);
-        const bool opened = std::ifstream(probe).is_open();
-        fs::remove(probe);
-        return opened;
-    }
-
-    // Runs the current test again in a copy of this program as the user
-    // nobody, with a scratch folder of its own; true when it passed there.
-    // Skips the test when the system has no way to drop privileges.
-    void RunAsUnprivilegedUser() {
-        if (std::getenv(UNPRIVILEGED_RUN) != nullptr) FAIL() << "still privileged after dropping privileges";
-        std::string drop;
-        if (std::system("command -v setpriv >/dev/null 2>&1") == 0) {
-            drop = "setpriv --reuid=65534 --regid=65534 --clear-groups";
-        } else if (std::system("command -v runuser >/dev/null 2>&1") == 0) {
-            drop = "runuser -u nobody --";
-        } else {
-            GTEST_SKIP() << "neither setpriv nor runuser is installed: protected files need an unprivileged user";
-        }
-        // The build folder may lie where that user cannot go.
-        const fs::path scratch = player.parent_path() / "unprivileged";
-        fs::create_directories(scratch);
-        fs::permissions(scratch, fs::perms::all);
-        const fs::path copy = scratch / "file_io_test";
-        fs::copy_file(selfPath, copy);
-        fs::permissions(copy, fs::perms::all);
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The leak checker's suppressions may lie in the build folder too;
-        // this program has none to suppress.
-        const std::string command = drop + " env -u LSAN_OPTIONS " + UNPRIVILEGED_RUN +
-                                    "=1 TMPDIR=" + scratch.string() + " " + copy.string() +
-                                    " --gtest_filter=" + test->test_suite_name() + "." + test->name();
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    }
+    bool IgnoresPermissions() { return unprivileged::IgnoresPermissions(player); }
+    void RunAsUnprivilegedUser() { unprivileged::RunCurrentTestAsNobody(player.parent_path() / "unprivileged"); }
 
     fs::path player;
     fs::path outside;
@@ -114,12 +87,12 @@ protected:
 
 TEST_F(FileIoTest, AWriteReplacesTheFileAndLeavesNothingBeside) {
     const fs::path path = player / "file.txt";
-    EXPECT_TRUE(WritePlayerFile(path, "first\n", player));
-    EXPECT_TRUE(WritePlayerFile(path, "second\n", player));
+    EXPECT_EQ(WritePlayerFile(path, "first\n", player), WriteOutcome::Written);
+    EXPECT_EQ(WritePlayerFile(path, "second\n", player), WriteOutcome::Written);
     EXPECT_EQ(Read(path), "second\n");
     EXPECT_EQ(Entries(player), std::vector<std::string>{"file.txt"});
-    EXPECT_FALSE(WritePlayerFile(player / "missing" / "file.txt", "x", player));
-    EXPECT_FALSE(WritePlayerFile(player / "", "x", player));
+    EXPECT_EQ(WritePlayerFile(player / "missing" / "file.txt", "x", player), WriteOutcome::Failed);
+    EXPECT_EQ(WritePlayerFile(player / "", "x", player), WriteOutcome::Failed);
     EXPECT_EQ(Entries(player), std::vector<std::string>{"file.txt"});
 }
 
@@ -171,7 +144,7 @@ TEST_F(FileIoTest, LinksAreFollowedOnlyToFilesInsideThePlayersFolder) {
         SCOPED_TRACE(c.link);
         const fs::path link = player / c.link;
         const fs::path pointsAt = fs::read_symlink(link);
-        EXPECT_EQ(WritePlayerFile(link, "new", player), c.written);
+        EXPECT_EQ(WritePlayerFile(link, "new", player), c.written ? WriteOutcome::Written : WriteOutcome::Protected);
         EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
         EXPECT_EQ(fs::read_symlink(link), pointsAt);
         if (!c.lands.empty()) {
@@ -186,13 +159,13 @@ TEST_F(FileIoTest, TheTargetsPermissionBitsStayAndNothingElseIsReplaced) {
         const fs::path path = player / "scores.cfg";
         Write(path, "old");
         fs::permissions(path, mode);
-        EXPECT_TRUE(WritePlayerFile(path, "new", player));
+        EXPECT_EQ(WritePlayerFile(path, "new", player), WriteOutcome::Written);
         EXPECT_EQ(Read(path), "new");
         EXPECT_EQ(Mode(path), mode);
     }
     // A folder standing where the file belongs is never replaced.
     fs::create_directories(player / "autosave.sav" / "inner");
-    EXPECT_FALSE(WritePlayerFile(player / "autosave.sav", "game", player));
+    EXPECT_EQ(WritePlayerFile(player / "autosave.sav", "game", player), WriteOutcome::Protected);
     EXPECT_TRUE(fs::is_directory(player / "autosave.sav" / "inner"));
 }
 
@@ -205,7 +178,7 @@ TEST_F(FileIoTest, ProtectedFilesAndFoldersAsAPlayer) {
     const fs::path locked = player / "highscore.cfg";
     Write(locked, "45 places");
     fs::permissions(locked, fs::perms(0444));
-    EXPECT_FALSE(WritePlayerFile(locked, "empty table", player));
+    EXPECT_EQ(WritePlayerFile(locked, "empty table", player), WriteOutcome::Protected);
     EXPECT_EQ(Read(locked), "45 places");
     EXPECT_EQ(Mode(locked), fs::perms(0444));
 
@@ -215,24 +188,40 @@ TEST_F(FileIoTest, ProtectedFilesAndFoldersAsAPlayer) {
     fs::permissions(sealed, fs::perms::none);
     std::string bytes;
     EXPECT_EQ(ReadWholeFile(sealed, bytes, 1000), ReadOutcome::Unreadable);
-    EXPECT_FALSE(WritePlayerFile(sealed, "start-up level", player));
+    EXPECT_EQ(WritePlayerFile(sealed, "start-up level", player), WriteOutcome::Protected);
     WriteBackRule rule;
     TakeReadOutcome(ReadOutcome::Unreadable, true, "", rule);
-    EXPECT_FALSE(WriteBackPlayerFile(sealed, player / "autosave.bad", "start-up level", player, rule));
+    EXPECT_EQ(WriteBackPlayerFile(sealed, player / "autosave.bad", "start-up level", player, rule),
+              WriteOutcome::Protected);
     fs::permissions(sealed, fs::perms(0600));
     EXPECT_EQ(Read(sealed), "a 5-D game");
 
-    // In a folder that takes no new files, a writable file is rewritten in
-    // place, shorter or longer; a new file cannot be made there.
+    // In a folder that takes no new files nothing can be saved: a writable
+    // file there is never rewritten in place (a kill or a full disk during
+    // that would mix old and new bytes), and it stays whole.
     const fs::path settings = player / "settings.cfg";
-    Write(settings, "1 1 1 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n");
+    const std::string good = "1 1 1 1 1 2 0\n1\n0 4 4 4 4 3 3 2 2 1 \n";
+    Write(settings, good);
     fs::permissions(player, fs::perms(0555));
-    EXPECT_TRUE(WritePlayerFile(settings, "short\n", player));
-    EXPECT_EQ(Read(settings), "short\n");
-    EXPECT_TRUE(WritePlayerFile(settings, std::string(5000, 'x'), player));
-    EXPECT_EQ(Read(settings), std::string(5000, 'x'));
-    EXPECT_FALSE(WritePlayerFile(player / "new.sav", "x", player));
+    EXPECT_EQ(WritePlayerFile(settings, "short\n", player), WriteOutcome::FolderRefused);
+    EXPECT_EQ(WritePlayerFile(settings, std::string(5000, 'x'), player), WriteOutcome::FolderRefused);
+    {
+        // A full disk there too: the file is still not touched.
+        ScopedDiskSpace disk(100);
+        EXPECT_EQ(WritePlayerFile(settings, std::string(221184, 'x'), player), WriteOutcome::FolderRefused);
+    }
+    EXPECT_EQ(Read(settings), good);
+    EXPECT_EQ(WritePlayerFile(player / "new.sav", "x", player), WriteOutcome::FolderRefused);
     EXPECT_EQ(Entries(player), (std::vector<std::string>{"autosave.sav", "highscore.cfg", "settings.cfg"}));
+
+    // A refused file that cannot be moved aside is not replaced either.
+    fs::permissions(player, fs::perms(0755));
+    Write(settings, "refused");
+    fs::permissions(player, fs::perms(0555));
+    TakeReadOutcome(ReadOutcome::TooLarge, true, "", rule);
+    EXPECT_EQ(WriteBackPlayerFile(settings, player / "settings.cfg.bad", good, player, rule),
+              WriteOutcome::NotKeptAside);
+    EXPECT_EQ(Read(settings), "refused");
 }
 
 TEST_F(FileIoTest, AFileKeptAsideBeforeItIsReplaced) {
@@ -242,27 +231,149 @@ TEST_F(FileIoTest, AFileKeptAsideBeforeItIsReplaced) {
     Write(aside, "an older copy");
     WriteBackRule rule;
     TakeReadOutcome(ReadOutcome::Read, true, "12x\tbad\n", rule);
-    EXPECT_TRUE(WriteBackPlayerFile(scores, aside, "table 1", player, rule));
-    EXPECT_EQ(Read(aside), "12x\tbad\n");
+    EXPECT_EQ(WriteBackPlayerFile(scores, aside, "table 1", player, rule), WriteOutcome::Written);
+    // Every copy stays: the older one keeps its name, this one takes the next.
+    const fs::path second = player / "highscore.cfg.2.bad";
+    EXPECT_EQ(Read(aside), "an older copy");
+    EXPECT_EQ(Read(second), "12x\tbad\n");
     EXPECT_EQ(Read(scores), "table 1");
     // Once: the next write leaves the copy as it is.
-    EXPECT_TRUE(WriteBackPlayerFile(scores, aside, "table 2", player, rule));
-    EXPECT_EQ(Read(aside), "12x\tbad\n");
+    EXPECT_EQ(WriteBackPlayerFile(scores, aside, "table 2", player, rule), WriteOutcome::Written);
+    EXPECT_EQ(Read(second), "12x\tbad\n");
     EXPECT_EQ(Read(scores), "table 2");
 
     // Too large to hold: moved instead of copied.
     Write(scores, std::string(100, 'z'));
     TakeReadOutcome(ReadOutcome::TooLarge, true, "", rule);
-    EXPECT_TRUE(WriteBackPlayerFile(scores, aside, "table 3", player, rule));
-    EXPECT_EQ(Read(aside), std::string(100, 'z'));
+    EXPECT_EQ(WriteBackPlayerFile(scores, aside, "table 3", player, rule), WriteOutcome::Written);
+    EXPECT_EQ(Read(player / "highscore.cfg.3.bad"), std::string(100, 'z'));
     EXPECT_EQ(Read(scores), "table 3");
 
     // A good file needs no copy.
     TakeReadOutcome(ReadOutcome::Read, false, "table 3", rule);
-    EXPECT_TRUE(WriteBackPlayerFile(scores, aside, "table 4", player, rule));
-    EXPECT_EQ(Read(aside), std::string(100, 'z'));
-    EXPECT_EQ(Entries(player), (std::vector<std::string>{"highscore.cfg", "highscore.cfg.bad"}));
+    EXPECT_EQ(WriteBackPlayerFile(scores, aside, "table 4", player, rule), WriteOutcome::Written);
+    EXPECT_EQ(Entries(player), (std::vector<std::string>{"highscore.cfg", "highscore.cfg.2.bad", "highscore.cfg.3.bad",
+                                                         "highscore.cfg.bad"}));
 }
+
+namespace {
+
+// A good small file, then a much larger one that does not fit: the disk
+// fills in the middle of the new file.
+void ExpectAFullDiskLeavesTheOldFileWhole(const fs::path& folder) {
+    const fs::path autosave = folder / "autosave.sav";
+    const std::string good(573, '2');
+    ASSERT_EQ(WritePlayerFile(autosave, good, folder), WriteOutcome::Written);
+    EXPECT_EQ(WritePlayerFile(autosave, std::string(221184, 'x'), folder), WriteOutcome::DiskFull);
+    EXPECT_EQ(Read(autosave), good);
+    EXPECT_EQ(WritePlayerFile(folder / "game_1.sav", std::string(221184, 'x'), folder), WriteOutcome::DiskFull);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"autosave.sav"});
+}
+
+}  // namespace
+
+TEST_F(FileIoTest, AFullDiskLeavesTheOldFileWholeAndNoTemporary) {
+    ScopedDiskSpace disk(-1);
+    // Room for the good file and part of the next one.
+    SimulateFreeDiskSpace(573 + 4096);
+    ExpectAFullDiskLeavesTheOldFileWhole(player);
+}
+
+#ifndef _WIN32
+// A real full disk: a small memory file system, in a mount namespace of its
+// own so the mount goes with the process, where the machine allows it.
+TEST_F(FileIoTest, AFullSmallDiskLeavesTheOldFileWhole) {
+    if (const char* small = std::getenv("KALVENTIS_SMALL_DISK")) {
+        ExpectAFullDiskLeavesTheOldFileWhole(small);
+        return;
+    }
+    const fs::path disk = player / "small-disk";
+    fs::create_directories(disk);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string probe = "unshare -m --propagation private sh -c 'mount -t tmpfs -o size=64k tmpfs " +
+                              disk.string() + "' >/dev/null 2>&1";
+    if (std::system(probe.c_str()) != 0) GTEST_SKIP() << "this machine mounts no file system for a test";
+    const std::string command = "unshare -m --propagation private sh -c 'mount -t tmpfs -o size=64k tmpfs " +
+                                disk.string() + " && KALVENTIS_SMALL_DISK=" + disk.string() + " exec " +
+                                unprivileged::ProgramPath().string() + " --gtest_filter=" + test->test_suite_name() +
+                                "." + test->name() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+#endif
+
+TEST_F(FileIoTest, ALockFileThatCannotBeUsedIsNeverPassedOver) {
+    if (IgnoresPermissions()) {
+        RunAsUnprivilegedUser();
+        return;
+    }
+    Write(outside / "elsewhere.lock", "");
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& lock, const fs::path& outside);
+    };
+    const Case cases[] = {
+        {"a link",
+         [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside / "elsewhere.lock", lock); }},
+        {"a link to nowhere", [](const fs::path& lock, const fs::path&) { fs::create_symlink("nowhere", lock); }},
+        {"mode 000",
+         [](const fs::path& lock, const fs::path&) {
+             Write(lock, "");
+             fs::permissions(lock, fs::perms::none);
+         }},
+        // What another user's file is to this one: there, not writable.
+        {"read-only",
+         [](const fs::path& lock, const fs::path&) {
+             Write(lock, "");
+             fs::permissions(lock, fs::perms(0444));
+         }},
+        {"a folder", [](const fs::path& lock, const fs::path&) { fs::create_directories(lock); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path lock = player / "kalventis.lock";
+        c.make(lock, outside);
+        OsFile file;
+        EXPECT_EQ(LockFileExclusively(lock, file), LockOutcome::Unusable);
+        EXPECT_FALSE(file.IsOpen());
+        fs::remove_all(lock);
+    }
+    // Nothing there, and the folder takes no file: no copy can write there.
+    fs::permissions(player, fs::perms(0555));
+    OsFile file;
+    EXPECT_EQ(LockFileExclusively(player / "kalventis.lock", file), LockOutcome::Unavailable);
+    EXPECT_EQ(Entries(player), std::vector<std::string>{});
+}
+
+#ifndef _WIN32
+// Root writing in a player's folder leaves the player's files the player's;
+// another user who cannot give files away writes nothing there.
+TEST_F(FileIoTest, FilesKeepTheirOwner) {
+    if (unprivileged::InsideTheRun()) {
+        // The folder of the run is root's, open to everyone.
+        const fs::path shared = fs::temp_directory_path();
+        EXPECT_EQ(WritePlayerFile(shared / "settings.cfg", "x", shared), WriteOutcome::OwnerNotKept);
+        EXPECT_FALSE(fs::exists(shared / "settings.cfg"));
+        EXPECT_EQ(WritePlayerFile(player / "settings.cfg", "mine", player), WriteOutcome::Written);
+        return;
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "giving files to another user needs root";
+    constexpr uid_t NOBODY = 65534;
+    ASSERT_EQ(::chown(player.c_str(), NOBODY, NOBODY), 0);
+    Write(player / "highscore.cfg", "45 places");
+    ASSERT_EQ(::chown((player / "highscore.cfg").c_str(), NOBODY, NOBODY), 0);
+    EXPECT_EQ(WritePlayerFile(player / "highscore.cfg", "new table", player), WriteOutcome::Written);
+    EXPECT_EQ(WritePlayerFile(player / "autosave.sav", "game", player), WriteOutcome::Written);
+    OsFile lock;
+    EXPECT_EQ(LockFileExclusively(player / "kalventis.lock", lock), LockOutcome::Locked);
+    for (const char* name : {"highscore.cfg", "autosave.sav", "kalventis.lock"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat((player / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_uid, NOBODY) << name;
+        EXPECT_EQ(info.st_gid, NOBODY) << name;
+    }
+    RunAsUnprivilegedUser();
+}
+#endif
 
 TEST_F(FileIoTest, LeftoversOfDeadProcessesAreRemoved) {
     const std::string dead = ".new" + std::to_string(DEAD_PROCESS);
@@ -322,6 +433,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SI
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    selfPath = fs::absolute(argv[0]);
+    unprivileged::ProgramPath() = fs::absolute(argv[0]);
     return RUN_ALL_TESTS();
 }

@@ -10,8 +10,10 @@
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/saved_game.h"
+#include "platform/os_services.h"
 #include "tests/field/game_snapshot.h"
 #include "tests/persist/persist_test_support.h"
+#include "tests/support/unprivileged_run.h"
 #include "view/layout.h"
 
 namespace {
@@ -218,6 +220,15 @@ TEST_F(SavedGameTest, CountersComeFromTheCells) {
     EXPECT_EQ(fieldCounters.closedCount, 4);
 }
 
+namespace {
+
+// The notice of a refused autosave kept aside as aside.
+std::string DamagedAndKeptAs(const std::filesystem::path& aside) {
+    return TextWithPath(TEXT_DAMAGED_GAME, AutosavePath()) + "\n\n" + TextWithPath(TEXT_KEPT_AS, aside);
+}
+
+}  // namespace
+
 TEST_F(SavedGameTest, FilesAndMessages) {
     MakeSmallGame();
     const GameSnapshot saved = TakeSnapshot();
@@ -233,8 +244,9 @@ TEST_F(SavedGameTest, FilesAndMessages) {
     EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_LOAD_FAILED)});
     shownMessages.clear();
     EXPECT_FALSE(SaveGameToFile(folder / "no such folder" / "x.sav"));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_SAVE_FAILED)});
-    EXPECT_FALSE(GetText(TEXT_SAVE_FAILED).empty());
+    EXPECT_EQ(shownMessages,
+              std::vector<std::string>{TextWithPath(TEXT_WRITE_FAILED, folder / "no such folder" / "x.sav")});
+    EXPECT_FALSE(GetText(TEXT_WRITE_FAILED).empty());
 }
 
 TEST_F(SavedGameTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
@@ -242,7 +254,7 @@ TEST_F(SavedGameTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
     // A folder where the file should go: the rename over it fails.
     std::filesystem::create_directories(folder / "taken.sav" / "inside");
     EXPECT_FALSE(SaveGameToFile(folder / "taken.sav"));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_SAVE_FAILED)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{TextWithPath(TEXT_SAVE_FAILED, folder / "taken.sav")});
     EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.sav" / "inside"));
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"taken.sav"});
 }
@@ -292,8 +304,111 @@ TEST_F(SavedGameTest, MissingAutosaveIsSilentAndABrokenOneRefused) {
     EXPECT_TRUE(shownMessages.empty());
     WriteWholeFile(folder / "autosave.sav", "VERSION\n1 15\nid\n0 -1 0 2000000000 0 0 2 1 0 0 1\n");
     EXPECT_FALSE(LoadAutosave());
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_LOAD_FAILED)});
+    EXPECT_EQ(shownMessages, std::vector<std::string>{DamagedAndKeptAs(RefusedAutosavePath())});
     ExpectSameGame(TakeSnapshot(), before);
+}
+
+// After a crash the autosave is the one of the run before, and the game's
+// record holds the moves made since: the later state of the same game wins,
+// judged by what the files hold.
+TEST_F(SavedGameTest, TheLaterOfAutosaveAndRecordIsResumed) {
+    struct Case {
+        const char* name;
+        void (*change)();  // what happened between the autosave and the record
+        bool recordWins;
+    };
+    const Case cases[] = {
+        {"moves after the autosave (a crash)",
+         [] {
+             elapsedMs += 995;
+             state[3] = STATE_OPENED;
+             fieldCounters.closedCount -= 1;
+         },
+         true},
+        {"the game won after the autosave", [] { gameMode = MODE_FINISHED; }, true},
+        {"only the clock ran on", [] { elapsedMs += 1; }, true},
+        // A clean exit writes the record of the last move, then the autosave.
+        {"the record older than the autosave", [] { elapsedMs -= 1000; }, false},
+        {"a record of another game under that name", [] { gameId = "2011-3-7-14-5-9-42_1234"; }, false},
+        {"a record the editor wrote", [] { gameMode = MODE_EDITOR; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        MakeSmallGame();
+        SaveAutosave();
+        const GameSnapshot autosaved = TakeSnapshot();
+        c.change();
+        elapsedMs = std::max(elapsedMs, 0);
+        WriteWholeFile(GameRecordPathFor("2011.3.7.14.5.9.42_1234"), CurrentText());
+        const GameSnapshot recorded = TakeSnapshot();
+
+        MakeOtherGame();
+        ASSERT_TRUE(LoadAutosave());
+        ExpectSameGame(TakeSnapshot(), c.recordWins ? recorded : autosaved);
+        EXPECT_EQ(gameId, "2011.3.7.14.5.9.42_1234");
+    }
+    EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(SavedGameTest, AByteOrderMarkIsReadAsInTheSettings) {
+    MakeSmallGame();
+    const GameSnapshot saved = TakeSnapshot();
+    const std::string text = CurrentText();
+    MakeOtherGame();
+    EXPECT_TRUE(ReadText("\xEF\xBB\xBF" + text));
+    ExpectSameGame(TakeSnapshot(), saved);
+    // Only the whole mark.
+    EXPECT_FALSE(ReadText("\xEF\xBB" + text));
+}
+
+// A full disk is told once for the autosave and the records, not after
+// every move, and again once something changes.
+TEST_F(SavedGameTest, AFullDiskIsToldOnceAndTheLastSaveStaysWhole) {
+    MakeSmallGame();
+    SaveAutosave();
+    const std::string lastSaved = CurrentText();
+    struct ScopedDiskSpace {
+        ScopedDiskSpace() { SimulateFreeDiskSpace(0); }
+        ~ScopedDiskSpace() { SimulateFreeDiskSpace(-1); }
+    };
+    {
+        ScopedDiskSpace full;
+        elapsedMs += 1000;
+        SaveAutosave();
+        for (int move = 0; move < 5; ++move) SaveGameRecord();
+        EXPECT_EQ(shownMessages, std::vector<std::string>{TextWithPath(TEXT_DISK_FULL, AutosavePath())});
+        EXPECT_EQ(ReadWholeFile(AutosavePath()), lastSaved);
+        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});
+    }
+    // Room again: a write that works, then the disk fills up once more.
+    SaveGameRecord();
+    EXPECT_EQ(shownMessages.size(), 1u);
+    ScopedDiskSpace full;
+    SaveGameRecord();
+    EXPECT_EQ(shownMessages.size(), 2u);
+}
+
+// A refused autosave that cannot be moved aside (the folder takes no
+// changes) stays as it is: the game of this run is not written over it.
+TEST_F(SavedGameTest, ARefusedAutosaveThatCannotBeMovedIsNeverReplaced) {
+    if (unprivileged::IgnoresPermissions(folder)) {
+        unprivileged::RunCurrentTestAsNobody(folder / "unprivileged");
+        return;
+    }
+    const std::string refused = "VERSION\n1 15\nid\n0 -1 0 2000000000 0 0 2 1 0 0 1\n" + std::string(200000, '7');
+    WriteWholeFile(AutosavePath(), refused);
+    std::filesystem::permissions(folder, std::filesystem::perms(0555));
+    MakeOtherGame();
+    EXPECT_FALSE(LoadAutosave());
+    EXPECT_EQ(shownMessages, std::vector<std::string>{TextWithPath(TEXT_DAMAGED_NOT_KEPT, AutosavePath())});
+    // Even where the folder takes files again, this run keeps its hands off.
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    MakeSmallGame();
+    SaveAutosave();
+    EXPECT_EQ(ReadWholeFile(AutosavePath()), refused);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});
 }
 
 TEST_F(SavedGameTest, APipeOrFolderIsNotRead) {
@@ -430,27 +545,36 @@ TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
         shownMessages.clear();
         WriteWholeFile(folder / "broken.sav", BrokenText(c));
         EXPECT_FALSE(LoadGameFromFile(folder / "broken.sav"));
-        EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_LOAD_FAILED)});
+        EXPECT_EQ(shownMessages, std::vector<std::string>{TextWithPath(TEXT_DAMAGED_GAME, folder / "broken.sav")});
+        EXPECT_EQ(ReadWholeFile(folder / "broken.sav"), BrokenText(c));
         ExpectSameGame(TakeSnapshot(), before);
     }
 }
 
 TEST_F(SavedGameTest, ARefusedAutosaveIsMovedAsideBeforeTheNextOneIsWritten) {
+    std::vector<std::filesystem::path> kept;
     for (const BrokenCase& c : brokenCases) {
         SCOPED_TRACE(c.name);
         MakeOtherGame();
         shownMessages.clear();
         WriteWholeFile(AutosavePath(), BrokenText(c));
         EXPECT_FALSE(LoadAutosave());
-        EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(74)});
+        // Each refused copy under a name of its own: the first one plain,
+        // then numbered.
+        const std::filesystem::path aside =
+            kept.empty() ? RefusedAutosavePath()
+                         : folder / ("autosave.refused." + std::to_string(kept.size() + 1) + ".sav");
+        EXPECT_EQ(shownMessages, std::vector<std::string>{DamagedAndKeptAs(aside)});
         EXPECT_FALSE(std::filesystem::exists(AutosavePath()));
-        EXPECT_EQ(ReadWholeFile(RefusedAutosavePath()), BrokenText(c));
-        // The game of this run is saved beside it; the last refused one stays.
+        EXPECT_EQ(ReadWholeFile(aside), BrokenText(c));
+        kept.push_back(aside);
+        // The game of this run is saved beside it; every refused one stays.
         gameMode = MODE_PLAY;
         SaveAutosave();
         EXPECT_TRUE(std::filesystem::exists(AutosavePath()));
-        EXPECT_EQ(ReadWholeFile(RefusedAutosavePath()), BrokenText(c));
+        EXPECT_EQ(ReadWholeFile(aside), BrokenText(c));
     }
+    EXPECT_EQ(FolderEntries(folder).size(), kept.size() + 1);
 }
 
 TEST_F(SavedGameTest, AnAutosaveThatCannotBeReadIsNeverReplaced) {

@@ -176,6 +176,32 @@ TEST_F(GameRecordTest, ALostDisplayWritesTheDueRecord) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The autosave always holds the game in play: a new level is written once
+// its input is handled, and the game a tutorial replaces is written when
+// the tutorial starts, so it comes back at the next start however this run
+// ends (here: closed during the tutorial, which writes no autosave).
+TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced) {
+    EXPECT_EXIT(
+        {
+            if (RunProgramIn(folder) != 0) std::_Exit(4);
+            HandleCommand(CMD_LEVEL_2D_EASY);
+            ShowChangesNow();
+            SavedGame autosaved;
+            if (!ParseGame(ReadWholeFile(AutosavePath()), autosaved)) std::_Exit(5);
+            if (autosaved.header.gameId != gameId) std::_Exit(6);
+
+            MakeGameInPlay();
+            const std::string beforeTutorial = MoveInPlay();
+            HandleCommand(CMD_BASIC_TUTORIAL);
+            if (gameMode != MODE_TUTORIAL) std::_Exit(7);
+            ShowChangesNow();
+            if (ReadWholeFile(AutosavePath()) != beforeTutorial) std::_Exit(8);
+            HandleCloseRequest();
+            std::_Exit(ReadWholeFile(AutosavePath()) == beforeTutorial ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedBeforeItsResultBox) {
     // The start-up level: the result box, no Hall of Fame.
     levelId = -1;
