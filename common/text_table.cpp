@@ -9,7 +9,10 @@
 #include "common/line_reader.h"
 
 Language language = 0;
-const std::array<const char*, LANGUAGE_COUNT> languageNames{"English", "Russian", "German", "French"};
+
+const LanguageRow& LanguageOf(Language lang) {
+    return languageTable[static_cast<std::size_t>(lang >= 0 && lang < LANGUAGE_COUNT ? lang : 0)];
+}
 
 // The English wording of the format texts doubles as the safe replacement
 // for an entry that a player's edit has broken.
@@ -82,8 +85,7 @@ void SetLanguage(Language newLanguage) {
 }
 
 std::filesystem::path LanguageFilePath(Language lang) {
-    if (lang < 0 || lang >= LANGUAGE_COUNT) lang = 0;
-    return gameDirectory / "texts" / (std::string("strings_") + languageNames[static_cast<std::size_t>(lang)] + ".txt");
+    return gameDirectory / "texts" / (std::string("strings_") + LanguageOf(lang).fileName + ".txt");
 }
 
 int ReadTextEntries(std::istream& in, TextTable& table) {

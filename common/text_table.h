@@ -15,11 +15,27 @@
 constexpr int TEXT_COUNT = 252;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
-using Language = int32_t;  // 0 English, 1 Russian, 2 German, 3 French
-constexpr int LANGUAGE_COUNT = 4;
+// Every language the game speaks, once. Its position is the Language number
+// the settings store (0 English, 1 Russian, 2 German, 3 French).
+struct LanguageRow {
+    const char* fileName;  // texts/strings_<fileName>.txt
+    const char* isoCode;   // ISO 639-1, for the toolkit's own words
+    // Its English name and, for the others, its own: the same words in every
+    // language, so a player who switched by mistake still finds theirs. The
+    // Language menu and the first launch's buttons show it.
+    const char* caption;
+};
+inline constexpr std::array<LanguageRow, 4> languageTable{{
+    {"English", "en", "English"},
+    {"Russian", "ru", "Russian (Русский)"},
+    {"German", "de", "German (Deutsch)"},
+    {"French", "fr", "French (Français)"},
+}};
+using Language = int32_t;
+constexpr int LANGUAGE_COUNT = int(languageTable.size());
 extern Language language;
-// "English", "Russian", "German", "French": the file name parts.
-extern const std::array<const char*, LANGUAGE_COUNT> languageNames;
+// The row of a language; English for a number outside the table.
+const LanguageRow& LanguageOf(Language lang);
 
 // The entry, or an empty string for an id outside 0 ... TEXT_COUNT - 1.
 const std::string& GetText(TextId id);

@@ -37,8 +37,8 @@ std::string ResultText() {
 }
 
 void EndGame() {
-    // The ticker moves the clock only every 30 ms; the winning move's time
-    // counts up to the move itself.
+    // The clock moves only at the ticker's steps and the end of each input;
+    // the winning move's time counts up to the move itself.
     if (gameMode == MODE_PLAY) AdvanceClock();
     const std::string text = ResultText();
     gameHooks.requestRepaint();

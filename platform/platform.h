@@ -12,8 +12,8 @@
 
 // Creates the toolkit application. Must run before any other call below.
 void StartPlatform(int argc, char** argv);
-// Ends the toolkit: dialogs, window and application. Call after the loop
-// has returned and the ticker has ended.
+// Ends the toolkit: dialogs, window, wake timer and application. Call after
+// the loop has returned.
 void StopPlatform();
 // Runs the main loop until QuitMessageLoop; returns its code. Every event it
 // handles (and every event of a nested modal loop inside a handler) runs
@@ -25,6 +25,19 @@ void QuitMessageLoop(int code);
 // in this language, an ISO 639-1 code such as "ru". English for "en", and
 // whenever the system holds no translation for the language.
 void SetToolkitLanguage(const char* isoCode);
+
+// ---------------------------------------------------------------- wake timer
+
+// The program's one timer. After delayMs the handler runs once, on the main
+// thread under DispatchLock, from the main loop itself: never inside an
+// event handler (where a modal box or dialog runs a loop of its own) and
+// never before RunMessageLoop. A wake that falls due then runs as soon as
+// the main loop takes over again. Arming again replaces the earlier wake;
+// while the timer is not armed nothing wakes the program. Main thread only,
+// after CreateMainWindow. A backend without threads keeps the same contract
+// with its own timer (the browser's setTimeout).
+void ArmWakeTimer(uint32_t delayMs, void (*handler)());
+void CancelWakeTimer();
 
 // ---------------------------------------------------------------- main window
 

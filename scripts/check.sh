@@ -7,7 +7,8 @@
 # errors.
 #
 # `bash scripts/check.sh quick` runs only the format check and the normal
-# build with its tests: the check before every commit.
+# build with its tests: the check before every commit. KALVENTIS_JOBS=6
+# limits the jobs of every build and test run (all cores otherwise).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,7 +16,25 @@ mode=${1:-all}
 case "$mode" in all | quick) ;; *) echo "usage: bash scripts/check.sh [quick]"; exit 2 ;; esac
 bash scripts/deps.sh
 
-jobs=$(nproc)
+# KALVENTIS_JOBS caps the parallel jobs on a shared machine.
+jobs=${KALVENTIS_JOBS:-$(nproc)}
+
+# Whatever a stage starts is ended and whatever it makes in /tmp removed,
+# also when it fails half-way: the fuzzers still running, the display and
+# the Wine servers of the Windows stage, the fuzzers' scratch folders.
+scratch=()
+background=()
+xvfb_pid=
+cleanup() {
+  local p
+  for p in "${background[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "$root"/build-windows/wineprefix*; do
+    [ -d "$p" ] && WINEPREFIX=$p wineserver -k 2>/dev/null || true
+  done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ ${#scratch[@]} -eq 0 ] || rm -rf "${scratch[@]}"
+}
+trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
@@ -79,19 +98,21 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 fuzzers=$(find build-fuzz/tests/fuzz -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 [ -n "$fuzzers" ] || { echo "no fuzz targets were built"; exit 1; }
-pids=()
 for f in $fuzzers; do
   name=$(basename "$f")
   seeds="tests/fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] || { echo "$name has no seed corpus in $seeds"; exit 1; }
   # A scratch copy: the run adds to it, the repository's seeds stay as they are.
   corpus=$(mktemp -d)
+  workdir=$(mktemp -d)  # where a crash leaves its input
+  scratch+=("$corpus" "$workdir")
   cp -r "$seeds/." "$corpus/"
-  (cd "$(mktemp -d)" && "$root/$f" -max_total_time=60 -rss_limit_mb=2048 -timeout=10 "$corpus" \
+  (cd "$workdir" && "$root/$f" -max_total_time=60 -rss_limit_mb=2048 -timeout=10 "$corpus" \
      > "$root/build-fuzz/$name.log" 2>&1 || { echo "$name found a problem:"; tail -40 "$root/build-fuzz/$name.log"; exit 1; }) &
-  pids+=($!)
+  background+=($!)
 done
-for p in "${pids[@]}"; do wait "$p"; done
+for p in "${background[@]}"; do wait "$p"; done
+background=()
 for f in $fuzzers; do echo "$(basename "$f"): $(grep -E '^#[0-9]+.*DONE' "build-fuzz/$(basename "$f").log" | tail -1)"; done
 
 stage "Windows: cross-build, tests under Wine, installer"
@@ -108,8 +129,8 @@ xvfb_pid=$!
 read -r -u 3 display_number
 exec 3<&-
 DISPLAY=:$display_number run_ctest --test-dir build-windows -j "$jobs" --timeout 600
-WINEPREFIX=$root/build-windows/wineprefix wineserver -k 2>/dev/null || true
-kill "$xvfb_pid"
+cleanup
+xvfb_pid=
 echo "Windows stage: $((SECONDS - windows_start)) s; $(ls build-windows/Kalventis-*-setup.exe build-windows/Kalventis-*-portable.zip)"
 
 stage "all checks passed"

@@ -5,8 +5,10 @@
 #   bash scripts/measure_idle.sh [build folder]     (default: build-release)
 #
 # Idle: CPU seconds of the game's process and of the X server over 10 s,
-# read from /proc, with the pointer resting on the board (not in an edge
-# zone), on the full-screen "10D (slow!)" board at 4 px and on 2D Hard.
+# read from /proc, and the game's wake-ups a second (voluntary context
+# switches of all its threads), with the pointer resting on the board (not
+# in an edge zone), on the full-screen "10D (slow!)" board at 4 px (no clock
+# shown) and on 2D Hard (the clock runs).
 # Start-up: from launch until the window is on screen, with a 10-D (and a
 # 2-D) autosave to load, against a trivial Qt window; medians of 7 runs.
 #
@@ -42,6 +44,9 @@ for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep
 ticks_per_second=$(getconf CLK_TCK)
 # utime + stime of a process, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# How often the process has gone to sleep of its own accord, summed over
+# its threads: each wake-up ends in one such switch.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
 percent() { awk -v t="$1" -v hz="$ticks_per_second" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 now_ms() { date +%s%3N; }
 
@@ -85,11 +90,13 @@ idle() {
   # The middle of the window: on the board, far from every edge zone.
   xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT / 2))"
   sleep 3
-  local game0 x0 game1 x1
-  game0=$(cpu_ticks "$app_pid"); x0=$(cpu_ticks "$xvfb_pid")
+  local game0 x0 wake0 game1 x1 wake1
+  game0=$(cpu_ticks "$app_pid"); x0=$(cpu_ticks "$xvfb_pid"); wake0=$(wakeups "$app_pid")
   sleep 10
-  game1=$(cpu_ticks "$app_pid"); x1=$(cpu_ticks "$xvfb_pid")
-  echo "idle, $label, pointer still, 10 s: game $(percent $((game1 - game0)) 10) % of a core, X server $(percent $((x1 - x0)) 10) %"
+  game1=$(cpu_ticks "$app_pid"); x1=$(cpu_ticks "$xvfb_pid"); wake1=$(wakeups "$app_pid")
+  echo "idle, $label, pointer still, 10 s: game $(percent $((game1 - game0)) 10) % of a core," \
+       "$(awk -v n=$((wake1 - wake0)) 'BEGIN { printf "%.1f", n / 10 }') wake-ups a second;" \
+       "X server $(percent $((x1 - x0)) 10) %"
   stop_app
 }
 

@@ -1,5 +1,6 @@
 #include "shell/first_launch.h"
 
+#include "common/text_table.h"
 #include "platform/os_services.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
@@ -7,20 +8,20 @@
 int SystemLanguage() {
     const std::string code = SystemLanguageCode();
     for (int k = 0; k < LANGUAGE_COUNT; ++k)
-        if (code == languageCodes[std::size_t(k)]) return k;
+        if (code == languageTable[std::size_t(k)].isoCode) return k;
     return -1;
 }
 
 DialogTemplate LanguageQuestion::Template() const {
-    return {"Language", 120, 84, DialogFrame::CaptionNoClose, buttons.data(), LANGUAGE_COUNT};
+    return {"Language", 120, 12 + 18 * LANGUAGE_COUNT, DialogFrame::CaptionNoClose, buttons.data(), LANGUAGE_COUNT};
 }
 
 LanguageQuestion FirstLaunchLanguageQuestion(int preselectedLanguage) {
     LanguageQuestion question{};
     for (int k = 0; k < LANGUAGE_COUNT; ++k) {
         const ControlKind kind = k == preselectedLanguage ? ControlKind::DefaultButton : ControlKind::PushButton;
-        question.buttons[std::size_t(k)] = {FIRST_LANGUAGE_BUTTON + k,       kind, 10, 8 + 18 * k, 100, 14,
-                                            languageCaptions[std::size_t(k)]};
+        question.buttons[std::size_t(k)] = {
+            FIRST_LANGUAGE_BUTTON + k, kind, 10, 8 + 18 * k, 100, 14, languageTable[std::size_t(k)].caption};
     }
     return question;
 }

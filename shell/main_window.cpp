@@ -119,7 +119,11 @@ void HandleCommand(int commandId) {
     // A command may replace the game (a new level, a loaded game, the
     // tutorial) or end the program: the last move's record goes first.
     SaveDueGameRecord();
+    // A save or the end takes the time up to now.
+    tickerCallbacks.advanceClock();
     if (const CommandRow* row = FindCommand(commandId)) SavingChangedOptions([&] { row->action(commandId); });
+    // A new level or a loaded game may start the clock.
+    ScheduleTicks();
 }
 
 void TileSizeCommand(int commandId) {
@@ -228,6 +232,9 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
 
 void ShowChangesNow() {
     if (shutdownDone) return;
+    // The input may have started the clock or moved the pointer into an
+    // edge band; the clock is brought up to date for the frame as well.
+    ScheduleTicks();
     if (GameRecordDue()) ShowMoveThenSaveRecord();
     // Coalesced by the toolkit: a burst of pointer moves still gives one paint.
     else if (FrameOutOfDate())
@@ -257,6 +264,9 @@ void RunShutdown() {
     if (shutdownDone) return;
     SaveDueGameRecord();
     shutdownDone = true;
+    // The autosave keeps the time up to the end.
+    tickerCallbacks.advanceClock();
+    StopTicker();
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
     // A tutorial or the editor keeps the autosave of an earlier run.
@@ -274,12 +284,13 @@ void RunShutdown() {
 bool ShutdownDone() { return shutdownDone; }
 
 void SaveWhatTheDisplayLeaves() {
-    // Never released: the process is ending. Held, it keeps the ticker from
-    // stepping while the files are written and the statics go.
+    // Never released: the process is ending. Held, it keeps every other
+    // thread off the game while the files are written and the statics go.
     DispatchLock().lock();
-    AbandonTicker();
+    StopTicker();
     if (!gameStarted || shutdownDone) return;
     shutdownDone = true;
+    tickerCallbacks.advanceClock();
     // No box can be shown any more; a failed save says so on standard error.
     gameHooks.showTextMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
     SaveDueGameRecord();
@@ -325,8 +336,13 @@ void FillGameHooks() {
     };
 
     tickerCallbacks.edgeScroll = EdgeScroll;
+    tickerCallbacks.edgeScrollWanted = EdgeScrollWanted;
     tickerCallbacks.advanceClock = [] {
         if (gameMode == MODE_PLAY) AdvanceClock();
+    };
+    tickerCallbacks.msToNextShownSecond = [] {
+        constexpr int32_t SECOND = 1000;
+        return ClockShown() ? uint32_t(SECOND - elapsedMs % SECOND) : NO_TICK;
     };
     tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
     tickerCallbacks.invalidateWindow = InvalidateMainWindow;
@@ -390,8 +406,8 @@ int RunProgram(int argc, char** argv) {
     RunStartup();
     ApplyToolkitLanguage();
     {
-        // The ticker may start during window creation; it waits until the
-        // loop begins, so start-up never races it.
+        // The ticker starts during window creation; its first step waits
+        // until the loop begins.
         std::lock_guard<std::recursive_mutex> hold(DispatchLock());
         if (!StartGameWindow()) {
             StopPlatform();
@@ -404,8 +420,6 @@ int RunProgram(int argc, char** argv) {
     // A close request during start-up already ran the shutdown; a quit asked
     // for before the loop runs would be lost, so the loop is not entered.
     const int code = shutdownDone ? 0 : RunMessageLoop();
-    // After the loop and outside every handler: the thread may be waiting
-    // for the lock right now, and must see nothing of the program's end.
     StopTicker();
     StopPlatform();
     return code;

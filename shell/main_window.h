@@ -7,7 +7,7 @@
 #include "field/field.h"
 #include "platform/platform.h"
 
-// The whole program from main(): start-up, the loop, the end of the ticker.
+// The whole program from main(): start-up, the loop, the end.
 int RunProgram(int argc, char** argv);
 
 // Start-up steps after RunStartup, up to (not including) the message loop.
@@ -67,8 +67,8 @@ extern ShutdownSteps shutdownSteps;
 // tile strips, then the end of the loop.
 void RunShutdown();
 bool ShutdownDone();
-// The toolkit ends the process itself (the display is gone): the ticker is
-// let go, and once the game has started the due game record, the settings,
+// The toolkit ends the process itself (the display is gone): the ticker
+// stops, and once the game has started the due game record, the settings,
 // the high scores and the autosave are written as RunShutdown would.
 void SaveWhatTheDisplayLeaves();
 // The system asks the program to end (a signal, a logout): the close box's

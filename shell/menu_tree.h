@@ -10,12 +10,6 @@
 
 using CommandId = int;
 
-// Each language by its English name and, for the others, its own: the same
-// words in every language, so a player who switched by mistake still finds
-// theirs. The Language menu and the first launch's buttons show them.
-constexpr std::array<const char*, LANGUAGE_COUNT> languageCaptions{"English", "Russian (Русский)", "German (Deutsch)",
-                                                                   "French (Français)"};
-
 constexpr CommandId CMD_RESTART_LEVEL = 40001;
 // Preset levels: 2D 40003 ... 40005, 3D 40007 ..., 6D 40019 ... 40021.
 constexpr CommandId CMD_LEVEL_2D_EASY = 40003;

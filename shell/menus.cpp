@@ -150,11 +150,7 @@ void UpdateCoordinateItem() {
     menuBarDirty = true;
 }
 
-const std::array<const char*, LANGUAGE_COUNT> languageCodes{"en", "ru", "de", "fr"};
-
-void ApplyToolkitLanguage() {
-    SetToolkitLanguage(language >= 0 && language < LANGUAGE_COUNT ? languageCodes[std::size_t(language)] : "en");
-}
+void ApplyToolkitLanguage() { SetToolkitLanguage(LanguageOf(language).isoCode); }
 
 void LanguageCommand(int commandId) {
     SetLanguage(commandId - CMD_LANGUAGE_ENGLISH);

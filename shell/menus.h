@@ -54,8 +54,6 @@ std::string CoordinateItemText();
 // rewrites the captions.
 void LanguageCommand(int commandId);
 
-// ISO 639-1 codes of the languages, in their order.
-extern const std::array<const char*, LANGUAGE_COUNT> languageCodes;
 // The toolkit's own words (Yes, No, the file dialogs) in the current
 // language; every place that sets the language calls it.
 void ApplyToolkitLanguage();

@@ -379,9 +379,11 @@ void PaintFrames(PaintSurface& surface) {
         if (LevelFramed(level) && FramesOnTiles(level)) DrawLevelFrames(surface, level, colour);
 }
 
+bool ClockShown() { return gameMode == MODE_PLAY && levelId >= 0; }
+
 std::string StatusText() {
     std::string text;
-    if (gameMode == MODE_PLAY && levelId >= 0)
+    if (ClockShown())
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
         text = GetText(TEXT_GAME_OVER) + "    ";

@@ -32,6 +32,8 @@ void PaintStatusLine(PaintSurface& surface);
 // style's hover colour, the outermost in its edge colour.
 constexpr int32_t HoverFrameWidth(int32_t tileSize) { return tileSize >= 24 ? 3 : 2; }
 void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize);
+// The status strip shows the game's time: in play on a preset level.
+bool ClockShown();
 // The status strip's text for the current game.
 std::string StatusText();
 // Marks the neighbourhood of the hovered open number and counts it.

@@ -122,18 +122,31 @@ void ScrollAxis(int32_t& scroll, EdgeHold& hold, int32_t band, int32_t greatest,
     scroll = band < 0 ? std::max(scroll - step, 0) : std::min(scroll + step, greatest);
 }
 
-}  // namespace
-
-void EdgeScroll() {
-    // Only a pointer inside the client area scrolls; one outside it, like
-    // one outside the bands, starts the next scroll slowly again.
+// The band of each axis the pointer rests in. Only a pointer inside the
+// client area scrolls; one outside it, like one outside the bands, starts
+// the next scroll slowly again.
+struct PointerBands {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+PointerBands BandsAtPointer() {
     auto band = [](bool across, bool start, bool end) { return !across ? 0 : start ? -1 : end ? 1 : 0; };
     const bool acrossX = pointerInClientArea && wantedWidth > screenWidth;
     const bool acrossY = pointerInClientArea && wantedHeight > screenHeight;
     const int32_t zone = fitLengths.edgeZone;
     const int32_t bottomBand = windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone;
-    ScrollAxis(scrollX, edgeHoldX, band(acrossX, mouseX<zone, mouseX> windowWidth - zone), wantedWidth - windowWidth,
-               screenWidth);
-    ScrollAxis(scrollY, edgeHoldY, band(acrossY, mouseY<zone, mouseY> bottomBand), wantedHeight - windowHeight,
-               screenHeight);
+    return {band(acrossX, mouseX<zone, mouseX> windowWidth - zone), band(acrossY, mouseY<zone, mouseY> bottomBand)};
+}
+
+}  // namespace
+
+void EdgeScroll() {
+    const PointerBands bands = BandsAtPointer();
+    ScrollAxis(scrollX, edgeHoldX, bands.x, wantedWidth - windowWidth, screenWidth);
+    ScrollAxis(scrollY, edgeHoldY, bands.y, wantedHeight - windowHeight, screenHeight);
+}
+
+bool EdgeScrollWanted() {
+    const PointerBands bands = BandsAtPointer();
+    return bands.x != 0 || bands.y != 0 || edgeHoldX.band != 0 || edgeHoldY.band != 0;
 }

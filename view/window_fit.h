@@ -83,3 +83,6 @@ int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent);
 // One ticker step of scrolling by the pointer position; nothing while the
 // pointer is outside the client area.
 void EdgeScroll();
+// Another step is needed: the pointer rests in a band of an axis that
+// scrolls, or a band's hold is still to be let go by the next step.
+bool EdgeScrollWanted();

@@ -4,9 +4,9 @@
 
 NullPlatform nullPlatform;
 
-void ResetNullPlatform() { nullPlatform = NullPlatform{}; }
-
 namespace {
+
+void (*wakeHandler)() = nullptr;
 
 MainWindowHandlers windowHandlers{};
 DialogHandle nextDialog = 0;
@@ -38,6 +38,33 @@ void QuitMessageLoop(int code) {
 
 void SetToolkitLanguage(const char* isoCode) { Record(std::string("SetToolkitLanguage ") + isoCode); }
 
+void ResetNullPlatform() {
+    nullPlatform = NullPlatform{};
+    wakeHandler = nullptr;
+}
+
+// ---------------------------------------------------------------- wake timer
+
+void ArmWakeTimer(uint32_t delayMs, void (*handler)()) {
+    wakeHandler = handler;
+    nullPlatform.wakeDelay = delayMs;
+    ++nullPlatform.wakeArmings;
+}
+
+void CancelWakeTimer() {
+    wakeHandler = nullptr;
+    nullPlatform.wakeDelay = -1;
+}
+
+bool FireWakeTimer() {
+    void (*handler)() = wakeHandler;
+    if (!handler) return false;
+    wakeHandler = nullptr;
+    nullPlatform.wakeDelay = -1;
+    handler();
+    return true;
+}
+
 // ---------------------------------------------------------------- main window
 
 bool CreateMainWindow(const std::string& title, const MainWindowHandlers& handlers) {
@@ -66,7 +93,7 @@ void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) 
 ScreenRect MainWindowRect() { return nullPlatform.windowRect; }
 
 // Any thread may ask for a paint; only the count is kept, not a call line,
-// so the ticker never touches the list the main thread writes.
+// so another thread never touches the list the main thread writes.
 void PostCloseRequest() { Record("PostCloseRequest"); }
 
 void InvalidateMainWindow() {

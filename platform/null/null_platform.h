@@ -47,8 +47,16 @@ struct NullPlatform {
     DialogHandle lastDialog = 0;
     int quitCode = -1;
     int invalidations = 0;
+    // The wake timer as last armed: its delay, or -1 while it is not armed,
+    // and how often it was armed. A test plays the main loop's part with
+    // FireWakeTimer.
+    int64_t wakeDelay = -1;
+    int wakeArmings = 0;
 };
 
 extern NullPlatform nullPlatform;
 // Back to a fresh state: nothing recorded, every answer its default.
 void ResetNullPlatform();
+// Runs the armed wake's handler, as the main loop would once its delay has
+// passed; false when no wake is armed.
+bool FireWakeTimer();

@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +118,10 @@ bool KalventisApplication::notify(QObject* receiver, QEvent* event) {
     // threads must never wait for a handler of ours.
     if (QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    platform.wake.EnterEvent();
     const bool handled = QApplication::notify(receiver, event);
     if (IsInput(event->type())) Call(platform.handlers.inputHandled);
+    if (platform.wake.LeaveEvent() && platform.wakeTimer) platform.wakeTimer->start(0);
     return handled;
 }
 
@@ -143,6 +147,8 @@ void StopPlatform() {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
     CloseAllDialogs();
     ForgetMenus();
+    platform.wake.Cancelled();
+    platform.wakeTimer.reset();
     platform.window.reset();
     platform.translator.reset();
     platform.app.reset();
@@ -151,7 +157,12 @@ void StopPlatform() {
 
 int RunMessageLoop() {
     if (!platform.app) return 0;
-    return QApplication::exec();
+    platform.wake.LoopStarted();
+    // A wake that fell due during start-up (a first-launch box) runs now.
+    if (platform.wake.KeptForTheLoop() && platform.wakeTimer) platform.wakeTimer->start(0);
+    const int code = QApplication::exec();
+    platform.wake.LoopEnded();
+    return code;
 }
 
 void QuitMessageLoop(int code) { QCoreApplication::exit(code); }
@@ -169,6 +180,27 @@ void SetToolkitLanguage(const char* isoCode) {
     if (!translator->load("qtbase_" + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
     QCoreApplication::installTranslator(translator.get());
     platform.translator = std::move(translator);
+}
+
+// ---------------------------------------------------------------- wake timer
+
+void ArmWakeTimer(uint32_t delayMs, void (*handler)()) {
+    if (!platform.app) return;
+    if (!platform.wakeTimer) {
+        platform.wakeTimer = std::make_unique<QTimer>();
+        platform.wakeTimer->setSingleShot(true);
+        // A coarse timer may fire a few per cent early: the clock would need
+        // a second wake to see its next second.
+        platform.wakeTimer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(platform.wakeTimer.get(), &QTimer::timeout, [] { platform.wake.Fired(); });
+    }
+    platform.wake.Armed(handler);
+    platform.wakeTimer->start(int(std::min<uint32_t>(delayMs, INT32_MAX)));
+}
+
+void CancelWakeTimer() {
+    platform.wake.Cancelled();
+    if (platform.wakeTimer) platform.wakeTimer->stop();
 }
 
 // ---------------------------------------------------------------- main window

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wake_timer_gate.h"
 
 // Every event of the main thread is handled under DispatchLock, nested
 // modal loops included, because they run inside a handled event.
@@ -84,6 +86,8 @@ struct PlatformState {
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QTranslator> translator;  // installed while not English
     MainWindowHandlers handlers{};
+    std::unique_ptr<QTimer> wakeTimer;  // made at the first arming
+    WakeTimerGate wake;
     // A menu described before the window exists is built with it.
     const MenuEntry* pendingMenu = nullptr;
     int pendingMenuCount = 0;

@@ -43,6 +43,15 @@ LRESULT CALLBACK InputHook(int code, WPARAM removal, LPARAM lParam) {
     return CallNextHookEx(inputHook, code, removal, lParam);
 }
 
+// The wake timer of platform.h, on the main window. Win32 timers repeat:
+// each is killed when it fires, so it wakes once.
+constexpr UINT_PTR WAKE_TIMER_ID = 1;
+
+void WakeTimerFired(HWND window) {
+    KillTimer(window, WAKE_TIMER_ID);
+    win32.wake.Fired();
+}
+
 // A UTF-16 high surrogate waiting for its partner from the next WM_CHAR.
 wchar_t pendingHighSurrogate = 0;
 
@@ -175,6 +184,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONUP: Released(MouseButton::Right, wParam, lParam); return 0;
         case WM_MBUTTONUP: Released(MouseButton::Middle, wParam, lParam); return 0;
         case INPUT_HANDLED_MESSAGE: Call(win32.handlers.inputHandled); return 0;
+        case WM_TIMER:
+            if (wParam == WAKE_TIMER_ID) WakeTimerFired(window);
+            return 0;
         case WM_DPICHANGED: {
             // The game sizes the window itself; the status font follows the DPI.
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -188,9 +200,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // Every message of the main window is handled under the lock, and so is
-// every nested modal loop a handler opens: the ticker waits meanwhile.
+// every nested modal loop a handler opens: no wake of the timer runs there.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    HandledMessage handling;
     return HandleMessage(window, message, wParam, lParam);
 }
 
@@ -265,6 +278,26 @@ std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), int(wi
 
 UINT WindowDpi() { return win32.window ? GetDpiForWindow(win32.window) : GetDpiForSystem(); }
 
+// ---------------------------------------------------------------- wake timer
+
+HandledMessage::HandledMessage() { win32.wake.EnterEvent(); }
+
+HandledMessage::~HandledMessage() {
+    // A wake kept while a modal loop ran is served by the main loop now.
+    if (win32.wake.LeaveEvent() && win32.window) SetTimer(win32.window, WAKE_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
+}
+
+void ArmWakeTimer(uint32_t delayMs, void (*handler)()) {
+    if (!win32.window) return;
+    win32.wake.Armed(handler);
+    SetTimer(win32.window, WAKE_TIMER_ID, std::clamp<UINT>(delayMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM), nullptr);
+}
+
+void CancelWakeTimer() {
+    win32.wake.Cancelled();
+    if (win32.window) KillTimer(win32.window, WAKE_TIMER_ID);
+}
+
 // ---------------------------------------------------------------- program
 
 void StartPlatform(int, char**) {
@@ -284,6 +317,7 @@ void StartPlatform(int, char**) {
 void StopPlatform() {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
     CloseAllDialogs();
+    CancelWakeTimer();
     if (win32.window) {
         // The window goes first, so no message reaches a menu already gone.
         HWND window = win32.window;
@@ -305,15 +339,19 @@ void StopPlatform() {
 
 int RunMessageLoop() {
     if (!win32.instance) return 0;
+    win32.wake.LoopStarted();
+    // A wake that fell due during start-up (a first-launch box) runs now.
+    if (win32.wake.KeptForTheLoop() && win32.window) SetTimer(win32.window, WAKE_TIMER_ID, USER_TIMER_MINIMUM, nullptr);
     MSG message;
     BOOL got;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0) {
-        if (got == -1) return 0;
+        if (got == -1) break;
         if (DialogTookMessage(message) || MenuKeyTookMessage(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
-    return int(message.wParam);
+    win32.wake.LoopEnded();
+    return got == -1 ? 0 : int(message.wParam);
 }
 
 void QuitMessageLoop(int code) { PostQuitMessage(code); }
@@ -379,7 +417,7 @@ void PostCloseRequest() {
 
 void InvalidateMainWindow() {
     // InvalidateRect only marks the area; the paint comes through the main
-    // thread's queue, so the ticker may call this.
+    // thread's queue, so any thread may call this.
     if (HWND window = win32.window) InvalidateRect(window, nullptr, FALSE);
 }
 

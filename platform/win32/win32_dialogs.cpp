@@ -23,22 +23,15 @@ LANGID toolkitLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 }  // namespace
 
 void SetToolkitLanguage(const char* isoCode) {
-    const std::string_view code = isoCode ? isoCode : "en";
-    struct Known {
-        std::string_view iso;
-        LANGID language;
-    };
-    static const Known known[] = {
-        {"ru", MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)},
-        {"de", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)},
-        {"fr", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
-    };
-    toolkitLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
-    for (const Known& k : known)
-        if (k.iso == code) toolkitLanguage = k.language;
+    // A language alone ("ru") stands for its main country's locale (ru-RU);
+    // a code the system does not know leaves its words English.
+    const LCID locale = LocaleNameToLCID(Widen(isoCode ? isoCode : "en").c_str(), 0);
+    toolkitLanguage = locale != 0 ? LANGIDFROMLCID(locale) : MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
     // The common dialogs read their words in the thread's language.
     SetThreadUILanguage(toolkitLanguage);
 }
+
+LANGID ToolkitLanguage() { return toolkitLanguage; }
 
 // ---------------------------------------------------------------- boxes
 
@@ -277,6 +270,7 @@ void RepaintPlace(HWND control) {
 // Every message of a dialog is handled under the lock, as the main window's.
 INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    HandledMessage handling;
     if (message == WM_INITDIALOG) {
         auto* dialog = reinterpret_cast<OpenDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, LONG_PTR(lParam));

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wake_timer_gate.h"
 
 struct Win32State {
     HINSTANCE instance = nullptr;
     HWND window = nullptr;
     MainWindowHandlers handlers{};
+    WakeTimerGate wake;
     HMENU menu = nullptr;
     // The menu items' keys (F2, Ctrl+S, ...), from the same tree as the menus.
     HACCEL accelerators = nullptr;
@@ -48,6 +50,9 @@ std::string Narrow(const wchar_t* wide, int length);
 Key GameKey(WPARAM virtualKey);
 KeyPress GameKeyPress(WPARAM virtualKey, bool shift, bool ctrl, bool alt);
 
+// The language SetToolkitLanguage chose for the system's own words.
+LANGID ToolkitLanguage();
+
 // Dots per inch of the main window's monitor (96 before the window exists).
 UINT WindowDpi();
 // Builds the bar from the tree into the window.
@@ -62,6 +67,15 @@ bool ParseMenuKey(const char* name, WORD command, ACCEL& accel);
 // active one; true when it took the message.
 bool MenuKeyTookMessage(MSG& message);
 void CloseAllDialogs();
+// Around every message the main window or a dialog of ours handles: the
+// wake timer's handler runs only from the main loop itself.
+class HandledMessage {
+public:
+    HandledMessage();
+    ~HandledMessage();
+    HandledMessage(const HandledMessage&) = delete;
+    HandledMessage& operator=(const HandledMessage&) = delete;
+};
 // Gives a modeless dialog its keys (Tab, Enter, Escape); true when it took
 // the message.
 bool DialogTookMessage(MSG& message);

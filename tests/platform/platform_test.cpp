@@ -142,6 +142,63 @@ TEST(Lock, NestedModalLoopKeepsIt) {
     EXPECT_EQ(otherGotIt.load(), 0);
 }
 
+// ---------------------------------------------------------------- wake timer
+
+int wakes = 0;
+void CountWake() { ++wakes; }
+
+// The main loop until the step quits it; bounded, so a missing wake fails.
+void RunLoopFor(int ms) {
+    Later(ms, [] { QuitMessageLoop(0); });
+    RunMessageLoop();
+}
+
+TEST(WakeTimer, RunsOnceFromTheMainLoopOnly) {
+    wakes = 0;
+    ArmWakeTimer(0, CountWake);
+    // Events handled outside the main loop (start-up's boxes) leave it kept.
+    QTest::qWait(50);
+    EXPECT_EQ(wakes, 0);
+    RunLoopFor(100);
+    EXPECT_EQ(wakes, 1);
+    RunLoopFor(50);
+    EXPECT_EQ(wakes, 1) << "a wake runs once";
+}
+
+TEST(WakeTimer, WaitsWhileAModalBoxIsOpenAndRunsAfterIt) {
+    wakes = 0;
+    int whileOpen = -1;
+    WhenModal([&](QWidget* box) {
+        Later(100, [&, box] {
+            whileOpen = wakes;
+            ClickButton(box, "OK");
+        });
+    });
+    Later(0, [] {
+        ArmWakeTimer(5, CountWake);
+        ShowMessageBox("t", "x");
+    });
+    RunLoopFor(600);
+    EXPECT_EQ(whileOpen, 0);
+    EXPECT_EQ(wakes, 1);
+}
+
+TEST(WakeTimer, ArmingAgainReplacesAndCancelStops) {
+    wakes = 0;
+    Later(0, [] {
+        ArmWakeTimer(10, [] { wakes += 100; });
+        ArmWakeTimer(20, CountWake);
+    });
+    RunLoopFor(150);
+    EXPECT_EQ(wakes, 1);
+    Later(0, [] {
+        ArmWakeTimer(10, CountWake);
+        CancelWakeTimer();
+    });
+    RunLoopFor(100);
+    EXPECT_EQ(wakes, 1);
+}
+
 // ---------------------------------------------------------------- window
 
 TEST(MainWindowEvents, CreatedRanInsideCreation) {

@@ -325,6 +325,55 @@ void Activate(HWND window, HWND focus) {
     Pump();
 }
 
+// ---------------------------------------------------------------- wake timer
+
+std::atomic<int> wakes{0};
+void CountWake() { ++wakes; }
+void CountWakeAndQuit() {
+    ++wakes;
+    QuitMessageLoop(0);
+}
+
+TEST_F(Win32Platform, AWakeRunsOnceFromTheMainLoopOnly) {
+    wakes = 0;
+    ArmWakeTimer(0, CountWake);
+    // Messages handled outside the main loop (start-up's boxes) keep it.
+    Sleep(50);
+    Pump();
+    EXPECT_EQ(wakes, 0);
+    RunLoopUntilIdle();
+    EXPECT_EQ(wakes, 1);
+    RunLoopUntilIdle();
+    EXPECT_EQ(wakes, 1) << "a wake runs once";
+    ArmWakeTimer(0, CountWake);
+    CancelWakeTimer();
+    RunLoopUntilIdle();
+    EXPECT_EQ(wakes, 1);
+}
+
+TEST_F(Win32Platform, AWakeWaitsWhileAMessageBoxIsOpen) {
+    wakes = 0;
+    int whileOpen = -1;
+    onCommand = [&](int) {
+        ArmWakeTimer(0, CountWakeAndQuit);
+        AskYesNo("Frage", "Weiter?");
+    };
+    WhenShown box(L"Frage", [&](HWND window) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        whileOpen = wakes;
+        PostMessageW(window, WM_COMMAND, IDNO, 0);
+    });
+    PostMessageW(win32.window, WM_COMMAND, 101, 0);
+    // Until the wake ends the loop, or a bound long after the box.
+    const UINT_PTR bound = SetTimer(nullptr, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { QuitMessageLoop(0); });
+    RunMessageLoop();
+    KillTimer(nullptr, bound);
+    onCommand = nullptr;
+    EXPECT_TRUE(box.found);
+    EXPECT_EQ(whileOpen, 0);
+    EXPECT_EQ(wakes, 1);
+}
+
 // ---------------------------------------------------------------- boxes and dialogs
 
 TEST_F(Win32Platform, AMessageBoxKeepsTheLockUntilItIsAnswered) {
@@ -399,6 +448,23 @@ TEST_F(Win32Platform, AModelessDialogKeepsItsControlsValues) {
     DestroyDialog(dialog);
     EXPECT_EQ(FindWindowW(nullptr, L"Spieler"), nullptr);
     EXPECT_EQ(DialogItemText(dialog, 10), "");
+}
+
+// The system's own words follow the game's language codes.
+TEST_F(Win32Platform, ToolkitLanguageFromTheGamesCode) {
+    struct Case {
+        const char* code;
+        LANGID language;
+    };
+    const Case cases[] = {{"ru", MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA)},
+                          {"de", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN)},
+                          {"fr", MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH)},
+                          {"xx", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)},
+                          {"en", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}};
+    for (const Case& c : cases) {
+        SetToolkitLanguage(c.code);
+        EXPECT_EQ(ToolkitLanguage(), c.language) << c.code;
+    }
 }
 
 // Every virtual key the game knows has its own code, and the modifiers held

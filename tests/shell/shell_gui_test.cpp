@@ -917,6 +917,15 @@ void CountingEdgeScroll() {
     tickerSteps.fetch_add(1);
     realEdgeScroll();
 }
+// A step every TICK_PERIOD from now on, as while the pointer rests in an
+// edge band (the board here is too small to scroll), each one counted.
+void StepEveryPeriod() {
+    tickerSteps = 0;
+    realEdgeScroll = tickerCallbacks.edgeScroll;
+    tickerCallbacks.edgeScroll = CountingEdgeScroll;
+    tickerCallbacks.edgeScrollWanted = [] { return true; };
+    ScheduleTicks();
+}
 
 // Calls then once ready() holds, asking every 10 ms (bounded: a condition
 // that never comes fails the test instead of hanging it).
@@ -940,10 +949,7 @@ TEST_F(ShellTest, TickerWaitsWhileAboutIsOpen) {
     WriteSettingsAndScores();
     int whileOpen = -1, atOpen = -1, atClose = -1;
     std::string nameLine;
-    Later(0, [&] {
-        realEdgeScroll = tickerCallbacks.edgeScroll;
-        tickerCallbacks.edgeScroll = CountingEdgeScroll;
-    });
+    Later(0, StepEveryPeriod);
     // Under a slow build the start may outlast any fixed wait: the first
     // counted step is waited for.
     Later(0, [&] {
@@ -996,8 +1002,7 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
     CellState clicked = 0;
     Later(0, [&] {
         GameWindow()->centralWidget()->installEventFilter(&counter);
-        realEdgeScroll = tickerCallbacks.edgeScroll;
-        tickerCallbacks.edgeScroll = CountingEdgeScroll;
+        StepEveryPeriod();
     });
     // Idle from a little after the first step on: the start is over.
     Later(0, [&] {
@@ -1032,6 +1037,25 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
     EXPECT_EQ(idlePaints, 0);
     EXPECT_NE(clicked & STATE_FLAG, 0);
     EXPECT_EQ(paintsAfterClick, paintsBeforeClick + 1);
+}
+
+// An untouched board whose status strip shows no clock (the start-up
+// level) needs no step at all: the program sleeps until the next input.
+TEST_F(ShellTest, AnIdleBoardWithoutAClockTakesNoStep) {
+    WriteSettingsAndScores();
+    int steps = -1;
+    Later(0, [&] {
+        tickerSteps = 0;
+        realEdgeScroll = tickerCallbacks.edgeScroll;
+        tickerCallbacks.edgeScroll = CountingEdgeScroll;
+    });
+    Later(20 * int(TICK_PERIOD), [&] {
+        steps = tickerSteps.load();
+        PressEscape();
+    });
+    EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
+    EXPECT_EQ(levelId, -1);
+    EXPECT_EQ(steps, 0);
 }
 
 // In play on a preset level the ticker moves the clock on and has the new
