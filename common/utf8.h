@@ -6,6 +6,13 @@
 #include <string>
 #include <string_view>
 
+// A byte below the blank or DEL: a line break, a tab, a bell. None of them
+// belongs inside a one-line value of a file.
+constexpr bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
 // 10xxxxxx: a byte inside a character, never its first.
 constexpr bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

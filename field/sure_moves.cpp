@@ -16,7 +16,9 @@ std::optional<SureMove> FindSureMove() {
             return SureMove{{c.cell}, finding->cells, finding->bombs};
     for (const SolverClue& a : clues) {
         for (const SolverClue& b : clues) {
-            if (a.cell == b.cell || b.closed.size() <= a.closed.size()) continue;
+            // The patterns as the tutorial teaches them: b sees a's closed
+            // cells and exactly one more.
+            if (a.cell == b.cell || b.closed.size() != a.closed.size() + 1) continue;
             if (!std::includes(b.closed.begin(), b.closed.end(), a.closed.begin(), a.closed.end())) continue;
             // a's bombs all lie among b's cells; what b misses beyond them
             // lies on b's other cells.

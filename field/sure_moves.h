@@ -1,6 +1,6 @@
 // The sure conclusions a player can draw from the open numbers: the two
 // counting rules on one number, then the pair of numbers where one sees all
-// closed cells of the other and more. The tutorial shows one as its answer
+// closed cells of the other and one more (the 1-1 and 1-2 patterns). The tutorial shows one as its answer
 // and proves with them that a board can be solved without guessing.
 #pragma once
 

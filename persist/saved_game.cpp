@@ -10,6 +10,7 @@
 #include "common/line_reader.h"
 #include "common/number_reader.h"
 #include "common/text_table.h"
+#include "common/utf8.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
@@ -61,11 +62,6 @@ bool ParseLineNumbers(const std::string& line, std::array<int32_t, N>& values) {
     }
     int64_t extra = 0;
     return ReadNumberToken(in, extra) == TokenResult::End;
-}
-
-bool IsControlCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
 }
 
 // A GameId goes into a line of the file and into a file name; a control

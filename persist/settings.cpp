@@ -8,6 +8,7 @@
 #include "common/game_folder.h"
 #include "common/number_reader.h"
 #include "common/text_table.h"
+#include "persist/extra_options.h"
 #include "persist/file_io.h"
 #include "view/layout.h"
 #include "view/tiles.h"
@@ -143,4 +144,5 @@ ReadOutcome LoadSettings() {
 
 void SaveSettings() {
     WriteBackPlayerFile(SettingsPath(), RefusedSettingsPath(), FormatSettings(), PlayerFolder(), settingsWriteBack);
+    SaveExtraOptions();
 }

@@ -13,9 +13,8 @@
 extern bool firstLaunch;
 
 // The options the file stores, in file order, with their defaults and
-// ranges. The table is the one description of them: loading, saving, the
-// commands and the check marks all go through it. Exactly one of flag and
-// number is set.
+// ranges; a new option goes into extra_options.h, never into this file. The table is the one description of them:
+// loading, saving, the commands and the check marks all go through it. Exactly one of flag and number is set.
 struct StoredOption {
     const char* name;
     bool* flag;
@@ -69,5 +68,6 @@ std::string FormatSettings();
 // one that is there but cannot be read is never replaced. The caller reports
 // Unreadable once the texts are loaded.
 ReadOutcome LoadSettings();
-// Silent when the file cannot be written.
+// Silent when the file cannot be written. The values the file has no place
+// for (extra_options.h) are written with it.
 void SaveSettings();

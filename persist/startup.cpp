@@ -10,6 +10,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "persist/extra_options.h"
 #include "persist/file_io.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
@@ -79,6 +80,7 @@ void RunStartup() {
     }
 
     const ReadOutcome settingsRead = LoadSettings();
+    const ReadOutcome extrasRead = LoadExtraOptions();
     firstStart = settingsRead == ReadOutcome::Missing;
     endWithoutTexts = [](const std::string& notice) {
         ShowMessageBox("Kalventis", notice);
@@ -105,6 +107,9 @@ void RunStartup() {
     RemoveLeftoverTemporaries(PlayerFolder() / "config");
     if (settingsRead == ReadOutcome::Unreadable) {
         gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, SettingsPath()));
+    }
+    if (extrasRead == ReadOutcome::Unreadable) {
+        gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, ExtraOptionsPath()));
     }
     ReadTutorialSteps();
     LoadHighScores();

@@ -10,6 +10,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "persist/extra_options.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
@@ -107,9 +108,10 @@ namespace {
 // so a crash later in the run loses none of them.
 template <typename Step>
 void SavingChangedOptions(Step step) {
-    const std::string before = FormatSettings();
+    const auto options = [] { return FormatSettings() + FormatExtraOptions(CurrentExtraOptions()); };
+    const std::string before = options();
     step();
-    if (FormatSettings() != before) SaveSettings();
+    if (options() != before) SaveSettings();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "common/text_table.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "field/solver.h"
 #include "field/sure_moves.h"
 #include "persist/saved_game.h"
 #include "shell/menu_tree.h"
@@ -141,6 +142,64 @@ bool Refuse(TextId why) {
     return false;
 }
 
+// On a board to solve alone a move stands only where the open numbers seen
+// before it prove it: the player's flags are not trusted (one wrong flag
+// would prove anything), nor is the bomb count.
+Certainty ProvedBefore(const std::vector<CellState>& before, CellIndex cell) {
+    FieldSight sight{fieldShape, content, before, fieldCounters.bombCount};
+    sight.useBombCount = false;
+    return IsOpeningCertain(sight, cell)    ? Certainty::Safe
+           : IsFlaggingCertain(sight, cell) ? Certainty::Bomb
+                                            : Certainty::Unsettled;
+}
+
+// An unproved move is refused without a word on what the cell holds; only
+// a bomb the numbers prove is named as one.
+bool JudgeProvedOpen(const std::vector<CellState>& before, const std::vector<CellIndex>& cells) {
+    for (CellIndex i : cells) {
+        const Certainty proved = ProvedBefore(before, i);
+        if (proved == Certainty::Bomb) return Refuse(TEXT_FEEDBACK_BOMB);
+        if (proved == Certainty::Unsettled) return Refuse(TEXT_FEEDBACK_NOT_PROVED);
+    }
+    AfterTaskProgress();
+    return true;
+}
+
+// The open numbers a step has framed for the player to compare.
+std::vector<CellIndex> FramedNumbers() {
+    std::vector<CellIndex> numbers;
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+        if ((StateOf(i) & (STATE_OPENED | STATE_TUTORIAL_FRAME)) == (STATE_OPENED | STATE_TUTORIAL_FRAME) &&
+            !IsBomb(i) && content[std::size_t(i)] > 0)
+            numbers.push_back(i);
+    return numbers;
+}
+
+// A cell that two or more framed numbers all see: one of the shared cells of
+// a pattern, where the numbers cannot tell which holds their bomb.
+bool InSharedPair(CellIndex cell) {
+    const std::vector<CellIndex> numbers = FramedNumbers();
+    if (numbers.size() < 2) return false;
+    const CellCoord c = IndexToCoord(cell);
+    for (CellIndex n : numbers) {
+        const CellCoord m = IndexToCoord(n);
+        for (int d = 0; d < fieldShape.dimCount; ++d)
+            if (c[std::size_t(d)] - m[std::size_t(d)] > 1 || m[std::size_t(d)] - c[std::size_t(d)] > 1) return false;
+    }
+    return true;
+}
+
+// The closed, unflagged cells around a chord's number that it opened: what
+// the player asked for, without what an opened empty cell opened in turn.
+std::vector<CellIndex> ChordedCells(CellIndex cell, const std::vector<CellState>& before) {
+    std::vector<CellIndex> cells;
+    ForEachInBox(IndexToCoord(cell), [&](CellIndex k) {
+        const CellState was = before[std::size_t(k)];
+        if ((was & (STATE_OPENED | STATE_FLAG)) == 0 && (StateOf(k) & STATE_OPENED) != 0) cells.push_back(k);
+    });
+    return cells;
+}
+
 // The right-click task is done once the mark has moved on to a flag, or
 // from a flag to a question mark (the step that shows the cycle).
 bool MarkTaskDone(CellState before, CellState after) {
@@ -161,21 +220,18 @@ bool JudgeChord(CellIndex cell, const std::vector<CellState>& before) {
         return Refuse(FlagsAround(cell) != int16_t(content[std::size_t(cell)]) ? TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH
                                                                                : TEXT_NOT_THIS_TASK);
     }
-    if (SolveAlone()) {
-        if (opened.bomb) return Refuse(TEXT_FEEDBACK_BOMB);
-    } else if (IsChordTask(s)) {
-        // The step's own chord: what it opens (a bomb too, behind a wrong
-        // flag) is what the step shows.
-        ClearTasks(cell, STATE_TASK_MASK);
-    } else {
-        // A chord in place of single clicks: taken when it opens only the
-        // cells the step wants open.
-        for (CellIndex i : opened.cells)
-            if (IsChordTask(before[std::size_t(i)]) || (before[std::size_t(i)] & STATE_TASK_LEFT) == 0)
-                return Refuse(opened.bomb ? TEXT_FEEDBACK_BOMB : TEXT_NOT_THIS_TASK);
-    }
+    if (SolveAlone()) return JudgeProvedOpen(before, ChordedCells(cell, before));
+    // The step's own chord: what it opens (a bomb too, behind a wrong flag)
+    // is what the step shows. A chord in place of single clicks is taken
+    // when it opens only the cells the step wants open.
+    const bool ownChord = IsChordTask(s);
+    if (ownChord) ClearTasks(cell, STATE_TASK_MASK);
+    for (CellIndex i : opened.cells)
+        if (!ownChord && (IsChordTask(before[std::size_t(i)]) || (before[std::size_t(i)] & STATE_TASK_LEFT) == 0))
+            return Refuse(opened.bomb ? TEXT_FEEDBACK_BOMB : TEXT_NOT_THIS_TASK);
     for (CellIndex i : opened.cells) ClearTasks(i, STATE_TASK_LEFT | STATE_TASK_RIGHT | STATE_TASK_HOVER);
     AfterTaskProgress();
+    if (ownChord && opened.bomb && TutorialTasksDone()) SetFeedback(GetText(TEXT_FEEDBACK_WRONG_FLAG_CHORD));
     return true;
 }
 
@@ -186,13 +242,10 @@ bool JudgeOpen(CellIndex cell, const std::vector<CellState>& before) {
         AfterTaskProgress();
         return true;
     }
-    if (SolveAlone()) {
-        if (IsBomb(cell)) return Refuse(TEXT_FEEDBACK_BOMB);
-        AfterTaskProgress();
-        return true;
-    }
+    if (SolveAlone()) return JudgeProvedOpen(before, {cell});
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
     if ((s & STATE_TASK_RIGHT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
+    if (InSharedPair(cell)) return Refuse(TEXT_FEEDBACK_SHARED_PAIR);
     return Refuse(IsBomb(cell) ? TEXT_FEEDBACK_BOMB : TEXT_NOT_THIS_TASK);
 }
 
@@ -204,11 +257,15 @@ bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
         return true;
     }
     if (SolveAlone()) {
+        // Taking a flag away, or a question mark, claims nothing.
+        const bool flagSet = (s & STATE_FLAG) == 0 && (StateOf(cell) & STATE_FLAG) != 0;
+        if (flagSet && ProvedBefore(before, cell) != Certainty::Bomb) return Refuse(TEXT_FEEDBACK_NOT_PROVED);
         AfterTaskProgress();
         return true;
     }
     if ((s & STATE_TASK_LEFT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
+    if (InSharedPair(cell)) return Refuse(TEXT_FEEDBACK_SHARED_PAIR);
     return Refuse(TEXT_NOT_THIS_TASK);
 }
 
@@ -305,9 +362,10 @@ void ShowTutorialAnswer() {
             for (CellIndex i : move->cells) StateOf(i) |= STATE_TUTORIAL_FRAME;
             SetFeedback(GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
         }
-    } else {
+    } else if (!TutorialTasksDone()) {
         for (CellState& s : state)
             if ((s & STATE_TASK_MASK) != 0) s |= STATE_TUTORIAL_FRAME;
+        SetFeedback(GetText(TEXT_ANSWER_TASKS));
     }
     InvalidateMainWindow();
 }

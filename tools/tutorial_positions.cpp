@@ -22,6 +22,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "field/solver.h"
 #include "field/sure_moves.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
@@ -465,10 +466,25 @@ int32_t NextRandom(int32_t n) {
     return int32_t((layoutSeed >> 33) % uint64_t(n));
 }
 
-// The first layout from a fixed sequence that the sure moves win from its
-// opening, and not in fewer than leastMoves of them: a board to be read,
-// never guessed.
-std::vector<Coord> SolvableLayout(const Coord& sizes, int32_t bombs, int leastMoves) {
+// The closed cells that the open numbers do not settle yet, flags and the
+// bomb count not trusted: a guess on one of them is refused.
+int UnsettledCells() {
+    FieldSight sight = SightOfPlay();
+    sight.useBombCount = false;
+    const FieldAnalysis analysis = AnalyseField(sight);
+    int unsettled = 0;
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+        if ((state[std::size_t(i)] & STATE_OPENED) == 0 && CertaintyOf(analysis, i) == Certainty::Unsettled)
+            ++unsettled;
+    return unsettled;
+}
+
+// The first layout from a fixed sequence that the sure moves of the taught
+// rules win from its opening, and not in fewer than leastMoves of them,
+// where at first at least leastUnsettled closed cells are not settled yet:
+// a board to be read move by move, never guessed, and never one where
+// every closed cell is known from the start (clicking blindly would win).
+std::vector<Coord> SolvableLayout(const Coord& sizes, int32_t bombs, int leastMoves, int leastUnsettled) {
     for (int attempt = 0; attempt < 2000; ++attempt) {
         std::vector<Coord> layout;
         while (int32_t(layout.size()) < bombs) {
@@ -487,15 +503,16 @@ std::vector<Coord> SolvableLayout(const Coord& sizes, int32_t bombs, int leastMo
             continue;
         }
         searching = wasSearching;
+        if (UnsettledCells() < leastUnsettled) continue;
         if (PlaySureMoves() >= leastMoves && IsWon()) return layout;
     }
     Fail("no board to solve alone");
 }
 
 // A board the player wins alone; afterwards it is played to the win.
-void SolveStep(const Coord& sizes, int32_t bombs, int leastMoves) {
+void SolveStep(const Coord& sizes, int32_t bombs, int leastMoves, int leastUnsettled) {
     BeginStep();
-    Deal(sizes, SolvableLayout(sizes, bombs, leastMoves));
+    Deal(sizes, SolvableLayout(sizes, bombs, leastMoves, leastUnsettled));
     Snapshot();
     if (drawEachStep) std::printf("%s\n", DrawField().c_str());
     // The status line's counts are the player's, as in a game.
@@ -639,7 +656,7 @@ void BasicTutorial() {
         ExpectAround({0, 1}, 1, 1);
         OpenAroundTask({0, 1});
     });
-    SolveStep({7, 6}, 6, 4);
+    SolveStep({7, 6}, 6, 4, 6);
     for (int text = 0; text < 4; ++text) TextStep();
     TextStep(false);
 }
@@ -752,7 +769,7 @@ void ThreeD(const std::vector<Coord>& bombs) {
             },
             "a 3 with its three flags in two tables"));
     });
-    SolveStep({4, 4, 3}, 5, 4);
+    SolveStep({4, 4, 3}, 5, 4, 6);
     TextStep();  // the same rules in every dimension
 }
 
@@ -806,7 +823,7 @@ void FourD(const std::vector<Coord>& bombs) {
         FlagTheOnlyCell(
             1, [](const Coord& c, const Coord&) { return Corner(c); }, "a 1 in a corner with one closed cell");
     });
-    SolveStep({3, 3, 3, 3}, 4, 3);
+    SolveStep({4, 4, 3, 3}, 8, 3, 6);
 }
 
 void FiveD(const std::vector<Coord>& bombs) {

@@ -165,21 +165,21 @@ void ForEachReaching(int32_t count, FrameSpan first, int64_t step, int64_t from,
 
 }  // namespace
 
-void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans) {
+void VisibleFrameSpans(const BoardLayout& layout, const FieldShape& shape, int level, int axis, int64_t visibleFrom,
+                       int64_t visibleTo, std::vector<FrameSpan>& spans) {
     spans.clear();
-    const int32_t depth = TableDepth(fieldShape.dimCount);
+    const int32_t depth = TableDepth(shape.dimCount);
     if (level < 1 || level >= depth || axis < 0 || axis > 1) return;
-    const TableFrames* grids[4] = {&boardLayout.frames2D, &boardLayout.frames4D, &boardLayout.frames6D,
-                                   &boardLayout.frames8D};
+    const TableFrames* grids[4] = {&layout.frames2D, &layout.frames4D, &layout.frames6D, &layout.frames8D};
     const TableFrames& grid = *grids[level - 1];
     const int32_t count = axis == 0 ? grid.columns : grid.rows;
     if (count <= 0 || grid.rects.size() != std::size_t(grid.columns) * std::size_t(grid.rows)) return;
     const FrameRect& firstRect = grid.At(0, 0);
     const FrameSpan first =
         axis == 0 ? FrameSpan{firstRect.left, firstRect.right} : FrameSpan{firstRect.top, firstRect.bottom};
-    const int32_t g = boardLayout.gap;
-    const auto& s = fieldShape.sizes;
-    const auto& b = boardLayout.device.blockSize;
+    const int32_t g = layout.gap;
+    const auto& s = shape.sizes;
+    const auto& b = layout.device.blockSize;
 
     // From the outermost enclosing level inwards: enclosing level j moves its
     // tables on by b[2j - 2 + axis]; its tables' boxes start (depth - j)
@@ -198,6 +198,10 @@ void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visible
                         [&](int64_t at) { self(self, j - 1, offset + at); });
     };
     walk(walk, depth - 1, 0);
+}
+
+void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans) {
+    VisibleFrameSpans(boardLayout, fieldShape, level, axis, visibleFrom, visibleTo, spans);
 }
 
 CellIndex HitTest(int32_t x, int32_t y) {

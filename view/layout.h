@@ -110,6 +110,9 @@ struct FrameSpan {
 // same rectangles moved on by the enclosing tables' block sizes. Tables
 // outside the range are skipped a whole enclosing table at a time, so the
 // cost follows what is visible, not the board.
+void VisibleFrameSpans(const BoardLayout& layout, const FieldShape& shape, int level, int axis, int64_t visibleFrom,
+                       int64_t visibleTo, std::vector<FrameSpan>& spans);
+// Of the board in play.
 void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans);
 // The cell under a device pixel of the board, or -2; also writes
 // hoveredCoord, hoveredCell.

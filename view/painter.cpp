@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/aggregate_fields.h"
 #include "common/text_table.h"
 #include "field/field.h"
 #include "field/game_end.h"
@@ -54,9 +55,8 @@ void FrameRectangle(PaintSurface& s, int64_t left, int64_t top, int64_t right, i
 
 // A task frame: dark inside, light outside, so it shows on every tile; at
 // the tutorial's large tiles a red band between keeps it off the bevel.
-void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t) {
+void CellFrame(PaintSurface& s, int32_t sx, int32_t sy, int32_t t, int32_t line) {
     // In the board's scaled lines: at ratio 2 every line is two pixels.
-    const int32_t line = boardLayout.line;
     FrameRectangle(s, sx + line, sy + line, sx + t, sy + t, BLACK, line);
     FrameRectangle(s, sx, sy, sx + t - line, sy + t - line, WHITE, line);
     if (t >= 16 * line)
@@ -78,34 +78,30 @@ void TintSquare(PaintSurface& s, int64_t left, int64_t top, int32_t t, uint32_t 
 // Tutorial mode: the whole box of the open cell under the pointer is
 // tinted, open cells included, so a neighbourhood shows its shape in any
 // dimension.
-void TintHoveredBox(PaintSurface& s, int32_t t) {
-    if (gameMode != MODE_TUTORIAL || !IsCellIndex(hoveredCell)) return;
-    const auto centre = std::size_t(hoveredCell);
-    if ((state[centre] & STATE_OPENED) == 0 || content[centre] == CONTENT_BOMB) return;
-    ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex k) {
+void TintHoveredBox(PaintSurface& s, const FrameInputs& in, int32_t t) {
+    if (in.gameMode != MODE_TUTORIAL || in.hoveredCell < 0 || in.hoveredCell >= in.shape.cellCount) return;
+    const auto centre = std::size_t(in.hoveredCell);
+    if (centre >= in.state.size() || centre >= in.content.size()) return;
+    if ((in.state[centre] & STATE_OPENED) == 0 || in.content[centre] == CONTENT_BOMB) return;
+    const BoardLayout& layout = *in.layout;
+    ForEachInBox(in.shape, IndexToCoord(in.shape, in.hoveredCell), [&](CellIndex k) {
         const auto i = std::size_t(k);
-        if (i >= boardLayout.cellX.size() || i >= boardLayout.cellY.size()) return;
-        TintSquare(s, int64_t(boardLayout.cellX[i]) - scrollX, int64_t(boardLayout.cellY[i]) - scrollY, t, BOX_TINT);
+        if (i >= layout.cellX.size() || i >= layout.cellY.size()) return;
+        TintSquare(s, int64_t(layout.cellX[i]) - in.scrollX, int64_t(layout.cellY[i]) - in.scrollY, t, BOX_TINT);
     });
 }
 
 // The levels whose frames the player asked for and the field has.
-bool LevelFramed(int level) {
-    const int32_t dims = fieldShape.dimCount;
-    switch (level) {
-        case 1: return showFrames2D && dims >= 3;
-        case 2: return showFrames4D && dims >= 5;
-        case 3: return showFrames6D && dims >= 7;
-        case 4: return showFrames8D && dims >= 9;
-        default: return false;
-    }
+bool LevelFramed(const FrameInputs& in, int level) {
+    // The tables of level k are 2k-D; the field has them from 2k + 1 dimensions on.
+    return level >= 1 && level <= 4 && in.framesShown[size_t(level - 1)] && in.shape.dimCount >= 2 * level + 1;
 }
 
 // Frames lie in the tables' margins, except the 2-D frames up to six
 // dimensions with a gap narrower than two frame lines (4- and 6-pixel tiles
 // at ratio 1): those fall on the outermost tiles and must be drawn after them.
-bool FramesOnTiles(int level) {
-    return level == 1 && fieldShape.dimCount <= 6 && boardLayout.gap < 2 * boardLayout.line;
+bool FramesOnTiles(const FrameInputs& in, int level) {
+    return level == 1 && in.shape.dimCount <= 6 && in.layout->gap < 2 * in.layout->line;
 }
 
 // The frames of one level visible on the surface, as columns and rows of
@@ -114,20 +110,20 @@ struct VisibleFrames {
     std::vector<FrameSpan> columns;
     std::vector<FrameSpan> rows;
 };
-VisibleFrames FindVisibleFrames(const PaintSurface& s, int level) {
+VisibleFrames FindVisibleFrames(const PaintSurface& s, const FrameInputs& in, int level) {
     VisibleFrames frames;
-    VisibleFrameSpans(level, 0, scrollX, int64_t(scrollX) + s.width, frames.columns);
-    VisibleFrameSpans(level, 1, scrollY, int64_t(scrollY) + s.height, frames.rows);
+    VisibleFrameSpans(*in.layout, in.shape, level, 0, in.scrollX, int64_t(in.scrollX) + s.width, frames.columns);
+    VisibleFrameSpans(*in.layout, in.shape, level, 1, in.scrollY, int64_t(in.scrollY) + s.height, frames.rows);
     return frames;
 }
 
 // Every table of one level, frame by frame.
-void DrawLevelFrames(PaintSurface& s, int level, uint32_t colour) {
-    const VisibleFrames frames = FindVisibleFrames(s, level);
+void DrawLevelFrames(PaintSurface& s, const FrameInputs& in, int level, uint32_t colour) {
+    const VisibleFrames frames = FindVisibleFrames(s, in, level);
     for (const FrameSpan& column : frames.columns)
         for (const FrameSpan& row : frames.rows)
-            FrameRectangle(s, column.from - scrollX, row.from - scrollY, column.to - scrollX, row.to - scrollY, colour,
-                           boardLayout.line);
+            FrameRectangle(s, column.from - in.scrollX, row.from - in.scrollY, column.to - in.scrollX,
+                           row.to - in.scrollY, colour, in.layout->line);
 }
 
 // The window background with the frames that no tile covers. Drawn frame by
@@ -136,15 +132,15 @@ void DrawLevelFrames(PaintSurface& s, int level, uint32_t colour) {
 // row's look depends only on where it lies in each level's rows of frames
 // (outside them, on a top or bottom line, or between the lines), so most
 // rows are plain copies of one already built.
-void PaintBackground(PaintSurface& s) {
-    const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
+void PaintBackground(PaintSurface& s, const FrameInputs& in) {
+    const TileStyleInfo& look = tileStyleInfo[size_t(in.tileStyle)];
     struct Level {
         VisibleFrames frames;
         size_t nextRow = 0;
     };
     std::vector<Level> levels;
     for (int level = 1; level <= 4; ++level)
-        if (LevelFramed(level) && !FramesOnTiles(level)) levels.push_back({FindVisibleFrames(s, level)});
+        if (LevelFramed(in, level) && !FramesOnTiles(in, level)) levels.push_back({FindVisibleFrames(s, in, level)});
     if (levels.empty()) {
         FillRect(s, 0, 0, s.width, s.height, look.background);
         return;
@@ -153,9 +149,9 @@ void PaintBackground(PaintSurface& s) {
     std::array<int32_t, PARTS * PARTS * PARTS * PARTS> builtRow;  // by pattern: the row holding it, or -1
     builtRow.fill(-1);
     const size_t rowBytes = size_t(s.width) * sizeof(uint32_t);
-    const int64_t line = boardLayout.line;
+    const int64_t line = in.layout->line;
     for (int32_t y = 0; y < s.height; ++y) {
-        const int64_t boardY = int64_t(y) + scrollY;
+        const int64_t boardY = int64_t(y) + in.scrollY;
         size_t pattern = 0;
         std::array<RowPart, 4> parts{};
         for (size_t i = 0; i < levels.size(); ++i) {
@@ -179,7 +175,7 @@ void PaintBackground(PaintSurface& s) {
         std::fill(pixels, pixels + s.width, look.background);
         for (size_t i = 0; i < levels.size(); ++i) {
             for (const FrameSpan& column : levels[i].frames.columns) {
-                const int64_t left = column.from - scrollX, right = column.to - scrollX;  // right exclusive
+                const int64_t left = column.from - in.scrollX, right = column.to - in.scrollX;  // right exclusive
                 if (parts[i] == EDGE) {
                     std::fill(pixels + std::max<int64_t>(left, 0), pixels + std::min<int64_t>(right, s.width),
                               look.frame);
@@ -234,41 +230,82 @@ uint64_t Mix(uint64_t h, const T& value) {
 
 }  // namespace
 
-uint64_t FrameSignature() {
-    // Everything PaintWindow reads, and so every pixel it writes.
-    uint64_t h = 0xCBF29CE484222325ull;
-    const int32_t window[] = {windowWidth, windowHeight, statusTop, screenWidth, screenHeight, scrollX, scrollY};
-    h = Mix(h, window);
-    const int32_t looks[] = {int32_t(CurrentTileStyle()),
-                             int32_t(CurrentTileChoice()),
-                             highlightPossibleBombs,
-                             showFrames2D,
-                             showFrames4D,
-                             showFrames6D,
-                             showFrames8D,
-                             gameMode,
-                             hoveredCell,
-                             boardLayout.gap,
-                             boardLayout.line,
-                             fitLengths.statusHeight};
-    h = Mix(h, looks);
-    h = Mix(h, fieldShape);
-    h = Mix(h, boardLayout.device.blockSize);
-    h = Mix(h, boardLayout.tile);
-    const std::string status = StatusText();
-    h = Mix(h, status.data(), status.size());
-    h = Mix(h, content.data(), content.size() * sizeof(CellContent));
-    return Mix(h, state.data(), state.size() * sizeof(CellState));
+static_assert(AggregateFieldCount<FrameInputs>() == FRAME_INPUT_FIELDS,
+              "a new frame input: mix it into FrameSignature and give it a row in the painter test's table");
+
+FrameInputs CurrentFrameInputs() {
+    FrameInputs in;
+    in.windowWidth = windowWidth;
+    in.windowHeight = windowHeight;
+    in.statusTop = statusTop;
+    in.statusHeight = fitLengths.statusHeight;
+    in.screenWidth = screenWidth;
+    in.screenHeight = screenHeight;
+    in.scrollX = scrollX;
+    in.scrollY = scrollY;
+    in.tileStyle = CurrentTileStyle();
+    in.tileChoice = CurrentTileChoice();
+    in.highlightPossibleBombs = highlightPossibleBombs;
+    in.framesShown = {showFrames2D, showFrames4D, showFrames6D, showFrames8D};
+    in.gameMode = gameMode;
+    in.statusTextShown = gameMode != MODE_TUTORIAL || statusShownInTutorial;
+    in.hoveredCell = hoveredCell;
+    in.layout = &boardLayout;
+    in.shape = fieldShape;
+    in.content = content;
+    in.state = state;
+    in.statusText = StatusText();
+    return in;
 }
+
+uint64_t FrameSignature(const FrameInputs& in) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    const int32_t numbers[] = {in.windowWidth,
+                               in.windowHeight,
+                               in.statusTop,
+                               in.statusHeight,
+                               in.screenWidth,
+                               in.screenHeight,
+                               in.scrollX,
+                               in.scrollY,
+                               in.tileStyle,
+                               in.tileChoice,
+                               in.highlightPossibleBombs,
+                               in.framesShown[0],
+                               in.framesShown[1],
+                               in.framesShown[2],
+                               in.framesShown[3],
+                               in.gameMode,
+                               in.statusTextShown,
+                               in.hoveredCell};
+    h = Mix(h, numbers);
+    if (in.layout != nullptr) {
+        const BoardLayout& layout = *in.layout;
+        const int32_t measures[] = {layout.gap, layout.line, layout.device.width, layout.device.height};
+        h = Mix(h, measures);
+        h = Mix(h, layout.device.blockSize);
+        h = Mix(h, layout.tile);
+    }
+    h = Mix(h, in.shape);
+    h = Mix(h, in.statusText.data(), in.statusText.size());
+    h = Mix(h, in.content.data(), in.content.size_bytes());
+    return Mix(h, in.state.data(), in.state.size_bytes());
+}
+
+uint64_t FrameSignature() { return FrameSignature(CurrentFrameInputs()); }
 
 bool FrameOutOfDate() { return menuBarDirty || !painted || FrameSignature() != paintedSignature; }
 
 void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
-    paintedSignature = FrameSignature();
+    const FrameInputs inputs = CurrentFrameInputs();
+    paintedSignature = FrameSignature(inputs);
     painted = true;
-    PaintBackground(surface);
-    PaintBoard(surface);
+    PaintFrame(surface, inputs);
+    if (menuBarDirty) {
+        menuBarDirty = false;
+        RedrawMenuBar();
+    }
 }
 
 namespace {
@@ -291,22 +328,23 @@ inline void CopyTile(const uint32_t* src, int32_t srcStride, uint32_t* dst, int3
 // directly (clipped only at the surface's edges), markers in tutorial and
 // editor mode.
 template <int32_t FixedT>
-void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count, int32_t tileSize) {
+void PaintCells(PaintSurface& surface, const FrameInputs& in, const TileStrip& strip, int32_t count, int32_t tileSize) {
     const int32_t T = FixedT ? FixedT : tileSize;
-    const bool marks = gameMode == MODE_TUTORIAL || gameMode == MODE_EDITOR;
+    const bool marks = in.gameMode == MODE_TUTORIAL || in.gameMode == MODE_EDITOR;
     const bool loaded = strip.width == 10 * T && strip.height == 4 * T;
-    const int32_t* cellX = boardLayout.cellX.data();
-    const int32_t* cellY = boardLayout.cellY.data();
-    const CellState* cellStates = state.data();
-    const CellContent* cellContents = content.data();
+    const int32_t* cellX = in.layout->cellX.data();
+    const int32_t* cellY = in.layout->cellY.data();
+    const CellState* cellStates = in.state.data();
+    const CellContent* cellContents = in.content.data();
+    const int32_t line = in.layout->line;
     const int32_t fullRight = surface.width - T, fullBottom = surface.height - T;
-    const TileLookup lookup = MakeTileLookup();
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
     std::array<size_t, 40> tileOffset{};
     for (size_t n = 0; n < tileOffset.size(); ++n) tileOffset[n] = (n / 10 * T) * size_t(strip.width) + n % 10 * T;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t sx = cellX[i] - scrollX;
-        const int32_t sy = cellY[i] - scrollY;
-        if (sx < 0 || sx > screenWidth || sy < 0 || sy > screenHeight) continue;
+        const int32_t sx = cellX[i] - in.scrollX;
+        const int32_t sy = cellY[i] - in.scrollY;
+        if (sx < 0 || sx > in.screenWidth || sy < 0 || sy > in.screenHeight) continue;
         const CellState cellState = cellStates[i];
         if (loaded) {
             const int32_t tile = TileNumber(lookup, cellState, cellContents[i]);
@@ -317,10 +355,10 @@ void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count, in
                 BlitTile(strip, surface, sx, sy, tile % 10 * T, tile / 10 * T, T, T);
         }
         if (!marks) continue;
-        if (gameMode == MODE_TUTORIAL) {
-            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, T);
+        if (in.gameMode == MODE_TUTORIAL) {
+            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, T, line);
         } else {
-            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, T);
+            if (cellState & STATE_TUTORIAL_FRAME) CellFrame(surface, sx, sy, T, line);
             if (cellState & STATE_TASK_HOVER) DrawSurfaceText(surface, sx, sy, "Z");
             if (cellState & STATE_TASK_LEFT) DrawSurfaceText(surface, sx, sy, "L");
             if (cellState & STATE_TASK_RIGHT) DrawSurfaceText(surface, sx, sy, "R");
@@ -328,55 +366,69 @@ void PaintCells(PaintSurface& surface, const TileStrip& strip, int32_t count, in
     }
 }
 
-}  // namespace
-
-void PaintBoard(PaintSurface& surface) {
-    const int32_t t = boardLayout.tile.tileSize;
-    const TileStrip& strip = ScaledStrip(CurrentTileStyle(), boardLayout.tile);
-    const int32_t count = std::min<int32_t>(
-        fieldShape.cellCount,
-        int32_t(std::min({boardLayout.cellX.size(), boardLayout.cellY.size(), state.size(), content.size()})));
+void PaintBoard(PaintSurface& surface, const FrameInputs& in, int32_t count) {
+    const int32_t t = in.layout->tile.tileSize;
+    const TileStrip& strip = ScaledStrip(in.tileStyle, in.layout->tile);
     switch (t) {
-        case 4: PaintCells<4>(surface, strip, count, t); break;
-        case 6: PaintCells<6>(surface, strip, count, t); break;
-        case 8: PaintCells<8>(surface, strip, count, t); break;
-        case 12: PaintCells<12>(surface, strip, count, t); break;
-        case 16: PaintCells<16>(surface, strip, count, t); break;
-        case 24: PaintCells<24>(surface, strip, count, t); break;
-        case 32: PaintCells<32>(surface, strip, count, t); break;
-        default: PaintCells<0>(surface, strip, count, t); break;
+        case 4: PaintCells<4>(surface, in, strip, count, t); break;
+        case 6: PaintCells<6>(surface, in, strip, count, t); break;
+        case 8: PaintCells<8>(surface, in, strip, count, t); break;
+        case 12: PaintCells<12>(surface, in, strip, count, t); break;
+        case 16: PaintCells<16>(surface, in, strip, count, t); break;
+        case 24: PaintCells<24>(surface, in, strip, count, t); break;
+        case 32: PaintCells<32>(surface, in, strip, count, t); break;
+        default: PaintCells<0>(surface, in, strip, count, t); break;
     }
-    TintHoveredBox(surface, t);
-    PaintFrames(surface);
-    if (menuBarDirty) {
-        menuBarDirty = false;
-        RedrawMenuBar();
-    }
-    PaintStatusLine(surface);
-    if (hoveredCell >= 0 && hoveredCell < count) PaintHoverFrame(surface, hoveredCell, t);
+    TintHoveredBox(surface, in, t);
 }
 
-void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize) {
-    const TileStyleInfo& look = tileStyleInfo[size_t(CurrentTileStyle())];
-    const int64_t left = int64_t(boardLayout.cellX[size_t(cell)]) - scrollX;
-    const int64_t top = int64_t(boardLayout.cellY[size_t(cell)]) - scrollY;
+void PaintHoverFrame(PaintSurface& surface, const FrameInputs& in) {
+    const TileStyleInfo& look = tileStyleInfo[size_t(in.tileStyle)];
+    const auto cell = size_t(in.hoveredCell);
+    const int32_t tileSize = in.layout->tile.tileSize;
+    const int64_t left = int64_t(in.layout->cellX[cell]) - in.scrollX;
+    const int64_t top = int64_t(in.layout->cellY[cell]) - in.scrollY;
     // As wide as at ratio 1, in the board's scaled lines; the outermost
     // line has the edge colour.
-    const int32_t line = boardLayout.line;
-    const int32_t width = HoverFrameWidth(CurrentTileSize()) * line;
+    const int32_t line = in.layout->line;
+    const int32_t width = HoverFrameWidth(tileSizeTable[size_t(in.tileChoice)].tileSize) * line;
     // Over the board only: the status strip covers the cells beneath it.
     PaintSurface board = surface;
-    board.height = std::clamp(statusTop, 0, surface.height);
+    board.height = std::clamp(in.statusTop, 0, surface.height);
     for (int32_t ring = 1; ring <= width; ++ring)
         FrameRectangle(board, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
                        ring > width - line ? look.hoverEdge : look.hover, 1);
 }
 
 // The frames that fall on tiles; the others are part of the background.
-void PaintFrames(PaintSurface& surface) {
-    const uint32_t colour = tileStyleInfo[size_t(CurrentTileStyle())].frame;
+void PaintFramesOnTiles(PaintSurface& surface, const FrameInputs& in) {
+    const uint32_t colour = tileStyleInfo[size_t(in.tileStyle)].frame;
     for (int level = 4; level >= 1; --level)
-        if (LevelFramed(level) && FramesOnTiles(level)) DrawLevelFrames(surface, level, colour);
+        if (LevelFramed(in, level) && FramesOnTiles(in, level)) DrawLevelFrames(surface, in, level, colour);
+}
+
+void PaintStatusLine(PaintSurface& surface, const FrameInputs& in) {
+    // Down to the bottom of the surface: at a fractional pixel ratio the
+    // window's whole logical pixels may give it a device row more than the fit.
+    const int64_t bottom = std::max<int64_t>(int64_t(in.statusTop) + in.statusHeight, surface.height);
+    FillRect(surface, 0, in.statusTop, std::max(in.windowWidth, surface.width), bottom, STATUS_COLOUR);
+    if (!in.statusTextShown) return;
+    DrawSurfaceText(surface, DeviceLength(10, surface.pixelRatio), in.statusTop, in.statusText);
+}
+
+}  // namespace
+
+void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
+    if (surface.pixels == nullptr || in.layout == nullptr) return;
+    const BoardLayout& layout = *in.layout;
+    const int32_t count = std::min<int32_t>(
+        in.shape.cellCount,
+        int32_t(std::min({layout.cellX.size(), layout.cellY.size(), in.state.size(), in.content.size()})));
+    PaintBackground(surface, in);
+    PaintBoard(surface, in, count);
+    PaintFramesOnTiles(surface, in);
+    PaintStatusLine(surface, in);
+    if (in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
 }
 
 bool ClockShown() { return gameMode == MODE_PLAY && levelId >= 0; }
@@ -392,15 +444,6 @@ std::string StatusText() {
             GetText(TEXT_STATUS_EXPLODED) + std::to_string(fieldCounters.explodedCount);
     text += fieldCounters.explodedCount > 0 ? " :-(" : " :-)";
     return text;
-}
-
-void PaintStatusLine(PaintSurface& surface) {
-    // Down to the bottom of the surface: at a fractional pixel ratio the
-    // window's whole logical pixels may give it a device row more than the fit.
-    const int64_t bottom = std::max<int64_t>(int64_t(statusTop) + fitLengths.statusHeight, surface.height);
-    FillRect(surface, 0, statusTop, std::max(windowWidth, surface.width), bottom, STATUS_COLOUR);
-    if (gameMode == MODE_TUTORIAL && !statusShownInTutorial) return;
-    DrawSurfaceText(surface, DeviceLength(10, surface.pixelRatio), statusTop, StatusText());
 }
 
 void UpdateHover() {

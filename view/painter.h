@@ -2,11 +2,16 @@
 // the frame round the hovered cell. Also the neighbourhood highlight.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "field/field.h"
+#include "field/moves.h"
 #include "platform/platform.h"
+#include "view/layout.h"
+#include "view/tiles.h"
 
 constexpr int32_t STATUS_HEIGHT = 15;
 
@@ -14,24 +19,60 @@ constexpr int32_t STATUS_HEIGHT = 15;
 extern int32_t hoverFlagged;
 extern int32_t hoverClosed;
 
-// Draws the whole window for the current state. Whatever it reads is part
-// of FrameSignature, so that a frame is skipped only when it would come out
-// the same.
-void PaintWindow(PaintSurface& surface);
+// Everything a frame is drawn from, gathered in one value: the painter reads
+// nothing else, and the frame signature is computed from all of it, so
+// nothing can change the picture without putting the frame out of date.
+// A new field breaks the build (FRAME_INPUT_FIELDS) until FrameSignature
+// mixes it in and the painter test's table changes it.
+struct FrameInputs {
+    // The window and the part of the board it shows, device pixels.
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    int32_t statusTop = 0;
+    int32_t statusHeight = 0;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    int32_t scrollX = 0;
+    int32_t scrollY = 0;
+    // The looks the player chose.
+    TileStyle tileStyle = 1;
+    TileSizeChoice tileChoice = 0;
+    bool highlightPossibleBombs = false;
+    std::array<bool, 4> framesShown{};  // 2-D, 4-D, 6-D and 8-D tables
+    // The game as the window shows it.
+    GameMode gameMode = MODE_PLAY;
+    // The status line's text is drawn: always but on the tutorial's steps
+    // that do not talk about it.
+    bool statusTextShown = true;
+    CellIndex hoveredCell = NO_CELL;
+    // The board's layout; its cell origins and frame grids follow from its
+    // measures and the shape, which the signature mixes in.
+    const BoardLayout* layout = nullptr;
+    FieldShape shape;
+    std::span<const CellContent> content;
+    std::span<const CellState> state;
+    std::string statusText;
+};
+constexpr std::size_t FRAME_INPUT_FIELDS = 20;
+
+// The inputs of the frame the current state draws.
+FrameInputs CurrentFrameInputs();
 // A number for everything that decides the window's pixels: the same for
-// two states that draw the same frame.
+// two values that draw the same frame.
+uint64_t FrameSignature(const FrameInputs& inputs);
 uint64_t FrameSignature();
+// Draws the whole window for the current state, and redraws the menu bar
+// when it waits for it.
+void PaintWindow(PaintSurface& surface);
 // The window shows another state than the current one, or the menu bar
 // waits for its redraw: a paint is due.
 bool FrameOutOfDate();
-void PaintBoard(PaintSurface& surface);
-void PaintFrames(PaintSurface& surface);
-void PaintStatusLine(PaintSurface& surface);
+// The whole frame from its inputs.
+void PaintFrame(PaintSurface& surface, const FrameInputs& inputs);
 // The frame round the hovered cell lies outside its tile, over the
 // neighbours' edges, so it never hides the number it marks: rings of the
 // style's hover colour, the outermost in its edge colour.
 constexpr int32_t HoverFrameWidth(int32_t tileSize) { return tileSize >= 24 ? 3 : 2; }
-void PaintHoverFrame(PaintSurface& surface, CellIndex cell, int32_t tileSize);
 // The status strip shows the game's time: in play on a preset level.
 bool ClockShown();
 // The status strip's text for the current game.

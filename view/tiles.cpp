@@ -76,13 +76,13 @@ const TileStrip& ScaledStrip(TileStyle style, const TileScale& scale) {
     return scaledStrips.strips[std::size_t(style)];
 }
 
-TileLookup MakeTileLookup() {
+TileLookup MakeTileLookup(bool highlightShown) {
     static_assert(STATE_OPENED == 1 && STATE_FLAG == 2 && STATE_QUESTION == 4 && STATE_HIGHLIGHT == 8);
     TileLookup lookup;
     for (int key = 0; key < 32; ++key) {
         const CellState s = CellState((key & 0x0F) | ((key & 0x10) ? STATE_EXPLODED : 0));
         lookup.byState[size_t(key)] = (s & STATE_OPENED) && !(s & STATE_EXPLODED) ? int8_t(-1) : [&] {
-            const TilePosition tile = TileForCell(s, 0);
+            const TilePosition tile = TileForCell(s, 0, highlightShown);
             return int8_t(tile.row * 10 + tile.column);
         }();
     }

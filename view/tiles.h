@@ -51,9 +51,9 @@ struct TilePosition {
     int32_t row = 0;
     bool operator==(const TilePosition&) const = default;
 };
-// Inline: the painter asks once per cell of every paint.
-inline TilePosition TileForCell(CellState cellState, CellContent cellContent) {
-    const bool lit = highlightPossibleBombs && (cellState & STATE_HIGHLIGHT);
+// The tile of a cell, with the possible bombs highlighted or not.
+inline TilePosition TileForCell(CellState cellState, CellContent cellContent, bool highlightShown) {
+    const bool lit = highlightShown && (cellState & STATE_HIGHLIGHT);
     if (cellState & STATE_EXPLODED) return {(cellState & STATE_HIGHLIGHT) ? 4 : 3, 3};
     if (cellState & STATE_OPENED) {
         // Counts go up to 59,048 in ten dimensions; read as signed 16 bits,
@@ -68,14 +68,18 @@ inline TilePosition TileForCell(CellState cellState, CellContent cellContent) {
     if (cellState & STATE_QUESTION) return {lit ? 6 : 5, 3};
     return {lit ? 1 : 0, 3};
 }
+// With the option in force.
+inline TilePosition TileForCell(CellState cellState, CellContent cellContent) {
+    return TileForCell(cellState, cellContent, highlightPossibleBombs);
+}
 
 // The same choice as TileForCell as one table look-up per cell, for the
 // paint loop: tile number row * 10 + column. Built once per paint, since it
-// depends on highlightPossibleBombs.
+// depends on whether the possible bombs are highlighted.
 struct TileLookup {
     std::array<int8_t, 32> byState{};  // -1: the tile follows the count
 };
-TileLookup MakeTileLookup();
+TileLookup MakeTileLookup(bool highlightShown);
 inline int32_t TileNumber(const TileLookup& lookup, CellState cellState, CellContent cellContent) {
     const int key = (cellState & 0x0F) | ((cellState & STATE_EXPLODED) ? 0x10 : 0);
     const int32_t byState = lookup.byState[size_t(key)];

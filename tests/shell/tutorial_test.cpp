@@ -299,7 +299,7 @@ TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
             ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
             for (const TextId refusal :
                  {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB,
-                  TEXT_FEEDBACK_OTHER_BUTTON})
+                  TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_NOT_PROVED, TEXT_FEEDBACK_SHARED_PAIR})
                 ASSERT_NE(tutorialFeedback, GetText(refusal));
             EXPECT_TRUE(TutorialTasksDone());
             if (tutorialStep == ADVANCED_TUTORIAL_STEP - 1 || tutorialStep == TIPS_FOR_PROS_STEP - 1) {
@@ -478,23 +478,161 @@ TEST_F(TutorialTest, AWrongFlagLetsTheChordOpenABomb) {
     Chord(FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT));
     EXPECT_EQ(fieldCounters.explodedCount, 1);
     EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_WRONG_FLAG_CHORD));
     EXPECT_TRUE(boxTexts.empty());
 }
 
-// A board to solve alone: a bomb is not opened, "Show answer" frames one
-// sure move, any sound move is taken, and the win brings ">>>".
-TEST_F(TutorialTest, TheBoardToSolveAloneChecksEveryMove) {
+// The patterns' steps: a click on a cell both framed numbers see says why
+// it is not the one, and "Show answer" frames the task with a sentence.
+TEST_F(TutorialTest, APatternStepExplainsTheSharedCellsAndItsAnswer) {
     PrepareRules();
-    TutorialStep solve = 0;
-    while (solve < TUTORIAL_STEPS && (stepFlags[std::size_t(solve)] & STEP_SOLVE_ALONE) == 0) ++solve;
-    ASSERT_LT(solve, ADVANCED_TUTORIAL_STEP) << "the basic course has one";
-    StartTutorial(solve);
-    EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty()) << "nothing is given away";
-    CellIndex bomb = NO_CELL;
-    for (CellIndex i = 0; i < fieldShape.cellCount && bomb == NO_CELL; ++i)
-        if (content[std::size_t(i)] == CONTENT_BOMB) bomb = i;
-    Left(bomb);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_BOMB));
+    for (const TutorialStep step : {19, 20}) {
+        StartTutorial(step);
+        SCOPED_TRACE("step " + std::to_string(step));
+        const CellIndex extra = FirstWith(step == 19 ? STATE_TASK_LEFT : STATE_TASK_RIGHT);
+        ASSERT_NE(extra, NO_CELL);
+        // A closed cell in the box of both framed numbers.
+        const std::vector<CellIndex> numbers = CellsWith(STATE_OPENED | STATE_TUTORIAL_FRAME);
+        ASSERT_EQ(numbers.size(), 2u);
+        CellIndex shared = NO_CELL;
+        ForEachInBox(IndexToCoord(numbers[0]), [&](CellIndex i) {
+            bool seenByBoth = false;
+            ForEachInBox(IndexToCoord(numbers[1]), [&](CellIndex k) { seenByBoth = seenByBoth || k == i; });
+            if (seenByBoth && i != extra && (state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG)) == 0) shared = i;
+        });
+        ASSERT_NE(shared, NO_CELL);
+        const std::vector<CellState> shown = state;
+        Left(shared);
+        EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_SHARED_PAIR));
+        EXPECT_EQ(state, shown);
+        ShowTutorialAnswer();
+        EXPECT_EQ(tutorialFeedback, GetText(TEXT_ANSWER_TASKS));
+        EXPECT_NE(state[std::size_t(extra)] & STATE_TUTORIAL_FRAME, 0);
+    }
+}
+
+// The literal answer for one cell: does some bomb layout over the closed
+// cells next to open numbers agree with every open number and put the
+// wanted content on the cell? An exhaustive search, cell by cell, that
+// knows the exploded bombs and nothing of the flags.
+class ExactSearch {
+public:
+    ExactSearch() {
+        std::vector<int32_t> slotOf(std::size_t(fieldShape.cellCount), -1);
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const CellState s = state[std::size_t(i)];
+            if ((s & STATE_OPENED) == 0 || (s & STATE_EXPLODED) != 0) continue;
+            Number number{int32_t(content[std::size_t(i)]), {}};
+            ForEachInBox(IndexToCoord(i), [&](CellIndex k) {
+                const CellState t = state[std::size_t(k)];
+                if ((t & STATE_EXPLODED) != 0) {
+                    --number.need;
+                } else if ((t & STATE_OPENED) == 0) {
+                    if (slotOf[std::size_t(k)] < 0) {
+                        slotOf[std::size_t(k)] = int32_t(cells.size());
+                        cells.push_back(k);
+                        numbersOf.emplace_back();
+                    }
+                    number.around.push_back(std::size_t(slotOf[std::size_t(k)]));
+                }
+            });
+            for (std::size_t slot : number.around) numbersOf[slot].push_back(numbers.size());
+            numbers.push_back(std::move(number));
+        }
+        slotOfCell = std::move(slotOf);
+    }
+    // Whether the cell holds the same in every layout: a cell no number
+    // sees never does.
+    bool Certain(CellIndex cell, bool bomb) {
+        const int32_t slot = slotOfCell[std::size_t(cell)];
+        if (slot < 0) return false;
+        value.assign(cells.size(), -1);
+        value[std::size_t(slot)] = bomb ? 0 : 1;  // the other content
+        return !Layout(0);
+    }
+
+private:
+    struct Number {
+        int32_t need;
+        std::vector<std::size_t> around;  // the slots of its closed cells
+    };
+    // Whether the slots from next on can be filled so that every number
+    // gets exactly its bombs.
+    bool Layout(std::size_t next) {
+        for (const std::size_t n : NumbersTouched(next))
+            if (!StillPossible(numbers[n])) return false;
+        if (next == cells.size()) return true;
+        if (value[next] >= 0) return Layout(next + 1);
+        for (int v : {0, 1}) {
+            value[next] = v;
+            if (Layout(next + 1)) return true;
+        }
+        value[next] = -1;
+        return false;
+    }
+    std::vector<std::size_t> NumbersTouched(std::size_t next) const {
+        if (next == 0 || next == cells.size()) {
+            std::vector<std::size_t> all(numbers.size());
+            for (std::size_t n = 0; n < all.size(); ++n) all[n] = n;
+            return all;
+        }
+        return numbersOf[next - 1];
+    }
+    bool StillPossible(const Number& number) const {
+        int32_t bombs = 0, open = 0;
+        for (std::size_t slot : number.around) {
+            if (value[slot] < 0)
+                ++open;
+            else
+                bombs += value[slot];
+        }
+        return bombs <= number.need && bombs + open >= number.need;
+    }
+
+    std::vector<CellIndex> cells;
+    std::vector<std::vector<std::size_t>> numbersOf;
+    std::vector<Number> numbers;
+    std::vector<int32_t> slotOfCell;
+    std::vector<int> value;
+};
+
+std::vector<TutorialStep> SolveAloneSteps() {
+    std::vector<TutorialStep> steps;
+    for (TutorialStep step = 0; step < TUTORIAL_STEPS; ++step)
+        if ((stepFlags[std::size_t(step)] & STEP_SOLVE_ALONE) != 0) steps.push_back(step);
+    return steps;
+}
+
+// A board to solve alone: a guess is refused without a word on what the
+// cell holds, "Show answer" frames one sure move, a proved move is taken,
+// and the win brings ">>>".
+TEST_F(TutorialTest, TheBoardToSolveAloneTakesOnlyProvedMoves) {
+    PrepareRules();
+    const std::vector<TutorialStep> solve = SolveAloneSteps();
+    ASSERT_FALSE(solve.empty());
+    ASSERT_LT(solve.front(), ADVANCED_TUTORIAL_STEP) << "the basic course has one";
+    // On every board: a guess on a bomb and one on a safe cell that the
+    // numbers do not settle get the same answer, and neither is made.
+    for (const TutorialStep step : solve) {
+        StartTutorial(step);
+        EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty()) << "nothing is given away";
+        ExactSearch search;
+        for (const bool bomb : {true, false}) {
+            CellIndex guess = NO_CELL;
+            for (CellIndex i = 0; i < fieldShape.cellCount && guess == NO_CELL; ++i)
+                if ((state[std::size_t(i)] & STATE_OPENED) == 0 && (content[std::size_t(i)] == CONTENT_BOMB) == bomb &&
+                    !search.Certain(i, false) && !search.Certain(i, true))
+                    guess = i;
+            ASSERT_NE(guess, NO_CELL) << "step " << step << ", a guess on a bomb: " << bomb;
+            const std::vector<CellState> shown = state;
+            Left(guess);
+            EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
+            Right(guess);
+            EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
+            EXPECT_EQ(state, shown) << step << " " << bomb;
+        }
+    }
+    StartTutorial(solve.front());
     EXPECT_EQ(fieldCounters.explodedCount, 0);
     const std::optional<SureMove> move = FindSureMove();
     ASSERT_TRUE(move.has_value());
@@ -506,11 +644,48 @@ TEST_F(TutorialTest, TheBoardToSolveAloneChecksEveryMove) {
     // The first move after it takes the answer's frames away.
     move->bombs ? void(Right(move->cells[0])) : Left(move->cells[0]);
     EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty());
+    EXPECT_EQ(tutorialFeedback, "");
     DoTasks();
     EXPECT_TRUE(IsWon());
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_SOLVED));
     EXPECT_EQ(hookMessages.size(), 1u) << "the result of the board";
+}
+
+// At every position of a play-through of each board to solve alone, the
+// judge is asked to open and to flag every closed cell: it takes exactly
+// the moves the exact search proves.
+TEST_F(TutorialTest, TheJudgeTakesExactlyTheMovesTheNumbersProve) {
+    PrepareRules();
+    const std::vector<TutorialStep> steps = SolveAloneSteps();
+    EXPECT_EQ(steps.size(), 3u) << "a 2D board, a 3D and a 4D one";
+    for (const TutorialStep step : steps) {
+        StartTutorial(step);
+        int position = 0, proved = 0, refused = 0;
+        for (; !IsWon(); ++position) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", position " + std::to_string(position));
+            ExactSearch search;
+            const std::vector<CellState> before = state;
+            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+                const CellState s = before[std::size_t(i)];
+                if ((s & STATE_OPENED) != 0) continue;
+                const bool safe = search.Certain(i, false), bomb = search.Certain(i, true);
+                EXPECT_EQ(TutorialJudgesMove(i, MoveKind::Open, before), safe) << "open " << i;
+                if ((s & STATE_FLAG) == 0) {
+                    state[std::size_t(i)] = CellState(s | STATE_FLAG);
+                    EXPECT_EQ(TutorialJudgesMove(i, MoveKind::Mark, before), bomb) << "flag " << i;
+                    state[std::size_t(i)] = s;
+                }
+                (safe || bomb ? proved : refused) += 1;
+            }
+            const std::optional<SureMove> move = FindSureMove();
+            ASSERT_TRUE(move.has_value()) << "the taught rules go on to the win";
+            for (CellIndex i : move->cells) move->bombs ? void(Right(i)) : Left(i);
+        }
+        EXPECT_GT(position, 2) << "a board of several moves";
+        EXPECT_GT(proved, 0);
+        EXPECT_GT(refused, 0);
+    }
 }
 
 TEST_F(TutorialTest, NextOnTheLastStepDealsAFreshLevelOfTheLastShape) {

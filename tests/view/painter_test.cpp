@@ -526,3 +526,78 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+
+// The frame signature against every field of the frame's inputs: a change
+// of any one field alone gives another signature. The table must name each
+// field, so a new input breaks the build here until it has its row.
+struct InputChange {
+    const char* field;
+    void (*change)(FrameInputs& inputs);
+};
+
+// A layout other than the one in play, for the row that points elsewhere.
+BoardLayout otherLayout;
+
+constexpr InputChange inputChanges[] = {
+    {"windowWidth", [](FrameInputs& in) { in.windowWidth += 1; }},
+    {"windowHeight", [](FrameInputs& in) { in.windowHeight += 1; }},
+    {"statusTop", [](FrameInputs& in) { in.statusTop += 1; }},
+    {"statusHeight", [](FrameInputs& in) { in.statusHeight += 1; }},
+    {"screenWidth", [](FrameInputs& in) { in.screenWidth += 1; }},
+    {"screenHeight", [](FrameInputs& in) { in.screenHeight += 1; }},
+    {"scrollX", [](FrameInputs& in) { in.scrollX += 1; }},
+    {"scrollY", [](FrameInputs& in) { in.scrollY += 1; }},
+    {"tileStyle", [](FrameInputs& in) { in.tileStyle = (in.tileStyle + 1) % TILE_STYLE_COUNT; }},
+    {"tileChoice", [](FrameInputs& in) { in.tileChoice = (in.tileChoice + 1) % TILE_SIZE_COUNT; }},
+    {"highlightPossibleBombs", [](FrameInputs& in) { in.highlightPossibleBombs = !in.highlightPossibleBombs; }},
+    {"framesShown", [](FrameInputs& in) { in.framesShown[3] = !in.framesShown[3]; }},
+    {"gameMode", [](FrameInputs& in) { in.gameMode = MODE_TUTORIAL; }},
+    {"statusTextShown", [](FrameInputs& in) { in.statusTextShown = !in.statusTextShown; }},
+    {"hoveredCell", [](FrameInputs& in) { in.hoveredCell += 1; }},
+    {"layout",
+     [](FrameInputs& in) {
+         otherLayout = *in.layout;
+         otherLayout.gap += 1;
+         in.layout = &otherLayout;
+     }},
+    {"shape", [](FrameInputs& in) { in.shape.sizes[2] += 1; }},
+    {"content", [](FrameInputs& in) { in.content = in.content.first(in.content.size() - 1); }},
+    {"state", [](FrameInputs& in) { in.state = in.state.subspan(1); }},
+    {"statusText", [](FrameInputs& in) { in.statusText += "!"; }},
+};
+static_assert(std::size(inputChanges) == FRAME_INPUT_FIELDS, "every frame input needs a row here");
+
+TEST_F(Painter, EveryFrameInputChangesTheSignature) {
+    InstallShape({6, 5, 2}, 4);
+    const FrameInputs now = CurrentFrameInputs();
+    EXPECT_EQ(FrameSignature(now), FrameSignature());
+    for (const InputChange& row : inputChanges) {
+        FrameInputs changed = now;
+        row.change(changed);
+        EXPECT_NE(FrameSignature(changed), FrameSignature(now)) << row.field;
+    }
+}
+
+// A tutorial step that only shows or hides the status line's numbers puts
+// the frame out of date by itself: the line changes at once, not with the
+// next move.
+TEST_F(Painter, TheTutorialStatusLineAloneMakesANewFrame) {
+    InstallShape({6, 5}, 4);
+    const ScopedRestore restoreShown(statusShownInTutorial);
+    gameMode = MODE_TUTORIAL;
+    statusShownInTutorial = false;
+    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    PaintWindow(g.surface);
+    ASSERT_FALSE(FrameOutOfDate());
+    EXPECT_FALSE(CurrentFrameInputs().statusTextShown);
+    statusShownInTutorial = true;
+    EXPECT_TRUE(FrameOutOfDate());
+    PaintWindow(g.surface);
+    EXPECT_FALSE(FrameOutOfDate());
+    statusShownInTutorial = false;
+    EXPECT_TRUE(FrameOutOfDate());
+}
+
+}  // namespace

@@ -207,17 +207,15 @@ namespace {
 TEST(Tiles, LookupAgreesWithTileForCell) {
     const CellContent counts[] = {0, 1, 9, 10, 19, 20, 28, 29, 30, 35, 255, 32767, 32768, 59048, 65534, CONTENT_BOMB};
     for (bool option : {false, true}) {
-        highlightPossibleBombs = option;
-        const TileLookup lookup = MakeTileLookup();
+        const TileLookup lookup = MakeTileLookup(option);
         for (uint32_t bits = 0; bits < 0x2000; ++bits) {
             const CellState s = CellState(bits) & STATE_KNOWN_BITS;
             for (CellContent c : counts) {
-                const TilePosition tile = TileForCell(s, c);
+                const TilePosition tile = TileForCell(s, c, option);
                 ASSERT_EQ(TileNumber(lookup, s, c), tile.row * 10 + tile.column) << s << " " << c << " " << option;
             }
         }
     }
-    highlightPossibleBombs = true;
 }
 
 }  // namespace
