@@ -12,6 +12,7 @@ import argparse
 import base64
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -77,6 +78,17 @@ class SavedGame:
         return [self.index(c) for c in result if c != base]
 
 
+def same_game(a, b):
+    """The same game in both files, byte for byte but for the clock's value
+    (it runs on between two saves of a game in play)."""
+    def without_clock(data):
+        lines = data.split(b"\n")
+        header = lines[3].split(b" ")
+        header[2] = b"-"
+        return lines[:3] + [b" ".join(header)] + lines[4:]
+    return without_clock(a) == without_clock(b)
+
+
 # ---------------------------------------------------------------- the page
 
 class Game:
@@ -131,14 +143,18 @@ class Game:
                               ".find(b => b.textContent === %r)" % text)
         self.click_at(x, y)
 
+    # A caption as the test names it: the case and a closing "..." aside.
+    SAME_CAPTION = "((a, b) => a.toLowerCase().replace(/(\\.\\.\\.|\u2026)$/, '') === b.toLowerCase())"
+
     def menu(self, *path):
         """Opens the menus along path with real clicks and chooses the last."""
-        x, y = self.centre_of("Array.from(document.querySelectorAll('.kv-top')).find(t => "
-                              "t.firstChild.textContent === %r)" % path[0])
+        x, y = self.centre_of("Array.from(document.querySelectorAll('.kv-top')).find(t => %s("
+                              "t.firstChild.textContent, %r))" % (self.SAME_CAPTION, path[0]))
         self.click_at(x, y)
         for caption in path[1:]:
             x, y = self.centre_of("Array.from(document.querySelectorAll('.kv-menu:not([hidden]) > .kv-item'))"
-                                  ".find(i => i.querySelector('.kv-label').textContent === %r)" % caption)
+                                  ".find(i => %s(i.querySelector('.kv-label').textContent, %r))"
+                                  % (self.SAME_CAPTION, caption))
             self.mouse("mouseMoved", x, y)
             if caption == path[-1]:
                 self.click_at(x, y)
@@ -200,7 +216,9 @@ class Game:
         self.type_text(name)
         self.key("Enter", "Enter", 13)
         self.page.wait_for("!!Module.kalventis.lastDownload", 30, "the download")
-        data = self.js("btoa(String.fromCharCode.apply(null, Module.kalventis.lastDownload.bytes))")
+        data = self.js("(() => { const b = Module.kalventis.lastDownload.bytes; let s = '';"
+                       " for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));"
+                       " return btoa(s); })()")
         return base64.b64decode(data)
 
     def load_game(self, path):
@@ -324,7 +342,7 @@ class Cases:
         g.idle()
         check(not g.dialogs(), f"a reload asked again: {g.dialogs()}")
         after = g.save_game("after-reload")
-        check(before.split(b"\n")[3:] == after.split(b"\n")[3:], "the game after the reload is not the one before")
+        check(same_game(before, after), "the game after the reload is not the one before")
         g.menu("Game", "Hall of Fame")
         g.wait_dialog("Webby")
         g.click_button("OK")
@@ -336,14 +354,14 @@ class Cases:
         g.idle(60)
         check(SavedGame(g.save_game("4d").decode()).dims == 4, "not a 4-D game")
         self.shot("board-4d-en.png")
-        g.menu("Game", "Experimental...", "10D (slow!)")
+        g.menu("Game", "Experimental", "10D (slow!)")
         g.idle(120)
         check(SavedGame(g.save_game("10d").decode()).dims == 10, "not a 10-D game")
         self.shot("board-10d-en.png")
 
     def switches_language(self):
         g = self.game
-        g.menu("Options", "Language", "German")
+        g.menu("Options", "Language", "German (Deutsch)")
         g.idle()
         tops = g.js("Array.from(document.querySelectorAll('.kv-top')).map(t => t.firstChild.textContent)")
         check(tops[0] == "Spiel", f"the menus are not German: {tops}")
@@ -352,7 +370,7 @@ class Cases:
         g.click_button("Abbrechen")
         g.no_dialog()
         self.shot("board-10d-de.png")
-        g.menu("Optionen", "Sprache", "Englisch")
+        g.menu("Optionen", "Sprache", "English")
         g.idle()
 
     def saved_games_match_the_desktop(self):
@@ -372,7 +390,7 @@ class Cases:
         g.load_game(desktop)
         g.no_dialog()
         g.idle()
-        check(g.save_game("again") == desktop_bytes, "the desktop's file came back with other bytes")
+        check(same_game(g.save_game("again"), desktop_bytes), "the desktop's file came back with other bytes")
 
     def refuses_a_hostile_file(self):
         g = self.game
@@ -388,8 +406,7 @@ class Cases:
         g.key("Enter", "Enter", 13)
         g.no_dialog()
         g.idle()
-        check(g.save_game("after-hostile").split(b"\n")[3:] == before.split(b"\n")[3:],
-              "the refused file changed the game")
+        check(same_game(g.save_game("after-hostile"), before), "the refused file changed the game")
 
     def crisp_at_device_pixel_ratio_2(self):
         g = self.game
@@ -441,7 +458,14 @@ ORDER = [
 ]
 
 
+def end_on_signal(number, frame):
+    # The browser and the server are ended by the finally blocks on the way out.
+    raise SystemExit(128 + number)
+
+
 def main():
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, end_on_signal)
     parser = argparse.ArgumentParser()
     parser.add_argument("page")
     parser.add_argument("resave")
