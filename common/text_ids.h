@@ -117,3 +117,6 @@ constexpr TextId TEXT_DAMAGED_GAME = 248;           // the file's path follows
 constexpr TextId TEXT_KEPT_AS = 249;                // the kept copy's path follows
 constexpr TextId TEXT_DAMAGED_NOT_KEPT = 250;       // the file's path follows
 constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path follows
+
+// Keyboard play and pause.
+constexpr TextId TEXT_PAUSED = 252;

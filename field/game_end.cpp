@@ -50,7 +50,22 @@ void EndGame() {
     }
 }
 
+bool gamePaused = false;
+
+void SetGamePaused(bool paused) {
+    if (paused == gamePaused || (paused && gameMode != MODE_PLAY)) return;
+    // The time up to the pause counts; the paused time does not, and the
+    // clock runs on from the moment the game goes on.
+    if (paused) AdvanceClock();
+    gamePaused = paused;
+    if (!paused) {
+        ResetClockReference();
+        AdvanceClock();
+    }
+}
+
 void AdvanceClock() {
+    if (gamePaused) return;
     const uint32_t now = TickNow();
     if (referenceTick == 0) referenceTick = now;
     // Unsigned difference: the tick counter's wrap-around does no harm.

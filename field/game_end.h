@@ -15,6 +15,12 @@ void AdvanceClock();
 // Forgets the last advance, so the next one adds nothing; called whenever the
 // mode becomes play.
 void ResetClockReference();
+// A paused game: the clock stands and the window hides the board, so the
+// pause gives no time to think. Only a game in play pauses; every field
+// installed (a new level, a loaded game) starts unpaused. A paused game is
+// stored as any game in play, and goes on from its time at the next start.
+extern bool gamePaused;
+void SetGamePaused(bool paused);
 std::string FormatGameTime(int32_t ms);
 void NewGameId();
 

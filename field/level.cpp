@@ -316,6 +316,7 @@ void InstallField(FieldInPlay&& field) {
     gameMode = field.mode;
     levelId = field.levelId;
     elapsedMs = field.elapsedMs;
+    gamePaused = false;
     if (gameMode == MODE_PLAY) ResetClockReference();
     gameHooks.computeLayout();
     gameHooks.updateMenuChecks();

@@ -64,6 +64,7 @@ enum class Key : int {
     PageDown,
     Home,
     End,
+    Menu,  // the context-menu key beside the right Ctrl
     Plus,
     Minus,
     F1,
@@ -110,6 +111,8 @@ struct MainWindowHandlers {
     // it returns the process ends with the toolkit's code; nothing of the
     // toolkit is destroyed on the way.
     void (*toolkitEnding)();
+    // The window was minimised (iconified); may be left empty.
+    void (*minimised)() = nullptr;
 };
 
 // A fixed-size top-level window with caption, minimise box, no sizing border

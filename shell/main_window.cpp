@@ -19,6 +19,7 @@
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
 #include "shell/first_launch.h"
+#include "shell/keyboard_play.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -176,7 +177,12 @@ void MovedHandler() {
 void HandleCloseRequest() { RunShutdown(); }
 
 void HandleKeyDown(KeyPress press) {
-    if (press.key == Key::Escape) HandleCloseRequest();
+    if (shutdownDone) return;
+    if (press.key == Key::Escape) {
+        HandleCloseRequest();
+        return;
+    }
+    HandleBoardKey(press);
 }
 
 void HandleCharacter(char32_t ch) {
@@ -201,6 +207,8 @@ void HandleMouseMove(int32_t x, int32_t y) {
     if (shutdownDone) return;
     CellAtPointer(x, y);
     if (gameMode == MODE_TUTORIAL) TutorialHover();
+    // The pointer takes the hover back from the keyboard's cursor.
+    hoverFromKeyboard = false;
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
         // The caption shows the counts UpdateHover has just made.
@@ -211,7 +219,7 @@ void HandleMouseMove(int32_t x, int32_t y) {
 
 // A press only notes the button; the release is aimed at a cell.
 void HandleButtonDown(MouseButton button, int32_t, int32_t) {
-    if (shutdownDone) return;
+    if (shutdownDone || gamePaused) return;
     switch (button) {
         case MouseButton::Left: LeftButtonDown(); break;
         case MouseButton::Right: RightButtonDown(); break;
@@ -221,6 +229,12 @@ void HandleButtonDown(MouseButton button, int32_t, int32_t) {
 
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     if (shutdownDone) return;
+    // A click on the hidden board only ends the pause: the player has not
+    // seen where it went.
+    if (gamePaused) {
+        SetGamePaused(false);
+        return;
+    }
     switch (button) {
         // The release stores the pointer position in every mode, then the rules
         // get the cell under it.
@@ -253,9 +267,13 @@ void ShowMoveThenSaveRecord() {
     SaveDueGameRecord();
 }
 
+// A game left on the taskbar waits there: its clock does not run.
+void HandleMinimised() { SetGamePaused(true); }
+
 const MainWindowHandlers mainWindowHandlers = {
-    WindowCreated, PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
-    HandleCommand, HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
+    WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
+    HandleCommand,   HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
+    HandleMinimised,
 };
 
 // ---------------------------------------------------------------- shutdown
@@ -344,7 +362,7 @@ void FillGameHooks() {
     };
     tickerCallbacks.msToNextShownSecond = [] {
         constexpr int32_t SECOND = 1000;
-        return ClockShown() ? uint32_t(SECOND - elapsedMs % SECOND) : NO_TICK;
+        return ClockShown() && !gamePaused ? uint32_t(SECOND - elapsedMs % SECOND) : NO_TICK;
     };
     tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
     tickerCallbacks.invalidateWindow = InvalidateMainWindow;

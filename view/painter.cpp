@@ -250,6 +250,8 @@ FrameInputs CurrentFrameInputs() {
     in.gameMode = gameMode;
     in.statusTextShown = gameMode != MODE_TUTORIAL || statusShownInTutorial;
     in.hoveredCell = hoveredCell;
+    in.hoverFromKeyboard = hoverFromKeyboard;
+    in.boardHidden = gamePaused;
     in.layout = &boardLayout;
     in.shape = fieldShape;
     in.content = content;
@@ -277,7 +279,9 @@ uint64_t FrameSignature(const FrameInputs& in) {
                                in.framesShown[3],
                                in.gameMode,
                                in.statusTextShown,
-                               in.hoveredCell};
+                               in.hoveredCell,
+                               in.hoverFromKeyboard,
+                               in.boardHidden};
     h = Mix(h, numbers);
     if (in.layout != nullptr) {
         const BoardLayout& layout = *in.layout;
@@ -395,9 +399,11 @@ void PaintHoverFrame(PaintSurface& surface, const FrameInputs& in) {
     // Over the board only: the status strip covers the cells beneath it.
     PaintSurface board = surface;
     board.height = std::clamp(in.statusTop, 0, surface.height);
+    const uint32_t inner = in.hoverFromKeyboard ? CURSOR_COLOUR : look.hover;
+    const uint32_t edge = in.hoverFromKeyboard ? CURSOR_EDGE_COLOUR : look.hoverEdge;
     for (int32_t ring = 1; ring <= width; ++ring)
         FrameRectangle(board, left - ring, top - ring, left + tileSize + ring, top + tileSize + ring,
-                       ring > width - line ? look.hoverEdge : look.hover, 1);
+                       ring > width - line ? edge : inner, 1);
 }
 
 // The frames that fall on tiles; the others are part of the background.
@@ -425,17 +431,21 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
         in.shape.cellCount,
         int32_t(std::min({layout.cellX.size(), layout.cellY.size(), in.state.size(), in.content.size()})));
     PaintBackground(surface, in);
-    PaintBoard(surface, in, count);
-    PaintFramesOnTiles(surface, in);
+    if (!in.boardHidden) {
+        PaintBoard(surface, in, count);
+        PaintFramesOnTiles(surface, in);
+    }
     PaintStatusLine(surface, in);
-    if (in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
+    if (!in.boardHidden && in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
 }
 
 bool ClockShown() { return gameMode == MODE_PLAY && levelId >= 0; }
 
 std::string StatusText() {
     std::string text;
-    if (ClockShown())
+    if (gamePaused)
+        text = FormatGameTime(elapsedMs) + "   " + GetText(TEXT_PAUSED) + "   ";
+    else if (ClockShown())
         text = FormatGameTime(elapsedMs) + "       ";
     else if (gameMode == MODE_FINISHED)
         text = GetText(TEXT_GAME_OVER) + "    ";

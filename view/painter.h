@@ -45,6 +45,11 @@ struct FrameInputs {
     // that do not talk about it.
     bool statusTextShown = true;
     CellIndex hoveredCell = NO_CELL;
+    // The hovered cell is the keyboard's cursor: its frame has a colour of
+    // its own, so the player tells it from the pointer's.
+    bool hoverFromKeyboard = false;
+    // A paused game: the board is not drawn, only the background.
+    bool boardHidden = false;
     // The board's layout; its cell origins and frame grids follow from its
     // measures and the shape, which the signature mixes in.
     const BoardLayout* layout = nullptr;
@@ -53,7 +58,7 @@ struct FrameInputs {
     std::span<const CellState> state;
     std::string statusText;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 20;
+constexpr std::size_t FRAME_INPUT_FIELDS = 22;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();
@@ -73,6 +78,10 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& inputs);
 // neighbours' edges, so it never hides the number it marks: rings of the
 // style's hover colour, the outermost in its edge colour.
 constexpr int32_t HoverFrameWidth(int32_t tileSize) { return tileSize >= 24 ? 3 : 2; }
+// The keyboard cursor's frame, the same in every style: a blue that stands
+// out from each style's grounds and hover colours, edged in white.
+constexpr uint32_t CURSOR_COLOUR = 0xFF1060F0;
+constexpr uint32_t CURSOR_EDGE_COLOUR = 0xFFFFFFFF;
 // The status strip shows the game's time: in play on a preset level.
 bool ClockShown();
 // The status strip's text for the current game.

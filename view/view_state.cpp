@@ -13,3 +13,4 @@ bool showFrames4D = false;
 bool showFrames6D = false;
 bool showFrames8D = false;
 bool statusShownInTutorial = false;
+bool hoverFromKeyboard = false;

@@ -21,3 +21,7 @@ extern bool showFrames8D;
 // Tutorial mode: the status line shows its numbers only on a step that
 // talks about them.
 extern bool statusShownInTutorial;
+
+// The hovered cell was set by the keyboard's arrows, not by the pointer:
+// the frame round it is the cursor's. A pointer move hands it back.
+extern bool hoverFromKeyboard;

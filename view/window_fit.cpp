@@ -150,3 +150,38 @@ bool EdgeScrollWanted() {
     const PointerBands bands = BandsAtPointer();
     return bands.x != 0 || bands.y != 0 || edgeHoldX.band != 0 || edgeHoldY.band != 0;
 }
+
+namespace {
+
+// The board's part of the window: the client area less the status strip.
+int32_t VisibleBoardWidth() { return windowWidth - 2 * fitMetrics.frameX; }
+int32_t VisibleBoardHeight() { return statusTop; }
+
+// One axis of ScrollToShow: the scroll that shows [from, to) with room
+// round it, as close to the old one as that allows.
+int32_t ScrollShowing(int32_t scroll, int64_t from, int64_t to, int64_t room, int32_t visible, int32_t greatest) {
+    if (greatest <= 0) return scroll;  // the whole board is on screen
+    int64_t wanted = scroll;
+    if (to + room > wanted + visible) wanted = to + room - visible;
+    if (from - room < wanted) wanted = from - room;
+    return int32_t(std::clamp<int64_t>(wanted, 0, greatest));
+}
+
+}  // namespace
+
+void ScrollToShow(CellIndex cell) {
+    if (cell < 0 || size_t(cell) >= boardLayout.cellX.size()) return;
+    const int32_t tile = boardLayout.tile.tileSize;
+    const int64_t x = boardLayout.cellX[size_t(cell)], y = boardLayout.cellY[size_t(cell)];
+    scrollX = ScrollShowing(scrollX, x, x + tile, tile, VisibleBoardWidth(), wantedWidth - windowWidth);
+    scrollY = ScrollShowing(scrollY, y, y + tile, tile, VisibleBoardHeight(), wantedHeight - windowHeight);
+}
+
+void ScrollByPages(int32_t pagesAcross, int32_t pagesDown) {
+    const auto page = [](int32_t scroll, int32_t pages, int32_t visible, int32_t greatest) {
+        if (greatest <= 0 || pages == 0) return scroll;
+        return int32_t(std::clamp<int64_t>(int64_t(scroll) + int64_t(pages) * visible, 0, greatest));
+    };
+    scrollX = page(scrollX, pagesAcross, VisibleBoardWidth(), wantedWidth - windowWidth);
+    scrollY = page(scrollY, pagesDown, VisibleBoardHeight(), wantedHeight - windowHeight);
+}

@@ -86,3 +86,9 @@ void EdgeScroll();
 // Another step is needed: the pointer rests in a band of an axis that
 // scrolls, or a band's hold is still to be let go by the next step.
 bool EdgeScrollWanted();
+// Scrolls as little as needed for the cell's tile to be wholly on screen,
+// with a tile of room round it where the board allows.
+void ScrollToShow(CellIndex cell);
+// Scrolls by whole screens of the board (pages across and down), never past
+// the board's ends.
+void ScrollByPages(int32_t pagesAcross, int32_t pagesDown);

@@ -230,6 +230,11 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     Call(platform.handlers.moved);
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) Call(platform.handlers.minimised);
+}
+
 Key GameKey(int qtKey) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return LetterKey(char('A' + (qtKey - Qt::Key_A)));
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return DigitKey(qtKey - Qt::Key_0);
@@ -252,6 +257,7 @@ Key GameKey(int qtKey) {
         case Qt::Key_PageDown: return Key::PageDown;
         case Qt::Key_Home: return Key::Home;
         case Qt::Key_End: return Key::End;
+        case Qt::Key_Menu: return Key::Menu;
         // The toolkit names the sign typed; the key of "+" types "=" without
         // Shift on many layouts, and the key of "-" "_" with it.
         case Qt::Key_Plus:

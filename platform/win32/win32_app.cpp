@@ -164,7 +164,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam) Call(win32.handlers.closeRequested);
             return 0;
         case WM_MOVE: Call(win32.handlers.moved); return 0;
-        case WM_SIZE: RefitInfoItem(); return 0;
+        case WM_SIZE:
+            if (wParam == SIZE_MINIMIZED) Call(win32.handlers.minimised);
+            RefitInfoItem();
+            return 0;
         case WM_KEYDOWN: KeyDown(wParam); return 0;
         // Alt and a key, and F10: the game hears them, and the system still
         // opens the menus and closes the window on Alt+F4.
@@ -244,6 +247,7 @@ Key GameKey(WPARAM virtualKey) {
         case VK_NEXT: return Key::PageDown;
         case VK_HOME: return Key::Home;
         case VK_END: return Key::End;
+        case VK_APPS: return Key::Menu;
         case VK_OEM_PLUS:  // the key of "+" on every layout
         case VK_ADD: return Key::Plus;
         case VK_OEM_MINUS:

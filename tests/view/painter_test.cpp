@@ -556,6 +556,8 @@ constexpr InputChange inputChanges[] = {
     {"gameMode", [](FrameInputs& in) { in.gameMode = MODE_TUTORIAL; }},
     {"statusTextShown", [](FrameInputs& in) { in.statusTextShown = !in.statusTextShown; }},
     {"hoveredCell", [](FrameInputs& in) { in.hoveredCell += 1; }},
+    {"hoverFromKeyboard", [](FrameInputs& in) { in.hoverFromKeyboard = !in.hoverFromKeyboard; }},
+    {"boardHidden", [](FrameInputs& in) { in.boardHidden = !in.boardHidden; }},
     {"layout",
      [](FrameInputs& in) {
          otherLayout = *in.layout;

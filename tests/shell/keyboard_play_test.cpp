@@ -1,0 +1,257 @@
+// Playing with the keyboard alone, on the null platform: the cursor's way
+// across the nested tables, the moves the keys make, the view following the
+// cursor, and whole games won without the mouse.
+#include "shell/keyboard_play.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "common/text_table.h"
+#include "field/field.h"
+#include "field/game_end.h"
+#include "field/hooks.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "platform/null/null_platform.h"
+#include "shell/main_window.h"
+#include "shell/menu_tree.h"
+#include "tests/persist/persist_test_support.h"
+#include "view/layout.h"
+#include "view/painter.h"
+#include "view/view_state.h"
+#include "view/window_fit.h"
+
+namespace {
+
+constexpr KeyPress Plain(Key key) { return {key, false, false, false}; }
+
+CellIndex Cell(std::vector<int32_t> values) {
+    CellCoord c{};
+    std::copy(values.begin(), values.end(), c.begin());
+    return CoordToIndex(c);
+}
+
+class KeyboardPlayTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        ResetNullPlatform();
+        FillGameHooks();
+        RecordMessages();
+        hoveredCell = NO_CELL;
+        hoverFromKeyboard = false;
+    }
+
+    void NewLevel(int commandId) {
+        CreateLevel(*LevelForCommand(commandId));
+        ASSERT_EQ(gameMode, MODE_PLAY);
+        hoveredCell = NO_CELL;
+        hoverFromKeyboard = false;
+    }
+
+    // A field with no bombs but these, laid out as the window shows it.
+    void Field(int32_t width, int32_t height, std::vector<CellIndex> bombCells) {
+        std::vector<bool> bombs(size_t(width * height), false);
+        for (CellIndex k : bombCells) bombs[size_t(k)] = true;
+        MakeField(width, height, bombs);
+        gameMode = MODE_PLAY;
+        levelId = 0;
+        gameHooks.computeLayout();
+    }
+
+    // Plain arrows towards target's column and row on the screen, as a
+    // player reading the board would press them; the presses it took.
+    int WalkCursorTo(CellIndex target) {
+        int presses = 0;
+        if (!hoverFromKeyboard) {
+            HandleKeyDown(Plain(Key::Left));  // shows the cursor
+            ++presses;
+        }
+        const auto x = [](CellIndex k) { return boardLayout.cellX[size_t(k)]; };
+        const auto y = [](CellIndex k) { return boardLayout.cellY[size_t(k)]; };
+        while (hoveredCell != target && presses < 100000) {
+            const Key key = x(hoveredCell) < x(target)   ? Key::Right
+                            : x(hoveredCell) > x(target) ? Key::Left
+                            : y(hoveredCell) < y(target) ? Key::Down
+                                                         : Key::Up;
+            const CellIndex before = hoveredCell;
+            HandleKeyDown(Plain(key));
+            ++presses;
+            if (hoveredCell == before) break;  // stuck: the test fails below
+        }
+        EXPECT_EQ(hoveredCell, target);
+        return presses;
+    }
+
+    // Opens every cell without a bomb by walking there and pressing Space;
+    // counts the steps that crossed into another 2-D table.
+    int WinWithTheKeyboard() {
+        int tableCrossings = 0;
+        for (CellIndex cell = 0; cell < fieldShape.cellCount && gameMode == MODE_PLAY; ++cell) {
+            if (content[size_t(cell)] == CONTENT_BOMB || (state[size_t(cell)] & STATE_OPENED)) continue;
+            const CellCoord from = IndexToCoord(hoveredCell == NO_CELL ? 0 : hoveredCell);
+            WalkCursorTo(cell);
+            if (fieldShape.dimCount > 2 && IndexToCoord(cell)[2] != from[2]) ++tableCrossings;
+            HandleKeyDown(Plain(Key::Space));
+            EXPECT_NE(state[size_t(cell)] & STATE_OPENED, 0) << "cell " << cell;
+        }
+        return tableCrossings;
+    }
+};
+
+// Keys pressed one after another on a 2-D, a 4-D and a 10-D board: where the
+// cursor lands, and what the board shows after the moves.
+TEST_F(KeyboardPlayTest, KeySequencesMoveTheCursorAndMakeMoves) {
+    Field(8, 6, {Cell({1, 0}), Cell({7, 5})});
+    // The first arrow shows the cursor on the first cell, the next ones move it.
+    HandleKeyDown(Plain(Key::Right));
+    EXPECT_EQ(hoveredCell, 0);
+    EXPECT_TRUE(hoverFromKeyboard);
+    for (Key key : {Key::Right, Key::Right, Key::Down, Key::Left, Key::Up, Key::Up}) HandleKeyDown(Plain(key));
+    EXPECT_EQ(hoveredCell, Cell({1, 0}));  // an Up at the top edge stays
+    HandleKeyDown(Plain(LetterKey('F')));
+    EXPECT_NE(state[size_t(Cell({1, 0}))] & STATE_FLAG, 0);
+    HandleKeyDown(Plain(Key::Menu));
+    EXPECT_NE(state[size_t(Cell({1, 0}))] & STATE_QUESTION, 0);
+    HandleKeyDown(Plain(Key::Menu));
+    HandleKeyDown(Plain(LetterKey('F')));
+    EXPECT_NE(state[size_t(Cell({1, 0}))] & STATE_FLAG, 0);
+    // A number next to the flag, then its chord opens the rest of its box.
+    HandleKeyDown(Plain(Key::Down));
+    HandleKeyDown(Plain(Key::Space));
+    ASSERT_NE(state[size_t(Cell({1, 1}))] & STATE_OPENED, 0);
+    ASSERT_EQ(content[size_t(Cell({1, 1}))], 1);
+    HandleKeyDown(Plain(LetterKey('C')));
+    EXPECT_NE(state[size_t(Cell({0, 0}))] & STATE_OPENED, 0);
+    EXPECT_NE(state[size_t(Cell({2, 2}))] & STATE_OPENED, 0);
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    // Ctrl alone with a letter is the menus' (Ctrl+S), not a move.
+    EXPECT_FALSE(HandleBoardKey({LetterKey('F'), false, true, false}));
+    // The pointer takes the hover back.
+    HandleMouseMove(2, 2);
+    EXPECT_FALSE(hoverFromKeyboard);
+}
+
+TEST_F(KeyboardPlayTest, ModifiedArrowsStepWholeTables) {
+    NewLevel(CMD_LEVEL_4D_EASY);
+    HandleKeyDown(Plain(Key::Down));  // shows the cursor on cell 0
+    const KeyPress shiftRight{Key::Right, true, false, false}, shiftDown{Key::Down, true, false, false};
+    HandleKeyDown(shiftRight);
+    HandleKeyDown(shiftDown);
+    HandleKeyDown(shiftDown);
+    EXPECT_EQ(IndexToCoord(hoveredCell), IndexToCoord(Cell({0, 0, 1, 2})));
+
+    NewLevel(CMD_LEVEL_10D);
+    HandleKeyDown(Plain(Key::Down));
+    const KeyPress deepest{Key::Down, true, true, false}, alt{Key::Right, false, false, true},
+        ctrl{Key::Right, false, true, false};
+    HandleKeyDown(deepest);
+    HandleKeyDown(alt);
+    HandleKeyDown(ctrl);
+    HandleKeyDown(Plain(Key::Right));
+    EXPECT_EQ(IndexToCoord(hoveredCell), IndexToCoord(Cell({1, 0, 0, 0, 1, 0, 1, 0, 0, 1})));
+}
+
+// On a board larger than the window the view scrolls to keep the cursor on
+// screen, however far it goes.
+TEST_F(KeyboardPlayTest, TheViewFollowsTheCursor) {
+    nullPlatform.metrics.screenWidth = 640;
+    nullPlatform.metrics.screenHeight = 480;
+    NewLevel(CMD_LEVEL_10D);
+    ASSERT_GT(wantedWidth, windowWidth);
+    ASSERT_GT(wantedHeight, windowHeight);
+    const CellIndex last = fieldShape.cellCount - 1;
+    WalkCursorTo(last);
+    const int32_t tile = boardLayout.tile.tileSize;
+    const int32_t visibleWidth = windowWidth - 2 * fitMetrics.frameX;
+    EXPECT_GE(boardLayout.cellX[size_t(last)] - scrollX, 0);
+    EXPECT_LE(boardLayout.cellX[size_t(last)] + tile - scrollX, visibleWidth);
+    EXPECT_GE(boardLayout.cellY[size_t(last)] - scrollY, 0);
+    EXPECT_LE(boardLayout.cellY[size_t(last)] + tile - scrollY, statusTop);
+    EXPECT_GT(scrollX, 0);
+    // A page up and Home go back a screen each, never past the board's start.
+    const int32_t x = scrollX, y = scrollY;
+    HandleKeyDown(Plain(Key::PageUp));
+    HandleKeyDown(Plain(Key::Home));
+    EXPECT_EQ(scrollY, std::max(0, y - statusTop));
+    EXPECT_EQ(scrollX, std::max(0, x - visibleWidth));
+}
+
+TEST_F(KeyboardPlayTest, A2DEasyGameIsWonWithTheKeyboardAlone) {
+    NewLevel(CMD_LEVEL_2D_EASY);
+    WinWithTheKeyboard();
+    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_TRUE(IsWon());
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+}
+
+TEST_F(KeyboardPlayTest, A4DEasyGameIsWonWithTheKeyboardAloneAcrossTables) {
+    NewLevel(CMD_LEVEL_4D_EASY);
+    EXPECT_GT(WinWithTheKeyboard(), 0) << "the walk never crossed into another table";
+    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_TRUE(IsWon());
+    EXPECT_EQ(fieldCounters.explodedCount, 0);
+}
+
+// The fake clock the pause tests move by hand.
+uint32_t fakeTick = 1000;
+
+// P pauses: the clock stands while the board is hidden, and only P or a
+// click on the board goes on; no move reaches the hidden board.
+TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
+    gameHooks.tickCount = [] { return fakeTick; };
+    Field(8, 6, {Cell({7, 5})});
+    elapsedMs = 0;
+    ResetClockReference();
+    AdvanceClock();
+    fakeTick += 3000;
+    HandleKeyDown(Plain(LetterKey('P')));
+    ASSERT_TRUE(gamePaused);
+    EXPECT_EQ(elapsedMs, 3000) << "the time up to the pause counts";
+    EXPECT_TRUE(CurrentFrameInputs().boardHidden);
+    EXPECT_NE(StatusText().find(GetText(TEXT_PAUSED)), std::string::npos);
+
+    fakeTick += 60000;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 3000) << "the paused minute counted";
+    // Keys and buttons make no move on the hidden board.
+    HandleKeyDown(Plain(Key::Right));
+    HandleKeyDown(Plain(Key::Space));
+    HandleButtonDown(MouseButton::Right, 2, 2);
+    EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
+    // A click goes on without a move; the next second counts again.
+    HandleButtonUp(MouseButton::Right, 2, 2);
+    EXPECT_FALSE(gamePaused);
+    EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
+    fakeTick += 1000;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 4000);
+    // P again pauses, and P goes on.
+    HandleKeyDown(Plain(LetterKey('P')));
+    HandleKeyDown(Plain(LetterKey('P')));
+    EXPECT_FALSE(gamePaused);
+    gameHooks.tickCount = nullptr;
+}
+
+// A minimised game pauses by itself; a game that is not in play never does,
+// and a new level starts unpaused.
+TEST_F(KeyboardPlayTest, MinimisingPausesAGameInPlayOnly) {
+    Field(8, 6, {Cell({7, 5})});
+    mainWindowHandlers.minimised();
+    EXPECT_TRUE(gamePaused);
+    NewLevel(CMD_LEVEL_2D_EASY);
+    EXPECT_FALSE(gamePaused);
+    gameMode = MODE_FINISHED;
+    mainWindowHandlers.minimised();
+    HandleKeyDown(Plain(LetterKey('P')));
+    EXPECT_FALSE(gamePaused);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RunWithProgramTexts();
+}
