@@ -39,15 +39,17 @@ std::string ResultText() {
 void EndGame() {
     // The clock moves only at the ticker's steps and the end of each input;
     // the winning move's time counts up to the move itself.
-    if (gameMode == MODE_PLAY) AdvanceClock();
+    if (gameMode == MODE_PLAY) {
+        AdvanceClock();
+        // Finished before any box opens: whatever ends the program while
+        // one is open stores the game as finished, never as still in play.
+        gameMode = MODE_FINISHED;
+        gameHooks.saveGameRecord();
+    }
     const std::string text = ResultText();
     gameHooks.requestRepaint();
     gameHooks.showTextMessage(text);
     gameHooks.enterHighScore();
-    if (gameMode == MODE_PLAY) {
-        gameMode = MODE_FINISHED;
-        gameHooks.saveGameRecord();
-    }
 }
 
 bool gamePaused = false;
@@ -67,7 +69,8 @@ void SetGamePaused(bool paused) {
 void AdvanceClock() {
     if (gamePaused) return;
     const uint32_t now = TickNow();
-    if (referenceTick == 0) referenceTick = now;
+    // The time the process stood stopped counts nothing.
+    if (referenceTick == 0 || gameHooks.stoppedSinceLastCall()) referenceTick = now;
     // Unsigned difference: the tick counter's wrap-around does no harm.
     // A game left running for 24 days stops at the largest time, not below 0.
     const int64_t sum = static_cast<int64_t>(elapsedMs) + static_cast<int64_t>(now - referenceTick);

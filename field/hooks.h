@@ -35,6 +35,9 @@ struct GameHooks {
     // The one clock of the game and the ticker: milliseconds since some
     // fixed point, wrapping at 2^32.
     uint32_t (*tickCount)() = nullptr;  // nullptr: the steady clock
+    // True when the process was stopped and continued since the last call:
+    // the time in between is not play.
+    bool (*stoppedSinceLastCall)() = [] { return false; };
 };
 
 extern GameHooks gameHooks;

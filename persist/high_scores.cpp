@@ -181,7 +181,9 @@ void EnterHighScore() {
     for (int q = HIGH_SCORE_PLACES - 1; q > place; --q) {
         level[static_cast<std::size_t>(q)] = level[static_cast<std::size_t>(q - 1)];
     }
-    level[static_cast<std::size_t>(place)].time = elapsedMs;
+    // Without a name until one is typed: a program ended while the dialog is
+    // open never credits the time to the place's former holder.
+    level[static_cast<std::size_t>(place)] = HighScorePlace{elapsedMs, ""};
     pendingPlace = place;
     runPlayerNameDialog();
     // At once, so a crash later in the run cannot lose the record.

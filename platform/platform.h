@@ -213,6 +213,12 @@ bool LoadBitmapResource(const std::string& name, PixelImage& image);
 // markup.
 void ShowMessageBox(const std::string& title, const std::string& text);
 bool AskYesNo(const std::string& title, const std::string& text);
+// The program must end (the system asked): every modal box and dialog now
+// open ends as its Escape or close box would (a dialog's procedure gets
+// DIALOG_CANCEL, AskYesNo answers No, a file dialog chooses nothing), and
+// every one opened from now on ends the same way at once, so no box holds
+// the end. Safe from any thread, also before any window exists.
+void EndModalBoxes();
 
 // Save and open dialogs for saved games: one filter, filterName followed by
 // " (*.sav)" (the caller's language), default extension "sav", an overwrite question on save. The path passed in

@@ -43,6 +43,9 @@ bool gameStarted = false;
 // The system asked for the end (a signal, a logout) on the watcher's thread.
 std::atomic<bool> endRequestedBySystem{false};
 
+// What a box would have told, once no box can be shown.
+void PrintMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
 // ---------------------------------------------------------------- commands
 
 void PresetOrExperimentalLevel(int commandId) {
@@ -174,7 +177,12 @@ void MovedHandler() {
 
 }  // namespace
 
-void HandleCloseRequest() { RunShutdown(); }
+void HandleCloseRequest() {
+    // The system's request during start-up waits for its end (RunProgram),
+    // so the game it loads is the one saved.
+    if (endRequestedBySystem && !gameStarted) return;
+    RunShutdown();
+}
 
 void HandleKeyDown(KeyPress press) {
     if (shutdownDone) return;
@@ -312,7 +320,7 @@ void SaveWhatTheDisplayLeaves() {
     shutdownDone = true;
     tickerCallbacks.advanceClock();
     // No box can be shown any more; a failed save says so on standard error.
-    gameHooks.showTextMessage = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    gameHooks.showTextMessage = PrintMessage;
     SaveDueGameRecord();
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
@@ -324,6 +332,9 @@ void RequestEndFromSystem() {
     // its box (a second copy) would keep the request waiting: it ends at once.
     if (!OwnsPlayerFolder()) std::_Exit(1);
     endRequestedBySystem = true;
+    // No box may hold the end: the open ones end as Escape ends them, and
+    // what would still be told goes to standard error.
+    EndModalBoxes();
     PostCloseRequest();
 }
 
@@ -340,6 +351,7 @@ void FillGameHooks() {
     // first (a winning open shows its result box).
     gameHooks.askYesNo = [](const std::string& text) {
         ShowMoveThenSaveRecord();
+        if (endRequestedBySystem) return false;
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
     gameHooks.computeLayout = ComputeLayout;
@@ -348,7 +360,20 @@ void FillGameHooks() {
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveThenSaveRecord();
-        ShowTextMessage(text);
+        if (endRequestedBySystem) {
+            PrintMessage(text);
+        } else {
+            ShowTextMessage(text);
+        }
+    };
+    // The time the process stood stopped (SIGSTOP, a suspended terminal) is
+    // not play.
+    gameHooks.stoppedSinceLastCall = [] {
+        static std::uint64_t continuesSeen = 0;
+        const std::uint64_t continues = ContinuesSoFar();
+        const bool stopped = continues != continuesSeen;
+        continuesSeen = continues;
+        return stopped;
     };
     gameHooks.enterHighScore = [] {
         ShowMoveThenSaveRecord();
@@ -421,6 +446,7 @@ int RunProgram(int argc, char** argv) {
     // A logout, a shutdown or a kill asks for the close box's end, saving
     // everything, instead of cutting the program off.
     WatchTerminationRequests(RequestEndFromSystem);
+    WatchStops();
     // Start-up already reports through the hooks (an unreadable file).
     FillGameHooks();
     RunStartup();

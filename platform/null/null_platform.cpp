@@ -13,6 +13,9 @@ DialogHandle nextDialog = 0;
 // CloseDialog inside a modal dialog's procedure sets the code it returns.
 int endedDialog = 0;
 int endedResult = 0;
+// The modal dialog whose answer is being played, for EndModalBoxes.
+DialogHandle runningDialog = 0;
+DialogProc runningProc = nullptr;
 
 void Record(const std::string& call) {
     nullPlatform.calls.push_back(call);
@@ -175,14 +178,22 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
 
 bool AskYesNo(const std::string& title, const std::string& text) {
     Record("AskYesNo " + title + "|" + text);
-    return nullPlatform.yesNoAnswer;
+    return nullPlatform.yesNoAnswer && !nullPlatform.boxesEnded;
+}
+
+void EndModalBoxes() {
+    Record("EndModalBoxes");
+    nullPlatform.boxesEnded = true;
+    // The modal dialog running now ends as its Escape would.
+    if (runningDialog != 0 && runningProc != nullptr && endedDialog != runningDialog)
+        runningProc(runningDialog, DialogEvent::Command, DIALOG_CANCEL);
 }
 
 namespace {
 
 bool ChooseFile(const char* call, std::filesystem::path& path) {
     Record(std::string(call) + " " + path.string());
-    if (nullPlatform.chosenFile.empty()) return false;
+    if (nullPlatform.chosenFile.empty() || nullPlatform.boxesEnded) return false;
     path = nullPlatform.chosenFile;
     return true;
 }
@@ -206,8 +217,13 @@ int RunModalDialog(const DialogTemplate& dialog, DialogProc proc) {
     nullPlatform.lastDialog = handle;
     endedDialog = 0;
     proc(handle, DialogEvent::Init, 0);
+    runningDialog = handle;
+    runningProc = proc;
+    if (nullPlatform.boxesEnded && endedDialog != handle) proc(handle, DialogEvent::Command, DIALOG_CANCEL);
     if (nullPlatform.answerModalDialog != nullptr && endedDialog != handle)
         nullPlatform.answerModalDialog(handle, proc);
+    runningDialog = 0;
+    runningProc = nullptr;
     return endedDialog == handle ? endedResult : nullPlatform.modalDialogResult;
 }
 

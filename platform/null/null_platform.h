@@ -46,6 +46,8 @@ struct NullPlatform {
     std::map<std::pair<DialogHandle, int>, bool> dialogChecks;
     DialogHandle lastDialog = 0;
     int quitCode = -1;
+    // EndModalBoxes was called: boxes answer at once as Escape would.
+    bool boxesEnded = false;
     int invalidations = 0;
     // The wake timer as last armed: its delay, or -1 while it is not armed,
     // and how often it was armed. A test plays the main loop's part with

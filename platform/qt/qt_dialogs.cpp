@@ -1,4 +1,5 @@
 // Message boxes, the file dialogs and dialogs built from templates.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -193,7 +195,11 @@ private:
     ColumnText* table = nullptr;
 };
 
+// Set by EndModalBoxes, from any thread.
+std::atomic<bool> boxesEnded{false};
+
 int RunBox(const std::string& title, const std::string& text, QMessageBox::StandardButtons buttons) {
+    if (boxesEnded) return QMessageBox::NoButton;
     // No owner window: the box is modal for the whole program instead.
     GameMessageBox box(ToQString(title), ToQString(text), buttons);
     box.setWindowModality(Qt::ApplicationModal);
@@ -208,11 +214,29 @@ bool AskYesNo(const std::string& title, const std::string& text) {
     return RunBox(title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+void EndModalBoxes() {
+    boxesEnded = true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    // On the main thread, inside whichever loop runs: each box's own loop
+    // returns once this has run.
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(widget);
+                if (dialog && dialog->isVisible() && dialog->isModal()) dialog->reject();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 // ---------------------------------------------------------------- file dialogs
 
 namespace {
 
 bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool save) {
+    if (boxesEnded) return false;
     QFileDialog dialog(platform.window.get());
     // Qt's own dialog: the same on every desktop, and tests can drive it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -431,7 +455,9 @@ int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
     const DialogHandle handle = dialog->handle;
     dialog->setWindowModality(Qt::ApplicationModal);
     if (proc) proc(handle, DialogEvent::Init, 0);
-    const int result = dialog->ended ? dialog->result() : dialog->exec();
+    // The procedure decides, as for Escape; a dialog that stays is not run.
+    if (boxesEnded && !dialog->ended) dialog->reject();
+    const int result = dialog->ended || boxesEnded ? dialog->result() : dialog->exec();
     dialogs.erase(handle);
     return result;
 }

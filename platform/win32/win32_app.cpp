@@ -307,6 +307,7 @@ void CancelWakeTimer() {
 void StartPlatform(int, char**) {
     if (win32.instance) return;
     win32.instance = GetModuleHandleW(nullptr);
+    win32.mainThread = GetCurrentThreadId();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     win32.icon = static_cast<HICON>(LoadImageW(win32.instance, L"KALVENTIS", IMAGE_ICON, GetSystemMetrics(SM_CXICON),

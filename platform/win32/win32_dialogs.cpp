@@ -5,6 +5,8 @@
 
 #include <commdlg.h>
 
+#include <atomic>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,7 +39,15 @@ LANGID ToolkitLanguage() { return toolkitLanguage; }
 
 namespace {
 
+// Set by EndModalBoxes, from any thread.
+std::atomic<bool> boxesEnded{false};
+// The property that marks a dialog of ours, modal or not.
+constexpr const wchar_t* DIALOG_KIND = L"KalventisDialogKind";
+constexpr std::intptr_t MODAL_DIALOG = 1;
+constexpr std::intptr_t MODELESS_DIALOG = 2;
+
 int RunBox(const std::string& title, const std::string& text, UINT buttons) {
+    if (boxesEnded) return IDCANCEL;
     const std::wstring wideTitle = Widen(title);
     const std::wstring wideText = Widen(text);
     MSGBOXPARAMSW box{};
@@ -58,11 +68,35 @@ void ShowMessageBox(const std::string& title, const std::string& text) { RunBox(
 
 bool AskYesNo(const std::string& title, const std::string& text) { return RunBox(title, text, MB_YESNO) == IDYES; }
 
+namespace {
+
+// Every modal box of the main thread ends as its Escape would. The class
+// "#32770" is the system's for message boxes, dialogs and the file dialogs
+// alike; the tutorial's tool window (modeless) stays.
+BOOL CALLBACK EndOneBox(HWND window, LPARAM) {
+    wchar_t className[16] = {};
+    if (!GetClassNameW(window, className, 16) || std::wcscmp(className, L"#32770") != 0) return TRUE;
+    const auto kind = reinterpret_cast<std::intptr_t>(GetPropW(window, DIALOG_KIND));
+    if (kind == MODELESS_DIALOG) return TRUE;
+    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+    // A question has no Escape: its No.
+    if (kind != MODAL_DIALOG) PostMessageW(window, WM_COMMAND, IDNO, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+void EndModalBoxes() {
+    boxesEnded = true;
+    if (win32.mainThread) EnumThreadWindows(win32.mainThread, EndOneBox, 0);
+}
+
 // ---------------------------------------------------------------- file dialogs
 
 namespace {
 
 bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool save) {
+    if (boxesEnded) return false;
     // Room for a long path; the dialog writes the chosen one here.
     std::wstring file(32768, L'\0');
     std::wstring folder;
@@ -275,6 +309,9 @@ INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LP
         auto* dialog = reinterpret_cast<OpenDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, LONG_PTR(lParam));
         dialog->window = window;
+        SetPropW(window, DIALOG_KIND, reinterpret_cast<HANDLE>(dialog->modal ? MODAL_DIALOG : MODELESS_DIALOG));
+        // The program is ending: the procedure decides, as for Escape.
+        if (dialog->modal && boxesEnded) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
         if (dialog->modal) CentreOverMainWindow(window);
         dialog->initialising = true;
         if (dialog->proc) dialog->proc(dialog->handle, DialogEvent::Init, 0);
@@ -282,6 +319,7 @@ INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LP
         // TRUE: the system gives the focus to the first control that takes it.
         return dialog->focusChosen ? FALSE : TRUE;
     }
+    if (message == WM_NCDESTROY) RemovePropW(window, DIALOG_KIND);
     auto* dialog = reinterpret_cast<OpenDialog*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!dialog) return FALSE;
     if (message == WM_CTLCOLORSTATIC && IsStatic(reinterpret_cast<HWND>(lParam))) {

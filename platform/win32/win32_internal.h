@@ -17,6 +17,8 @@
 
 struct Win32State {
     HINSTANCE instance = nullptr;
+    // The thread that runs the toolkit, for calls from other threads.
+    DWORD mainThread = 0;
     HWND window = nullptr;
     MainWindowHandlers handlers{};
     WakeTimerGate wake;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -101,9 +103,29 @@ TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
     EndGame();
     ASSERT_EQ(hookRecord.messages.size(), 1u);
     EXPECT_EQ(hookRecord.messages[0], "left 20 of 20 (100%)\nTime: 01:05");
+    // The finished game is recorded before any box opens: a program ended
+    // while the result shows keeps the game as won.
     EXPECT_EQ(hookRecord.calls,
-              (std::vector<std::string>{"requestRepaint", "showTextMessage", "enterHighScore", "saveGameRecord"}));
+              (std::vector<std::string>{"saveGameRecord", "requestRepaint", "showTextMessage", "enterHighScore"}));
     EXPECT_EQ(gameMode, MODE_FINISHED);
+}
+
+TEST_F(EndGameTest, TimeWhileTheProcessStoodStoppedIsNotPlay) {
+    static bool stopped = false;
+    gameHooks.stoppedSinceLastCall = [] { return std::exchange(stopped, false); };
+    hookRecord.tick = 5000;
+    AdvanceClock();
+    hookRecord.tick = 5100;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 65100);
+    // Stopped for a minute, then continued: the clock goes on from there.
+    stopped = true;
+    hookRecord.tick = 65100;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 65100);
+    hookRecord.tick = 65130;
+    AdvanceClock();
+    EXPECT_EQ(elapsedMs, 65130);
 }
 
 TEST_F(EndGameTest, TheTimeCountsUpToTheWinningMove) {

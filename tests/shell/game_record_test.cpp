@@ -1,6 +1,7 @@
 // The game record after a move: the move is painted first, the record is
 // written right after, and every way the game or the program may end before
-// that writes it first, with the bytes the move left.
+// that writes it first, with the bytes the move left; what the files hold
+// when the program ends while a box of the game's end is open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/startup.h"
 #include "platform/null/null_platform.h"
@@ -51,6 +53,7 @@ protected:
         MakeGameInPlay();
     }
 
+public:
     void MakeGameInPlay() {
         std::vector<bool> bombs(16, false);
         bombs[0] = bombs[15] = true;
@@ -202,7 +205,7 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedBeforeItsResultBox) {
+TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBox) {
     // The start-up level: the result box, no Hall of Fame.
     levelId = -1;
     // Every safe cell but 5 open: opening 5 wins.
@@ -211,26 +214,110 @@ TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedBeforeItsResultBox) {
         state[std::size_t(i)] |= STATE_OPENED;
         fieldCounters.closedCount -= 1;
     }
-    // The text of the move in play, as the record before the result has it.
-    state[5] |= STATE_OPENED;
-    fieldCounters.closedCount -= 1;
-    const std::string wonInPlay = CurrentText();
-    state[5] = static_cast<CellState>(state[5] & ~STATE_OPENED);
-    fieldCounters.closedCount += 1;
-
     LeftButtonDown();
     LeftButtonUp(5);
     EXPECT_EQ(gameMode, MODE_FINISHED);
-    // The winning frame, then the record in play, then the box.
+    // The winning frame, then the finished game's record, then the box:
+    // whatever ends the program while the box is open, the game is won.
     ASSERT_GE(recordAtCall.size(), 2u);
     EXPECT_EQ(recordAtCall[0], std::make_pair(std::string("PaintMainWindowNow"), std::string("(none)")));
-    EXPECT_EQ(recordAtCall[1], std::make_pair(std::string("ShowMessageBox"), wonInPlay));
+    EXPECT_EQ(recordAtCall[1], std::make_pair(std::string("ShowMessageBox"), CurrentText()));
+    EXPECT_FALSE(GameRecordDue());
+}
 
-    // The finished game's record follows once the input is handled.
-    EXPECT_TRUE(GameRecordDue());
-    ShowChangesNow();
-    EXPECT_EQ(ReadWholeFile(GameRecordPath()), CurrentText());
-    EXPECT_NE(CurrentText(), wonInPlay);
+// What may end the program while a box is open, and whether the name typed
+// in the name dialog can still be read then.
+struct EndDuringABox {
+    const char* name;
+    void (*end)();
+    const char* storedName;  // the place's name in the file afterwards
+};
+
+const EndDuringABox endsDuringABox[] = {
+    // The request is posted; the box's own loop takes it.
+    {"a termination request",
+     [] {
+         RequestEndFromSystem();
+         HandleCloseRequest();
+     },
+     "Zoe"},
+    // No dialog can be read any more: the place is left without a name.
+    {"a lost display", [] { SaveWhatTheDisplayLeaves(); }, ""},
+};
+
+const EndDuringABox* endingNow = nullptr;
+
+// In a run of the program in a folder of its own: the first preset level,
+// every safe cell but 5 open, so opening 5 wins in about 5.5 s; Ann and Bob
+// hold the first places.
+void RunToTheWinningMove(const std::filesystem::path& testFolder, GameRecordTest& test) {
+    const std::filesystem::path folder = testFolder / endingNow->name;
+    std::string table = "600000\tAnn\n700000\tBob\n";
+    for (int place = 2; place < 45; ++place) table += "0\t--\n";
+    WriteWholeFile(folder / "config" / "highscore.cfg", table);
+    if (RunProgramIn(folder) != 0) std::_Exit(4);
+    test.MakeGameInPlay();
+    levelId = 0;
+    elapsedMs = 5544;
+    for (CellIndex i = 1; i < 15; ++i) {
+        if (i == 5) continue;
+        state[std::size_t(i)] |= STATE_OPENED;
+        fieldCounters.closedCount -= 1;
+    }
+}
+
+std::string FirstLines(const std::string& text, int count) {
+    std::size_t end = 0;
+    for (int line = 0; line < count && end != std::string::npos; ++line) end = text.find('\n', end + 1);
+    return text.substr(0, end == std::string::npos ? end : end + 1);
+}
+
+TEST_F(GameRecordTest, AGameEndedDuringItsResultBoxIsStoredAsWon) {
+    for (const EndDuringABox& way : endsDuringABox) {
+        SCOPED_TRACE(way.name);
+        endingNow = &way;
+        EXPECT_EXIT(
+            {
+                RunToTheWinningMove(folder, *this);
+                nullPlatform.onCall = [](const std::string& call) {
+                    if (call.rfind("ShowMessageBox", 0) != 0) return;
+                    endingNow->end();
+                    SavedGame autosaved;
+                    const bool won = ParseGame(ReadWholeFile(AutosavePath()), autosaved) &&
+                                     autosaved.header.gameMode == MODE_FINISHED;
+                    std::_Exit(won ? 0 : 3);
+                };
+                LeftButtonDown();
+                LeftButtonUp(5);
+                std::_Exit(5);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST_F(GameRecordTest, ANameBeingTypedIsStoredAsTypedNeverAsSomeoneElses) {
+    for (const EndDuringABox& way : endsDuringABox) {
+        SCOPED_TRACE(way.name);
+        endingNow = &way;
+        EXPECT_EXIT(
+            {
+                RunToTheWinningMove(folder, *this);
+                nullPlatform.answerModalDialog = [](DialogHandle dialog, DialogProc) {
+                    SetDialogItemText(dialog, PLAYER_NAME_EDIT, "Zoe");
+                    endingNow->end();
+                    // The clock ran up to the winning move.
+                    const std::string expected =
+                        std::to_string(elapsedMs) + "\t" + endingNow->storedName + "\n600000\tAnn\n700000\tBob\n";
+                    const std::string stored = FirstLines(ReadWholeFile(HighScorePath()), 3);
+                    if (stored != expected) std::fprintf(stderr, "stored:\n%s", stored.c_str());
+                    std::_Exit(stored == expected ? 0 : 3);
+                };
+                LeftButtonDown();
+                LeftButtonUp(5);
+                std::_Exit(5);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

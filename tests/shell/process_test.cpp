@@ -6,11 +6,13 @@
 
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +156,121 @@ TEST_P(SignalTest, EndsThroughTheNormalShutdown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, SignalTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
+
+// A box open at start-up (before the window exists) or one that would open
+// during the shutdown never holds a termination request: the program ends
+// at once with every save it can make, and nobody clicks.
+struct BoxCase {
+    const char* name;
+    void (*prepare)(const fs::path& folder);
+};
+
+const BoxCase boxCases[] = {
+    {"unreadable settings",
+     [](const fs::path& folder) {
+         fs::remove(folder / "config" / "settings.cfg");
+         fs::create_directories(folder / "config" / "settings.cfg" / "inside");
+     }},
+    {"bad high-score lines",
+     [](const fs::path& folder) { std::ofstream(folder / "config" / "highscore.cfg") << "12x\tbad\n"; }},
+    // Read through the link, but never written through it: the save at
+    // the end fails and would tell so in a box.
+    {"high scores that cannot be saved",
+     [](const fs::path& folder) {
+         std::string table;
+         for (int i = 0; i < 45; ++i) table += "0\t--\n";
+         std::ofstream(folder / "outside.cfg") << table;
+         fs::create_symlink(folder / "outside.cfg", folder / "config" / "highscore.cfg");
+     }},
+};
+
+class BoxSignalTest : public ProcessTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxSignalTest, ATerminationRequestEndsTheProgramWithoutAClick) {
+    GetParam().prepare(folder);
+    const pid_t game = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(game));
+    // Time for the box to open.
+    std::this_thread::sleep_for(1000ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    EXPECT_EQ(Read(folder / "autosave.sav").rfind("VERSION\n", 0), 0u) << "the game of the run is saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, BoxSignalTest, ::testing::ValuesIn(boxCases),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
+
+// A lock file that cannot be used ends the game before it writes anything.
+TEST_F(ProcessTest, AnUnusableLockFileEndsTheGameWithoutWriting) {
+    std::ofstream(folder / "elsewhere.lock") << "";
+    fs::create_symlink(folder / "elsewhere.lock", folder / "kalventis.lock");
+    const auto before = Snapshot(folder);
+    const pid_t game = Start("offscreen");
+    // It tells why in a box; nobody answers it here.
+    std::this_thread::sleep_for(1500ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 1);
+    EXPECT_EQ(Snapshot(folder), before);
+}
+
+// Root playing in a player's folder leaves every file the player's.
+TEST_F(ProcessTest, ARunAsRootKeepsThePlayersFilesThePlayers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a run as another user needs root";
+    constexpr uid_t NOBODY = 65534;
+    // The runtime folder is the desktop session's, not the player's.
+    const auto playersFiles = [this] {
+        std::vector<fs::path> paths;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.path().string().rfind(runtime.string(), 0) != 0) paths.push_back(entry.path());
+        return paths;
+    };
+    for (const fs::path& path : playersFiles()) ASSERT_EQ(::lchown(path.c_str(), NOBODY, NOBODY), 0) << path;
+    ASSERT_EQ(::chown(folder.c_str(), NOBODY, NOBODY), 0);
+    const pid_t game = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(game));
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    ExpectTheNormalShutdownsFiles(folder);
+    for (const fs::path& path : playersFiles()) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, NOBODY) << path;
+    }
+}
+
+// The time the process stands stopped is not play: the clock goes on from
+// where it was when the process continues.
+TEST_F(ProcessTest, TheClockDoesNotCountWhileTheProcessIsStopped) {
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t game = Start("offscreen");
+    ASSERT_TRUE(WaitForTheLock(game));
+    std::this_thread::sleep_for(500ms);
+    ::kill(game, SIGSTOP);
+    const auto stopped = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(3s);
+    const auto continued = std::chrono::steady_clock::now();
+    ::kill(game, SIGCONT);
+    std::this_thread::sleep_for(300ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    const auto ended = std::chrono::steady_clock::now();
+    std::istringstream autosave(Read(folder / "autosave.sav"));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(autosave, line);
+    std::istringstream header(line);
+    int mode = -1, level = 0, elapsed = -1;
+    header >> mode >> level >> elapsed;
+    ASSERT_EQ(mode, 0) << line;
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto awake = duration_cast<milliseconds>((ended - started) - (continued - stopped)).count();
+    EXPECT_LE(elapsed, awake) << "the stop counted as play";
+}
 
 TEST_F(ProcessTest, ASecondCopyOnTheSameFilesEndsWithoutWritingAnything) {
     const pid_t first = Start("offscreen");
