@@ -88,6 +88,7 @@ Key GameKey(int32_t code) {
         case 34: return Key::PageDown;
         case 36: return Key::Home;
         case 35: return Key::End;
+        case 93: return Key::Menu;
         case 187:  // "=" and "+" on the main block (61 in Firefox)
         case 61:
         case 107: return Key::Plus;
@@ -110,7 +111,16 @@ MouseButton ButtonOf(int32_t code) {
 // Whether the event came from the player (mouse, keys, menus, dialogs):
 // the game hears of each once it has been handled.
 bool IsInput(PageEventKind kind) {
-    return kind != PageEventKind::PageResized && kind != PageEventKind::CloseRequest && kind != PageEventKind::None;
+    switch (kind) {
+        case PageEventKind::ButtonDown:
+        case PageEventKind::ButtonUp:
+        case PageEventKind::PointerMove:
+        case PageEventKind::Key:
+        case PageEventKind::Character:
+        case PageEventKind::Command:
+        case PageEventKind::DialogCommand: return true;
+        default: return false;
+    }
 }
 
 // Events being handled now: more than one inside a modal loop.
@@ -130,6 +140,8 @@ void Dispatch(const int32_t* event) {
         case PageEventKind::DialogCommand: DialogCommandArrived(DialogHandle(event[1]), int(event[2])); break;
         case PageEventKind::PageResized: Call(handlers.moved); break;
         case PageEventKind::CloseRequest: Call(handlers.closeRequested); break;
+        case PageEventKind::Minimised: Call(handlers.minimised); break;
+        case PageEventKind::Wake: break;
         case PageEventKind::None: break;
     }
     if (dispatchDepth == 1) OfferWrittenDownloads();

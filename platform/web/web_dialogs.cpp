@@ -55,6 +55,8 @@ struct OpenDialog {
 
 std::map<DialogHandle, OpenDialog> dialogs;
 DialogHandle lastHandle = 0;
+// Set by EndModalBoxes: every modal box or dialog ends as its Escape would.
+bool modalBoxesEnded = false;
 
 OpenDialog* Find(DialogHandle handle) {
     auto it = dialogs.find(handle);
@@ -88,6 +90,13 @@ int RunBox(int kind, const std::string& title, const std::string& text, const ch
 
 enum BoxKind { MESSAGE_BOX = 0, NAME_BOX = 1, FILE_BOX = 2 };
 
+void EndDialogLoop(DialogHandle handle) {
+    if (OpenDialog* dialog = Find(handle); dialog && !dialog->ended) {
+        dialog->ended = true;
+        dialog->result = DIALOG_CANCEL;
+    }
+}
+
 }  // namespace
 
 void DialogCommandArrived(DialogHandle handle, int controlId) {
@@ -105,6 +114,12 @@ int RunModalLoop(DialogHandle handle) {
     while (!QuitRequested()) {
         const OpenDialog* dialog = Find(handle);
         if (!dialog || dialog->ended) break;
+        if (modalBoxesEnded) {
+            DialogCommandArrived(handle, DIALOG_CANCEL);
+            // A procedure that stays open after its Escape is closed all the same.
+            EndDialogLoop(handle);
+            continue;
+        }
         DispatchNextEvent();
     }
     const OpenDialog* dialog = Find(handle);
@@ -123,6 +138,13 @@ void CloseDialog(DialogHandle handle, int result) {
     if (!dialog) return;
     dialog->ended = true;
     dialog->result = result;
+}
+
+void EndModalBoxes() {
+    modalBoxesEnded = true;
+    // The loops of the open ones see it when they next look; a sleeping one
+    // is woken.
+    kv_post_event(int(PageEventKind::Wake), 0, 0);
 }
 
 DialogHandle OpenModelessDialog(const DialogTemplate& dialog, DialogProc proc) {

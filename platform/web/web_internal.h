@@ -62,7 +62,8 @@ void kv_box_open(int handle, int kind, const char* title, const char* text, cons
 enum class PageText { DialogItem = 0, ChosenFile = 1, BoxValue = 2 };
 std::string ReadPageText(PageText what, int handle, int id);
 
-// The kinds of event the page queues, in kv_take_event's first field.
+// The kinds of event the page queues, in kv_take_event's first field
+// (web_page.js pushes these numbers).
 enum class PageEventKind {
     None = 0,
     ButtonDown,     // button, x, y
@@ -74,6 +75,8 @@ enum class PageEventKind {
     DialogCommand,  // dialog, control id
     PageResized,
     CloseRequest,
+    Wake,       // nothing to handle: a loop looks at its state again
+    Minimised,  // the page was hidden (another tab, a minimised browser)
 };
 
 // Runs one event, or waits for the next one first (at most timeoutMs;

@@ -91,6 +91,10 @@ var KalventisPage = {
       KV.listenTouch(c);
       window.addEventListener('keydown', KV.keyDown);
       window.addEventListener('resize', function() { KV.push(8); });
+      // A hidden page is a minimised window: the game pauses.
+      document.addEventListener('visibilitychange', function() {
+        if (document.visibilityState === 'hidden') KV.push(11);
+      });
       document.addEventListener('mousedown', function(e) {
         if (!KV.bar.contains(e.target)) KV.closeMenus();
       });

@@ -72,22 +72,26 @@ class Browser:
     def page(self, url="about:blank"):
         return DevTools(self.port, url)
 
-    def renderer_pids(self):
-        """The browser's renderer processes (its children with --type=renderer)."""
-        pids = []
+    def pids(self, kind=None):
+        """The browser's processes (Debian's chromium is a script that starts
+        the real one in a session of its own): those of our profile, of
+        this --type when given."""
+        marker = f"--user-data-dir={os.path.join(self.profile, 'user')}".encode()
+        found = []
         for entry in os.listdir("/proc"):
             if not entry.isdigit():
                 continue
             try:
                 with open(f"/proc/{entry}/cmdline", "rb") as f:
                     cmdline = f.read().split(b"\0")
-                with open(f"/proc/{entry}/stat") as f:
-                    session = int(f.read().rsplit(")", 1)[1].split()[3])
             except OSError:
                 continue
-            if b"--type=renderer" in cmdline and session == self.process.pid:
-                pids.append(int(entry))
-        return pids
+            if marker in cmdline and (kind is None or f"--type={kind}".encode() in cmdline):
+                found.append(int(entry))
+        return found
+
+    def renderer_pids(self):
+        return self.pids("renderer")
 
     def close(self):
         if self.process.poll() is None:
@@ -100,4 +104,9 @@ class Browser:
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, 9)
                 self.process.wait(10)
+        for pid in self.pids():
+            try:
+                os.kill(pid, 9)
+            except ProcessLookupError:
+                pass
         self.log.close()

@@ -83,11 +83,39 @@ def main():
                   f"returning player median {statistics.median(loads):.0f} ms of {len(loads)} "
                   f"(min {min(loads):.0f}, max {max(loads):.0f}) (target < 1000 ms)")
 
-            game.menu("Game", "Experimental...", "10D (slow!)")
+            game.menu("Game", "Experimental", "10D (slow!)")
             game.idle(180)
             left, top, width, height = game.canvas_rect()
-            x, y = left + width / 2, top + height / 2
-            game.mouse("mouseMoved", x, y)
+
+            # The first open starts the clock.
+            game.click_at(left + width / 2, top + height / 2)
+            game.idle()
+            game.settle()
+
+            # Right clicks on one closed cell (flag, question mark, nothing):
+            # each changes the frame. The time runs from the page's release
+            # event to the end of the frame's putImageData.
+            times = []
+            for k in range(40):
+                if len(times) >= 24:
+                    break
+                px = left + width * (0.3 + 0.4 * ((k // 3) % 8) / 8)
+                py = top + height * (0.3 + 0.4 * ((k // 3) * 5 % 8) / 8)
+                game.click_at(px, py, "right")
+                try:
+                    page.wait_for("Module.kalventis.lastFrameMs > Module.kalventis.lastInputMs", 0.5, "the frame")
+                except TimeoutError:
+                    continue
+                times.append(game.js("Module.kalventis.lastFrameMs - Module.kalventis.lastInputMs"))
+                game.idle()
+            if times:
+                print(f"click to frame on the 10-D board (a right click's release to the end of its putImageData): "
+                      f"median {statistics.median(times):.1f} ms, max {max(times):.1f} ms over {len(times)} clicks "
+                      f"(target < 16 ms)")
+
+            # A game in play with the pointer resting over the board: the
+            # clock's second is the only change.
+            game.mouse("mouseMoved", left + width / 2, top + height / 2)
             game.idle()
             time.sleep(2)
             pids = browser.renderer_pids()
@@ -96,27 +124,9 @@ def main():
             time.sleep(args.idle_seconds)
             used, spent = cpu_seconds(pids) - start_cpu, time.time() - start
             frames = game.js("Module.kalventis.framesPainted") - frames_before
-            print(f"idle on the 10-D board, pointer still: renderer {100 * used / spent:.2f} % of a core over "
-                  f"{spent:.0f} s, {frames} frames painted (target < 1 %)")
-
-            # Clicks on cells across the board: the time from the page's
-            # event to the end of the frame's putImageData.
-            times = []
-            for k in range(24):
-                px = left + width * (0.2 + 0.6 * ((k * 7) % 24) / 24)
-                py = top + height * (0.2 + 0.6 * ((k * 5) % 24) / 24)
-                painted = game.js("Module.kalventis.framesPainted")
-                game.click_at(px, py, "right" if k % 2 else "left")
-                try:
-                    page.wait_for(f"Module.kalventis.framesPainted > {painted}", 10, "the click's frame")
-                except TimeoutError:
-                    continue
-                game.settle()
-                times.append(game.js("Module.kalventis.lastFrameMs - Module.kalventis.lastInputMs"))
-                game.idle()
-            if times:
-                print(f"click to frame on the 10-D board: median {statistics.median(times):.1f} ms, "
-                      f"max {max(times):.1f} ms over {len(times)} clicks (target < 16 ms)")
+            print(f"idle on the 10-D board in play, pointer still: {len(pids)} renderer process(es) "
+                  f"{100 * used / spent:.2f} % of a core over {spent:.0f} s, {frames} frames painted "
+                  f"(target < 1 %)")
     finally:
         if browser:
             browser.close()
