@@ -120,3 +120,7 @@ constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path foll
 
 // Keyboard play and pause.
 constexpr TextId TEXT_PAUSED = 252;
+
+// A fair Hall of Fame, the hint, levels without guesses and statistics.
+constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;
+constexpr TextId TEXT_NO_ENTRY_HINTED = 254;

@@ -10,6 +10,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
+#include "field/standing.h"
 
 namespace {
 
@@ -258,6 +259,7 @@ void InstallLevel(const LevelSpec& spec, LevelDraft& draft) {
     field.content = std::move(draft.content);
     field.state = std::move(draft.state);
     field.levelId = spec.levelId;
+    gameHooks.leavingGame();
     InstallField(std::move(field));
 }
 
@@ -306,6 +308,7 @@ void CreateLevel(const LevelSpec& spec) {
     showCount(false);
     InstallLevel(spec, draft);
     NewGameId();
+    gameStanding = GameStanding{};
 }
 
 void InstallField(FieldInPlay&& field) {

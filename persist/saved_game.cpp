@@ -14,6 +14,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
+#include "persist/standing_file.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 
@@ -288,8 +289,9 @@ SavedGameHeader CurrentGameHeader() {
 }
 
 void InstallGame(SavedGame&& game) {
-    // The game this one replaces keeps its last move.
+    // The game this one replaces keeps its last move and how far it got.
     SaveDueGameRecord();
+    SaveStanding();
     SavedGameHeader& header = game.header;
     if (game.olderFormat) {
         NewGameId();
@@ -311,6 +313,7 @@ void InstallGame(SavedGame&& game) {
     field.levelId = header.levelId;
     field.elapsedMs = header.elapsedMs;
     InstallField(std::move(field));
+    TakeStandingOfLoadedGame();
 }
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
@@ -423,15 +426,17 @@ void PrepareFileDialogs() {
     loadDialogName = PlayerFolder() / "";
 }
 
-std::filesystem::path GameRecordPathFor(const std::string& id) {
+std::filesystem::path GameFilePathFor(const std::string& id, const std::string& extension) {
     std::string name = "game_";
     for (const char c : id) {
         const bool keep = (c >= '0' && c <= '9') || c == '.' || c == '_';
         name.push_back(keep ? c : '_');
     }
-    name += ".sav";
+    name += extension;
     return PlayerFolder() / name;
 }
+
+std::filesystem::path GameRecordPathFor(const std::string& id) { return GameFilePathFor(id, ".sav"); }
 
 std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
 
@@ -502,8 +507,53 @@ void SaveAutosave() {
     if (gameMode != MODE_PLAY && gameMode != MODE_FINISHED) return;
     autosaveGameId = gameId;
     if (!autosaveBlocked) WriteGameFile(AutosavePath(), PlayerFolder(), Telling::OncePerFailure);
+    SaveStanding();
 }
 
 void SaveAutosaveOfANewGame() {
     if (gameId != autosaveGameId) SaveAutosave();
+}
+
+void RemoveOldGameRecords() {
+    namespace fs = std::filesystem;
+    struct Record {
+        fs::path path;
+        fs::file_time_type written;
+        std::uintmax_t bytes;
+    };
+    std::vector<Record> records;
+    std::error_code error;
+    for (fs::directory_iterator it(PlayerFolder(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        // Only plain files of the record's name: a link is the player's own.
+        if (!name.starts_with("game_") || !name.ends_with(".sav") || !it->is_regular_file(error) ||
+            it->is_symlink(error))
+            continue;
+        const fs::file_time_type written = it->last_write_time(error);
+        const std::uintmax_t bytes = it->file_size(error);
+        if (!error) records.push_back({it->path(), written, bytes});
+    }
+    // Newest first; the record of the game in play is kept whatever its age.
+    std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) { return a.written > b.written; });
+    const fs::path current = GameRecordPath();
+    std::size_t kept = 0;
+    std::uintmax_t keptBytes = 0;
+    for (const Record& record : records) {
+        if (record.path != current) continue;
+        kept = 1;
+        keptBytes = record.bytes;
+    }
+    bool full = false;
+    for (const Record& record : records) {
+        if (record.path == current) continue;
+        // The first that does not fit ends the history kept: every older one goes.
+        full = full || kept == KEPT_GAME_RECORDS || keptBytes + record.bytes > KEPT_GAME_RECORD_BYTES;
+        if (full) {
+            std::error_code ignored;
+            fs::remove(record.path, ignored);
+            continue;
+        }
+        ++kept;
+        keptBytes += record.bytes;
+    }
 }

@@ -79,7 +79,9 @@ bool LoadGameFromFile(const std::filesystem::path& path);
 // Forgets the names last chosen in the save and open dialogs.
 void PrepareFileDialogs();
 // "game_" + the GameId with every character other than a digit, "." and "_"
-// replaced by "_" + ".sav", in the game folder itself.
+// replaced by "_" + extension, in the game folder itself: the record (".sav")
+// and the game's other files beside it.
+std::filesystem::path GameFilePathFor(const std::string& id, const std::string& extension);
 std::filesystem::path GameRecordPathFor(const std::string& id);
 // The record of the game in play.
 std::filesystem::path GameRecordPath();
@@ -114,3 +116,11 @@ void SaveAutosave();
 // SaveAutosave when the game in play is not the one the autosave holds: a
 // new level, a loaded game.
 void SaveAutosaveOfANewGame();
+
+// The game records are the player's history, kept within bounds: at start
+// the newest KEPT_GAME_RECORDS of them, at most KEPT_GAME_RECORD_BYTES
+// together, stay (by the time each was last written), and the record of the
+// game in play always stays. Older ones are removed.
+constexpr std::size_t KEPT_GAME_RECORDS = 200;
+constexpr std::uintmax_t KEPT_GAME_RECORD_BYTES = 50u << 20;
+void RemoveOldGameRecords();

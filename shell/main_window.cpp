@@ -14,6 +14,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "persist/standing_file.h"
 #include "persist/startup.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
@@ -185,7 +186,8 @@ void HandleCloseRequest() {
 }
 
 void HandleKeyDown(KeyPress press) {
-    if (shutdownDone) return;
+    // While a course runs, Enter and Escape are the tutorial's.
+    if (shutdownDone || TutorialTakesKey(press.key)) return;
     if (press.key == Key::Escape) {
         HandleCloseRequest();
         return;
@@ -357,6 +359,7 @@ void FillGameHooks() {
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.saveGameRecord = MarkGameRecordDue;
+    gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveThenSaveRecord();
@@ -434,6 +437,7 @@ bool StartGameWindow() {
     // A missing or refused autosave gives the start-up level, never the
     // placeholder of window creation.
     if (!LoadAutosave()) CreateLevel(startupLevel);
+    RemoveOldGameRecords();
     ShowMainWindow();
     RefitShownWindow();
     if (firstLaunch) RunFirstLaunch();

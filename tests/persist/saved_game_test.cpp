@@ -411,6 +411,50 @@ TEST_F(SavedGameTest, ARefusedAutosaveThatCannotBeMovedIsNeverReplaced) {
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});
 }
 
+// The records are kept, but within bounds: the newest ones by count and by
+// bytes, the game in play's whatever its age; the player's own files and
+// links stay.
+TEST_F(SavedGameTest, OnlyTheNewestGameRecordsAreKept) {
+    namespace fs = std::filesystem;
+    MakeSmallGame();
+    const fs::file_time_type now = fs::file_time_type::clock::now();
+    auto record = [&](int number, int minutesOld, std::uintmax_t bytes) {
+        const fs::path path = folder / ("game_" + std::to_string(number) + ".sav");
+        WriteWholeFile(path, "");
+        fs::resize_file(path, bytes);
+        fs::last_write_time(path, now - std::chrono::minutes(minutesOld));
+        return path;
+    };
+    for (int number = 0; number < int(KEPT_GAME_RECORDS) + 5; ++number) record(number, number + 10, 10);
+    // The game in play's record is the oldest of all.
+    const fs::path inPlay = GameRecordPath();
+    WriteWholeFile(inPlay, CurrentText());
+    fs::last_write_time(inPlay, now - std::chrono::hours(1000));
+    WriteWholeFile(folder / "mine.sav", "the player's own");
+    // Wine makes no links.
+    std::error_code noLink;
+    fs::create_symlink(folder / "mine.sav", folder / "game_link.sav", noLink);
+    const std::size_t links = noLink ? 0 : 1;
+
+    RemoveOldGameRecords();
+    EXPECT_TRUE(fs::exists(inPlay));
+    EXPECT_TRUE(fs::exists(folder / "game_0.sav"));
+    EXPECT_TRUE(fs::exists(folder / ("game_" + std::to_string(KEPT_GAME_RECORDS - 2) + ".sav")));
+    EXPECT_FALSE(fs::exists(folder / ("game_" + std::to_string(KEPT_GAME_RECORDS - 1) + ".sav")));
+    EXPECT_EQ(fs::is_symlink(folder / "game_link.sav"), links == 1);
+    EXPECT_EQ(FolderEntries(folder).size(), KEPT_GAME_RECORDS + 1 + links);
+
+    // By bytes: two large new ones leave room for one small one more.
+    record(1000, 1, KEPT_GAME_RECORD_BYTES / 2);
+    record(1001, 2, KEPT_GAME_RECORD_BYTES / 2 - fs::file_size(inPlay) - 10);
+    RemoveOldGameRecords();
+    std::vector<std::string> expected{"game_0.sav",    "game_1000.sav",
+                                      "game_1001.sav", GameRecordPath().filename().string(),
+                                      "game_link.sav", "mine.sav"};
+    if (links == 0) std::erase(expected, "game_link.sav");
+    EXPECT_EQ(FolderEntries(folder), expected);
+}
+
 TEST_F(SavedGameTest, APipeOrFolderIsNotRead) {
     MakeOtherGame();
     std::filesystem::create_directories(folder / "dir.sav");

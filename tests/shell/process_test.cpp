@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -414,6 +415,106 @@ TEST_F(DisplayTest, AWindowDestroyedFromOutsideEndsThroughTheNormalShutdown) {
     ASSERT_EQ(std::system(destroy.c_str()), 0);
     ExpectExitCode(WaitForEnd(game), 0);
     ExpectTheNormalShutdownsFiles(folder);
+}
+
+// What a saved game's header says of how far the game has come.
+struct SavedProgress {
+    std::string id;
+    int mode = -1, elapsed = -1, cells = 0, flags = 0, exploded = 0, closed = 0;
+    std::vector<int> flagged;  // the cells that carry a flag
+};
+
+SavedProgress ReadProgress(const fs::path& path) {
+    std::istringstream in(Read(path));
+    SavedProgress progress;
+    std::string line;
+    std::getline(in, line);  // VERSION
+    std::getline(in, line);  // the version numbers
+    std::getline(in, progress.id);
+    std::getline(in, line);
+    std::istringstream header(line);
+    int level = 0, width = 0, height = 0, dims = 0, bombs = 0;
+    header >> progress.mode >> level >> progress.elapsed >> progress.cells >> width >> height >> dims >> bombs >>
+        progress.flags >> progress.exploded >> progress.closed;
+    for (int d = 0; d < 10; ++d) std::getline(in, line);
+    constexpr int STATE_FLAG = 0x0002;
+    for (int cell = 0, content = 0, state = 0; in >> content >> state; ++cell)
+        if (state & STATE_FLAG) progress.flagged.push_back(cell);
+    return progress;
+}
+
+// The crash a player meets: a clean end, then moves, a kill, a new start
+// and one more move. The game resumed is the one the record holds, never
+// the older autosave, and nothing of what reached the disk is lost.
+// A 10 x 10 game in play with every cell closed and two bombs in the last
+// row, so every move of the keyboard's cursor near the top-left corner is a
+// flag on a closed cell.
+std::string ClosedGame(const std::string& id) {
+    constexpr int SIDE = 10;
+    std::string text = "VERSION\n1 15\n" + id + "\n0 -1 1000 100 176 176 2 2 0 0 100\n";
+    text += "10 1 0\n10 10 0\n";
+    for (int d = 2; d < 10; ++d) text += "1 100 0\n";
+    auto bomb = [](int x, int y) { return y == SIDE - 1 && x >= SIDE - 2; };
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            int count = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && x + dx >= 0 && x + dx < SIDE && y + dy >= 0 && y + dy < SIDE)
+                        count += bomb(x + dx, y + dy);
+            text += std::to_string(bomb(x, y) ? -1 : count) + " 0\n";
+        }
+    }
+    return text;
+}
+
+TEST_F(DisplayTest, AfterAKillTheNextStartResumesTheLatestStateOnDisk) {
+    std::ofstream(folder / "autosave.sav", std::ios::binary) << ClosedGame("2026.12.19.9.0.0.0_77");
+    auto play = [this](const std::string& keys) {
+        const std::string window = WaitForTheWindow();
+        ASSERT_FALSE(window.empty());
+        const std::string command = "DISPLAY=" + display + " xdotool windowfocus --sync " +
+                                    window.substr(0, window.find('\n')) + " key --delay 60 " + keys;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    pid_t game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    play("Right Right F");
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    const SavedProgress cleanEnd = ReadProgress(folder / "autosave.sav");
+
+    game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    play("Down F Down F Down F");
+    // The clock runs on past the autosave's time, and the records reach
+    // the disk.
+    std::this_thread::sleep_for(2500ms);
+    play("Right F");
+    std::this_thread::sleep_for(300ms);
+    const fs::path record = folder / ("game_" + cleanEnd.id + ".sav");
+    const SavedProgress onDisk = ReadProgress(record);
+    ASSERT_EQ(onDisk.flags, cleanEnd.flags + 4) << "every move reached its record";
+    ::kill(game, SIGKILL);
+    WaitForEnd(game);
+
+    game = Start("xcb", display);
+    ASSERT_TRUE(WaitForTheLock(game));
+    play("Left Left F");
+    std::this_thread::sleep_for(300ms);
+    ::kill(game, SIGTERM);
+    ExpectExitCode(WaitForEnd(game), 0);
+    for (const fs::path& path : {folder / "autosave.sav", record}) {
+        SCOPED_TRACE(path.filename().string());
+        const SavedProgress resumed = ReadProgress(path);
+        EXPECT_EQ(resumed.id, cleanEnd.id);
+        EXPECT_GE(resumed.elapsed, onDisk.elapsed) << "an older state was resumed";
+        // The one move since may have taken one of the flags away, no more.
+        std::vector<int> lost;
+        std::set_difference(onDisk.flagged.begin(), onDisk.flagged.end(), resumed.flagged.begin(),
+                            resumed.flagged.end(), std::back_inserter(lost));
+        EXPECT_LE(lost.size(), 1u) << "flags of the record were lost";
+    }
 }
 
 }  // namespace

@@ -840,7 +840,8 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
     int records = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("game_", 0) != 0) continue;
+        // Each record has its standing beside it, "game_<id>.cfg".
+        if (name.rfind("game_", 0) != 0 || entry.path().extension() != ".sav") continue;
         ++records;
         EXPECT_EQ(ReadLines(entry.path()).at(0), "VERSION") << name;
     }
