@@ -5,6 +5,7 @@
 // sleeps the same way, so the game's own loops need no change.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -141,6 +142,7 @@ void Dispatch(const int32_t* event) {
         case PageEventKind::PageResized: Call(handlers.moved); break;
         case PageEventKind::CloseRequest: Call(handlers.closeRequested); break;
         case PageEventKind::Minimised: Call(handlers.minimised); break;
+        case PageEventKind::PostedCall: reinterpret_cast<void (*)()>(std::intptr_t(event[1]))(); break;
         case PageEventKind::Wake: break;
         case PageEventKind::None: break;
     }
@@ -250,6 +252,12 @@ ScreenRect MainWindowRect() {
 }
 
 void PostCloseRequest() { kv_post_event(int(PageEventKind::CloseRequest), 0, 0); }
+
+// A function of the program is a number in the browser: its place in the
+// module's table.
+void PostToMainThread(void (*call)()) {
+    kv_post_event(int(PageEventKind::PostedCall), int(reinterpret_cast<std::intptr_t>(call)), 0);
+}
 
 void InvalidateMainWindow() { paintDue = true; }
 

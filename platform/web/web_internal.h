@@ -75,8 +75,9 @@ enum class PageEventKind {
     DialogCommand,  // dialog, control id
     PageResized,
     CloseRequest,
-    Wake,       // nothing to handle: a loop looks at its state again
-    Minimised,  // the page was hidden (another tab, a minimised browser)
+    Wake,        // nothing to handle: a loop looks at its state again
+    Minimised,   // the page was hidden (another tab, a minimised browser)
+    PostedCall,  // a function of the program's, to call
 };
 
 // Runs one event, or waits for the next one first (at most timeoutMs;
