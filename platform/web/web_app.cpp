@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,7 @@ double wakeDeadline = 0;
 // The client area: device pixels as the game paints them (0xFFRRGGBB), and
 // the same frame in the canvas's byte order.
 std::vector<uint32_t> framePixels;
+std::vector<uint32_t> shownPixels;  // what the canvas shows now
 std::vector<uint8_t> canvasBytes;
 int32_t clientWidth = 1;
 int32_t clientHeight = 1;
@@ -43,6 +45,34 @@ int32_t MenuBarHeight() {
     return fields[2];
 }
 
+// The rows from first to last (inclusive) where the new frame differs from
+// the one on the canvas; first > last when none does.
+struct RowBand {
+    int32_t first = 0;
+    int32_t last = -1;
+};
+
+RowBand ChangedRows(const std::vector<uint32_t>& now, const std::vector<uint32_t>& shown, int32_t width,
+                    int32_t height) {
+    if (shown.size() != now.size()) return {0, height - 1};
+    const auto rowDiffers = [&](int32_t row) {
+        const std::size_t at = std::size_t(row) * std::size_t(width);
+        return std::memcmp(now.data() + at, shown.data() + at, std::size_t(width) * sizeof(uint32_t)) != 0;
+    };
+    RowBand band{height, -1};
+    for (int32_t row = 0; row < height; ++row)
+        if (rowDiffers(row)) {
+            band.first = row;
+            break;
+        }
+    for (int32_t row = height - 1; row >= band.first; --row)
+        if (rowDiffers(row)) {
+            band.last = row;
+            break;
+        }
+    return band;
+}
+
 void PaintNow() {
     paintDue = false;
     if (!windowCreated) return;
@@ -55,15 +85,24 @@ void PaintNow() {
     surface.stride = clientWidth;
     surface.pixelRatio = ReadSystemMetrics().pixelRatio;
     Call(handlers.paint, surface);
+    // Only the rows that changed go to the canvas: a hover or a click
+    // changes a band of the board, the converting and the copy cost the
+    // rest of the frame otherwise.
+    const RowBand band = ChangedRows(framePixels, shownPixels, clientWidth, clientHeight);
+    if (band.first > band.last) return;
     canvasBytes.resize(count * 4);
-    uint8_t* out = canvasBytes.data();
-    for (const uint32_t pixel : framePixels) {
+    const std::size_t from = std::size_t(band.first) * std::size_t(clientWidth);
+    const std::size_t to = std::size_t(band.last + 1) * std::size_t(clientWidth);
+    uint8_t* out = canvasBytes.data() + from * 4;
+    for (std::size_t k = from; k < to; ++k) {
+        const uint32_t pixel = framePixels[k];
         *out++ = uint8_t(pixel >> 16);
         *out++ = uint8_t(pixel >> 8);
         *out++ = uint8_t(pixel);
         *out++ = 0xFF;
     }
-    kv_put_image(canvasBytes.data(), clientWidth, clientHeight, 0, clientHeight);
+    kv_put_image(canvasBytes.data(), clientWidth, clientHeight, band.first, band.last - band.first + 1);
+    shownPixels = framePixels;
 }
 
 // The game's key for the browser's key code (the codes of Windows' virtual
@@ -239,6 +278,8 @@ void SetMainWindowSize(int32_t width, int32_t height) {
     clientWidth = std::max<int32_t>(width, 1);
     clientHeight = std::max<int32_t>(height - MenuBarHeight(), 1);
     kv_set_canvas_size(clientWidth, clientHeight);
+    // A new size clears the canvas: the next frame goes whole.
+    shownPixels.clear();
     paintDue = true;
 }
 

@@ -36,8 +36,8 @@ var KalventisPage = {
       // Pointer moves coalesce, as a desktop's do.
       if (kind === 3 && last && last[0] === 3) KV.queue.pop();
       KV.queue.push([kind, a | 0, b | 0, c | 0]);
-      // For the measuring script: a click's time to its frame.
-      if (kind === 1 || kind === 2) KV.lastInputMs = performance.now();
+      // For the measuring script: an input's time to its frame.
+      if (kind >= 1 && kind <= 3) KV.lastInputMs = performance.now();
       if (KV.wake) KV.wake();
     },
 

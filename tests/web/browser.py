@@ -75,7 +75,8 @@ class Browser:
     def pids(self, kind=None):
         """The browser's processes (Debian's chromium is a script that starts
         the real one in a session of its own): those of our profile, of
-        this --type when given."""
+        this --type when given. Chromium rewrites its command lines as one
+        string, so the flags are looked for in the whole of it."""
         marker = f"--user-data-dir={os.path.join(self.profile, 'user')}".encode()
         found = []
         for entry in os.listdir("/proc"):
@@ -83,10 +84,10 @@ class Browser:
                 continue
             try:
                 with open(f"/proc/{entry}/cmdline", "rb") as f:
-                    cmdline = f.read().split(b"\0")
+                    cmdline = f.read().replace(b"\0", b" ") + b" "
             except OSError:
                 continue
-            if marker in cmdline and (kind is None or f"--type={kind}".encode() in cmdline):
+            if marker + b" " in cmdline and (kind is None or f" --type={kind} ".encode() in cmdline):
                 found.append(int(entry))
         return found
 

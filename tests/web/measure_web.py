@@ -87,31 +87,35 @@ def main():
             game.idle(180)
             left, top, width, height = game.canvas_rect()
 
-            # The first open starts the clock.
-            game.click_at(left + width / 2, top + height / 2)
-            game.idle()
-            game.settle()
-
-            # Right clicks on one closed cell (flag, question mark, nothing):
-            # each changes the frame. The time runs from the page's release
-            # event to the end of the frame's putImageData.
-            times = []
-            for k in range(40):
-                if len(times) >= 24:
-                    break
-                px = left + width * (0.3 + 0.4 * ((k // 3) % 8) / 8)
-                py = top + height * (0.3 + 0.4 * ((k // 3) * 5 % 8) / 8)
-                game.click_at(px, py, "right")
+            def input_to_frame(act):
+                """act's last input event to the end of the frame it caused;
+                None when it changed nothing on the board."""
+                act()
                 try:
                     page.wait_for("Module.kalventis.lastFrameMs > Module.kalventis.lastInputMs", 0.5, "the frame")
                 except TimeoutError:
-                    continue
-                times.append(game.js("Module.kalventis.lastFrameMs - Module.kalventis.lastInputMs"))
+                    return None
+                took = game.js("Module.kalventis.lastFrameMs - Module.kalventis.lastInputMs")
+                game.settle()
                 game.idle()
-            if times:
-                print(f"click to frame on the 10-D board (a right click's release to the end of its putImageData): "
-                      f"median {statistics.median(times):.1f} ms, max {max(times):.1f} ms over {len(times)} clicks "
-                      f"(target < 16 ms)")
+                return took
+
+            moves, clicks = [], []
+            for k in range(48):
+                px = left + width * (0.05 + 0.9 * ((k * 7) % 48) / 48)
+                py = top + height * (0.05 + 0.85 * ((k * 11) % 48) / 48)
+                took = input_to_frame(lambda: game.mouse("mouseMoved", px, py))
+                if took is not None:
+                    moves.append(took)
+                button = "left" if k % 2 else "right"
+                took = input_to_frame(lambda: game.click_at(px, py, button))
+                if took is not None:
+                    clicks.append(took)
+            for name, times in (("a click's release", clicks), ("a pointer move to another cell", moves)):
+                if times:
+                    print(f"{name} to the end of its frame's putImageData on the 10-D board: median "
+                          f"{statistics.median(times):.1f} ms, max {max(times):.1f} ms over {len(times)} "
+                          f"(target < 16 ms)")
 
             # A game in play with the pointer resting over the board: the
             # clock's second is the only change.
