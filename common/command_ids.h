@@ -69,3 +69,4 @@ constexpr CommandId CMD_STYLE_FLASH = 40311;
 constexpr CommandId CMD_STYLE_GRAYSCALE = 40312;
 constexpr CommandId CMD_STYLE_GEOGRAPHICAL = 40313;
 constexpr CommandId CMD_HINT = 40320;
+constexpr CommandId CMD_PAUSE = 40330;

@@ -33,6 +33,12 @@ bool EndPress() {
 // release hands on to the window's default processing.
 bool MakeMove(CellIndex i, MoveKind kind) {
     if (kind == MoveKind::Nothing && gameMode != MODE_TUTORIAL) return true;
+    // A board already won in play (from the editor, or a loaded won game)
+    // ends as won at the next move instead of waiting for an explosion.
+    if (gameMode == MODE_PLAY && IsWon()) {
+        EndGame();
+        return true;
+    }
     const int32_t closed = fieldCounters.closedCount;
     if (gameMode == MODE_TUTORIAL) {
         const std::vector<CellState> before = state;
@@ -65,7 +71,9 @@ void OpenCell(CellIndex i) {
         StateOf(i) |= STATE_EXPLODED;
         fieldCounters.explodedCount += 1;
     }
-    StateOf(i) |= STATE_OPENED;
+    // An open cell carries no mark: a chord opens question-marked cells, and
+    // a stale mark would be stored and read back as one.
+    StateOf(i) = CellState((StateOf(i) | STATE_OPENED) & ~STATE_QUESTION);
     fieldCounters.closedCount -= 1;
 }
 

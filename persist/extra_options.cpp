@@ -132,7 +132,10 @@ bool ParseExtraOptions(std::string_view text, ExtraOptions& options) {
     for (std::string line; ReadLine(in, line, MAX_EXTRA_LINE_BYTES);) {
         // An editor's byte-order mark, at the start of the file or of a file
         // pasted into it, is no part of a line.
-        if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        while (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        // The reader takes one carriage return off a line's end; a line kept
+        // as it is must lose all of them, or each rewrite would cut one more.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string_view content = Trim(line);
         const std::size_t equals = content.find('=');
         ExtraOption option{};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/text_table.h"
+#include "field/game_end.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
@@ -48,6 +49,11 @@ void ChooseTileSize(const MenuRow& row) { TileSizeCommand(row.value); }
 bool TileSizeIsChosen(const MenuRow& row) { return CurrentTileChoice() == row.value; }
 
 void ChooseLanguage(const MenuRow& row) { SwitchLanguage(row.value); }
+
+// P does the same from the keyboard (a bare letter is no menu key on every
+// desktop, so the item names none).
+void TogglePause() { PauseGame(!gamePaused); }
+bool PauseIsOn(const MenuRow&) { return gamePaused; }
 bool LanguageIsChosen(const MenuRow& row) { return OptionValue(OPTION_LANGUAGE) == row.value; }
 
 // ---------------------------------------------------------------- row builders
@@ -121,6 +127,7 @@ const std::vector<MenuRow> menuRows{
         Keyed(Item(1, TEXT_MENU_RESTART_LEVEL, CMD_RESTART_LEVEL, Run<RestartLevel>), "F2"),
         Keyed(Item(1, TEXT_MENU_LOAD_GAME, CMD_LOAD_GAME, Run<LoadGameCommand>), "Ctrl+O"),
         Keyed(Item(1, TEXT_MENU_SAVE_GAME, CMD_SAVE_GAME, Run<SaveGameCommand>), "Ctrl+S"),
+        Choice(1, TEXT_MENU_PAUSE, CMD_PAUSE, Run<TogglePause>, PauseIsOn, 0),
         Separator(1),
         Item(1, TEXT_MENU_CUSTOM_LEVEL, CMD_CUSTOM_LEVEL, Run<RunCustomLevelDialog>),
         Menu(1, TEXT_MENU_EXPERIMENTAL),
@@ -134,7 +141,7 @@ const std::vector<MenuRow> menuRows{
             Level(2, TEXT_MENU_9D, CMD_LEVEL_9D),
             Level(2, TEXT_MENU_10D, CMD_LEVEL_10D),
         Separator(1),
-        Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>),
+        Keyed(Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>), "Ctrl+Q"),
     Menu(0, TEXT_MENU_OPTIONS),
         Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
         Menu(1, TEXT_MENU_SHOW_FRAMES),
@@ -164,7 +171,7 @@ const std::vector<MenuRow> menuRows{
             LanguageItem(CMD_LANGUAGE_GERMAN, 2),
             LanguageItem(CMD_LANGUAGE_FRENCH, 3),
     Menu(0, TEXT_MENU_HELP),
-        Item(1, TEXT_HOW_TO_PLAY, CMD_HOW_TO_PLAY, Run<ShowHowToPlay>),
+        Keyed(Item(1, TEXT_HOW_TO_PLAY, CMD_HOW_TO_PLAY, Run<ShowHowToPlay>), "F1"),
         Item(1, TEXT_MENU_BASIC_TUTORIAL, CMD_BASIC_TUTORIAL, StartTutorialAt, BASIC_TUTORIAL_STEP),
         Item(1, TEXT_MENU_ADVANCED_TUTORIAL, CMD_ADVANCED_TUTORIAL, StartTutorialAt, ADVANCED_TUTORIAL_STEP),
         Item(1, TEXT_MENU_TIPS_FOR_PROS, CMD_TIPS_FOR_PROS, StartTutorialAt, TIPS_FOR_PROS_STEP),

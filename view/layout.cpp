@@ -18,13 +18,15 @@ int32_t TableDepth(int32_t dimCount) {
     return (dimCount + 1) / 2;
 }
 
+TileSizeChoice tileSizeCap = NO_TILE_CAP;
+
 TileSizeChoice CurrentTileChoice() {
     if (tutorialTileChoice >= 0 && tutorialTileChoice < TILE_SIZE_COUNT) return tutorialTileChoice;
     const int32_t dims = fieldShape.dimCount;
     TileSizeChoice choice = (dims >= 0 && dims <= 10) ? tileChoiceByDims[dims] : 0;
     // A hand-edited settings file may carry anything; fall back to 4 pixels.
     if (choice < 0 || choice >= TILE_SIZE_COUNT) choice = 0;
-    return choice;
+    return std::min(choice, tileSizeCap);
 }
 int32_t CurrentTileSize() { return tileSizeTable[CurrentTileChoice()].tileSize; }
 int32_t CurrentTileGap() { return tileSizeTable[CurrentTileChoice()].tileGap; }

@@ -85,6 +85,14 @@ int32_t TableDepth(int32_t dimCount);
 // player chose; NO_TILE_OVERRIDE outside it.
 constexpr TileSizeChoice NO_TILE_OVERRIDE = -1;
 extern TileSizeChoice tutorialTileChoice;
+// A board opened (a new level, a loaded game) that does not fit the screen
+// at the player's size is drawn at the largest size at which it fits, where
+// one does; the player's size stays chosen and comes back with the next
+// board that fits at it. NO_TILE_CAP when the player's size is drawn.
+constexpr TileSizeChoice NO_TILE_CAP = TILE_SIZE_COUNT - 1;
+extern TileSizeChoice tileSizeCap;
+// The size in force: the tutorial's, or the player's for this dimension
+// count, at most the cap.
 TileSizeChoice CurrentTileChoice();
 int32_t CurrentTileSize();
 int32_t CurrentTileGap();

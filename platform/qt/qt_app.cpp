@@ -2,6 +2,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -356,6 +357,18 @@ ScreenRect MainWindowRect() {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    BoardWidget* board = platform.window ? platform.window->board : nullptr;
+    if (!board || !board->isVisible()) return false;
+    const QPoint p = board->mapFromGlobal(QCursor::pos());
+    if (!board->rect().contains(p)) return false;
+    // In device pixels, as the pointer handlers get them.
+    const double ratio = board->devicePixelRatio();
+    x = int32_t(std::floor(p.x() * ratio));
+    y = int32_t(std::floor(p.y() * ratio));
+    return true;
+}
+
 void PostCloseRequest() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
@@ -526,3 +539,13 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A quick second click is just another click.
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void BoardWidget::wheelEvent(QWheelEvent* event) {
+    // The toolkit's angle is positive away from the player (up) and to the left.
+    const QPoint angle = event->angleDelta();
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const KeyPress modifiers{Key::Unknown, held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                             held.testFlag(Qt::AltModifier)};
+    Call(platform.handlers.wheel, int32_t(-angle.y()), int32_t(-angle.x()), modifiers);
+    event->accept();
+}

@@ -140,7 +140,9 @@ void RefitInfoItem() {
         }
     }
     const int room = (barRight - bar.rcBar.left) - used - padding - 1;
-    std::wstring fitted = ElideText(dc, infoCaption, std::max(room, 0));
+    // Cut at a word: "Closed: 5+2 fla…" reads as a fault.
+    const auto measure = [dc](const std::string& utf8) { return TextWidth(dc, Widen(utf8)); };
+    std::wstring fitted = Widen(ElideAtWords(Narrow(infoCaption), std::max(room, 0), measure));
     if (oldFont) SelectObject(dc, oldFont);
     if (font) DeleteObject(font);
     ReleaseDC(win32.window, dc);

@@ -139,6 +139,7 @@ TEST_F(MovesTest, ChordWithMatchingFlagsOpensTheRestIncludingQuestionMarks) {
     RightButtonDown();
     LeftButtonUp(hookRecord.pointerCell);
     for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
+    EXPECT_EQ(S(4) & STATE_QUESTION, 0) << "an open cell keeps no mark";
     EXPECT_EQ(S(B1), STATE_FLAG);
     EXPECT_EQ(fieldCounters.explodedCount, 0);
     EXPECT_EQ(fieldCounters.closedCount, 8);
@@ -179,6 +180,27 @@ TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
         way.chord(TWO);
         EXPECT_EQ(state, before);
         EXPECT_EQ(fieldCounters.closedCount, 11);
+    }
+}
+
+// A board won before its first move in play (every safe cell opened in the
+// editor, or a won game loaded as in play) ends as won at the next move,
+// which changes nothing on it: a flag, or an open of a bomb.
+TEST_F(MovesTest, ABoardAlreadyWonEndsAsWonAtTheNextMove) {
+    for (const bool flag : {true, false}) {
+        SCOPED_TRACE(flag ? "a flag" : "an open of a bomb");
+        InstallTestField({4, 3}, {B1, B2});
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+            if (i != B1 && i != B2) OpenCell(i);
+        ASSERT_TRUE(IsWon());
+        ASSERT_EQ(gameMode, MODE_PLAY);
+        const auto before = state;
+        const int shown = hookRecord.Count("showTextMessage");
+        flag ? void(RightClick(B1)) : LeftClick(B1);
+        EXPECT_EQ(gameMode, MODE_FINISHED);
+        EXPECT_EQ(state, before);
+        EXPECT_EQ(fieldCounters.explodedCount, 0);
+        EXPECT_EQ(hookRecord.Count("showTextMessage"), shown + 1) << "the result";
     }
 }
 

@@ -484,7 +484,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         EXPECT_EQ(found->run, row.run) << row.command;
         EXPECT_EQ(found->value, row.value) << row.command;
     }
-    EXPECT_EQ(items, 61);
+    EXPECT_EQ(items, 62);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
 }
@@ -863,7 +863,13 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
         EXPECT_EQ(now.mode, MODE_PLAY);
         EXPECT_EQ(now.level, 0);
         EXPECT_EQ(now.content, saved.content);
-        EXPECT_EQ(now.state, saved.state);
+        // The highlight is the hover's, and follows the pointer's real place
+        // in the new run, not the one the file was written with.
+        auto withoutHighlight = [](std::vector<CellState> cells) {
+            for (CellState& c : cells) c = CellState(c & ~STATE_HIGHLIGHT);
+            return cells;
+        };
+        EXPECT_EQ(withoutHighlight(now.state), withoutHighlight(saved.state));
         EXPECT_GE(now.elapsed, saved.elapsed);
         continued = true;
         PressEscape();
