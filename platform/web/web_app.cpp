@@ -139,10 +139,20 @@ Key GameKey(int32_t code) {
     }
 }
 
+// The page sends the held modifiers as bits: 1 Shift, 2 Ctrl, 4 Alt.
+KeyPress Held(Key key, int32_t modifiers) {
+    return {key, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
+}
+
 void KeyDown(int32_t code, int32_t modifiers) {
-    const KeyPress press{GameKey(code), (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0};
+    const KeyPress press = Held(GameKey(code), modifiers);
     if (press.key != Key::Unknown) Call(handlers.keyDown, press);
 }
+
+// Where the last pointer move put the pointer on the canvas; x is -1 once
+// the pointer has left it.
+int32_t pointerX = -1;
+int32_t pointerY = -1;
 
 MouseButton ButtonOf(int32_t code) {
     return code == 2 ? MouseButton::Right : code == 1 ? MouseButton::Middle : MouseButton::Left;
@@ -155,6 +165,7 @@ bool IsInput(PageEventKind kind) {
         case PageEventKind::ButtonDown:
         case PageEventKind::ButtonUp:
         case PageEventKind::PointerMove:
+        case PageEventKind::Wheel:
         case PageEventKind::Key:
         case PageEventKind::Character:
         case PageEventKind::Command:
@@ -173,7 +184,11 @@ void Dispatch(const int32_t* event) {
     switch (kind) {
         case PageEventKind::ButtonDown: Call(handlers.buttonDown, ButtonOf(event[1]), event[2], event[3]); break;
         case PageEventKind::ButtonUp: Call(handlers.buttonUp, ButtonOf(event[1]), event[2], event[3]); break;
-        case PageEventKind::PointerMove: Call(handlers.mouseMove, event[1], event[2]); break;
+        case PageEventKind::PointerMove:
+            pointerX = event[1];
+            pointerY = event[2];
+            Call(handlers.mouseMove, event[1], event[2]);
+            break;
         case PageEventKind::Key: KeyDown(event[1], event[2]); break;
         case PageEventKind::Character: Call(handlers.character, char32_t(event[1])); break;
         case PageEventKind::Command: Call(handlers.command, int(event[1])); break;
@@ -181,6 +196,7 @@ void Dispatch(const int32_t* event) {
         case PageEventKind::PageResized: Call(handlers.moved); break;
         case PageEventKind::CloseRequest: Call(handlers.closeRequested); break;
         case PageEventKind::Minimised: Call(handlers.minimised); break;
+        case PageEventKind::Wheel: Call(handlers.wheel, event[1], event[2], Held(Key::Unknown, event[3])); break;
         case PageEventKind::PostedCall: reinterpret_cast<void (*)()>(std::intptr_t(event[1]))(); break;
         case PageEventKind::Wake: break;
         case PageEventKind::None: break;
@@ -290,6 +306,13 @@ ScreenRect MainWindowRect() {
     int32_t fields[4] = {};
     kv_window_rect(fields);
     return {fields[0], fields[1], fields[2], fields[3]};
+}
+
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    if (pointerX < 0) return false;
+    x = pointerX;
+    y = pointerY;
+    return true;
 }
 
 void PostCloseRequest() { kv_post_event(int(PageEventKind::CloseRequest), 0, 0); }

@@ -78,6 +78,7 @@ enum class PageEventKind {
     Wake,        // nothing to handle: a loop looks at its state again
     Minimised,   // the page was hidden (another tab, a minimised browser)
     PostedCall,  // a function of the program's, to call
+    Wheel,       // down, right (1/120 of a notch), then shift, ctrl, alt as bits
 };
 
 // Runs one event, or waits for the next one first (at most timeoutMs;

@@ -88,6 +88,15 @@ var KalventisPage = {
       c.addEventListener('mouseleave', function() {
         if (!KV.pressed) KV.push(3, -1, -1);
       });
+      // The wheel in 1/120 of a notch, as the desktop's: a notch scrolls
+      // three lines, or about 100 pixels. Ctrl with the wheel zooms the
+      // board, not the page.
+      c.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        var perUnit = e.deltaMode === 1 ? 40 : e.deltaMode === 2 ? 120 : 1.2;
+        var held = (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+        KV.push(13, Math.round(e.deltaY * perUnit), Math.round(e.deltaX * perUnit), held);
+      }, {passive: false});
       KV.listenTouch(c);
       window.addEventListener('keydown', KV.keyDown);
       window.addEventListener('resize', function() { KV.push(8); });
