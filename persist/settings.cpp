@@ -40,7 +40,7 @@ const std::array<StoredOption, STORED_OPTION_COUNT> storedOptions{{
     Flag("showFrames8D", &showFrames8D),
     {"language", nullptr, &language, 0, 0, LANGUAGE_COUNT - 1},
     Flag("firstLaunch", &firstLaunch),
-    {"tileStyle", nullptr, &tileStyle, 1, 0, TILE_STYLE_COUNT - 1},
+    {"tileStyle", nullptr, &tileStyle, DEFAULT_TILE_STYLE, 0, TILE_STYLE_COUNT - 1},
     TileChoice("tileChoiceByDims[0]", 0, 0),
     TileChoice("tileChoiceByDims[1]", 1, 4),
     TileChoice("tileChoiceByDims[2]", 2, 4),

@@ -10,20 +10,10 @@
 
 #include "field/field.h"
 #include "view/device_pixels.h"
-
-// 0 ... 6 for tiles of 4, 6, 8, 12, 16, 24 and 32 pixels.
-using TileSizeChoice = int32_t;
-constexpr int TILE_SIZE_COUNT = 7;
+#include "view/tile_table.h"
 
 // One entry per dimCount 0 ... 10; the entry of the current dimCount is in force.
 extern std::array<TileSizeChoice, 11> tileChoiceByDims;
-
-struct TileSizeEntry {
-    int32_t tileSize;
-    int32_t tileGap;
-};
-constexpr std::array<TileSizeEntry, TILE_SIZE_COUNT> tileSizeTable{
-    {{4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}}};
 
 // Right and bottom exclusive, board pixels.
 struct FrameRect {

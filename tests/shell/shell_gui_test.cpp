@@ -144,8 +144,8 @@ TEST_F(ShellTest, StartupCreatesWindowMenuAndStartLevel) {
         EXPECT_EQ(MenuBarItemText(2), GetText(3));
         EXPECT_EQ(CommandCaption(CMD_RESTART_LEVEL), GetText(26));
         EXPECT_TRUE(IsCommandChecked(CMD_HIGHLIGHT_POSSIBLE_BOMBS));
-        EXPECT_TRUE(IsCommandChecked(CMD_STYLE_LIGHT_GRAY));
-        EXPECT_FALSE(IsCommandChecked(CMD_STYLE_DARK_GRAY));
+        EXPECT_TRUE(IsCommandChecked(StyleCommand(StyleNamed("LIGHTGRAY"))));
+        EXPECT_FALSE(IsCommandChecked(StyleCommand(StyleNamed("DARKGRAY"))));
         EXPECT_TRUE(IsCommandChecked(CMD_LANGUAGE_ENGLISH));
         // What the player sees is exactly board, status strip and menu bar.
         QMenuBar* bar = window->menuBar();
@@ -316,10 +316,10 @@ TEST_F(ShellTest, CommandsReachTheirParts) {
             }
         }
 
-        HandleCommand(CMD_STYLE_DARK_GRAY);
+        HandleCommand(StyleCommand(StyleNamed("DARKGRAY")));
         EXPECT_EQ(tileStyle, 2);
-        EXPECT_TRUE(IsCommandChecked(CMD_STYLE_DARK_GRAY));
-        EXPECT_FALSE(IsCommandChecked(CMD_STYLE_LIGHT_GRAY));
+        EXPECT_TRUE(IsCommandChecked(StyleCommand(StyleNamed("DARKGRAY"))));
+        EXPECT_FALSE(IsCommandChecked(StyleCommand(StyleNamed("LIGHTGRAY"))));
 
         // Tile size: per dimension count; the size in force changes nothing.
         HandleCommand(CMD_TILE_SIZE_12);
@@ -1109,8 +1109,8 @@ TEST_F(ShellTest, ChangedOptionsAreSavedAtOnce) {
     WriteSettingsAndScores();
     Later(0, [&] {
         const fs::path settings = folder / "config" / "settings.cfg";
-        for (const int command : {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_8D, CMD_STYLE_DARK_GRAY, CMD_TILE_SIZE_12,
-                                  CMD_LANGUAGE_GERMAN}) {
+        for (const int command : {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_8D, StyleCommand(StyleNamed("DARKGRAY")),
+                                  CMD_TILE_SIZE_12, CMD_LANGUAGE_GERMAN}) {
             const std::string before = FormatSettings();
             HandleCommand(command);
             EXPECT_NE(FormatSettings(), before) << command;
