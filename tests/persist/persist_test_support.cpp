@@ -9,6 +9,7 @@
 #include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
+#include "persist/write_queue.h"
 #include "platform/os_services.h"
 #include "view/layout.h"
 
@@ -54,6 +55,10 @@ void GameFolderTest::SetUp() {
 }
 
 void GameFolderTest::TearDown() {
+    // The writer thread may still be writing a record into the folder; a
+    // removal racing it sees a file vanish under it, which loops forever
+    // in the Windows runtime's remove_all.
+    FinishQueuedWrites();
     // Once start-up has taken the player folder's lock, its file stays open
     // for the rest of the run, and Windows keeps a folder holding an open
     // file: that one folder stays behind there.
