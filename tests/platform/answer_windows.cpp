@@ -1,7 +1,8 @@
 // Answers the windows of another program as a player would, for the
 // end-to-end runs under Wine. Arguments come in pairs: a window (its exact
 // title, or "class:NAME") and what to do once it is visible: a key for the
-// window (RETURN, ESCAPE, SPACE) or a button of a message box (YES, NO). Exits 0
+// window (RETURN, ESCAPE, SPACE, RIGHT, DOWN, or a capital letter) or a
+// button of a message box (YES, NO). Exits 0
 // when every window was answered, 1 when one did not appear within 60 s.
 #include <windows.h>
 
@@ -37,6 +38,12 @@ bool Answer(HWND window, const std::wstring& action) {
         Key(window, VK_ESCAPE);
     else if (action == L"SPACE")
         Key(window, VK_SPACE);  // presses the button that has the focus
+    else if (action == L"RIGHT")
+        Key(window, VK_RIGHT);
+    else if (action == L"DOWN")
+        Key(window, VK_DOWN);
+    else if (action.size() == 1 && action[0] >= L'A' && action[0] <= L'Z')
+        Key(window, WPARAM(action[0]));  // a letter's virtual key is its capital
     else if (action == L"YES")
         PostMessageW(window, WM_COMMAND, IDYES, 0);
     else if (action == L"NO")
