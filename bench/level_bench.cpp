@@ -27,6 +27,19 @@ std::vector<const LevelTableRow*> AllLevels() {
     return rows;
 }
 
+// A level's name in the reports: "3D Normal" for a preset, its shape for the
+// others ("10D 4x4x3x3x3x3x3x3x3x3").
+std::string LevelName(const LevelTableRow& row) {
+    const LevelSpec& spec = row.spec;
+    std::string name = std::to_string(spec.dimCount) + "D ";
+    if (spec.levelId >= 0) {
+        const char* difficulties[DIFFICULTY_COUNT] = {"Easy", "Normal", "Hard"};
+        return name + difficulties[int(DifficultyOf(spec.levelId))];
+    }
+    for (int d = 0; d < spec.dimCount; ++d) name += (d > 0 ? "x" : "") + std::to_string(spec.sizes[std::size_t(d)]);
+    return name;
+}
+
 LevelDraft DraftOf(const LevelSpec& spec) {
     LevelDraft draft;
     draft.shape.dimCount = spec.dimCount;
@@ -187,7 +200,7 @@ int main(int argc, char** argv) {
     const std::vector<const LevelTableRow*> levels = AllLevels();
     for (const LevelTableRow* row : levels) {
         for (const bool literal : {true, false}) {
-            const std::string name = std::string(literal ? "attempt/oracle/" : "attempt/game/") + row->caption;
+            const std::string name = std::string(literal ? "attempt/oracle/" : "attempt/game/") + LevelName(*row);
             benchmark::RegisterBenchmark(name.c_str(), literal ? Attempt<true> : Attempt<false>, &row->spec)
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.05)
@@ -196,7 +209,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const LevelTableRow* row : {&experimentalLevels[7], &experimentalLevels[8]}) {
-        benchmark::RegisterBenchmark((std::string("CreateLevel/") + row->caption).c_str(), WholeCreateLevel, &row->spec)
+        benchmark::RegisterBenchmark((std::string("CreateLevel/") + LevelName(*row)).c_str(), WholeCreateLevel,
+                                     &row->spec)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2)
             ->Repetitions(REPETITIONS)
@@ -226,10 +240,10 @@ int main(int argc, char** argv) {
     for (const auto& [name, ms] : reporter.medianMs)
         if (name.rfind("attempt/", 0) != 0) std::printf("%s: %s ms\n", name.c_str(), Ms(ms).c_str());
     for (const LevelTableRow* row : levels) {
-        const auto oracle = reporter.medianMs.find(std::string("attempt/oracle/") + row->caption);
-        const auto game = reporter.medianMs.find(std::string("attempt/game/") + row->caption);
+        const auto oracle = reporter.medianMs.find(std::string("attempt/oracle/") + LevelName(*row));
+        const auto game = reporter.medianMs.find(std::string("attempt/game/") + LevelName(*row));
         if (oracle == reporter.medianMs.end() || game == reporter.medianMs.end()) continue;
-        std::printf("%s: oracle %s ms, game %s ms, %.1fx\n", row->caption, Ms(oracle->second).c_str(),
+        std::printf("%s: oracle %s ms, game %s ms, %.1fx\n", LevelName(*row).c_str(), Ms(oracle->second).c_str(),
                     Ms(game->second).c_str(), oracle->second / game->second);
     }
     return 0;

@@ -2,8 +2,9 @@
 // scores as after an earlier run (so no first-start questions), and an
 // autosave holding a fresh game of one built-in level.
 //
-//   prepare_game_folder <folder> <level caption, e.g. "10D (slow!)">
+//   prepare_game_folder <folder> <the level's command, e.g. 40297 for 10-D>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,14 +18,6 @@
 
 namespace {
 
-const LevelSpec* LevelByCaption(const std::string& caption) {
-    for (const LevelTableRow& row : presetLevels)
-        if (caption == row.caption) return &row.spec;
-    for (const LevelTableRow& row : experimentalLevels)
-        if (caption == row.caption) return &row.spec;
-    return nullptr;
-}
-
 bool WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
@@ -35,12 +28,12 @@ bool WriteText(const std::filesystem::path& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <folder> <level caption>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> <level command>\n", argv[0]);
         return 2;
     }
-    const LevelSpec* spec = LevelByCaption(argv[2]);
+    const LevelSpec* spec = LevelForCommand(std::atoi(argv[2]));
     if (spec == nullptr) {
-        std::fprintf(stderr, "no built-in level is called \"%s\"\n", argv[2]);
+        std::fprintf(stderr, "no built-in level has the command %s\n", argv[2]);
         return 2;
     }
     const std::filesystem::path folder = argv[1];

@@ -6,11 +6,74 @@
 #include <cstdint>
 
 using TextId = int32_t;
+constexpr TextId NO_TEXT = -1;
 
 constexpr TextId TEXT_PROGRAM_NAME = 0;  // window and message box titles
-// 1 ... 64: the menu captions, one per row of the caption table
-// (shell/menus.h), in its order.
-constexpr TextId FIRST_MENU_TEXT = 1;
+// The menu captions (the menu rows in shell/menu_tree.cpp name them).
+constexpr TextId TEXT_MENU_GAME = 1;
+constexpr TextId TEXT_MENU_OPTIONS = 2;
+constexpr TextId TEXT_MENU_HELP = 3;
+constexpr TextId TEXT_MENU_COORDINATES = 4;
+constexpr TextId TEXT_MENU_START_TUTORIAL = 5;
+constexpr TextId TEXT_MENU_BASIC_TUTORIAL = 6;
+constexpr TextId TEXT_MENU_ADVANCED_TUTORIAL = 7;
+constexpr TextId TEXT_MENU_TIPS_FOR_PROS = 8;
+constexpr TextId TEXT_MENU_START_LEVEL = 9;
+constexpr TextId TEXT_MENU_2D_EASY = 10;
+constexpr TextId TEXT_MENU_2D_NORMAL = 11;
+constexpr TextId TEXT_MENU_2D_HARD = 12;
+constexpr TextId TEXT_MENU_3D_EASY = 13;
+constexpr TextId TEXT_MENU_3D_NORMAL = 14;
+constexpr TextId TEXT_MENU_3D_HARD = 15;
+constexpr TextId TEXT_MENU_4D_EASY = 16;
+constexpr TextId TEXT_MENU_4D_NORMAL = 17;
+constexpr TextId TEXT_MENU_4D_HARD = 18;
+constexpr TextId TEXT_MENU_5D_EASY = 19;
+constexpr TextId TEXT_MENU_5D_NORMAL = 20;
+constexpr TextId TEXT_MENU_5D_HARD = 21;
+constexpr TextId TEXT_MENU_6D_EASY = 22;
+constexpr TextId TEXT_MENU_6D_NORMAL = 23;
+constexpr TextId TEXT_MENU_6D_HARD = 24;
+constexpr TextId TEXT_MENU_HALL_OF_FAME = 25;
+constexpr TextId TEXT_MENU_RESTART_LEVEL = 26;
+constexpr TextId TEXT_MENU_SAVE_GAME = 27;
+constexpr TextId TEXT_MENU_LOAD_GAME = 28;
+constexpr TextId TEXT_MENU_CUSTOM_LEVEL = 29;
+constexpr TextId TEXT_MENU_EXPERIMENTAL = 30;
+constexpr TextId TEXT_MENU_ROAD = 31;
+constexpr TextId TEXT_MENU_TUBE = 32;
+constexpr TextId TEXT_MENU_MOVIE = 33;
+constexpr TextId TEXT_MENU_FLASH_ANIMATION = 34;
+constexpr TextId TEXT_MENU_SKYSCRAPER = 35;
+constexpr TextId TEXT_MENU_7D = 36;
+constexpr TextId TEXT_MENU_8D = 37;
+constexpr TextId TEXT_MENU_9D = 38;
+constexpr TextId TEXT_MENU_10D = 39;
+constexpr TextId TEXT_MENU_EXIT = 40;
+constexpr TextId TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS = 41;
+constexpr TextId TEXT_MENU_SHOW_FRAMES = 42;
+constexpr TextId TEXT_MENU_FRAMES_2D = 43;
+constexpr TextId TEXT_MENU_FRAMES_4D = 44;
+constexpr TextId TEXT_MENU_FRAMES_6D = 45;
+constexpr TextId TEXT_MENU_FRAMES_8D = 46;
+constexpr TextId TEXT_MENU_GRAPHICAL_STYLE = 47;
+constexpr TextId TEXT_MENU_HANDWRITING = 48;
+constexpr TextId TEXT_MENU_LIGHT_GREY = 49;
+constexpr TextId TEXT_MENU_DARK_GREY = 50;
+constexpr TextId TEXT_MENU_WHITE_CELLS = 51;
+constexpr TextId TEXT_MENU_FLASH = 52;
+constexpr TextId TEXT_MENU_GREYSCALE = 53;
+constexpr TextId TEXT_MENU_GEOGRAPHICAL = 54;
+constexpr TextId TEXT_MENU_TILE_SIZE = 55;
+constexpr TextId TEXT_MENU_TILE_32 = 56;
+constexpr TextId TEXT_MENU_TILE_24 = 57;
+constexpr TextId TEXT_MENU_TILE_16 = 58;
+constexpr TextId TEXT_MENU_TILE_12 = 59;
+constexpr TextId TEXT_MENU_TILE_8 = 60;
+constexpr TextId TEXT_MENU_TILE_6 = 61;
+constexpr TextId TEXT_MENU_TILE_4 = 62;
+constexpr TextId TEXT_MENU_LANGUAGE = 63;
+constexpr TextId TEXT_MENU_ABOUT = 64;
 
 // The coordinate item and the status line.
 constexpr TextId TEXT_BOMBS_WORD = 65;
@@ -120,3 +183,7 @@ constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path foll
 
 // Keyboard play and pause.
 constexpr TextId TEXT_PAUSED = 252;
+
+// A fair Hall of Fame, the hint, levels without guesses and statistics.
+constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;
+constexpr TextId TEXT_NO_ENTRY_HINTED = 254;

@@ -10,6 +10,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "field/standing.h"
 
 int32_t elapsedMs = 0;
 std::string gameId;
@@ -32,7 +33,12 @@ std::string ResultText() {
     // A field without bombs (only a hand-made file gives one) has lost none.
     const int32_t percent = bombs > 0 ? static_cast<int32_t>(left * 100.0 / bombs) : 100;
     std::string text = FormatResultLine(GetText(TEXT_RESULT), left, bombs, percent);
-    if (levelId >= 0) text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(elapsedMs);
+    if (levelId < 0) return text;
+    text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(elapsedMs);
+    // An explosion keeps a game out on its own, and says so when the Hall
+    // of Fame is asked.
+    const std::string noEntry = StandingResultLine(gameStanding);
+    if (fieldCounters.explodedCount == 0 && !noEntry.empty()) text += "\n\n" + noEntry;
     return text;
 }
 

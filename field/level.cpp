@@ -6,10 +6,12 @@
 #include <random>
 
 #include "common/bounded_format.h"
+#include "common/command_ids.h"
 #include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
+#include "field/standing.h"
 
 namespace {
 
@@ -26,33 +28,33 @@ constexpr LevelSpec Level(LevelId id, int32_t dims, int32_t bombs, std::array<in
 
 // clang-format off
 const std::array<LevelTableRow, PRESET_LEVEL_COUNT> presetLevels{{
-    {40003, Level(0, 2, 20, {20, 10, 1, 1, 1, 1, 1, 1, 1, 1}), "2D Easy"},
-    {40004, Level(1, 2, 60, {25, 15, 1, 1, 1, 1, 1, 1, 1, 1}), "2D Normal"},
-    {40005, Level(2, 2, 200, {30, 20, 1, 1, 1, 1, 1, 1, 1, 1}), "2D Hard"},
-    {40007, Level(3, 3, 8, {6, 8, 5, 1, 1, 1, 1, 1, 1, 1}), "3D Easy"},
-    {40008, Level(4, 3, 20, {7, 10, 6, 1, 1, 1, 1, 1, 1, 1}), "3D Normal"},
-    {40009, Level(5, 3, 70, {8, 15, 7, 1, 1, 1, 1, 1, 1, 1}), "3D Hard"},
-    {40011, Level(6, 4, 6, {6, 4, 4, 4, 1, 1, 1, 1, 1, 1}), "4D Easy"},
-    {40012, Level(7, 4, 20, {7, 5, 5, 4, 1, 1, 1, 1, 1, 1}), "4D Normal"},
-    {40013, Level(8, 4, 50, {7, 5, 6, 5, 1, 1, 1, 1, 1, 1}), "4D Hard"},
-    {40015, Level(9, 5, 8, {4, 4, 4, 4, 4, 1, 1, 1, 1, 1}), "5D Easy"},
-    {40016, Level(10, 5, 20, {4, 5, 4, 5, 4, 1, 1, 1, 1, 1}), "5D Normal"},
-    {40017, Level(11, 5, 60, {5, 5, 4, 6, 4, 1, 1, 1, 1, 1}), "5D Hard"},
-    {40019, Level(12, 6, 10, {4, 3, 4, 4, 4, 4, 1, 1, 1, 1}), "6D Easy"},
-    {40020, Level(13, 6, 20, {4, 3, 4, 4, 4, 4, 1, 1, 1, 1}), "6D Normal"},
-    {40021, Level(14, 6, 50, {4, 3, 4, 4, 4, 4, 1, 1, 1, 1}), "6D Hard"},
+    {CMD_LEVEL_2D_EASY, Level(0, 2, 20, {20, 10, 1, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_2D_NORMAL, Level(1, 2, 60, {25, 15, 1, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_2D_HARD, Level(2, 2, 200, {30, 20, 1, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_3D_EASY, Level(3, 3, 8, {6, 8, 5, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_3D_NORMAL, Level(4, 3, 20, {7, 10, 6, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_3D_HARD, Level(5, 3, 70, {8, 15, 7, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_4D_EASY, Level(6, 4, 6, {6, 4, 4, 4, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_4D_NORMAL, Level(7, 4, 20, {7, 5, 5, 4, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_4D_HARD, Level(8, 4, 50, {7, 5, 6, 5, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_5D_EASY, Level(9, 5, 8, {4, 4, 4, 4, 4, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_5D_NORMAL, Level(10, 5, 20, {4, 5, 4, 5, 4, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_5D_HARD, Level(11, 5, 60, {5, 5, 4, 6, 4, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_6D_EASY, Level(12, 6, 10, {4, 3, 4, 4, 4, 4, 1, 1, 1, 1})},
+    {CMD_LEVEL_6D_NORMAL, Level(13, 6, 20, {4, 3, 4, 4, 4, 4, 1, 1, 1, 1})},
+    {CMD_LEVEL_6D_HARD, Level(14, 6, 50, {4, 3, 4, 4, 4, 4, 1, 1, 1, 1})},
 }};
 
 const std::array<LevelTableRow, 9> experimentalLevels{{
-    {40289, Level(-1, 4, 50, {4, 4, 4, 20, 1, 1, 1, 1, 1, 1}), "Skyscrapper"},
-    {40290, Level(-1, 2, 200, {200, 6, 1, 1, 1, 1, 1, 1, 1, 1}), "Tube"},
-    {40291, Level(-1, 2, 200, {6, 200, 1, 1, 1, 1, 1, 1, 1, 1}), "Road"},
-    {40292, Level(-1, 3, 300, {10, 10, 40, 1, 1, 1, 1, 1, 1, 1}), "Movie"},
-    {40293, Level(-1, 3, 50, {4, 4, 40, 1, 1, 1, 1, 1, 1, 1}), "Flash animation"},
-    {40294, Level(-1, 7, 20, {4, 4, 3, 3, 3, 3, 3, 1, 1, 1}), "7D"},
-    {40295, Level(-1, 8, 20, {4, 3, 3, 3, 3, 3, 3, 3, 1, 1}), "8D"},
-    {40296, Level(-1, 9, 30, {4, 4, 3, 3, 3, 3, 3, 3, 3, 1}), "9D"},
-    {40297, Level(-1, 10, 30, {4, 4, 3, 3, 3, 3, 3, 3, 3, 3}), "10D (slow!)"},
+    {CMD_LEVEL_SKYSCRAPER, Level(-1, 4, 50, {4, 4, 4, 20, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_TUBE, Level(-1, 2, 200, {200, 6, 1, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_ROAD, Level(-1, 2, 200, {6, 200, 1, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_MOVIE, Level(-1, 3, 300, {10, 10, 40, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_FLASH_ANIMATION, Level(-1, 3, 50, {4, 4, 40, 1, 1, 1, 1, 1, 1, 1})},
+    {CMD_LEVEL_7D, Level(-1, 7, 20, {4, 4, 3, 3, 3, 3, 3, 1, 1, 1})},
+    {CMD_LEVEL_8D, Level(-1, 8, 20, {4, 3, 3, 3, 3, 3, 3, 3, 1, 1})},
+    {CMD_LEVEL_9D, Level(-1, 9, 30, {4, 4, 3, 3, 3, 3, 3, 3, 3, 1})},
+    {CMD_LEVEL_10D, Level(-1, 10, 30, {4, 4, 3, 3, 3, 3, 3, 3, 3, 3})},
 }};
 // clang-format on
 
@@ -258,6 +260,7 @@ void InstallLevel(const LevelSpec& spec, LevelDraft& draft) {
     field.content = std::move(draft.content);
     field.state = std::move(draft.state);
     field.levelId = spec.levelId;
+    gameHooks.leavingGame();
     InstallField(std::move(field));
 }
 
@@ -306,6 +309,7 @@ void CreateLevel(const LevelSpec& spec) {
     showCount(false);
     InstallLevel(spec, draft);
     NewGameId();
+    gameStanding = GameStanding{};
 }
 
 void InstallField(FieldInPlay&& field) {

@@ -13,6 +13,12 @@
 
 using LevelId = int32_t;  // 0 ... 14 for the preset levels, -1 for all others
 constexpr int PRESET_LEVEL_COUNT = 15;
+// The preset levels run Easy, Normal, Hard for each dimension count from 2-D
+// to 6-D.
+enum class Difficulty { Easy, Normal, Hard };
+constexpr int DIFFICULTY_COUNT = 3;
+constexpr Difficulty DifficultyOf(LevelId presetLevel) { return Difficulty(presetLevel % DIFFICULTY_COUNT); }
+constexpr int32_t MAX_PRESET_DIMS = 6;
 
 struct LevelSpec {
     LevelId levelId = -1;
@@ -28,7 +34,6 @@ struct LevelSpec {
 struct LevelTableRow {
     int commandId;
     LevelSpec spec;
-    const char* caption;  // as in the menu resource
 };
 extern const std::array<LevelTableRow, PRESET_LEVEL_COUNT> presetLevels;
 extern const std::array<LevelTableRow, 9> experimentalLevels;

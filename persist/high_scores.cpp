@@ -13,6 +13,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
+#include "field/standing.h"
 #include "persist/file_io.h"
 
 HighScoreTable highScores;
@@ -167,6 +168,8 @@ void EnterHighScore() {
         gameHooks.showTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
         return;
     }
+    // The result text has told the player why.
+    if (!MayEnterHallOfFame(gameStanding)) return;
     auto& level = highScores[static_cast<std::size_t>(levelId)];
     int place = 0;
     // An equal time does not beat a stored one.

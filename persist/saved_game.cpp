@@ -14,6 +14,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
+#include "persist/standing_file.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 
@@ -288,8 +289,9 @@ SavedGameHeader CurrentGameHeader() {
 }
 
 void InstallGame(SavedGame&& game) {
-    // The game this one replaces keeps its last move.
+    // The game this one replaces keeps its last move and how far it got.
     SaveDueGameRecord();
+    SaveStanding();
     SavedGameHeader& header = game.header;
     if (game.olderFormat) {
         NewGameId();
@@ -311,6 +313,7 @@ void InstallGame(SavedGame&& game) {
     field.levelId = header.levelId;
     field.elapsedMs = header.elapsedMs;
     InstallField(std::move(field));
+    TakeStandingOfLoadedGame();
 }
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
@@ -423,15 +426,17 @@ void PrepareFileDialogs() {
     loadDialogName = PlayerFolder() / "";
 }
 
-std::filesystem::path GameRecordPathFor(const std::string& id) {
+std::filesystem::path GameFilePathFor(const std::string& id, const std::string& extension) {
     std::string name = "game_";
     for (const char c : id) {
         const bool keep = (c >= '0' && c <= '9') || c == '.' || c == '_';
         name.push_back(keep ? c : '_');
     }
-    name += ".sav";
+    name += extension;
     return PlayerFolder() / name;
 }
+
+std::filesystem::path GameRecordPathFor(const std::string& id) { return GameFilePathFor(id, ".sav"); }
 
 std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
 
@@ -502,6 +507,7 @@ void SaveAutosave() {
     if (gameMode != MODE_PLAY && gameMode != MODE_FINISHED) return;
     autosaveGameId = gameId;
     if (!autosaveBlocked) WriteGameFile(AutosavePath(), PlayerFolder(), Telling::OncePerFailure);
+    SaveStanding();
 }
 
 void SaveAutosaveOfANewGame() {

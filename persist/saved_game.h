@@ -79,7 +79,9 @@ bool LoadGameFromFile(const std::filesystem::path& path);
 // Forgets the names last chosen in the save and open dialogs.
 void PrepareFileDialogs();
 // "game_" + the GameId with every character other than a digit, "." and "_"
-// replaced by "_" + ".sav", in the game folder itself.
+// replaced by "_" + extension, in the game folder itself: the record (".sav")
+// and the game's other files beside it.
+std::filesystem::path GameFilePathFor(const std::string& id, const std::string& extension);
 std::filesystem::path GameRecordPathFor(const std::string& id);
 // The record of the game in play.
 std::filesystem::path GameRecordPath();

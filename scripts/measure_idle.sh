@@ -52,6 +52,10 @@ now_ms() { date +%s%3N; }
 
 # A game folder with settings, high scores and an autosave of this level,
 # and the program in it: the game keeps its files beside itself.
+# The two levels measured, by their commands (common/command_ids.h).
+LEVEL_10D=40297
+LEVEL_2D_HARD=40005
+
 make_folder() {
   local folder=$scratch/$2
   mkdir -p "$folder"
@@ -81,8 +85,8 @@ stop_app() {
 }
 
 idle() {
-  local caption=$1 label=$2 folder
-  folder=$(make_folder "$caption" "idle_$label")
+  local level=$1 label=$2 folder
+  folder=$(make_folder "$level" "idle_$label")
   start_and_wait "$folder" '^Kalventis$' "$folder/kalventis" >/dev/null
   local window
   window=$(xdotool search --onlyvisible --name '^Kalventis$' | tail -1)
@@ -104,8 +108,8 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 startup() {
   local ten two trivial
-  ten=$(make_folder "10D (slow!)" start_10d)
-  two=$(make_folder "2D Hard" start_2d)
+  ten=$(make_folder "$LEVEL_10D" start_10d)
+  two=$(make_folder "$LEVEL_2D_HARD" start_2d)
   trivial=$scratch/trivial
   mkdir -p "$trivial"
   : > "$scratch/t10"; : > "$scratch/t2"; : > "$scratch/tq"
@@ -121,6 +125,6 @@ startup() {
        "$(awk -v a="$t2" -v b="$q" 'BEGIN { printf "%.2f", a / b }')x"
 }
 
-idle "10D (slow!)" "10D (slow!) at 4 px full screen"
-idle "2D Hard" "2D Hard at 16 px"
+idle "$LEVEL_10D" "10D (slow!) at 4 px full screen"
+idle "$LEVEL_2D_HARD" "2D Hard at 16 px"
 startup

@@ -38,7 +38,7 @@ void FirstLaunchLanguageProc(DialogHandle dialog, DialogEvent event, int control
     if (chosen < 0 || chosen >= LANGUAGE_COUNT) return;
     // As the Language menu does: the tutorial question that follows, and the
     // menu bar behind it, are already in the chosen language.
-    LanguageCommand(CMD_LANGUAGE_ENGLISH + chosen);
+    SwitchLanguage(chosen);
     CloseDialog(dialog, controlId);
 }
 

@@ -14,6 +14,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "persist/standing_file.h"
 #include "persist/startup.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
@@ -46,68 +47,6 @@ std::atomic<bool> endRequestedBySystem{false};
 // What a box would have told, once no box can be shown.
 void PrintMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
-// ---------------------------------------------------------------- commands
-
-void PresetOrExperimentalLevel(int commandId) {
-    // The gaps between the preset groups (40006, 40010, ...) have no row.
-    if (const LevelSpec* spec = LevelForCommand(commandId)) CreateLevel(*spec);
-}
-
-void ToggleOption(int commandId) {
-    for (const OptionMenuItem& item : optionMenuItems) {
-        if (item.commandId != commandId) continue;
-        SetOptionValue(item.option, OptionValue(item.option) == 0);
-        SetCommandChecked(commandId, OptionValue(item.option) != 0);
-    }
-}
-
-void StyleCommand(int commandId) {
-    SetOptionValue(OPTION_TILE_STYLE, commandId - CMD_STYLE_HANDWRITING);
-    UpdateMenuChecks();
-}
-
-void TutorialCommand(int commandId) {
-    const TutorialStep firstStep = commandId == CMD_BASIC_TUTORIAL      ? BASIC_TUTORIAL_STEP
-                                   : commandId == CMD_ADVANCED_TUTORIAL ? ADVANCED_TUTORIAL_STEP
-                                                                        : TIPS_FOR_PROS_STEP;
-    StartTutorial(firstStep);
-}
-
-void Nothing(int) {}
-
-}  // namespace
-
-// The command table: every command the window answers, as data.
-const CommandRow commandTable[] = {
-    {CMD_RESTART_LEVEL, CMD_RESTART_LEVEL, [](int) { RestartLevel(); }},
-    {CMD_LEVEL_2D_EASY, CMD_LEVEL_6D_HARD, PresetOrExperimentalLevel},
-    {CMD_EXIT, CMD_EXIT, [](int) { HandleCloseRequest(); }},
-    {CMD_ABOUT, CMD_ABOUT, [](int) { ShowAboutDialog(); }},
-    {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, ToggleOption},
-    {CMD_FRAMES_2D, CMD_FRAMES_8D, ToggleOption},
-    {CMD_LOAD_GAME, CMD_LOAD_GAME, [](int) { LoadGameCommand(); }},
-    {CMD_SAVE_GAME, CMD_SAVE_GAME, [](int) { SaveGameCommand(); }},
-    {CMD_TOGGLE_EDITOR, CMD_TOGGLE_EDITOR, ToggleEditorCommand},
-    {CMD_BASIC_TUTORIAL, CMD_TIPS_FOR_PROS, TutorialCommand},
-    {CMD_HOW_TO_PLAY, CMD_HOW_TO_PLAY, [](int) { ShowHowToPlay(); }},
-    {CMD_LANGUAGE_ENGLISH, CMD_LANGUAGE_FRENCH, LanguageCommand},
-    {CMD_COORDINATE, CMD_COORDINATE, Nothing},
-    {CMD_HALL_OF_FAME, CMD_HALL_OF_FAME, [](int) { ShowHallOfFame(); }},
-    {CMD_CUSTOM_LEVEL, CMD_CUSTOM_LEVEL, [](int) { RunCustomLevelDialog(); }},
-    {CMD_LEVEL_SKYSCRAPER, CMD_LEVEL_10D, PresetOrExperimentalLevel},
-    {CMD_TILE_SIZE_32, CMD_TILE_SIZE_4, TileSizeCommand},
-    {CMD_STYLE_HANDWRITING, CMD_STYLE_GEOGRAPHICAL, StyleCommand},
-};
-const int commandTableSize = int(sizeof(commandTable) / sizeof(commandTable[0]));
-
-const CommandRow* FindCommand(int commandId) {
-    for (const CommandRow& row : commandTable)
-        if (commandId >= row.first && commandId <= row.last) return &row;
-    return nullptr;
-}
-
-namespace {
-
 // Runs step and writes the settings file when it changed a stored option,
 // so a crash later in the run loses none of them.
 template <typename Step>
@@ -127,13 +66,12 @@ void HandleCommand(int commandId) {
     SaveDueGameRecord();
     // A save or the end takes the time up to now.
     tickerCallbacks.advanceClock();
-    if (const CommandRow* row = FindCommand(commandId)) SavingChangedOptions([&] { row->action(commandId); });
+    if (const MenuRow* row = FindCommand(commandId)) SavingChangedOptions([row] { row->run(*row); });
     // A new level or a loaded game may start the clock.
     ScheduleTicks();
 }
 
-void TileSizeCommand(int commandId) {
-    const TileSizeChoice choice = 6 - (commandId - CMD_TILE_SIZE_32);
+void TileSizeCommand(TileSizeChoice choice) {
     TileSizeChoice& current = tileChoiceByDims[std::size_t(fieldShape.dimCount)];
     // The size in force: no new layout, and the window stays where it is.
     if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE) return;
@@ -144,7 +82,7 @@ void TileSizeCommand(int commandId) {
     ComputeLayout();
 }
 
-void ToggleEditorCommand(int) {
+void ToggleEditorCommand() {
     // Fixed notices of the tool that prepares tutorial positions.
     if (gameMode == MODE_PLAY) {
         gameMode = MODE_EDITOR;
@@ -185,7 +123,8 @@ void HandleCloseRequest() {
 }
 
 void HandleKeyDown(KeyPress press) {
-    if (shutdownDone) return;
+    // While a course runs, Enter and Escape are the tutorial's.
+    if (shutdownDone || TutorialTakesKey(press.key)) return;
     if (press.key == Key::Escape) {
         HandleCloseRequest();
         return;
@@ -357,6 +296,7 @@ void FillGameHooks() {
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     gameHooks.saveGameRecord = MarkGameRecordDue;
+    gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveThenSaveRecord();
@@ -414,9 +354,9 @@ void ChooseFirstStartTileSizes() {
     };
     add(startupLevel);
     for (const LevelTableRow& row : presetLevels)
-        if (row.spec.dimCount > 2 && row.spec.levelId % 3 == 0) add(row.spec);  // the Easy ones
+        if (row.spec.dimCount > 2 && DifficultyOf(row.spec.levelId) == Difficulty::Easy) add(row.spec);
     for (const LevelTableRow& row : experimentalLevels)
-        if (row.spec.dimCount > 6) add(row.spec);
+        if (row.spec.dimCount > MAX_PRESET_DIMS) add(row.spec);
     const SystemMetrics metrics = ReadSystemMetrics();
     for (std::size_t dims = 0; dims < shapes.size(); ++dims)
         if (!shapes[dims].empty()) tileChoiceByDims[dims] = LargestFittingTileChoice(shapes[dims], metrics);
@@ -425,7 +365,7 @@ void ChooseFirstStartTileSizes() {
 bool StartGameWindow() {
     shutdownDone = false;
     gameStarted = false;
-    BuildMenuBar(menuTree, menuTreeSize);
+    BuildMenuBar(MenuTree().data(), int(MenuTree().size()));
     if (!CreateMainWindow(GetText(TEXT_PROGRAM_NAME), mainWindowHandlers)) return false;
     // Measured with the real window's menu bar, before the first level.
     if (firstStart) ChooseFirstStartTileSizes();

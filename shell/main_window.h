@@ -6,6 +6,7 @@
 
 #include "field/field.h"
 #include "platform/platform.h"
+#include "view/layout.h"
 
 // The whole program from main(): start-up, the loop, the end.
 int RunProgram(int argc, char** argv);
@@ -32,19 +33,10 @@ void ShowChangesNow();
 // The frame now when it is out of date, then the due game record.
 void ShowMoveThenSaveRecord();
 
-// One row of the command table: the ids first ... last run action(id).
-struct CommandRow {
-    int first;
-    int last;
-    void (*action)(int commandId);
-};
-extern const CommandRow commandTable[];
-extern const int commandTableSize;
-const CommandRow* FindCommand(int commandId);
-
-// The tile-size command: choice 6 - (id - 40299) for the current dimCount.
-void TileSizeCommand(int commandId);
-void ToggleEditorCommand(int commandId);
+// The tile-size command: this size for the current dimension count.
+void TileSizeCommand(TileSizeChoice choice);
+// The editor of tutorial positions, on or off (a command without an item).
+void ToggleEditorCommand();
 // On a first start, each dimension count's tile size: the largest at which
 // the first levels of that count a player meets (the start-up level in 2-D,
 // the Easy level in 3-D to 6-D, the experimental levels from 7-D on) fit the

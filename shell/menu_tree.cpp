@@ -1,89 +1,207 @@
 #include "shell/menu_tree.h"
 
-// Depth, resource caption, command, checkable, shortcut. Positions inside
-// each menu count separators, as the caption table addresses them.
-const MenuEntry menuTree[] = {
-    {0, "Game", 0, false},
-    {1, "Start Tutorial", 0, false},
-    {2, "Basic Tutorial", CMD_BASIC_TUTORIAL, false},
-    {2, "Advanced Tutorial", CMD_ADVANCED_TUTORIAL, false},
-    {2, "Tips for Pros", CMD_TIPS_FOR_PROS, false},
-    {1, nullptr, 0, false},
-    {1, "Start Level", 0, false},
-    {2, "2D", 0, false},
-    {3, "Easy", CMD_LEVEL_2D_EASY, false},
-    {3, "Normal", CMD_LEVEL_2D_NORMAL, false},
-    {3, "Hard", CMD_LEVEL_2D_HARD, false},
-    {2, "3D", 0, false},
-    {3, "Easy", CMD_LEVEL_3D_EASY, false},
-    {3, "Normal", CMD_LEVEL_3D_NORMAL, false},
-    {3, "Hard", CMD_LEVEL_3D_HARD, false},
-    {2, "4D", 0, false},
-    {3, "Easy", CMD_LEVEL_4D_EASY, false},
-    {3, "Normal", CMD_LEVEL_4D_NORMAL, false},
-    {3, "Hard", CMD_LEVEL_4D_HARD, false},
-    {2, "5D", 0, false},
-    {3, "Easy", CMD_LEVEL_5D_EASY, false},
-    {3, "Normal", CMD_LEVEL_5D_NORMAL, false},
-    {3, "Hard", CMD_LEVEL_5D_HARD, false},
-    {2, "6D", 0, false},
-    {3, "Easy", CMD_LEVEL_6D_EASY, false},
-    {3, "Normal", CMD_LEVEL_6D_NORMAL, false},
-    {3, "Hard", CMD_LEVEL_6D_HARD, false},
-    {1, "Hall of Fame", CMD_HALL_OF_FAME, false},
-    {1, nullptr, 0, false},
-    {1, "Restart Level", CMD_RESTART_LEVEL, false, "F2"},
-    {1, "Load Game", CMD_LOAD_GAME, false, "Ctrl+O"},
-    {1, "Save Game", CMD_SAVE_GAME, false, "Ctrl+S"},
-    {1, nullptr, 0, false},
-    {1, "Custom Level...", CMD_CUSTOM_LEVEL, false},
-    {1, "Experimental...", 0, false},
-    {2, "Road", CMD_LEVEL_ROAD, false},
-    {2, "Tube", CMD_LEVEL_TUBE, false},
-    {2, "Movie", CMD_LEVEL_MOVIE, false},
-    {2, "Flash animation", CMD_LEVEL_FLASH_ANIMATION, false},
-    {2, "Skyscrapper", CMD_LEVEL_SKYSCRAPER, false},
-    {2, "7D", CMD_LEVEL_7D, false},
-    {2, "8D", CMD_LEVEL_8D, false},
-    {2, "9D", CMD_LEVEL_9D, false},
-    {2, "10D (slow!)", CMD_LEVEL_10D, false},
-    {1, nullptr, 0, false},
-    {1, "Exit", CMD_EXIT, false},
-    {0, "Options", 0, false},
-    {1, "Highlight possible bombs", CMD_HIGHLIGHT_POSSIBLE_BOMBS, true},
-    {1, "Show frames around...", 0, false},
-    {2, "2D tables", CMD_FRAMES_2D, true},
-    {2, "4D tables", CMD_FRAMES_4D, true},
-    {1, nullptr, 0, false},
-    {1, "Graphical style", 0, false},
-    {2, "Handwriting", CMD_STYLE_HANDWRITING, true},
-    {2, "Light gray", CMD_STYLE_LIGHT_GRAY, true},
-    {2, "Dark gray", CMD_STYLE_DARK_GRAY, true},
-    {2, "White cells", CMD_STYLE_WHITE_CELLS, true},
-    {2, "Flash", CMD_STYLE_FLASH, true},
-    {2, "Grayscale", CMD_STYLE_GRAYSCALE, true},
-    {2, "Geographical", CMD_STYLE_GEOGRAPHICAL, true},
-    {1, "Tile size", 0, false},
-    {2, "32 pixels", CMD_TILE_SIZE_32, true},
-    {2, "24 pixels", CMD_TILE_SIZE_24, true},
-    {2, "16 pixels", CMD_TILE_SIZE_16, true},
-    {2, "12 pixels", CMD_TILE_SIZE_12, true},
-    {2, "8 pixels", CMD_TILE_SIZE_8, true},
-    {2, "6 pixels", CMD_TILE_SIZE_6, true},
-    {2, "4 pixels", CMD_TILE_SIZE_4, true},
-    {1, nullptr, 0, false},
-    {1, "Language", 0, false},
-    {2, languageTable[0].caption, CMD_LANGUAGE_ENGLISH, true},
-    {2, languageTable[1].caption, CMD_LANGUAGE_RUSSIAN, true},
-    {2, languageTable[2].caption, CMD_LANGUAGE_GERMAN, true},
-    {2, languageTable[3].caption, CMD_LANGUAGE_FRENCH, true},
-    {0, "Help", 0, false},
-    {1, "How to play", CMD_HOW_TO_PLAY, false},
-    {1, "Basic Tutorial", CMD_BASIC_TUTORIAL, false},
-    {1, "Advanced Tutorial", CMD_ADVANCED_TUTORIAL, false},
-    {1, "Tips for Pros", CMD_TIPS_FOR_PROS, false},
-    {1, nullptr, 0, false},
-    {1, "About", CMD_ABOUT, false},
-    {0, "Coordinate", CMD_COORDINATE, false},
+#include <string>
+
+#include "common/text_table.h"
+#include "field/level.h"
+#include "persist/high_scores.h"
+#include "persist/saved_game.h"
+#include "persist/settings.h"
+#include "shell/custom_level.h"
+#include "shell/main_window.h"
+#include "shell/menus.h"
+#include "shell/messages.h"
+#include "shell/tutorial.h"
+#include "view/layout.h"
+
+namespace {
+
+// ---------------------------------------------------------------- what the commands do
+
+template <void (*action)()>
+void Run(const MenuRow&) {
+    action();
+}
+
+void StartBuiltInLevel(const MenuRow& row) {
+    if (const LevelSpec* spec = LevelForCommand(row.command)) CreateLevel(*spec);
+}
+
+void StartTutorialAt(const MenuRow& row) { StartTutorial(row.value); }
+
+void ToggleOption(const MenuRow& row) {
+    SetOptionValue(row.value, OptionValue(row.value) == 0);
+    UpdateMenuChecks();
+}
+bool OptionIsOn(const MenuRow& row) { return OptionValue(row.value) != 0; }
+
+void ChooseStyle(const MenuRow& row) {
+    SetOptionValue(OPTION_TILE_STYLE, row.value);
+    UpdateMenuChecks();
+}
+bool StyleIsChosen(const MenuRow& row) { return OptionValue(OPTION_TILE_STYLE) == row.value; }
+
+void ChooseTileSize(const MenuRow& row) { TileSizeCommand(row.value); }
+// The size in force: a hand-edited settings value outside the sizes is
+// shown as the size the board actually uses.
+bool TileSizeIsChosen(const MenuRow& row) { return CurrentTileChoice() == row.value; }
+
+void ChooseLanguage(const MenuRow& row) { SwitchLanguage(row.value); }
+bool LanguageIsChosen(const MenuRow& row) { return OptionValue(OPTION_LANGUAGE) == row.value; }
+
+// ---------------------------------------------------------------- row builders
+
+// The depth of a command that no menu item sends.
+constexpr int WITHOUT_ITEM = -1;
+
+MenuRow Menu(int depth, TextId caption) { return {depth, caption}; }
+MenuRow FixedMenu(int depth, const char* caption) { return {depth, NO_TEXT, 0, nullptr, 0, nullptr, nullptr, caption}; }
+MenuRow Separator(int depth) { return {depth, NO_TEXT}; }
+MenuRow Item(int depth, TextId caption, CommandId command, MenuRun run, int value = 0) {
+    return {depth, caption, command, run, value};
+}
+MenuRow Keyed(MenuRow row, const char* shortcut) {
+    row.shortcut = shortcut;
+    return row;
+}
+MenuRow Toggle(int depth, TextId caption, CommandId command, int option) {
+    return {depth, caption, command, ToggleOption, option, OptionIsOn};
+}
+MenuRow Choice(int depth, TextId caption, CommandId command, MenuRun run, MenuCheck checked, int value) {
+    return {depth, caption, command, run, value, checked};
+}
+MenuRow Style(TextId caption, CommandId command, int style) {
+    return Choice(2, caption, command, ChooseStyle, StyleIsChosen, style);
+}
+MenuRow TileSize(TextId caption, CommandId command, TileSizeChoice choice) {
+    return Choice(2, caption, command, ChooseTileSize, TileSizeIsChosen, choice);
+}
+MenuRow LanguageItem(CommandId command, Language language) {
+    MenuRow row = Choice(2, NO_TEXT, command, ChooseLanguage, LanguageIsChosen, language);
+    row.fixedCaption = languageTable[std::size_t(language)].caption;
+    return row;
+}
+MenuRow Level(int depth, TextId caption, CommandId command) { return Item(depth, caption, command, StartBuiltInLevel); }
+
+}  // namespace
+
+// clang-format off
+const std::vector<MenuRow> menuRows{
+    Menu(0, TEXT_MENU_GAME),
+        Menu(1, TEXT_MENU_START_TUTORIAL),
+            Item(2, TEXT_MENU_BASIC_TUTORIAL, CMD_BASIC_TUTORIAL, StartTutorialAt, BASIC_TUTORIAL_STEP),
+            Item(2, TEXT_MENU_ADVANCED_TUTORIAL, CMD_ADVANCED_TUTORIAL, StartTutorialAt, ADVANCED_TUTORIAL_STEP),
+            Item(2, TEXT_MENU_TIPS_FOR_PROS, CMD_TIPS_FOR_PROS, StartTutorialAt, TIPS_FOR_PROS_STEP),
+        Separator(1),
+        Menu(1, TEXT_MENU_START_LEVEL),
+            FixedMenu(2, "2D"),
+                Level(3, TEXT_MENU_2D_EASY, CMD_LEVEL_2D_EASY),
+                Level(3, TEXT_MENU_2D_NORMAL, CMD_LEVEL_2D_NORMAL),
+                Level(3, TEXT_MENU_2D_HARD, CMD_LEVEL_2D_HARD),
+            FixedMenu(2, "3D"),
+                Level(3, TEXT_MENU_3D_EASY, CMD_LEVEL_3D_EASY),
+                Level(3, TEXT_MENU_3D_NORMAL, CMD_LEVEL_3D_NORMAL),
+                Level(3, TEXT_MENU_3D_HARD, CMD_LEVEL_3D_HARD),
+            FixedMenu(2, "4D"),
+                Level(3, TEXT_MENU_4D_EASY, CMD_LEVEL_4D_EASY),
+                Level(3, TEXT_MENU_4D_NORMAL, CMD_LEVEL_4D_NORMAL),
+                Level(3, TEXT_MENU_4D_HARD, CMD_LEVEL_4D_HARD),
+            FixedMenu(2, "5D"),
+                Level(3, TEXT_MENU_5D_EASY, CMD_LEVEL_5D_EASY),
+                Level(3, TEXT_MENU_5D_NORMAL, CMD_LEVEL_5D_NORMAL),
+                Level(3, TEXT_MENU_5D_HARD, CMD_LEVEL_5D_HARD),
+            FixedMenu(2, "6D"),
+                Level(3, TEXT_MENU_6D_EASY, CMD_LEVEL_6D_EASY),
+                Level(3, TEXT_MENU_6D_NORMAL, CMD_LEVEL_6D_NORMAL),
+                Level(3, TEXT_MENU_6D_HARD, CMD_LEVEL_6D_HARD),
+        Item(1, TEXT_MENU_HALL_OF_FAME, CMD_HALL_OF_FAME, Run<ShowHallOfFame>),
+        Separator(1),
+        Keyed(Item(1, TEXT_MENU_RESTART_LEVEL, CMD_RESTART_LEVEL, Run<RestartLevel>), "F2"),
+        Keyed(Item(1, TEXT_MENU_LOAD_GAME, CMD_LOAD_GAME, Run<LoadGameCommand>), "Ctrl+O"),
+        Keyed(Item(1, TEXT_MENU_SAVE_GAME, CMD_SAVE_GAME, Run<SaveGameCommand>), "Ctrl+S"),
+        Separator(1),
+        Item(1, TEXT_MENU_CUSTOM_LEVEL, CMD_CUSTOM_LEVEL, Run<RunCustomLevelDialog>),
+        Menu(1, TEXT_MENU_EXPERIMENTAL),
+            Level(2, TEXT_MENU_ROAD, CMD_LEVEL_ROAD),
+            Level(2, TEXT_MENU_TUBE, CMD_LEVEL_TUBE),
+            Level(2, TEXT_MENU_MOVIE, CMD_LEVEL_MOVIE),
+            Level(2, TEXT_MENU_FLASH_ANIMATION, CMD_LEVEL_FLASH_ANIMATION),
+            Level(2, TEXT_MENU_SKYSCRAPER, CMD_LEVEL_SKYSCRAPER),
+            Level(2, TEXT_MENU_7D, CMD_LEVEL_7D),
+            Level(2, TEXT_MENU_8D, CMD_LEVEL_8D),
+            Level(2, TEXT_MENU_9D, CMD_LEVEL_9D),
+            Level(2, TEXT_MENU_10D, CMD_LEVEL_10D),
+        Separator(1),
+        Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>),
+    Menu(0, TEXT_MENU_OPTIONS),
+        Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
+        Menu(1, TEXT_MENU_SHOW_FRAMES),
+            Toggle(2, TEXT_MENU_FRAMES_2D, CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D),
+            Toggle(2, TEXT_MENU_FRAMES_4D, CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D),
+        Separator(1),
+        Menu(1, TEXT_MENU_GRAPHICAL_STYLE),
+            Style(TEXT_MENU_HANDWRITING, CMD_STYLE_HANDWRITING, 0),
+            Style(TEXT_MENU_LIGHT_GREY, CMD_STYLE_LIGHT_GRAY, 1),
+            Style(TEXT_MENU_DARK_GREY, CMD_STYLE_DARK_GRAY, 2),
+            Style(TEXT_MENU_WHITE_CELLS, CMD_STYLE_WHITE_CELLS, 3),
+            Style(TEXT_MENU_FLASH, CMD_STYLE_FLASH, 4),
+            Style(TEXT_MENU_GREYSCALE, CMD_STYLE_GRAYSCALE, 5),
+            Style(TEXT_MENU_GEOGRAPHICAL, CMD_STYLE_GEOGRAPHICAL, 6),
+        Menu(1, TEXT_MENU_TILE_SIZE),
+            TileSize(TEXT_MENU_TILE_32, CMD_TILE_SIZE_32, 6),
+            TileSize(TEXT_MENU_TILE_24, CMD_TILE_SIZE_24, 5),
+            TileSize(TEXT_MENU_TILE_16, CMD_TILE_SIZE_16, 4),
+            TileSize(TEXT_MENU_TILE_12, CMD_TILE_SIZE_12, 3),
+            TileSize(TEXT_MENU_TILE_8, CMD_TILE_SIZE_8, 2),
+            TileSize(TEXT_MENU_TILE_6, CMD_TILE_SIZE_6, 1),
+            TileSize(TEXT_MENU_TILE_4, CMD_TILE_SIZE_4, 0),
+        Separator(1),
+        Menu(1, TEXT_MENU_LANGUAGE),
+            LanguageItem(CMD_LANGUAGE_ENGLISH, 0),
+            LanguageItem(CMD_LANGUAGE_RUSSIAN, 1),
+            LanguageItem(CMD_LANGUAGE_GERMAN, 2),
+            LanguageItem(CMD_LANGUAGE_FRENCH, 3),
+    Menu(0, TEXT_MENU_HELP),
+        Item(1, TEXT_HOW_TO_PLAY, CMD_HOW_TO_PLAY, Run<ShowHowToPlay>),
+        Item(1, TEXT_MENU_BASIC_TUTORIAL, CMD_BASIC_TUTORIAL, StartTutorialAt, BASIC_TUTORIAL_STEP),
+        Item(1, TEXT_MENU_ADVANCED_TUTORIAL, CMD_ADVANCED_TUTORIAL, StartTutorialAt, ADVANCED_TUTORIAL_STEP),
+        Item(1, TEXT_MENU_TIPS_FOR_PROS, CMD_TIPS_FOR_PROS, StartTutorialAt, TIPS_FOR_PROS_STEP),
+        Separator(1),
+        Item(1, TEXT_MENU_ABOUT, CMD_ABOUT, Run<ShowAboutDialog>),
+    // The first command on the bar: the cell under the pointer. A click on
+    // it does nothing.
+    Item(0, TEXT_MENU_COORDINATES, CMD_COORDINATE, nullptr),
 };
-const int menuTreeSize = int(sizeof(menuTree) / sizeof(menuTree[0]));
+
+const std::vector<MenuRow> commandsWithoutItem{
+    Toggle(WITHOUT_ITEM, TEXT_MENU_FRAMES_6D, CMD_FRAMES_6D, OPTION_SHOW_FRAMES_6D),
+    Toggle(WITHOUT_ITEM, TEXT_MENU_FRAMES_8D, CMD_FRAMES_8D, OPTION_SHOW_FRAMES_8D),
+    Item(WITHOUT_ITEM, NO_TEXT, CMD_TOGGLE_EDITOR, Run<ToggleEditorCommand>),
+};
+// clang-format on
+
+const MenuRow* FindCommand(CommandId command) {
+    for (const std::vector<MenuRow>* rows : {&menuRows, &commandsWithoutItem})
+        for (const MenuRow& row : *rows)
+            if (row.command == command && row.run != nullptr) return &row;
+    return nullptr;
+}
+
+const std::vector<MenuEntry>& MenuTree() {
+    static const std::vector<std::string> captions = [] {
+        std::vector<std::string> texts;
+        for (const MenuRow& row : menuRows) texts.push_back(row.fixedCaption ? row.fixedCaption : GetText(row.caption));
+        return texts;
+    }();
+    static const std::vector<MenuEntry> tree = [] {
+        std::vector<MenuEntry> entries;
+        for (std::size_t i = 0; i < menuRows.size(); ++i) {
+            const MenuRow& row = menuRows[i];
+            const bool separator = row.caption == NO_TEXT && row.fixedCaption == nullptr;
+            entries.push_back({row.depth, separator ? nullptr : captions[i].c_str(), row.command,
+                               row.checked != nullptr, row.shortcut});
+        }
+        return entries;
+    }();
+    return tree;
+}

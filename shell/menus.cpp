@@ -2,6 +2,7 @@
 
 #include "field/field.h"
 #include "persist/settings.h"
+#include "platform/menu_places.h"
 #include "platform/platform.h"
 #include "shell/menu_tree.h"
 #include "shell/tutorial.h"
@@ -10,115 +11,33 @@
 #include "view/tiles.h"
 #include "view/view_state.h"
 
-const std::array<OptionMenuItem, 5> optionMenuItems{{
-    {CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS},
-    {CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D},
-    {CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D},
-    {CMD_FRAMES_6D, OPTION_SHOW_FRAMES_6D},
-    {CMD_FRAMES_8D, OPTION_SHOW_FRAMES_8D},
-}};
-
-// The rows in TextId order: 1 "Game" ... 64 "About". Two of them (frames
-// around 6-D and 8-D tables) have no item and change nothing.
-const MenuCaptionTable menuCaptionTable{{
-    {0, CAPTION_TOP_LEVEL},
-    {1, CAPTION_TOP_LEVEL},
-    {2, CAPTION_TOP_LEVEL},
-    {CMD_COORDINATE, CAPTION_BY_COMMAND},
-    {0, CAPTION_IN_SUBMENU},
-    {CMD_BASIC_TUTORIAL, CAPTION_BY_COMMAND},
-    {CMD_ADVANCED_TUTORIAL, CAPTION_BY_COMMAND},
-    {CMD_TIPS_FOR_PROS, CAPTION_BY_COMMAND},
-    {2, CAPTION_IN_SUBMENU},
-    {CMD_LEVEL_2D_EASY, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_2D_NORMAL, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_2D_HARD, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_3D_EASY, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_3D_NORMAL, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_3D_HARD, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_4D_EASY, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_4D_NORMAL, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_4D_HARD, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_5D_EASY, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_5D_NORMAL, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_5D_HARD, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_6D_EASY, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_6D_NORMAL, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_6D_HARD, CAPTION_BY_COMMAND},
-    {CMD_HALL_OF_FAME, CAPTION_BY_COMMAND},
-    {CMD_RESTART_LEVEL, CAPTION_BY_COMMAND},
-    {CMD_SAVE_GAME, CAPTION_BY_COMMAND},
-    {CMD_LOAD_GAME, CAPTION_BY_COMMAND},
-    {CMD_CUSTOM_LEVEL, CAPTION_BY_COMMAND},
-    {10, CAPTION_IN_SUBMENU},  // Experimental, after Save Game
-    {CMD_LEVEL_ROAD, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_TUBE, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_MOVIE, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_FLASH_ANIMATION, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_SKYSCRAPER, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_7D, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_8D, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_9D, CAPTION_BY_COMMAND},
-    {CMD_LEVEL_10D, CAPTION_BY_COMMAND},
-    {CMD_EXIT, CAPTION_BY_COMMAND},
-    {CMD_HIGHLIGHT_POSSIBLE_BOMBS, CAPTION_BY_COMMAND},
-    {32 * 1 + 1, CAPTION_IN_SUBMENU},
-    {CMD_FRAMES_2D, CAPTION_BY_COMMAND},
-    {CMD_FRAMES_4D, CAPTION_BY_COMMAND},
-    {CMD_FRAMES_6D, CAPTION_BY_COMMAND},
-    {CMD_FRAMES_8D, CAPTION_BY_COMMAND},
-    {32 * 1 + 3, CAPTION_IN_SUBMENU},
-    {CMD_STYLE_HANDWRITING, CAPTION_BY_COMMAND},
-    {CMD_STYLE_LIGHT_GRAY, CAPTION_BY_COMMAND},
-    {CMD_STYLE_DARK_GRAY, CAPTION_BY_COMMAND},
-    {CMD_STYLE_WHITE_CELLS, CAPTION_BY_COMMAND},
-    {CMD_STYLE_FLASH, CAPTION_BY_COMMAND},
-    {CMD_STYLE_GRAYSCALE, CAPTION_BY_COMMAND},
-    {CMD_STYLE_GEOGRAPHICAL, CAPTION_BY_COMMAND},
-    {32 * 1 + 4, CAPTION_IN_SUBMENU},
-    {CMD_TILE_SIZE_32, CAPTION_BY_COMMAND},
-    {CMD_TILE_SIZE_24, CAPTION_BY_COMMAND},
-    {CMD_TILE_SIZE_16, CAPTION_BY_COMMAND},
-    {CMD_TILE_SIZE_12, CAPTION_BY_COMMAND},
-    {CMD_TILE_SIZE_8, CAPTION_BY_COMMAND},
-    {CMD_TILE_SIZE_6, CAPTION_BY_COMMAND},
-    {CMD_TILE_SIZE_4, CAPTION_BY_COMMAND},
-    {32 * 1 + 6, CAPTION_IN_SUBMENU},
-    {CMD_ABOUT, CAPTION_BY_COMMAND},
-}};
-
-const std::array<LaterCaption, 1> laterMenuCaptions{{
-    {CMD_HOW_TO_PLAY, TEXT_HOW_TO_PLAY},
-}};
-
 void (*refreshTutorialText)() = nullptr;
 
 void ApplyMenuCaptions() {
-    for (int row = 0; row < MENU_CAPTION_ROWS; ++row) {
-        const MenuCaptionRow& r = menuCaptionTable[static_cast<std::size_t>(row)];
-        const std::string& text = GetText(FIRST_MENU_TEXT + row);
-        switch (r.kind) {
-            case CAPTION_BY_COMMAND: SetCommandCaption(r.reference, text); break;
-            case CAPTION_TOP_LEVEL: SetTopLevelCaption(r.reference, text); break;
-            case CAPTION_IN_SUBMENU: SetSubmenuCaption(r.reference / 32, r.reference % 32, text); break;
-        }
+    const std::vector<MenuEntry>& tree = MenuTree();
+    const std::vector<MenuPlace> places = PlaceMenuEntries(tree.data(), int(tree.size()));
+    // The bar position of each menu title on the bar, by row.
+    std::vector<int> barPosition(menuRows.size(), -1);
+    for (const MenuPlace& place : places) {
+        const MenuRow& row = menuRows[std::size_t(place.entry)];
+        if (place.parent < 0) barPosition[std::size_t(place.entry)] = place.position;
+        if (row.caption == NO_TEXT) continue;
+        const std::string& text = GetText(row.caption);
+        if (row.command != 0)
+            SetCommandCaption(row.command, text);
+        else if (place.parent < 0)
+            SetTopLevelCaption(place.position, text);
+        else
+            SetSubmenuCaption(barPosition[std::size_t(place.parent)], place.position, text);
     }
-    for (const LaterCaption& c : laterMenuCaptions) SetCommandCaption(c.commandId, GetText(c.text));
     if (refreshTutorialText != nullptr) refreshTutorialText();
     UpdateMenuChecks();
 }
 
 void UpdateMenuChecks() {
-    // The size in force: a hand-edited settings value outside 0 ... 6 is
-    // shown as the size the board actually uses.
-    const TileSizeChoice choice = CurrentTileChoice();
-    for (int j = 0; j < TILE_SIZE_COUNT; ++j)
-        SetCommandChecked(CMD_TILE_SIZE_32 + j, choice == TILE_SIZE_COUNT - 1 - j);
-    for (int j = 0; j < TILE_STYLE_COUNT; ++j)
-        SetCommandChecked(CMD_STYLE_HANDWRITING + j, OptionValue(OPTION_TILE_STYLE) == j);
-    for (const OptionMenuItem& item : optionMenuItems) SetCommandChecked(item.commandId, OptionValue(item.option) != 0);
-    for (int j = 0; j < LANGUAGE_COUNT; ++j)
-        SetCommandChecked(CMD_LANGUAGE_ENGLISH + j, OptionValue(OPTION_LANGUAGE) == j);
+    for (const std::vector<MenuRow>* rows : {&menuRows, &commandsWithoutItem})
+        for (const MenuRow& row : *rows)
+            if (row.checked != nullptr) SetCommandChecked(row.command, row.checked(row));
 }
 
 std::string CoordinateItemText() {
@@ -152,8 +71,8 @@ void UpdateCoordinateItem() {
 
 void ApplyToolkitLanguage() { SetToolkitLanguage(LanguageOf(language).isoCode); }
 
-void LanguageCommand(int commandId) {
-    SetLanguage(commandId - CMD_LANGUAGE_ENGLISH);
+void SwitchLanguage(Language newLanguage) {
+    SetLanguage(newLanguage);
     ApplyToolkitLanguage();
     ApplyMenuCaptions();
 }

@@ -1,7 +1,10 @@
 #include "shell/tutorial.h"
 
+#include <map>
+#include <sstream>
 #include <string>
 
+#include "common/bounded_format.h"
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/level.h"
@@ -29,11 +32,46 @@ namespace {
 constexpr TileSizeChoice TUTORIAL_TILE_CHOICE = 5;
 
 const DialogControl tutorialControls[] = {
-    {TUTORIAL_TEXT_ITEM, ControlKind::Label, 7, 7, 214, 48, "Tutorial text goes here"},
-    {TUTORIAL_FEEDBACK_ITEM, ControlKind::Label, 7, 58, 214, 18, ""},
-    {TUTORIAL_ANSWER_ITEM, ControlKind::PushButton, 105, 80, 58, 14, "Show answer"},
-    {TUTORIAL_NEXT_ITEM, ControlKind::DefaultButton, 169, 80, 52, 14, ">>>"},
+    {TUTORIAL_TEXT_ITEM, ControlKind::Label, 7, 7, 266, 48, "Tutorial text goes here"},
+    {TUTORIAL_FEEDBACK_ITEM, ControlKind::Label, 7, 58, 266, 18, ""},
+    {TUTORIAL_BACK_ITEM, ControlKind::PushButton, 7, 80, 24, 14, "<<<"},
+    {TUTORIAL_PROGRESS_ITEM, ControlKind::Label, 35, 83, 64, 10, ""},
+    {TUTORIAL_ANSWER_ITEM, ControlKind::PushButton, 101, 80, 62, 14, "Show answer"},
+    {TUTORIAL_CLOSE_ITEM, ControlKind::PushButton, 167, 80, 44, 14, "Close"},
+    {TUTORIAL_NEXT_ITEM, ControlKind::DefaultButton, 215, 80, 58, 14, ">>>"},
 };
+
+// The three courses, each from its first step to the step before the next.
+constexpr TutorialStep courseStarts[] = {BASIC_TUTORIAL_STEP, ADVANCED_TUTORIAL_STEP, TIPS_FOR_PROS_STEP};
+struct Course {
+    TutorialStep first = 0;
+    TutorialStep last = 0;
+    bool hasNext = false;
+};
+Course CourseOf(TutorialStep step) {
+    Course course;
+    for (std::size_t c = 0; c < std::size(courseStarts); ++c) {
+        if (step < courseStarts[c]) break;
+        course.first = courseStarts[c];
+        course.hasNext = c + 1 < std::size(courseStarts);
+        course.last = course.hasNext ? courseStarts[c + 1] - 1 : TUTORIAL_STEPS - 1;
+    }
+    return course;
+}
+
+// From StartTutorial until the tutorial is closed (a tutorial position
+// loaded as a saved game is in tutorial mode without a course).
+bool courseRunning = false;
+// The game in play when the tutorial began, brought back when it is closed.
+std::string gameBeforeTutorial;
+// Each step's board as it was shown, for "<<<".
+std::map<TutorialStep, std::string> boardsShown;
+
+std::string CurrentGameText() {
+    std::ostringstream out;
+    WriteGame(out);
+    return out.str();
+}
 
 TutorialStepFlags CurrentFlags() {
     if (tutorialStep < 0 || tutorialStep >= TUTORIAL_STEPS) return 0;
@@ -67,8 +105,18 @@ void RefreshAnswerButton() {
 
 void ShowStepText() {
     if (tutorialWindow == 0) return;
+    const Course course = CourseOf(tutorialStep);
     SetDialogItemText(tutorialWindow, TUTORIAL_TEXT_ITEM, GetText(FIRST_TUTORIAL_TEXT + tutorialStep));
     SetDialogItemText(tutorialWindow, TUTORIAL_ANSWER_ITEM, GetText(TEXT_SHOW_ANSWER));
+    SetDialogItemText(tutorialWindow, TUTORIAL_CLOSE_ITEM, GetText(TEXT_CLOSE_TUTORIAL));
+    SetDialogItemText(tutorialWindow, TUTORIAL_PROGRESS_ITEM,
+                      FormatBounded(MAX_BOUNDED_BYTES, GetText(TEXT_STEP_OF).c_str(),
+                                    int(tutorialStep - course.first + 1), int(course.last - course.first + 1)));
+    // A course's last step goes on to the next course, if there is one.
+    SetDialogItemText(tutorialWindow, TUTORIAL_NEXT_ITEM,
+                      tutorialStep == course.last && course.hasNext ? GetText(TEXT_NEXT_COURSE) : ">>>");
+    EnableDialogItem(tutorialWindow, TUTORIAL_BACK_ITEM,
+                     boardsShown.count(tutorialStep - 1) != 0 && tutorialStep > course.first);
 }
 
 void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
@@ -77,11 +125,35 @@ void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
         ShowTutorialAnswer();
         return;
     }
-    // Enter and Escape advance like ">>>", but only where ">>>" may be
-    // pressed: a step that waits for its tasks, or the end of a tutorial
-    // part, is not skipped by a key.
-    const bool key = controlId == DIALOG_OK || controlId == DIALOG_CANCEL;
-    if (controlId == TUTORIAL_NEXT_ITEM || (key && tutorialNextEnabled)) NextTutorialStep();
+    if (controlId == TUTORIAL_BACK_ITEM) {
+        PreviousTutorialStep();
+        return;
+    }
+    if (controlId == TUTORIAL_CLOSE_ITEM || controlId == DIALOG_CANCEL) {
+        EndTutorial();
+        return;
+    }
+    // Enter advances like ">>>", but only where ">>>" may be pressed: a
+    // step that waits for its tasks is not skipped by a key.
+    if (controlId == TUTORIAL_NEXT_ITEM || (controlId == DIALOG_OK && tutorialNextEnabled)) NextTutorialStep();
+}
+
+// The step's own controls once its board is in place: text, progress,
+// buttons, feedback and the view options the tutorial needs.
+void EnterStep() {
+    const auto step = static_cast<std::size_t>(tutorialStep);
+    gameMode = MODE_TUTORIAL;
+    statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
+    ShowStepText();
+    SetFeedback("");
+    SetNextEnabled(nextEnabled[step]);
+    RefreshAnswerButton();
+    DockTutorialWindow();
+    highlightPossibleBombs = true;
+    showFrames2D = true;
+    SetCommandChecked(CMD_HIGHLIGHT_POSSIBLE_BOMBS, true);
+    SetCommandChecked(CMD_FRAMES_2D, true);
+    InvalidateMainWindow();
 }
 
 // A cell whose tasks are all done loses its frame; a frame on a cell that
@@ -272,7 +344,7 @@ bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
 }  // namespace
 
 const DialogTemplate tutorialTemplate = {
-    "", 228, 100, DialogFrame::Popup, tutorialControls, int(sizeof(tutorialControls) / sizeof(tutorialControls[0])),
+    "", 280, 100, DialogFrame::Popup, tutorialControls, int(sizeof(tutorialControls) / sizeof(tutorialControls[0])),
 };
 
 std::filesystem::path TutorialPositionPath(TutorialStep step) {
@@ -289,6 +361,11 @@ void StartTutorial(TutorialStep first) {
         tutorialWindow = OpenModelessDialog(tutorialTemplate, TutorialDialogProc);
         refreshTutorialText = ShowStepText;
     }
+    // The game in play comes back when the tutorial is closed; a course
+    // started from another keeps the game from before the first.
+    if (!courseRunning) gameBeforeTutorial = CurrentGameText();
+    courseRunning = true;
+    boardsShown.clear();
     gameMode = MODE_TUTORIAL;
     tutorialTileChoice = TUTORIAL_TILE_CHOICE;
     tutorialStep = first - 1;
@@ -308,23 +385,43 @@ void NextTutorialStep() {
         return;
     }
     if (!hasPosition[step]) ComputeLayout();  // the tutorial's tile size on the field kept
+    // A task frame belongs to the step that set it: a step without a
+    // position shows the board as it was left, without them.
+    if (!hasPosition[step])
+        for (CellState& s : state) s = CellState(s & ~(STATE_TUTORIAL_FRAME | STATE_TASK_MASK));
     gameMode = MODE_TUTORIAL;
-    statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
-    ShowStepText();
-    SetFeedback("");
-    SetNextEnabled(nextEnabled[step]);
-    RefreshAnswerButton();
-    DockTutorialWindow();
-    highlightPossibleBombs = true;
-    showFrames2D = true;
-    SetCommandChecked(CMD_HIGHLIGHT_POSSIBLE_BOMBS, true);
-    SetCommandChecked(CMD_FRAMES_2D, true);
+    boardsShown[tutorialStep] = CurrentGameText();
+    EnterStep();
+}
+
+void PreviousTutorialStep() {
+    const auto shown = boardsShown.find(tutorialStep - 1);
+    if (tutorialStep <= CourseOf(tutorialStep).first || shown == boardsShown.end()) return;
+    if (!ReadGame(shown->second)) return;
+    tutorialStep -= 1;
+    EnterStep();
 }
 
 void EndTutorial() {
+    const std::string before = std::move(gameBeforeTutorial);
     CloseTutorialWindow();
     tutorialStep = 0;
-    RestartLevel();
+    // The game played before the tutorial; without one, a fresh level of
+    // the shape shown last.
+    if (before.empty() || !ReadGame(before)) RestartLevel();
+}
+
+bool TutorialTakesKey(Key key) {
+    if (!courseRunning) return false;
+    if (key == Key::Enter) {
+        if (tutorialNextEnabled) NextTutorialStep();
+        return true;
+    }
+    if (key == Key::Escape) {
+        EndTutorial();
+        return true;
+    }
+    return false;
 }
 
 bool TutorialTasksDone() {
@@ -380,6 +477,9 @@ void CloseTutorialWindow() {
     tutorialTileChoice = NO_TILE_OVERRIDE;
     statusShownInTutorial = false;
     tutorialFeedback.clear();
+    courseRunning = false;
+    gameBeforeTutorial.clear();
+    boardsShown.clear();
     if (tutorialWindow == 0) return;
     DestroyDialog(tutorialWindow);
     tutorialWindow = 0;

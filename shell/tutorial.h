@@ -23,12 +23,16 @@
 
 extern TutorialStep tutorialStep;  // the step shown, 0 ... TUTORIAL_STEPS - 1
 
-// The window "TUTORIAL": the step text, the feedback line, "Show answer"
-// and ">>>".
+// The window "TUTORIAL": the step text, the feedback line, "<<<", the
+// step of its course, "Show answer", "Close" and ">>>" ("Next course" on a
+// course's last step). Enter is ">>>", Escape closes the tutorial.
 constexpr int TUTORIAL_TEXT_ITEM = 1002;
 constexpr int TUTORIAL_FEEDBACK_ITEM = 1003;
 constexpr int TUTORIAL_ANSWER_ITEM = 501;
 constexpr int TUTORIAL_NEXT_ITEM = 500;
+constexpr int TUTORIAL_BACK_ITEM = 502;
+constexpr int TUTORIAL_CLOSE_ITEM = 503;
+constexpr int TUTORIAL_PROGRESS_ITEM = 1004;
 extern const DialogTemplate tutorialTemplate;
 extern DialogHandle tutorialWindow;  // 0 while no tutorial window exists
 // Whether ">>>" is enabled; Enter and Escape follow it.
@@ -42,8 +46,14 @@ void StartTutorial(TutorialStep first);
 // The next step: its position, text, button and the view options it needs.
 // Past the last step, or when a position cannot be loaded, the tutorial ends.
 void NextTutorialStep();
-// Closes the window and deals a fresh level of the shape shown last.
+// Back to the step before in the same course, on its board as it was shown.
+void PreviousTutorialStep();
+// Closes the window and brings back the game played before the tutorial.
 void EndTutorial();
+// Enter and Escape in the main window while a course runs act as in the
+// tutorial's window (the board takes the keyboard with every click).
+// Whether the key was the tutorial's.
+bool TutorialTakesKey(Key key);
 // No cell carries a task.
 bool TutorialTasksDone();
 // The pointer has moved in tutorial mode: a look-here task on hoveredCell

@@ -658,7 +658,7 @@ void BasicTutorial() {
     });
     SolveStep({7, 6}, 6, 4, 6);
     for (int text = 0; text < 4; ++text) TextStep();
-    TextStep(false);
+    TextStep();  // the end: on to the next course, or close
 }
 
 bool Interior(const Coord& c, int dims) {
@@ -873,7 +873,7 @@ void SixD(const std::vector<Coord>& bombs) {
     PositionStep(
         false, [] { ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c, 1000); }, "a satisfied number")); });
     TextStep();  // up to 10D
-    TextStep(false);
+    TextStep();  // the end: on to the next course, or close
 }
 
 void Pros(const std::vector<Coord>& bombs) {
@@ -923,7 +923,7 @@ void Pros(const std::vector<Coord>& bombs) {
             0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
     });
     TextStep();
-    TextStep();
+    TextStep(false);  // the end of the last course: close
 }
 
 const std::vector<Coord> layout3D = {{3, 3, 0}, {0, 1, 1}, {3, 2, 2}, {4, 0, 2}, {2, 4, 0}, {4, 0, 1}};

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "common/command_ids.h"
 #include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
@@ -227,7 +228,7 @@ TEST_F(CreateLevelTest, TwoDEasy) {
     fieldCounters.flagCount = 3;
     fieldCounters.explodedCount = 2;
     const std::string oldId = gameId;
-    CreateLevel(*LevelForCommand(40003));
+    CreateLevel(*LevelForCommand(CMD_LEVEL_2D_EASY));
     EXPECT_EQ(fieldShape.dimCount, 2);
     EXPECT_EQ(fieldShape.sizes, (std::array<int32_t, MAX_DIMS>{20, 10, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(fieldShape.cellCount, 200);
@@ -258,7 +259,7 @@ TEST_F(CreateLevelTest, EveryBuiltInLevelIsCreated) {
         const std::size_t rows = table == &presetLevels[0] ? presetLevels.size() : experimentalLevels.size();
         for (std::size_t r = 0; r < rows; ++r) {
             const LevelTableRow& row = table[r];
-            SCOPED_TRACE(row.caption);
+            SCOPED_TRACE(row.commandId);
             CreateLevel(row.spec);
             EXPECT_EQ(levelId, row.spec.levelId);
             EXPECT_EQ(fieldShape.dimCount, row.spec.dimCount);
@@ -279,8 +280,8 @@ TEST_F(CreateLevelTest, TablesMatchTheirCommands) {
         EXPECT_EQ(row.spec.levelId, -1);
         EXPECT_EQ(LevelForCommand(row.commandId), &row.spec);
     }
-    EXPECT_EQ(LevelForCommand(40297)->dimCount, 10);
-    EXPECT_EQ(LevelForCommand(40006), nullptr);
+    EXPECT_EQ(LevelForCommand(CMD_LEVEL_10D)->dimCount, 10);
+    EXPECT_EQ(LevelForCommand(CMD_LEVEL_2D_HARD + 1), nullptr);  // the gap before the 3-D levels
     EXPECT_EQ(windowCreationLevel.bombCount, 1);
     EXPECT_EQ(startupLevel.sizes[0] * startupLevel.sizes[1], 100);
 }

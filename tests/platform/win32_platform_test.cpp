@@ -570,11 +570,10 @@ TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
 // Every key the game's menus name is one this backend handles.
 TEST(Win32MenuKeys, EveryKeyOfTheGameMenusIsHandled) {
     bool restartHasF2 = false;
-    for (int i = 0; i < menuTreeSize; ++i) {
-        const MenuEntry& e = menuTree[i];
+    for (const MenuEntry& e : MenuTree()) {
         if (!e.shortcut) continue;
         ACCEL accel{};
-        EXPECT_TRUE(ParseMenuKey(e.shortcut, WORD(e.commandId), accel)) << e.caption << " " << e.shortcut;
+        EXPECT_TRUE(ParseMenuKey(e.shortcut, WORD(e.commandId), accel)) << e.commandId << " " << e.shortcut;
         if (e.commandId == CMD_RESTART_LEVEL) restartHasF2 = accel.key == VK_F2 && accel.fVirt == FVIRTKEY;
     }
     EXPECT_TRUE(restartHasF2);

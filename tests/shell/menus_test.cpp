@@ -26,6 +26,7 @@
 #include "common/game_folder.h"
 #include "field/field.h"
 #include "field/level.h"
+#include "platform/menu_places.h"
 #include "platform/platform.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"
@@ -56,129 +57,137 @@ public:
     void SetUp() override {
         StartPlatform(savedArgc, savedArgv);
         ASSERT_TRUE(CreateMainWindow("Kalventis", quietHandlers));
-        BuildMenuBar(menuTree, menuTreeSize);
+        BuildMenuBar(MenuTree().data(), int(MenuTree().size()));
         // The shipped language files, read from the source tree.
         gameDirectory = std::filesystem::path(KALVENTIS_SOURCE_DIR) / "data" / "";
     }
     void TearDown() override { StopPlatform(); }
 };
 
-// Where each entry of the tree sits: its top-level menu and its position in
-// the menu that holds it (separators counted).
-struct TreePlace {
-    int depth;
-    int top;
-    int position;
-};
-std::vector<TreePlace> PlacesOfTree() {
-    std::vector<TreePlace> places;
-    int counters[8] = {};
-    int top = -1;
-    for (int i = 0; i < menuTreeSize; ++i) {
-        const int depth = menuTree[i].depth;
-        if (depth == 0) top = counters[0];
-        places.push_back({depth, top, counters[depth]++});
-        counters[depth + 1] = 0;
+bool IsSeparator(const MenuRow& row) { return row.caption == NO_TEXT && row.fixedCaption == nullptr; }
+
+// Every text a row names is a menu caption of the language files, named by
+// one command or one menu title (an item in two menus shares its command);
+// only the two frame commands without an item have texts and no item.
+TEST(MenuRows, EachCaptionTextNamesOneItem) {
+    std::map<TextId, std::set<int>> ownersOfText;  // command, or -1 - row for a menu title
+    const std::vector<MenuEntry>& tree = MenuTree();
+    const std::vector<MenuPlace> places = PlaceMenuEntries(tree.data(), int(tree.size()));
+    ASSERT_EQ(places.size(), menuRows.size()) << "every row has its place in the bar";
+    for (const MenuPlace& place : places) {
+        const MenuRow& row = menuRows[std::size_t(place.entry)];
+        EXPECT_FALSE(row.caption != NO_TEXT && row.fixedCaption != nullptr) << "row " << place.entry;
+        if (row.caption == NO_TEXT) continue;
+        EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
+                    row.caption == TEXT_HOW_TO_PLAY)
+            << row.caption;
+        ownersOfText[row.caption].insert(row.command != 0 ? row.command : -1 - place.entry);
+        // Captions reach menu titles on the bar and one level below it.
+        if (place.kind == MenuPlaceKind::OpensMenu && place.parent >= 0) {
+            EXPECT_LT(menuRows[std::size_t(place.parent)].depth, 1) << row.caption;
+        }
+        EXPECT_EQ(tree[std::size_t(place.entry)].checkable, row.checked != nullptr) << row.caption;
     }
-    return places;
+    for (const MenuRow& row : commandsWithoutItem) {
+        if (row.caption != NO_TEXT) ownersOfText[row.caption].insert(row.command);
+    }
+    for (TextId text = TEXT_MENU_GAME; text <= TEXT_MENU_ABOUT; ++text)
+        EXPECT_EQ(ownersOfText[text].size(), 1u) << "TextId " << text;
+    EXPECT_EQ(ownersOfText[TEXT_HOW_TO_PLAY], std::set<int>{CMD_HOW_TO_PLAY});
+    EXPECT_EQ(ownersOfText[TEXT_MENU_FRAMES_6D], std::set<int>{CMD_FRAMES_6D});
+    EXPECT_EQ(ownersOfText[TEXT_MENU_FRAMES_8D], std::set<int>{CMD_FRAMES_8D});
 }
 
-// The tree entries a caption row addresses (none for an id without item).
-std::vector<int> EntriesOfRow(const MenuCaptionRow& row, const std::vector<TreePlace>& places) {
-    std::vector<int> found;
-    for (int i = 0; i < menuTreeSize; ++i) {
-        const MenuEntry& e = menuTree[i];
-        const TreePlace& p = places[std::size_t(i)];
-        switch (row.kind) {
-            case CAPTION_BY_COMMAND:
-                if (e.commandId == row.reference) found.push_back(i);
-                break;
-            case CAPTION_TOP_LEVEL:
-                if (p.depth == 0 && p.position == row.reference) found.push_back(i);
-                break;
-            case CAPTION_IN_SUBMENU:
-                if (p.depth == 1 && p.top == row.reference / 32 && p.position == row.reference % 32) found.push_back(i);
-                break;
-        }
-    }
-    return found;
-}
-
-// Entries that keep their resource caption in every language.
-bool KeepsResourceCaption(const MenuEntry& e) {
-    if (e.commandId >= CMD_LANGUAGE_ENGLISH && e.commandId <= CMD_LANGUAGE_FRENCH) return true;
-    const std::string caption = e.caption ? e.caption : "";
-    return e.commandId == 0 && caption.size() == 2 && caption[1] == 'D' && caption[0] >= '2' && caption[0] <= '6';
-}
-
-TEST(MenuCaptionTable, ReachesEveryItemOfTheTreeOnce) {
-    const std::vector<TreePlace> places = PlacesOfTree();
-    std::map<int, int> rowOfEntry;
-    for (int row = 0; row < MENU_CAPTION_ROWS; ++row) {
-        const std::vector<int> entries = EntriesOfRow(menuCaptionTable[std::size_t(row)], places);
-        const TextId text = FIRST_MENU_TEXT + row;
-        if (text == 45 || text == 46) {
-            EXPECT_TRUE(entries.empty()) << "TextId " << text << " has no item";
-            continue;
-        }
-        // The three tutorials are under Help as well as under Game.
-        const MenuCaptionRow& r = menuCaptionTable[std::size_t(row)];
-        const bool tutorial =
-            r.kind == CAPTION_BY_COMMAND && r.reference >= CMD_BASIC_TUTORIAL && r.reference <= CMD_TIPS_FOR_PROS;
-        ASSERT_EQ(entries.size(), tutorial ? 2u : 1u) << "TextId " << text;
-        for (const int entry : entries) {
-            EXPECT_NE(menuTree[entry].caption, nullptr) << "TextId " << text << " names a separator";
-            EXPECT_TRUE(rowOfEntry.emplace(entry, row).second) << "TextId " << text << " repeats an item";
-        }
-    }
-    for (std::size_t k = 0; k < laterMenuCaptions.size(); ++k) {
-        const std::vector<int> entries = EntriesOfRow({laterMenuCaptions[k].commandId, CAPTION_BY_COMMAND}, places);
-        ASSERT_EQ(entries.size(), 1u) << "TextId " << laterMenuCaptions[k].text;
-        EXPECT_TRUE(rowOfEntry.emplace(entries[0], MENU_CAPTION_ROWS + int(k)).second);
-    }
-    for (int i = 0; i < menuTreeSize; ++i) {
-        const MenuEntry& e = menuTree[i];
-        if (e.caption == nullptr || KeepsResourceCaption(e)) {
-            EXPECT_EQ(rowOfEntry.count(i), 0u) << (e.caption ? e.caption : "separator");
-        } else {
-            EXPECT_EQ(rowOfEntry.count(i), 1u) << e.caption << " has no caption row";
-        }
-    }
-}
-
-TEST(MenuCaptionTable, EnglishTextsNameTheItemsTheyReplace) {
+// The English word of each item, in bar order: a row that names the wrong
+// text shows here.
+TEST(MenuRows, EnglishCaptionsInBarOrder) {
     SetLanguage(0);
-    // Where the English file words an item better than the resource does.
-    const std::map<std::string, std::string> reworded = {
-        {"Coordinate", "Coordinates"},
-        {"Experimental...", "Experimental"},
-        {"Show frames around...", "Show frames around"},
-        {"Skyscrapper", "Skyscraper"},
-        // One spelling throughout, as in "neighbour" and "centre".
-        {"Light gray", "Light grey"},
-        {"Dark gray", "Dark grey"},
-        {"Grayscale", "Greyscale"},
-        // Every menu in sentence case, as Options and Help.
-        {"Start Tutorial", "Start tutorial"},
-        {"Basic Tutorial", "Basic tutorial"},
-        {"Advanced Tutorial", "Advanced tutorial"},
-        {"Tips for Pros", "Tips for pros"},
-        {"Start Level", "Start level"},
-        {"Restart Level", "Restart level"},
-        {"Save Game", "Save game"},
-        {"Load Game", "Load game"},
-        {"Custom Level...", "Custom level..."},
-        // The help and the tutorial call a 4D table of tables a block.
-        {"4D tables", "4D blocks"},
-    };
-    const std::vector<TreePlace> places = PlacesOfTree();
-    for (int row = 0; row < MENU_CAPTION_ROWS; ++row) {
-        for (int i : EntriesOfRow(menuCaptionTable[std::size_t(row)], places)) {
-            std::string expected = menuTree[i].caption;
-            if (auto it = reworded.find(expected); it != reworded.end()) expected = it->second;
-            EXPECT_EQ(GetText(FIRST_MENU_TEXT + row), expected) << "TextId " << FIRST_MENU_TEXT + row;
-        }
-    }
+    const std::vector<std::string> english{"Game",
+                                           "Start tutorial",
+                                           "Basic tutorial",
+                                           "Advanced tutorial",
+                                           "Tips for pros",
+                                           "",
+                                           "Start level",
+                                           "2D",
+                                           "Easy",
+                                           "Normal",
+                                           "Hard",
+                                           "3D",
+                                           "Easy",
+                                           "Normal",
+                                           "Hard",
+                                           "4D",
+                                           "Easy",
+                                           "Normal",
+                                           "Hard",
+                                           "5D",
+                                           "Easy",
+                                           "Normal",
+                                           "Hard",
+                                           "6D",
+                                           "Easy",
+                                           "Normal",
+                                           "Hard",
+                                           "Hall of Fame",
+                                           "",
+                                           "Restart level",
+                                           "Load game",
+                                           "Save game",
+                                           "",
+                                           "Custom level...",
+                                           "Experimental",
+                                           "Road",
+                                           "Tube",
+                                           "Movie",
+                                           "Flash animation",
+                                           "Skyscraper",
+                                           "7D",
+                                           "8D",
+                                           "9D",
+                                           "10D (slow!)",
+                                           "",
+                                           "Exit",
+                                           "Options",
+                                           "Highlight possible bombs",
+                                           "Show frames around",
+                                           "2D tables",
+                                           "4D blocks",
+                                           "",
+                                           "Graphical style",
+                                           "Handwriting",
+                                           "Light grey",
+                                           "Dark grey",
+                                           "White cells",
+                                           "Flash",
+                                           "Greyscale",
+                                           "Geographical",
+                                           "Tile size",
+                                           "32 pixels",
+                                           "24 pixels",
+                                           "16 pixels",
+                                           "12 pixels",
+                                           "8 pixels",
+                                           "6 pixels",
+                                           "4 pixels",
+                                           "",
+                                           "Language",
+                                           "English",
+                                           "Russian (Русский)",
+                                           "German (Deutsch)",
+                                           "French (Français)",
+                                           "Help",
+                                           "How to play",
+                                           "Basic tutorial",
+                                           "Advanced tutorial",
+                                           "Tips for pros",
+                                           "",
+                                           "About",
+                                           "Coordinates"};
+    std::vector<std::string> shown;
+    for (const MenuRow& row : menuRows)
+        shown.push_back(row.fixedCaption ? row.fixedCaption : IsSeparator(row) ? "" : GetText(row.caption));
+    EXPECT_EQ(shown, english);
 }
 
 // The bar as the toolkit holds it, in tree order (the information item is
@@ -210,8 +219,8 @@ std::map<int, QAction*> ActionsByEntry() {
     const std::vector<QAction*> actions = ActionsInTreeOrder();
     std::map<int, QAction*> byEntry;
     std::size_t next = 0;
-    for (int i = 0; i < menuTreeSize; ++i) {
-        if (menuTree[i].depth == 0 && menuTree[i].commandId == CMD_COORDINATE) continue;
+    for (int i = 0; i < int(menuRows.size()); ++i) {
+        if (menuRows[std::size_t(i)].command == CMD_COORDINATE) continue;
         if (next < actions.size()) byEntry[i] = actions[next];
         ++next;
     }
@@ -220,44 +229,27 @@ std::map<int, QAction*> ActionsByEntry() {
 }
 
 TEST(Menus, CaptionsFollowEveryLanguage) {
-    const std::vector<TreePlace> places = PlacesOfTree();
     const std::map<int, QAction*> actions = ActionsByEntry();
     ASSERT_FALSE(actions.empty());
     for (int lang : {1, 2, 3, 0}) {
-        LanguageCommand(CMD_LANGUAGE_ENGLISH + lang);
+        SwitchLanguage(lang);
         ASSERT_EQ(language, lang);
-        std::set<int> captioned;
-        for (int row = 0; row < MENU_CAPTION_ROWS; ++row) {
-            for (int i : EntriesOfRow(menuCaptionTable[std::size_t(row)], places)) {
-                captioned.insert(i);
-                const std::string& text = GetText(FIRST_MENU_TEXT + row);
-                if (menuTree[i].commandId == CMD_COORDINATE) {
-                    EXPECT_EQ(CommandCaption(CMD_COORDINATE), text);
-                    continue;
-                }
-                EXPECT_EQ(actions.at(i)->text().toStdString(), text)
-                    << "language " << lang << ", TextId " << FIRST_MENU_TEXT + row;
-            }
-        }
-        for (const LaterCaption& later : laterMenuCaptions) {
-            for (int i : EntriesOfRow({later.commandId, CAPTION_BY_COMMAND}, places)) {
-                captioned.insert(i);
-                EXPECT_EQ(actions.at(i)->text().toStdString(), GetText(later.text)) << "language " << lang;
-            }
-        }
         for (const auto& [i, action] : actions) {
-            if (captioned.count(i) == 0 && menuTree[i].caption != nullptr) {
-                EXPECT_EQ(action->text().toStdString(), menuTree[i].caption) << "language " << lang;
-            }
+            const MenuRow& row = menuRows[std::size_t(i)];
+            if (IsSeparator(row)) continue;
+            const std::string expected = row.fixedCaption ? row.fixedCaption : GetText(row.caption);
+            EXPECT_EQ(action->text().toStdString(), expected) << "language " << lang << ", row " << i;
         }
-        for (int top = 0; top < 3; ++top) EXPECT_EQ(MenuBarItemText(top), GetText(FIRST_MENU_TEXT + top));
+        EXPECT_EQ(CommandCaption(CMD_COORDINATE), GetText(TEXT_MENU_COORDINATES));
+        for (TextId top : {TEXT_MENU_GAME, TEXT_MENU_OPTIONS, TEXT_MENU_HELP})
+            EXPECT_EQ(MenuBarItemText(top - TEXT_MENU_GAME), GetText(top));
     }
 }
 
 TEST(Menus, LanguageCommandsSwitchTheToolkitsOwnWords) {
     const char* yes[] = {"&Yes", "&Да", "&Ja", "&Oui"};
     for (int lang : {1, 2, 3, 0}) {
-        LanguageCommand(CMD_LANGUAGE_ENGLISH + lang);
+        SwitchLanguage(lang);
         EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes").toStdString(), yes[lang]) << lang;
     }
 }
@@ -271,10 +263,10 @@ void RecordTutorialRefresh() {
 
 TEST(Menus, LanguageSwitchRewritesTheOpenTutorialText) {
     tutorialRefreshes = 0;
-    LanguageCommand(CMD_LANGUAGE_GERMAN);
+    SwitchLanguage(2);
     EXPECT_EQ(tutorialRefreshes, 0);  // no tutorial window open: nothing to do
     refreshTutorialText = RecordTutorialRefresh;
-    LanguageCommand(CMD_LANGUAGE_FRENCH);
+    SwitchLanguage(3);
     refreshTutorialText = nullptr;
     EXPECT_EQ(tutorialRefreshes, 1);
     // After the captions, with the new texts loaded.
@@ -284,9 +276,8 @@ TEST(Menus, LanguageSwitchRewritesTheOpenTutorialText) {
 
 std::map<int, bool> AllMarks() {
     std::map<int, bool> marks;
-    for (int i = 0; i < menuTreeSize; ++i) {
-        if (menuTree[i].commandId != 0) marks[menuTree[i].commandId] = IsCommandChecked(menuTree[i].commandId);
-    }
+    for (const MenuRow& row : menuRows)
+        if (row.command != 0) marks[row.command] = IsCommandChecked(row.command);
     return marks;
 }
 
@@ -334,11 +325,11 @@ TEST(Menus, LanguageSwitchKeepsEveryOtherMark) {
     highlightPossibleBombs = true;
     showFrames2D = false;
     showFrames4D = true;
-    LanguageCommand(CMD_LANGUAGE_RUSSIAN);
+    SwitchLanguage(1);
     std::map<int, bool> before = AllMarks();
     EXPECT_TRUE(before[CMD_LANGUAGE_RUSSIAN]);
     for (int lang : {2, 3, 0, 1}) {
-        LanguageCommand(CMD_LANGUAGE_ENGLISH + lang);
+        SwitchLanguage(lang);
         std::map<int, bool> after = AllMarks();
         for (int j = 0; j < LANGUAGE_COUNT; ++j) {
             EXPECT_EQ(after[CMD_LANGUAGE_ENGLISH + j], j == lang);
@@ -449,7 +440,7 @@ bool StartsWithBytes(const std::string& text, const std::string& prefix) {
 }
 
 TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
-    LanguageCommand(CMD_LANGUAGE_RUSSIAN);
+    SwitchLanguage(1);
     SetMainWindowSize(480, 300);
     ShowMainWindow();
     QApplication::processEvents();
@@ -535,7 +526,7 @@ TEST(CoordinateItem, WholeInTheNarrowestWindow) {
          }},
     };
     for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
-        LanguageCommand(CMD_LANGUAGE_ENGLISH + l);
+        SwitchLanguage(l);
         for (const Caption& caption : captions) {
             caption.show();
             RedrawMenuBar();
@@ -545,7 +536,7 @@ TEST(CoordinateItem, WholeInTheNarrowestWindow) {
             EXPECT_EQ(MenuBarItemText(3), full) << "language " << l << ", " << caption.name;
         }
     }
-    LanguageCommand(CMD_LANGUAGE_ENGLISH);
+    SwitchLanguage(0);
 }
 
 // The locale variables as a player's session sets them; put back at the end.
@@ -623,7 +614,7 @@ TEST(FirstLaunchDialog, OnlyALanguageButtonEndsIt) {
     EXPECT_EQ(GetText(1), "Spiel");
     // The tutorial offer that follows already has German buttons.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No").toStdString(), "&Nein");
-    LanguageCommand(CMD_LANGUAGE_ENGLISH);
+    SwitchLanguage(0);
 }
 
 TEST(FirstLaunchDialog, ButtonsCarryTheFixedNames) {
@@ -697,7 +688,7 @@ TEST(FirstLaunchDialog, EnterTakesThePreselectedLanguage) {
     RunFirstLaunchLanguageDialog();
     EXPECT_EQ(language, 2);
     EXPECT_EQ(GetText(1), "Spiel");
-    LanguageCommand(CMD_LANGUAGE_ENGLISH);
+    SwitchLanguage(0);
 }
 
 }  // namespace

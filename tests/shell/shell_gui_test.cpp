@@ -465,23 +465,26 @@ INSTANTIATE_TEST_SUITE_P(Ratios, PixelRatioTest, ::testing::Values("1", "1.25", 
                              return name;
                          });
 
-// The tree and the command table agree: every item answers, and the four
-// commands without an item are in the table too.
+// Every item answers its command, and the commands without an item too;
+// an item that stands in two menus (the tutorials) does the same in both.
 TEST(CommandTable, EveryItemOfTheTreeHasARow) {
     int items = 0;
-    for (int i = 0; i < menuTreeSize; ++i) {
-        if (menuTree[i].commandId == 0) continue;
+    for (const MenuRow& row : menuRows) {
+        if (row.command == 0) continue;
         ++items;
-        EXPECT_NE(FindCommand(menuTree[i].commandId), nullptr) << menuTree[i].commandId;
+        // The information item on the bar does nothing when clicked.
+        if (row.command == CMD_COORDINATE) {
+            EXPECT_EQ(FindCommand(row.command), nullptr);
+            continue;
+        }
+        const MenuRow* found = FindCommand(row.command);
+        ASSERT_NE(found, nullptr) << row.command;
+        EXPECT_EQ(found->run, row.run) << row.command;
+        EXPECT_EQ(found->value, row.value) << row.command;
     }
     EXPECT_EQ(items, 60);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
-    // Rows do not overlap, so one id has one action.
-    for (int a = 0; a < commandTableSize; ++a)
-        for (int b = a + 1; b < commandTableSize; ++b)
-            EXPECT_TRUE(commandTable[a].last < commandTable[b].first || commandTable[b].last < commandTable[a].first)
-                << a << " " << b;
 }
 
 // Editor toggle: notices in play and editor mode, nothing in a finished game.
@@ -840,7 +843,8 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
     int records = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("game_", 0) != 0) continue;
+        // Each record has its standing beside it, "game_<id>.cfg".
+        if (name.rfind("game_", 0) != 0 || entry.path().extension() != ".sav") continue;
         ++records;
         EXPECT_EQ(ReadLines(entry.path()).at(0), "VERSION") << name;
     }
@@ -890,8 +894,8 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
                 EXPECT_EQ(language, 2);
                 EXPECT_EQ(question, GetText(TEXT_TUTORIAL_QUESTION));
                 EXPECT_EQ(questionTitle, GetText(TEXT_TUTORIAL_QUESTION_TITLE));
-                EXPECT_EQ(gameMenu, GetText(FIRST_MENU_TEXT));
-                EXPECT_EQ(infoItem, GetText(FIRST_MENU_TEXT + 3));
+                EXPECT_EQ(gameMenu, GetText(TEXT_MENU_GAME));
+                EXPECT_EQ(infoItem, GetText(TEXT_MENU_COORDINATES));
                 EXPECT_FALSE(firstLaunch);
                 EXPECT_EQ(fieldShape.sizes[0], 10);
                 EXPECT_EQ(fieldShape.sizes[1], 10);

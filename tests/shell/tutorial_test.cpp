@@ -274,12 +274,13 @@ TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
     EXPECT_EQ(wrongFlagSteps, 1) << "one step shows what a wrong flag does";
     // A 2D board in the basic course, a 3D and a 4D one in the advanced.
     EXPECT_EQ(solveSteps, 3);
-    // The end of each part waits for the player's choice in the menu.
+    // The end of each course is a text that leads on to the next; the last
+    // one's only way on is Close.
     for (int stop : {ADVANCED_TUTORIAL_STEP - 1, TIPS_FOR_PROS_STEP - 1}) {
         EXPECT_FALSE(hasPosition[std::size_t(stop)]);
-        EXPECT_FALSE(nextEnabled[std::size_t(stop)]);
+        EXPECT_TRUE(nextEnabled[std::size_t(stop)]);
     }
-    EXPECT_TRUE(nextEnabled[TUTORIAL_STEPS - 1]);
+    EXPECT_FALSE(nextEnabled[TUTORIAL_STEPS - 1]);
 }
 
 // ---------------------------------------------------------------- rules
@@ -289,27 +290,25 @@ TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
 // are done, and each part stops where it should.
 TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
     PrepareRules();
-    for (const TutorialStep part : {BASIC_TUTORIAL_STEP, ADVANCED_TUTORIAL_STEP, TIPS_FOR_PROS_STEP}) {
-        StartTutorial(part);
-        for (;;) {
-            SCOPED_TRACE("step " + std::to_string(tutorialStep));
-            ASSERT_EQ(gameMode, MODE_TUTORIAL);
-            EXPECT_EQ(tutorialNextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(tutorialStep)]);
-            DoTasks();
-            ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
-            for (const TextId refusal :
-                 {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB,
-                  TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_NOT_PROVED, TEXT_FEEDBACK_SHARED_PAIR})
-                ASSERT_NE(tutorialFeedback, GetText(refusal));
-            EXPECT_TRUE(TutorialTasksDone());
-            if (tutorialStep == ADVANCED_TUTORIAL_STEP - 1 || tutorialStep == TIPS_FOR_PROS_STEP - 1) {
-                EXPECT_FALSE(tutorialNextEnabled) << "the end of a part";
-                break;
-            }
-            ASSERT_TRUE(tutorialNextEnabled);
-            if (tutorialStep == TUTORIAL_STEPS - 1) break;
-            NextTutorialStep();
+    StartTutorial(BASIC_TUTORIAL_STEP);
+    for (;;) {
+        SCOPED_TRACE("step " + std::to_string(tutorialStep));
+        ASSERT_EQ(gameMode, MODE_TUTORIAL);
+        EXPECT_EQ(tutorialNextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(tutorialStep)]);
+        DoTasks();
+        ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
+        for (const TextId refusal :
+             {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB,
+              TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_NOT_PROVED, TEXT_FEEDBACK_SHARED_PAIR})
+            ASSERT_NE(tutorialFeedback, GetText(refusal));
+        EXPECT_TRUE(TutorialTasksDone());
+        if (tutorialStep == TUTORIAL_STEPS - 1) {
+            EXPECT_FALSE(tutorialNextEnabled) << "the end of the last course";
+            break;
         }
+        // The end of a course leads on to the next.
+        ASSERT_TRUE(tutorialNextEnabled);
+        NextTutorialStep();
     }
     EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
 }
@@ -688,23 +687,61 @@ TEST_F(TutorialTest, TheJudgeTakesExactlyTheMovesTheNumbersProve) {
     }
 }
 
-TEST_F(TutorialTest, NextOnTheLastStepDealsAFreshLevelOfTheLastShape) {
+// Enter and Escape in the main window while a course runs: Enter is ">>>"
+// where it may be pressed; Escape closes the tutorial and brings back the
+// game played before it, at any step and at the last one.
+TEST_F(TutorialTest, MainWindowKeysDuringACourse) {
     PrepareRules();
-    StartTutorial(TIPS_FOR_PROS_STEP);
-    const FieldShape shape = fieldShape;
-    const int32_t bombs = fieldCounters.bombCount;
-    tutorialStep = TUTORIAL_STEPS - 2;
+    for (const TutorialStep closeAt : {TutorialStep(1), TutorialStep(TUTORIAL_STEPS - 1)}) {
+        SCOPED_TRACE("closed at step " + std::to_string(closeAt));
+        CreateLevel(startupLevel);
+        Left(CellsWith(0).front());  // the game is one with a move
+        const std::vector<CellContent> contentBefore = content;
+        const std::vector<CellState> stateBefore = state;
+        const GameMode modeBefore = gameMode;
+        StartTutorial(closeAt == 1 ? BASIC_TUTORIAL_STEP : TIPS_FOR_PROS_STEP);
+        HandleKeyDown(KeyPress{Key::Enter});
+        EXPECT_EQ(tutorialStep, closeAt == 1 ? 1 : TIPS_FOR_PROS_STEP + 1);
+        if (closeAt != 1) {
+            tutorialStep = TUTORIAL_STEPS - 2;
+            NextTutorialStep();
+            EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
+            EXPECT_FALSE(tutorialNextEnabled) << "no course after the last";
+            HandleKeyDown(KeyPress{Key::Enter});
+            EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
+        }
+        HandleKeyDown(KeyPress{Key::Escape});
+        EXPECT_FALSE(ShutdownDone()) << "Escape does not end the program during a course";
+        EXPECT_EQ(tutorialWindow, 0);
+        EXPECT_EQ(gameMode, modeBefore);
+        EXPECT_EQ(content, contentBefore);
+        EXPECT_EQ(state, stateBefore);
+        EXPECT_TRUE(TutorialTasksDone());
+    }
+}
+
+// The end of each course offers the next one; "<<<" brings back the board
+// of the step before, within a course only.
+TEST_F(TutorialTest, CourseEndsLeadOnAndBackRestoresTheBoard) {
+    PrepareRules();
+    StartTutorial(ADVANCED_TUTORIAL_STEP - 1);
+    EXPECT_TRUE(tutorialNextEnabled) << "the basic course's end leads on";
     NextTutorialStep();
-    EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
-    EXPECT_EQ(gameMode, MODE_TUTORIAL);
+    EXPECT_EQ(tutorialStep, ADVANCED_TUTORIAL_STEP);
+    PreviousTutorialStep();
+    EXPECT_EQ(tutorialStep, ADVANCED_TUTORIAL_STEP) << "no way back into another course";
+    // Step 34 flags a bomb, step 35 opens cells: back on 34, its task waits
+    // again on its own board.
+    StartTutorial(34);
+    const std::vector<CellState> shown = state;
+    DoTasks();
     NextTutorialStep();
-    EXPECT_EQ(gameMode, MODE_PLAY);
-    EXPECT_EQ(tutorialStep, 0);
-    EXPECT_EQ(fieldShape.sizes, shape.sizes);
-    EXPECT_EQ(fieldCounters.bombCount, bombs);
-    EXPECT_EQ(fieldCounters.flagCount, 0);
-    EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty());
-    EXPECT_TRUE(TutorialTasksDone());
+    DoTasks();
+    EXPECT_NE(state, shown);
+    PreviousTutorialStep();
+    EXPECT_EQ(tutorialStep, 34);
+    EXPECT_EQ(state, shown);
+    EXPECT_FALSE(tutorialNextEnabled);
 }
 
 TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
@@ -739,20 +776,31 @@ QDialog* TutorialWindow() {
         auto* dialog = qobject_cast<QDialog*>(w);
         if (!dialog || !dialog->isVisible()) continue;
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
-            if (b->text() == ">>>") return dialog;
+            if (b->text() == "<<<") return dialog;
     }
     return nullptr;
 }
-QPushButton* NextButton(QDialog* window) {
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == ">>>") return b;
-    return nullptr;
+// The buttons in template order: "<<<", "Show answer", "Close", ">>>".
+QPushButton* Button(QDialog* window, int place) {
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    return buttons.size() == 4 ? buttons[place] : nullptr;
 }
-// The step text comes first, the feedback line below it.
+QPushButton* NextButton(QDialog* window) { return Button(window, 3); }
+// The step text comes first, the feedback line below it, then the progress.
 QLabel* StepLabel(QDialog* window) { return window->findChild<QLabel*>(); }
 QLabel* FeedbackLabel(QDialog* window) {
     const QList<QLabel*> labels = window->findChildren<QLabel*>();
-    return labels.size() == 2 ? labels[1] : nullptr;
+    return labels.size() == 3 ? labels[1] : nullptr;
+}
+QLabel* ProgressLabel(QDialog* window) {
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    return labels.size() == 3 ? labels[2] : nullptr;
+}
+// A one-line text in a label or on a button stays whole.
+void ExpectFits(QWidget* widget, const std::string& text, const std::string& where) {
+    const QFontMetrics metrics(widget->font());
+    const int room = widget->contentsRect().width() - (qobject_cast<QPushButton*>(widget) ? 8 : 0);
+    EXPECT_LE(metrics.horizontalAdvance(QString::fromStdString(text)), room) << where << ": " << text;
 }
 
 // The Basic Tutorial from the menu: the window below the main window, its
@@ -767,6 +815,8 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
     bool walked = false;
     Later(0, [&] {
         qt_test::stage = "menu";
+        const std::vector<CellContent> contentBefore = content;
+        const std::vector<CellState> stateBefore = state;
         ClickMenuItem(0, GetText(6), GetText(5));
         QDialog* window = TutorialWindow();
         if (!window) Abandon("no tutorial window");
@@ -791,17 +841,28 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
                 EXPECT_LE(label->heightForWidth(label->width()), label->height())
                     << "language " << lang << ", step " << step << " is cut off";
             }
-            for (TextId id : {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH,
-                              TEXT_FEEDBACK_BOMB, TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE,
-                              TEXT_FEEDBACK_CHORD_TRIED, TEXT_FEEDBACK_SOLVED, TEXT_ANSWER_BOMBS, TEXT_ANSWER_SAFE}) {
+            for (TextId id :
+                 {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB,
+                  TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_DONE, TEXT_FEEDBACK_CHORD_TRIED, TEXT_FEEDBACK_SOLVED,
+                  TEXT_ANSWER_BOMBS, TEXT_ANSWER_SAFE, TEXT_FEEDBACK_NOT_PROVED, TEXT_FEEDBACK_WRONG_FLAG_CHORD,
+                  TEXT_FEEDBACK_SHARED_PAIR, TEXT_ANSWER_TASKS, TEXT_FEEDBACK_COUNT_AGAIN}) {
                 feedback->setText(QString::fromStdString(GetText(id)));
                 EXPECT_LE(feedback->heightForWidth(feedback->width()), feedback->height())
                     << "language " << lang << ", feedback " << id << " is cut off";
             }
+            const std::string where = "language " + std::to_string(lang);
+            ExpectFits(Button(window, 1), GetText(TEXT_SHOW_ANSWER), where);
+            ExpectFits(Button(window, 2), GetText(TEXT_CLOSE_TUTORIAL), where);
+            ExpectFits(NextButton(window), GetText(TEXT_NEXT_COURSE), where);
+            std::string widest = GetText(TEXT_STEP_OF);
+            for (const char* number : {"42", "42"}) widest.replace(widest.find("%d"), 2, number);
+            ExpectFits(ProgressLabel(window), widest, where);
         }
         SetLanguage(0);
         label->setText(QString::fromStdString(GetText(FIRST_TUTORIAL_TEXT)));
         feedback->setText("");
+        EXPECT_EQ(ProgressLabel(window)->text().toStdString(), "Step 1 of 30");
+        EXPECT_FALSE(Button(window, 0)->isEnabled()) << "no step before the first";
 
         qt_test::stage = ">>>";
         QTest::mouseClick(NextButton(window), Qt::LeftButton);
@@ -810,9 +871,15 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         EXPECT_EQ(tutorialStep, 2);
         EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 2));
         EXPECT_FALSE(NextButton(window)->isEnabled()) << "step 2 waits for a look";
-        // Keys do not skip a step that waits.
-        QTest::keyClick(window, Qt::Key_Escape);
+        // Enter does not skip a step that waits, here or in the main window.
         QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(GameWindow(), Qt::Key_Return);
+        EXPECT_EQ(tutorialStep, 2);
+        // "<<<" goes back to the board of step 1, and on again.
+        QTest::mouseClick(Button(window, 0), Qt::LeftButton);
+        EXPECT_EQ(tutorialStep, 1);
+        EXPECT_EQ(ProgressLabel(window)->text().toStdString(), "Step 2 of 30");
+        QTest::keyClick(GameWindow(), Qt::Key_Return);
         EXPECT_EQ(tutorialStep, 2);
 
         qt_test::stage = "look";
@@ -826,7 +893,9 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         }
         EXPECT_TRUE(NextButton(window)->isEnabled());
         EXPECT_EQ(FeedbackLabel(window)->text().toStdString(), GetText(TEXT_FEEDBACK_DONE));
-        QTest::keyClick(window, Qt::Key_Escape);
+        // The board has the keyboard after the pointer's work: Enter there
+        // is ">>>" too.
+        QTest::keyClick(GameWindow(), Qt::Key_Return);
         EXPECT_EQ(tutorialStep, 3);
 
         // The tutorial draws at 24 pixels until the player picks a size.
@@ -862,7 +931,21 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
             EXPECT_TRUE(seen) << "language " << lang;
         }
 
+        // Escape in the main window closes the tutorial, and the game played
+        // before it is back; the program goes on.
+        qt_test::stage = "escape";
+        QTest::keyClick(GameWindow(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(ShutdownDone());
+        EXPECT_EQ(tutorialWindow, 0);
+        EXPECT_EQ(TutorialWindow(), nullptr);
+        EXPECT_EQ(gameMode, MODE_PLAY);
+        EXPECT_EQ(content, contentBefore);
+        EXPECT_EQ(state, stateBefore);
+
         qt_test::stage = "level";
+        ClickMenuItem(0, GetText(6), GetText(5));
+        ASSERT_NE(TutorialWindow(), nullptr);
         HandleCommand(CMD_LEVEL_2D_EASY);
         QApplication::processEvents();
         EXPECT_EQ(gameMode, MODE_PLAY);

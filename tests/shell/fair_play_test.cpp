@@ -1,0 +1,167 @@
+// The Hall of Fame cannot be reached by a rewind: a game loaded behind where
+// it had been is out for good, through restarts too, while a save loaded
+// where the game stood keeps its place. On the null platform, with the
+// shell's hooks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/text_table.h"
+#include "field/game_end.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "field/standing.h"
+#include "persist/high_scores.h"
+#include "persist/saved_game.h"
+#include "persist/standing_file.h"
+#include "platform/null/null_platform.h"
+#include "shell/main_window.h"
+#include "tests/persist/persist_test_support.h"
+#include "tests/support/scoped_restore.h"
+
+namespace {
+
+bool HasMessageWith(const std::string& part) {
+    for (const std::string& m : shownMessages)
+        if (m.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// A 4 x 4 game of the first preset level, bombs in two corners.
+class FairPlayTest : public GameFolderTest {
+protected:
+    void SetUp() override {
+        GameFolderTest::SetUp();
+        ResetNullPlatform();
+        FillGameHooks();
+        RecordMessages();
+        runPlayerNameDialog = [] { TakePlayerName("Honest"); };
+        ResetHighScores();
+        std::vector<bool> bombs(16, false);
+        bombs[0] = bombs[15] = true;
+        MakeField(4, 4, bombs);
+        gameMode = MODE_PLAY;
+        levelId = 0;
+        elapsedMs = 51000;
+        gameId = "2026.12.19.9.0.0.0_77";
+        gameStanding = GameStanding{};
+    }
+
+    void Click(CellIndex cell) {
+        LeftButtonDown();
+        LeftButtonUp(cell);
+        SaveDueGameRecord();
+    }
+
+    // Opens every safe cell: the game is won.
+    void WinTheGame() {
+        for (CellIndex i = 0; i < 16; ++i)
+            if (content[std::size_t(i)] != CONTENT_BOMB && (state[std::size_t(i)] & STATE_OPENED) == 0) Click(i);
+        ASSERT_EQ(gameMode, MODE_FINISHED);
+    }
+
+    std::filesystem::path SavePath() const { return folder / "mine.sav"; }
+    ScopedRestore<void (*)()> restoreDialog{runPlayerNameDialog};
+};
+
+TEST_F(FairPlayTest, SaveExplodeLoadReachesNoHallOfFameEvenAfterARestart) {
+    ASSERT_TRUE(SaveGameToFile(SavePath()));
+    elapsedMs = 53000;
+    Click(0);  // a bomb
+    ASSERT_EQ(fieldCounters.explodedCount, 1);
+    ASSERT_TRUE(LoadGameFromFile(SavePath()));
+    EXPECT_EQ(fieldCounters.explodedCount, 0) << "the load undid the explosion";
+    EXPECT_EQ(elapsedMs, 51000);
+    EXPECT_TRUE(gameStanding.rewound);
+
+    // A move after the load, then quitting and starting again: the game goes
+    // on from there, and still may not enter.
+    Click(1);
+    SaveAutosave();
+    gameStanding = GameStanding{};
+    gameId.clear();
+    ASSERT_TRUE(LoadAutosave());
+    EXPECT_TRUE(gameStanding.rewound);
+
+    WinTheGame();
+    EXPECT_EQ(highScores[0][0].time, 0) << "no entry";
+    EXPECT_TRUE(HasMessageWith(GetText(TEXT_NO_ENTRY_REWOUND))) << "the result says why";
+}
+
+TEST_F(FairPlayTest, AClockTurnedBackIsARewindToo) {
+    Click(1);
+    ASSERT_TRUE(SaveGameToFile(SavePath()));
+    elapsedMs = 90000;  // no move, only time
+    ASSERT_TRUE(LoadGameFromFile(SavePath()));
+    EXPECT_TRUE(gameStanding.rewound);
+}
+
+// A record written by a run that ended without its marks (a crash) still
+// shows how far the game got.
+TEST_F(FairPlayTest, TheRecordAloneShowsARewind) {
+    ASSERT_TRUE(SaveGameToFile(SavePath()));
+    Click(0);
+    std::filesystem::remove(StandingPath());
+    gameStanding = GameStanding{};
+    ASSERT_TRUE(LoadGameFromFile(SavePath()));
+    EXPECT_TRUE(gameStanding.rewound);
+}
+
+TEST_F(FairPlayTest, ASaveLoadedWhereTheGameStoodKeepsItsPlace) {
+    Click(1);
+    ASSERT_TRUE(SaveGameToFile(SavePath()));
+    ASSERT_TRUE(LoadGameFromFile(SavePath()));
+    EXPECT_FALSE(gameStanding.rewound);
+    WinTheGame();
+    EXPECT_EQ(highScores[0][0].name, "Honest");
+    EXPECT_FALSE(HasMessageWith(GetText(TEXT_NO_ENTRY_REWOUND)));
+}
+
+TEST_F(FairPlayTest, AHintedWinEntersNoHallOfFameAndSaysWhy) {
+    gameStanding.hinted = true;
+    WinTheGame();
+    EXPECT_EQ(highScores[0][0].time, 0);
+    EXPECT_TRUE(HasMessageWith(GetText(TEXT_NO_ENTRY_HINTED)));
+}
+
+TEST_F(FairPlayTest, ANewLevelStartsEligibleAndTheOldGameKeepsItsStanding) {
+    gameStanding.hinted = true;
+    const std::filesystem::path oldStanding = StandingPath();
+    CreateLevel(presetLevels[0].spec);
+    EXPECT_NE(StandingPath(), oldStanding);
+    EXPECT_EQ(gameStanding, GameStanding{});
+    GameStanding stored;
+    ASSERT_TRUE(ParseStanding(ReadWholeFile(oldStanding), stored));
+    EXPECT_TRUE(stored.hinted);
+}
+
+TEST(StandingFile, ReadsBackWhatItWritesAndABadValueCostsOnlyItself) {
+    GameStanding standing;
+    standing.hinted = true;
+    standing.noGuess = true;
+    standing.furthestMs = 61250;
+    standing.fewestClosed = 12;
+    standing.mostExploded = 2;
+    GameStanding read;
+    ASSERT_TRUE(ParseStanding(FormatStanding(standing), read));
+    EXPECT_EQ(read, standing);
+
+    GameStanding partly;
+    EXPECT_TRUE(ParseStanding(
+        "hinted = 2\r\nrewound = 1\r\nfurthest.ms = -5\nnewer.key = 9\ngarbage\nmost.exploded = 3 4\n", partly));
+    EXPECT_FALSE(partly.hinted) << "out of range";
+    EXPECT_TRUE(partly.rewound) << "CR LF read";
+    EXPECT_EQ(partly.furthestMs, 0);
+    EXPECT_EQ(partly.mostExploded, 0) << "two numbers are no value";
+    GameStanding none;
+    EXPECT_FALSE(ParseStanding("", none));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RunWithProgramTexts();
+}
