@@ -250,28 +250,28 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
     return out;
 }
 
-bool ParseGame(std::string_view text, SavedGame& game) {
+GameCheck ParseGame(std::string_view text, SavedGame& game) {
     game = SavedGame{};
     // An editor's byte-order mark, as in the settings file.
     constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     TextCursor in(text);
     std::string firstLine;
-    if (!ReadHeaderLine(in, firstLine)) return false;
+    if (!ReadHeaderLine(in, firstLine)) return {GameRefusal::Header};
     // Exactly "VERSION": a blank after it makes the older format.
     const bool ok = firstLine == "VERSION" ? ParseCurrentFormat(in, game) : ParseOlderFormat(firstLine, in, game);
-    if (!ok) return false;
+    if (!ok) return {GameRefusal::Header};
 
     const SavedGameHeader& header = game.header;
-    if (header.gameMode < MODE_PLAY || header.gameMode > MODE_EDITOR) return false;
-    if (header.levelId < -1 || header.levelId >= PRESET_LEVEL_COUNT) return false;
-    if (header.elapsedMs < 0) return false;
-    if (!IsConsistentShape(header.shape)) return false;
-    if (!ReadCells(in, game)) return false;
-    if (!CellsAreConsistent(game)) return false;
+    if (header.gameMode < MODE_PLAY || header.gameMode > MODE_EDITOR) return {GameRefusal::Value};
+    if (header.levelId < -1 || header.levelId >= PRESET_LEVEL_COUNT) return {GameRefusal::Value};
+    if (header.elapsedMs < 0) return {GameRefusal::Value};
+    if (!IsConsistentShape(header.shape)) return {GameRefusal::Shape};
+    if (!ReadCells(in, game)) return {GameRefusal::Cells};
+    if (!CellsAreConsistent(game)) return {GameRefusal::Inconsistent};
     CountFromCells(game);
     // The result's percentage divides by the bomb count.
-    return game.header.counters.bombCount > 0;
+    return {game.header.counters.bombCount > 0 ? GameRefusal::None : GameRefusal::NoBomb};
 }
 
 SavedGameHeader CurrentGameHeader() {
@@ -318,11 +318,11 @@ void InstallGame(SavedGame&& game) {
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
 
-bool ReadGame(std::string_view text) {
+GameCheck ReadGame(std::string_view text) {
     SavedGame staged;
-    if (!ParseGame(text, staged)) return false;
-    InstallGame(std::move(staged));
-    return true;
+    const GameCheck check = ParseGame(text, staged);
+    if (check) InstallGame(std::move(staged));
+    return check;
 }
 
 // ------------------------------------------------------------ files
@@ -374,7 +374,8 @@ enum class GameFileOutcome { Parsed, Missing, Unreadable, Refused };
 GameFileOutcome ParseGameFile(const std::filesystem::path& path, SavedGame& game) {
     std::string text;
     switch (ReadWholeFile(path, text, MAX_SAVED_GAME_BYTES)) {
-        case ReadOutcome::Read: return ParseGame(text, game) ? GameFileOutcome::Parsed : GameFileOutcome::Refused;
+        case ReadOutcome::Read:
+            return ParseGame(text, game) == GameRefusal::None ? GameFileOutcome::Parsed : GameFileOutcome::Refused;
         case ReadOutcome::Missing: return GameFileOutcome::Missing;
         case ReadOutcome::Unreadable: return GameFileOutcome::Unreadable;
         case ReadOutcome::TooLarge: break;

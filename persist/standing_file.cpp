@@ -101,8 +101,8 @@ void TakeStandingOfLoadedGame() {
     // The record is written after every move, also in a run that did not
     // end normally and so never wrote the marks.
     SavedGame record;
-    if (ReadWholeFile(GameRecordPath(), bytes, MAX_SAVED_GAME_BYTES) == ReadOutcome::Read && ParseGame(bytes, record) &&
-        record.header.gameId == gameId) {
+    if (ReadWholeFile(GameRecordPath(), bytes, MAX_SAVED_GAME_BYTES) == ReadOutcome::Read &&
+        ParseGame(bytes, record) == GameRefusal::None && record.header.gameId == gameId) {
         GameStanding recorded;
         recorded.furthestMs = record.header.elapsedMs;
         recorded.fewestClosed = record.header.counters.closedCount;

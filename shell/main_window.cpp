@@ -390,7 +390,14 @@ int RunProgram(int argc, char** argv) {
     WatchStops();
     // Start-up already reports through the hooks (an unreadable file).
     FillGameHooks();
-    RunStartup();
+    if (const std::optional<StartupFailure> failure = RunStartup()) {
+        if (failure->beforeTexts)
+            ShowMessageBox("Kalventis", failure->notice);
+        else
+            gameHooks.showTextMessage(failure->notice);
+        StopPlatform();
+        return failure->exitCode;
+    }
     ApplyToolkitLanguage();
     {
         // The ticker starts during window creation; its first step waits

@@ -50,7 +50,7 @@ void MakeOtherGame() {
     gameId = "other";
 }
 
-bool ReadText(const std::string& text) { return ReadGame(text); }
+bool ReadText(const std::string& text) { return ReadGame(text) == GameRefusal::None; }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -572,10 +572,10 @@ TEST_F(SavedGameTest, EachCountFitsItsOwnBox) {
         return text;
     };
     SavedGame game;
-    EXPECT_TRUE(ParseGame(file("8 1", "-1 0"), game));
-    EXPECT_TRUE(ParseGame(file("8 1", "3 0"), game));
-    EXPECT_FALSE(ParseGame(file("9 1", "-1 0"), game));
-    EXPECT_FALSE(ParseGame(file("8 1", "4 0"), game));
+    EXPECT_EQ(ParseGame(file("8 1", "-1 0"), game), GameRefusal::None);
+    EXPECT_EQ(ParseGame(file("8 1", "3 0"), game), GameRefusal::None);
+    EXPECT_EQ(ParseGame(file("9 1", "-1 0"), game), GameRefusal::Inconsistent);
+    EXPECT_EQ(ParseGame(file("8 1", "4 0"), game), GameRefusal::Inconsistent);
 }
 
 TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
@@ -642,7 +642,7 @@ TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {
     // At the cap the header passes, but the single cell that follows does not
     // make a field: refused once the cells run out.
     SavedGame staged;
-    EXPECT_FALSE(ParseGame(HugeHeader(1024, 1024), staged));
+    EXPECT_EQ(ParseGame(HugeHeader(1024, 1024), staged), GameRefusal::Cells);
     EXPECT_LE(staged.content.capacity(), 16u);
 }
 
@@ -653,7 +653,7 @@ TEST_F(SavedGameTest, EveryFuzzSeedIsAGoodGame) {
     for (const auto& entry : std::filesystem::directory_iterator(KALVENTIS_FUZZ_CORPUS_DIR "/saved_game")) {
         SCOPED_TRACE(entry.path().filename().string());
         SavedGame game;
-        EXPECT_TRUE(ParseGame(ReadWholeFile(entry.path()), game));
+        EXPECT_EQ(ParseGame(ReadWholeFile(entry.path()), game), GameRefusal::None);
         ++seeds;
     }
     EXPECT_GE(seeds, 5);

@@ -190,7 +190,7 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             HandleCommand(CMD_LEVEL_2D_EASY);
             ShowChangesNow();
             SavedGame autosaved;
-            if (!ParseGame(ReadWholeFile(AutosavePath()), autosaved)) std::_Exit(5);
+            if (ParseGame(ReadWholeFile(AutosavePath()), autosaved) != GameRefusal::None) std::_Exit(5);
             if (autosaved.header.gameId != gameId) std::_Exit(6);
 
             MakeGameInPlay();
@@ -283,7 +283,7 @@ TEST_F(GameRecordTest, AGameEndedDuringItsResultBoxIsStoredAsWon) {
                     if (call.rfind("ShowMessageBox", 0) != 0) return;
                     endingNow->end();
                     SavedGame autosaved;
-                    const bool won = ParseGame(ReadWholeFile(AutosavePath()), autosaved) &&
+                    const bool won = ParseGame(ReadWholeFile(AutosavePath()), autosaved) == GameRefusal::None &&
                                      autosaved.header.gameMode == MODE_FINISHED;
                     std::_Exit(won ? 0 : 3);
                 };

@@ -101,7 +101,9 @@ protected:
         fs::copy(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "tutorial", folder / "tutorial",
                  fs::copy_options::recursive);
         fs::current_path(folder);
-        gameDirectory = folder / "";
+        // Both folders, as start-up will find them: a case never writes into
+        // the folder of the case before it.
+        ASSERT_TRUE(FindGameFolders(folder));
         qt_test::programFolder = folder;
         findProgramFolder = qt_test::ProgramFolder;
         StartPlatform(savedArgc, savedArgv);
