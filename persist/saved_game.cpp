@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "field/hooks.h"
 #include "persist/file_io.h"
 #include "persist/standing_file.h"
+#include "persist/write_queue.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 
@@ -357,8 +359,7 @@ namespace {
 
 enum class Telling { Always, OncePerFailure };
 
-bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder, Telling telling) {
-    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+bool TellWriteOutcome(WriteOutcome outcome, const std::filesystem::path& path, Telling telling) {
     const bool tell = telling == Telling::Always || outcome != lastToldFailure;
     if (telling == Telling::OncePerFailure) lastToldFailure = outcome;
     if (outcome == WriteOutcome::Written) return true;
@@ -366,12 +367,29 @@ bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::pat
     return false;
 }
 
+bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder, Telling telling) {
+    // A queued record of the same name would share the temporary file, and
+    // its outcome is told first.
+    FinishQueuedWrites();
+    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+    return TellWriteOutcome(outcome, path, telling);
+}
+
+// The game as it is now, for the writer thread to format.
+struct GameSnapshot {
+    SavedGameHeader header;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+};
+
 // A file read whole and parsed from memory: a call per character of a
 // stream costs more than the rest of loading together. Refused covers a
 // file too large to be a game.
 enum class GameFileOutcome { Parsed, Missing, Unreadable, Refused };
 
 GameFileOutcome ParseGameFile(const std::filesystem::path& path, SavedGame& game) {
+    // A record still on its way is read once it is on the disk.
+    FinishQueuedWrites();
     std::string text;
     switch (ReadWholeFile(path, text, MAX_SAVED_GAME_BYTES)) {
         case ReadOutcome::Read:
@@ -441,7 +459,14 @@ std::filesystem::path GameRecordPathFor(const std::string& id) { return GameFile
 
 std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
 
-void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder(), Telling::OncePerFailure); }
+void SaveGameRecord() {
+    auto game = std::make_shared<const GameSnapshot>(GameSnapshot{CurrentGameHeader(), content, state});
+    QueueWrite({GameRecordPath(), PlayerFolder(),
+                [game] { return FormatGame(game->header, game->content, game->state); },
+                [](WriteOutcome outcome, const std::filesystem::path& path) {
+                    TellWriteOutcome(outcome, path, Telling::OncePerFailure);
+                }});
+}
 
 namespace {
 

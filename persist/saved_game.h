@@ -100,12 +100,13 @@ std::filesystem::path GameFilePathFor(const std::string& id, const std::string& 
 std::filesystem::path GameRecordPathFor(const std::string& id);
 // The record of the game in play.
 std::filesystem::path GameRecordPath();
-// A failure is told once, until a write succeeds or fails otherwise (the
-// autosave shares this), not after every move.
+// Queues the record of the game as it is now for the writer thread
+// (persist/write_queue.h). A failure is told once, until a write succeeds
+// or fails otherwise (the autosave shares this), not after every move.
 void SaveGameRecord();
-// A move marks its record due; the shell writes it once the move is on the
+// A move marks its record due; the shell saves it once the move is on the
 // screen, and before anything that may replace the game or end the program.
-// The content is the game as it is when written, so nothing may change the
+// The content is the game as it is when saved, so nothing may change the
 // game in between.
 void MarkGameRecordDue();
 bool GameRecordDue();

@@ -10,6 +10,7 @@
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/saved_game.h"
+#include "persist/write_queue.h"
 #include "platform/os_services.h"
 #include "tests/field/game_snapshot.h"
 #include "tests/persist/persist_test_support.h"
@@ -263,6 +264,7 @@ TEST_F(SavedGameTest, RecordIsNamedAfterTheSanitisedId) {
     MakeSmallGame();
     EXPECT_EQ(GameRecordPath(), folder / "game_2011.3.7.14.5.9.42_1234.sav");
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_EQ(ReadWholeFile(folder / "game_2011.3.7.14.5.9.42_1234.sav"), CurrentText());
 
     // One "_" per byte, letters included.
@@ -270,6 +272,7 @@ TEST_F(SavedGameTest, RecordIsNamedAfterTheSanitisedId) {
     EXPECT_EQ(GameRecordPath(), folder / "game_..____1_2_3___.sav");
     EXPECT_EQ(GameRecordPath().parent_path(), folder);
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_TRUE(std::filesystem::exists(folder / "game_..____1_2_3___.sav"));
     EXPECT_TRUE(shownMessages.empty());
 }
@@ -377,16 +380,21 @@ TEST_F(SavedGameTest, AFullDiskIsToldOnceAndTheLastSaveStaysWhole) {
         ScopedDiskSpace full;
         elapsedMs += 1000;
         SaveAutosave();
-        for (int move = 0; move < 5; ++move) SaveGameRecord();
+        for (int move = 0; move < 5; ++move) {
+            SaveGameRecord();
+            FinishQueuedWrites();
+        }
         EXPECT_EQ(shownMessages, std::vector<std::string>{TextWithPath(TEXT_DISK_FULL, AutosavePath())});
         EXPECT_EQ(ReadWholeFile(AutosavePath()), lastSaved);
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});
     }
     // Room again: a write that works, then the disk fills up once more.
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_EQ(shownMessages.size(), 1u);
     ScopedDiskSpace full;
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_EQ(shownMessages.size(), 2u);
 }
 
