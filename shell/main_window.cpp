@@ -157,7 +157,7 @@ CellIndex CellAtPointer(int32_t x, int32_t y) {
     // the menu bar) is over no cell, even where the scrolled board goes on.
     pointerInClientArea = InClientArea(x, y);
     if (!pointerInClientArea) return HitTest(-1, -1);  // a point on no cell
-    return HitTest(mouseX + scrollX, mouseY + scrollY);
+    return HitTest(mouseX + windowFit.scrollX, mouseY + windowFit.scrollY);
 }
 
 void HandleMouseMove(int32_t x, int32_t y) {
@@ -317,7 +317,11 @@ void FillGameHooks() {
     };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    gameHooks.saveGameRecord = MarkGameRecordDue;
+    // Every move in play marks its record due, and takes the hint's mark away.
+    gameHooks.saveGameRecord = [] {
+        MarkGameRecordDue();
+        ClearHintMark();
+    };
     gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
