@@ -1,8 +1,8 @@
 #include "tests/persist/persist_test_support.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "common/game_folder.h"
@@ -43,9 +43,10 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 
 void GameFolderTest::SetUp() {
     static int counter = 0;
-    // The start time too: Wine gives every run the same small process ids.
-    static const std::string run = std::to_string(CurrentProcessId()) + "_" +
-                                   std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    // A random part too: Wine gives every run the same small process ids,
+    // and under Node every program is process 42, started in the same
+    // millisecond as its neighbours when tests run in parallel.
+    static const std::string run = std::to_string(CurrentProcessId()) + "_" + std::to_string(std::random_device{}());
     folder = std::filesystem::temp_directory_path() / ("kalventis_persist_" + run + "_" + std::to_string(++counter));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
