@@ -32,8 +32,6 @@ WriteBackRule highScoreWriteBack;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool IsBlankLine(const std::string& line) { return std::all_of(line.begin(), line.end(), IsBlank); }
-
 // One place from its line: blanks, the time, one separator, the name. False
 // for a line whose time is not a number of 32 bits.
 bool ParsePlace(const std::string& line, HighScorePlace& place) {
@@ -112,26 +110,13 @@ std::string FormatHighScores() {
 std::filesystem::path BadHighScorePath() { return PlayerFolder() / "config" / "highscore.cfg.bad"; }
 
 void LoadHighScores() {
-    const std::filesystem::path path = HighScorePath();
-    std::string bytes;
-    const ReadOutcome outcome = ReadWholeFile(path, bytes, MAX_HIGH_SCORE_BYTES);
-    bool allRead = false;
-    if (outcome == ReadOutcome::Read) {
-        std::istringstream in(bytes);
-        allRead = ParseHighScores(in);
-    } else {
-        ResetHighScores();
-    }
-    TakeReadOutcome(outcome, !allRead, std::move(bytes), highScoreWriteBack);
-    switch (outcome) {
-        // A first start: the file is simply made at the end of the run.
-        case ReadOutcome::Missing: break;
-        case ReadOutcome::Unreadable: gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, path)); break;
-        case ReadOutcome::Read:
-        case ReadOutcome::TooLarge:
-            if (!allRead) gameHooks.showTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
-            break;
-    }
+    // A first start: the file is simply made at the end of the run.
+    ResetHighScores();
+    ReadPlayerFileAtStart(HighScorePath(), BadHighScorePath(), MAX_HIGH_SCORE_BYTES, TEXT_BAD_HIGH_SCORE_LINES,
+                          highScoreWriteBack, [](const std::string& bytes) {
+                              std::istringstream in(bytes);
+                              return ParseHighScores(in);
+                          });
 }
 
 void SaveHighScores() {
@@ -157,8 +142,7 @@ std::string CutPlayerName(const std::string& name) {
             if (++characters > HIGH_SCORE_NAME_CHARS) break;
             continuations = IsContinuationByte(c) ? 3 : 0;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        cut.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
+        cut.push_back(IsControlCharacter(c) ? ' ' : c);
     }
     return cut;
 }

@@ -16,6 +16,7 @@
 #include "field/hooks.h"
 #include "persist/file_io.h"
 #include "persist/standing_file.h"
+#include "persist/statistics_file.h"
 #include "persist/write_queue.h"
 #include "view/layout.h"
 
@@ -64,13 +65,7 @@ bool ParseLineNumbers(const std::string& line, std::array<int32_t, N>& values) {
 
 // A GameId goes into a line of the file and into a file name; a control
 // character would break the one and has no business in the other.
-bool IsAcceptableGameId(const std::string& id) {
-    if (id.size() > MAX_GAME_ID_BYTES) return false;
-    for (const char c : id) {
-        if (IsControlCharacter(c)) return false;
-    }
-    return true;
-}
+bool IsAcceptableGameId(const std::string& id) { return id.size() <= MAX_GAME_ID_BYTES && !HasControlCharacter(id); }
 
 // The rules every cell walk of the game relies on.
 bool IsConsistentShape(const FieldShape& shape) {
@@ -286,10 +281,15 @@ SavedGameHeader CurrentGameHeader() {
 }
 
 void InstallGame(SavedGame&& game) {
-    // The game this one replaces keeps its last move and how far it got.
+    // The game this one replaces keeps its last move and how far it got;
+    // another game than itself leaves it for good as far as the statistics
+    // know.
     SaveDueGameRecord();
-    SaveStanding();
     SavedGameHeader& header = game.header;
+    if (game.olderFormat || header.gameId != gameId)
+        LeaveGameInPlay();
+    else
+        SaveStanding();
     if (game.olderFormat) {
         NewGameId();
     } else {

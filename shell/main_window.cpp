@@ -15,8 +15,8 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
-#include "persist/standing_file.h"
 #include "persist/startup.h"
+#include "persist/statistics_file.h"
 #include "persist/write_queue.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
@@ -314,6 +314,18 @@ const MainWindowHandlers mainWindowHandlers = {
 
 // ---------------------------------------------------------------- shutdown
 
+namespace {
+
+// What every end writes, after the due game record. A tutorial or the
+// editor keeps the autosave of an earlier run.
+void SaveOptionsScoresAndAutosave() {
+    shutdownSteps.saveSettings();
+    shutdownSteps.saveHighScores();
+    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+}
+
+}  // namespace
+
 void RunShutdown() {
     // A second close request (the box and Escape in one batch) finds the
     // work done.
@@ -324,16 +336,14 @@ void RunShutdown() {
     // The autosave keeps the time up to the end.
     tickerCallbacks.advanceClock();
     StopTicker();
-    shutdownSteps.saveSettings();
-    shutdownSteps.saveHighScores();
-    // A tutorial or the editor keeps the autosave of an earlier run.
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    SaveOptionsScoresAndAutosave();
     shutdownSteps.releaseTileSets();
     // The field and the layout go too. Nothing reads them afterwards: every
     // handler checks shutdownDone, and events already queued in this batch
     // may still arrive before the loop ends.
     content = {};
     state = {};
+    BoardChanged();
     boardLayout = BoardLayout{};
     QuitMessageLoop(0);
 }
@@ -352,9 +362,7 @@ void SaveWhatTheDisplayLeaves() {
     gameHooks.showTextMessage = PrintMessage;
     SaveDueGameRecord();
     StopWriter();
-    shutdownSteps.saveSettings();
-    shutdownSteps.saveHighScores();
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    SaveOptionsScoresAndAutosave();
 }
 
 void RequestEndFromSystem() {
@@ -397,7 +405,8 @@ void FillGameHooks() {
         MarkGameRecordDue();
         ClearHintMark();
     };
-    gameHooks.leavingGame = SaveStanding;
+    gameHooks.gameWon = CountWonGame;
+    gameHooks.leavingGame = LeaveGameInPlay;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveBeforeABox();
