@@ -76,10 +76,10 @@ enum class PageEventKind {
     DialogCommand,  // dialog, control id
     PageResized,
     CloseRequest,
-    Wake,        // nothing to handle: a loop looks at its state again
-    Minimised,   // the page was hidden (another tab, a minimised browser)
-    PostedCall,  // a function of the program's, to call
-    Wheel,       // down, right (1/120 of a notch), then shift, ctrl, alt as bits
+    Wake,               // nothing to handle: a loop looks at its state again
+    Minimised,          // the page was hidden (another tab, a minimised browser)
+    PostedCall,         // a function of the program's, to call
+    Wheel,              // down, right (1/120 of a notch), then shift, ctrl, alt as bits
     DialogTextChanged,  // dialog, control id
 };
 
