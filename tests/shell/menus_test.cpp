@@ -152,6 +152,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Exit",
                                            "Options",
                                            "Highlight possible bombs",
+                                           "Highlight the whole neighbourhood",
                                            "Show frames around",
                                            "2D tables",
                                            "4D blocks",
