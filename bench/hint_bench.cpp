@@ -39,7 +39,8 @@ struct LevelPositions {
 LevelDraft Deal(const LevelSpec& spec, std::mt19937& random) {
     LevelDraft draft;
     draft.shape.dimCount = spec.dimCount;
-    for (int d = 0; d < MAX_DIMS; ++d) draft.shape.sizes[std::size_t(d)] = d < spec.dimCount ? spec.sizes[std::size_t(d)] : 1;
+    for (int d = 0; d < MAX_DIMS; ++d)
+        draft.shape.sizes[std::size_t(d)] = d < spec.dimCount ? spec.sizes[std::size_t(d)] : 1;
     PrepareDraft(draft);
     draft.bombCount = spec.bombCount;
     const int32_t cells = draft.shape.cellCount;
@@ -159,10 +160,11 @@ void Summary(const LevelPositions& level) {
         countBound += analysis.timeBoundHit ? 1 : 0;
         certainFound += analysis.certain.empty() ? 0 : 1;
     }
-    std::printf("%-10s %zu positions: hint worst %.2f ms, mean %.2f ms; a certain cell in %d; "
-                "rules' bound hit %d, exact count's bound hit %d\n",
-                level.name, level.positions.size(), worst, total / double(level.positions.size()), certainFound,
-                rulesBound, countBound);
+    std::printf(
+        "%-10s %zu positions: hint worst %.2f ms, mean %.2f ms; a certain cell in %d; "
+        "rules' bound hit %d, exact count's bound hit %d\n",
+        level.name, level.positions.size(), worst, total / double(level.positions.size()), certainFound, rulesBound,
+        countBound);
 }
 
 }  // namespace
