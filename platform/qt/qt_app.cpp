@@ -526,3 +526,11 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A quick second click is just another click.
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+// ---------------------------------------------------------------- another copy
+
+// The desktop has no common way to reach the window of another process: the
+// second copy says the game runs already.
+bool HandToRunningCopy(const std::filesystem::path&) { return false; }
+
+void SetHandedFileHandler(void (*)(const std::filesystem::path&)) {}
