@@ -10,6 +10,31 @@ FieldCounters fieldCounters;
 std::vector<CellContent> content;
 std::vector<CellState> state;
 
+namespace {
+
+uint64_t boardVersion = 0;
+
+}  // namespace
+
+uint64_t BoardVersion() { return boardVersion; }
+void BoardChanged() { ++boardVersion; }
+
+void SetCellState(CellIndex index, CellState cellState) {
+    CellState& cell = state[static_cast<std::size_t>(index)];
+    if (cell == cellState) return;
+    cell = cellState;
+    BoardChanged();
+}
+
+void ClearStateBits(CellState bits) {
+    CellState found = 0;
+    for (CellState& cell : state) {
+        found |= cell;
+        cell = static_cast<CellState>(cell & ~bits);
+    }
+    if ((found & bits) != 0) BoardChanged();
+}
+
 void ComputeStrides(FieldShape& shape) {
     shape.strides[0] = 1;
     for (int d = 1; d < MAX_DIMS; ++d) shape.strides[d] = shape.strides[d - 1] * shape.sizes[d - 1];
@@ -21,6 +46,7 @@ void ComputeShape() {
     const auto cells = static_cast<std::size_t>(fieldShape.cellCount);
     content.assign(cells, 0);
     state.assign(cells, 0);
+    BoardChanged();
     fieldCounters.closedCount = fieldShape.cellCount;
 }
 
@@ -78,5 +104,16 @@ CellIndex CoordToIndex(const CellCoord& coord) { return CoordToIndex(fieldShape,
 CellCoord IndexToCoord(CellIndex index) { return IndexToCoord(fieldShape, index); }
 bool NextCoord(CellCoord& coord) { return NextCoord(fieldShape, coord); }
 NeighbourBox BoxAround(const CellCoord& centre) { return BoxAround(fieldShape, centre); }
+
+std::string CellName(const FieldShape& shape, CellIndex index) {
+    const CellCoord coord = IndexToCoord(shape, index);
+    if (coord[0] == NO_CELL) return {};
+    std::string text = "[";
+    for (int d = 0; d < shape.dimCount && d < MAX_DIMS; ++d) {
+        if (d > 0) text += ',';
+        text += std::to_string(coord[std::size_t(d)] + 1);
+    }
+    return text + "]";
+}
 
 bool IsWon() { return fieldCounters.closedCount + fieldCounters.explodedCount <= fieldCounters.bombCount; }

@@ -44,15 +44,13 @@ void SetStartValues() {
     boardLayout.blockSize.fill(0);
     boardLayout.boardWidth = 200;
     boardLayout.boardHeight = 200;
-    hoveredCoord.fill(0);
-    hoveredCell = 0;
+    // No cell is under the pointer before it has moved over one.
+    hoveredCoord = NoCellCoord();
+    hoveredCell = NO_CELL;
     hoverClosed = 0;
     hoverFlagged = 0;
 
-    screenWidth = 800;
-    screenHeight = 600;
-    scrollX = 0;
-    scrollY = 0;
+    windowFit = WindowFit{};
     mouseX = 100;
     mouseY = 100;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +27,9 @@ constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t TASK_FRAME_COLOUR = 0xFFD02818;
+// Half-tints over the hint's cell: it still shows what lies beneath.
+constexpr uint32_t HINT_SAFE_COLOUR = 0xFF20E040;
+constexpr uint32_t HINT_BOMB_COLOUR = 0xFFF02020;
 constexpr uint32_t BOX_TINT = 0xFFFFD84A;
 
 // Fills (left, top, right, bottom), right and bottom exclusive, clipped to
@@ -199,7 +204,7 @@ bool painted = false;
 
 // Word by word, each step a bijection of the running value: a change in any
 // one word always changes the result. Four independent lanes over the long
-// runs (the cell arrays, hashed at every tick), joined the same way.
+// runs (the cell arrays, read at every frame by the checking builds), joined the same way.
 constexpr uint64_t MIX_PRIME = 0x100000001B3ull;
 
 uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
@@ -235,14 +240,14 @@ static_assert(AggregateFieldCount<FrameInputs>() == FRAME_INPUT_FIELDS,
 
 FrameInputs CurrentFrameInputs() {
     FrameInputs in;
-    in.windowWidth = windowWidth;
-    in.windowHeight = windowHeight;
-    in.statusTop = statusTop;
-    in.statusHeight = fitLengths.statusHeight;
-    in.screenWidth = screenWidth;
-    in.screenHeight = screenHeight;
-    in.scrollX = scrollX;
-    in.scrollY = scrollY;
+    in.windowWidth = windowFit.windowWidth;
+    in.windowHeight = windowFit.windowHeight;
+    in.statusTop = windowFit.statusTop;
+    in.statusHeight = windowFit.fitLengths.statusHeight;
+    in.screenWidth = windowFit.screenWidth;
+    in.screenHeight = windowFit.screenHeight;
+    in.scrollX = windowFit.scrollX;
+    in.scrollY = windowFit.scrollY;
     in.tileStyle = CurrentTileStyle();
     in.tileChoice = CurrentTileChoice();
     in.highlightPossibleBombs = highlightPossibleBombs;
@@ -256,11 +261,28 @@ FrameInputs CurrentFrameInputs() {
     in.shape = fieldShape;
     in.content = content;
     in.state = state;
+    in.boardVersion = BoardVersion();
     in.statusText = StatusText();
+    in.hint = CurrentHintMark();
     return in;
 }
 
-uint64_t FrameSignature(const FrameInputs& in) {
+namespace {
+
+HintMark hintMark;
+
+}  // namespace
+
+void ShowHintMark(HintMark mark) { hintMark = std::move(mark); }
+void ClearHintMark() { hintMark = HintMark{}; }
+const HintMark* CurrentHintMark() {
+    return hintMark.cell != NO_CELL && hintMark.gameId == gameId ? &hintMark : nullptr;
+}
+
+namespace {
+
+// Everything but the cell arrays.
+uint64_t MixAllButTheBoard(const FrameInputs& in) {
     uint64_t h = 0xCBF29CE484222325ull;
     const int32_t numbers[] = {in.windowWidth,
                                in.windowHeight,
@@ -292,18 +314,52 @@ uint64_t FrameSignature(const FrameInputs& in) {
     }
     h = Mix(h, in.shape);
     h = Mix(h, in.statusText.data(), in.statusText.size());
-    h = Mix(h, in.content.data(), in.content.size_bytes());
+    if (in.hint == nullptr) return h;
+    const int32_t hint[] = {in.hint->cell, in.hint->bomb};
+    h = Mix(h, hint);
+    return Mix(h, in.hint->clues.data(), in.hint->clues.size() * sizeof(CellIndex));
+}
+
+#ifdef KALVENTIS_CHECK_BOARD_VERSION
+constexpr bool checkBoardVersion = true;
+#else
+constexpr bool checkBoardVersion = false;
+#endif
+uint64_t paintedBoardReading = 0;
+
+// The signature, checked against the arrays' bytes where the build asks for it.
+uint64_t CheckedSignature(const FrameInputs& in) {
+    const uint64_t signature = FrameSignature(in);
+    if (checkBoardVersion && painted && signature == paintedSignature &&
+        BoardReadingSignature(in) != paintedBoardReading) {
+        std::fputs("kalventis: the cell arrays changed without a new board version\n", stderr);
+        std::abort();
+    }
+    return signature;
+}
+
+}  // namespace
+
+uint64_t FrameSignature(const FrameInputs& in) {
+    const uint64_t board[] = {uint64_t(uintptr_t(in.content.data())), in.content.size(),
+                              uint64_t(uintptr_t(in.state.data())), in.state.size(), in.boardVersion};
+    return Mix(MixAllButTheBoard(in), board);
+}
+
+uint64_t BoardReadingSignature(const FrameInputs& in) {
+    const uint64_t h = Mix(MixAllButTheBoard(in), in.content.data(), in.content.size_bytes());
     return Mix(h, in.state.data(), in.state.size_bytes());
 }
 
 uint64_t FrameSignature() { return FrameSignature(CurrentFrameInputs()); }
 
-bool FrameOutOfDate() { return menuBarDirty || !painted || FrameSignature() != paintedSignature; }
+bool FrameOutOfDate() { return menuBarDirty || !painted || CheckedSignature(CurrentFrameInputs()) != paintedSignature; }
 
 void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
     const FrameInputs inputs = CurrentFrameInputs();
-    paintedSignature = FrameSignature(inputs);
+    paintedSignature = CheckedSignature(inputs);
+    if (checkBoardVersion) paintedBoardReading = BoardReadingSignature(inputs);
     painted = true;
     PaintFrame(surface, inputs);
     if (menuBarDirty) {
@@ -406,6 +462,30 @@ void PaintHoverFrame(PaintSurface& surface, const FrameInputs& in) {
                        ring > width - line ? edge : inner, 1);
 }
 
+// The hint's cell tinted green (safe) or red (a bomb), the numbers that
+// prove it framed as the tutorial frames its answer.
+void PaintHintMark(PaintSurface& surface, const FrameInputs& in, int32_t count) {
+    const BoardLayout& layout = *in.layout;
+    const int32_t t = layout.tile.tileSize;
+    PaintSurface board = surface;
+    board.height = std::clamp(in.statusTop, 0, surface.height);
+    auto origin = [&](CellIndex cell) {
+        return std::pair{int64_t(layout.cellX[size_t(cell)]) - in.scrollX,
+                         int64_t(layout.cellY[size_t(cell)]) - in.scrollY};
+    };
+    auto onScreen = [&](int64_t x, int64_t y) { return x > -t && y > -t && x < board.width && y < board.height; };
+    for (CellIndex clue : in.hint->clues) {
+        if (clue < 0 || clue >= count) continue;
+        const auto [x, y] = origin(clue);
+        if (onScreen(x, y)) CellFrame(board, int32_t(x), int32_t(y), t, layout.line);
+    }
+    if (in.hint->cell < 0 || in.hint->cell >= count) return;
+    const auto [x, y] = origin(in.hint->cell);
+    if (!onScreen(x, y)) return;
+    TintSquare(board, x, y, t, in.hint->bomb ? HINT_BOMB_COLOUR : HINT_SAFE_COLOUR);
+    CellFrame(board, int32_t(x), int32_t(y), t, layout.line);
+}
+
 // The frames that fall on tiles; the others are part of the background.
 void PaintFramesOnTiles(PaintSurface& surface, const FrameInputs& in) {
     const uint32_t colour = tileStyleInfo[size_t(in.tileStyle)].frame;
@@ -435,6 +515,7 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
         PaintBoard(surface, in, count);
         PaintFramesOnTiles(surface, in);
     }
+    if (!in.boardHidden && in.hint != nullptr) PaintHintMark(surface, in, count);
     PaintStatusLine(surface, in);
     if (!in.boardHidden && in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
 }
@@ -480,38 +561,63 @@ void ClearHighlights() {
         const CellCoord centre = IndexToCoord(place.centre);
         if (BoxCellCount(BoxAround(centre)) * 4 < fieldShape.cellCount) {
             CellState* cells = state.data();
-            ForEachInBox(centre, [cells](CellIndex w) { cells[w] &= CellState(~STATE_HIGHLIGHT); });
+            CellState found = 0;
+            ForEachInBox(centre, [cells, &found](CellIndex w) {
+                found |= cells[w];
+                cells[w] &= CellState(~STATE_HIGHLIGHT);
+            });
+            if ((found & STATE_HIGHLIGHT) != 0) BoardChanged();
             return;
         }
     }
-    for (CellState& s : state) s &= CellState(~STATE_HIGHLIGHT);
+    ClearStateBits(STATE_HIGHLIGHT);
 }
 
 }  // namespace
 
 void ForgetHighlightPlace() { highlightPlace = HighlightPlace{}; }
 
-void UpdateHover() {
-    hoverFlagged = 0;
-    hoverClosed = 0;
-    ClearHighlights();
-    highlightPlace = {state.data(), state.size(), NO_CELL};
-    if (hoveredCell < 0 || hoveredCell >= fieldShape.cellCount) return;
-    if (content[hoveredCell] == CONTENT_BOMB || !(state[hoveredCell] & STATE_OPENED)) return;
+namespace {
+
+// The hover's marks in the box round the hovered open number, counted.
+// Over the box marked last time (the hover stayed on its cell; a move may
+// have changed the box) one walk sets each cell's bit as it is to be, so
+// the board changes only where a bit does.
+void MarkHoveredBox(bool markedBefore) {
     // Without branches: the cells of a box are flagged, closed or open in
     // no order a predictor could learn.
     int32_t flagged = 0, closed = 0;
+    CellState changed = 0;
     CellState* cells = state.data();
+    const CellState keep = markedBefore ? CellState(~STATE_HIGHLIGHT) : CellState(~0);
     // From the index, not hoveredCoord: a stale coordinate could walk outside the field.
     ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex w) {
         CellState& s = cells[w];
         const int32_t known = (s & (STATE_FLAG | STATE_EXPLODED)) != 0;
         const int32_t unknown = !known & ((s & STATE_OPENED) == 0);
-        s = CellState(s | (STATE_HIGHLIGHT * (known | unknown)));
+        const auto marked = CellState((s & keep) | (STATE_HIGHLIGHT * (known | unknown)));
+        changed |= marked ^ s;
+        s = marked;
         flagged += known;
         closed += unknown;
     });
+    if (changed != 0) BoardChanged();
     hoverFlagged = flagged;
     hoverClosed = closed;
+}
+
+}  // namespace
+
+void UpdateHover() {
+    hoverFlagged = 0;
+    hoverClosed = 0;
+    const bool marks = IsCellIndex(hoveredCell) && content[std::size_t(hoveredCell)] != CONTENT_BOMB &&
+                       (state[std::size_t(hoveredCell)] & STATE_OPENED) != 0;
+    const bool sameBox = marks && highlightPlace.cells == state.data() && highlightPlace.cellCount == state.size() &&
+                         highlightPlace.centre == hoveredCell;
+    if (!sameBox) ClearHighlights();
+    highlightPlace = {state.data(), state.size(), NO_CELL};
+    if (!marks) return;
+    MarkHoveredBox(sameBox);
     highlightPlace.centre = hoveredCell;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "field/field.h"
 #include "field/moves.h"
@@ -18,6 +19,20 @@ constexpr int32_t STATUS_HEIGHT = 15;
 // Flags and exploded bombs, and closed cells, around the hovered open number.
 extern int32_t hoverFlagged;
 extern int32_t hoverClosed;
+
+// What the hint shows on the board: its cell, tinted, and the numbers that
+// prove it, framed. View state only: no cell bit and no file holds it, and
+// the game's next move takes it away.
+struct HintMark {
+    CellIndex cell = NO_CELL;
+    bool bomb = false;  // tinted as a bomb; otherwise as a safe cell
+    std::vector<CellIndex> clues;
+    std::string gameId;  // the game it belongs to: another game shows none
+};
+void ShowHintMark(HintMark mark);
+void ClearHintMark();
+// The mark for the game in play, or nullptr.
+const HintMark* CurrentHintMark();
 
 // Everything a frame is drawn from, gathered in one value: the painter reads
 // nothing else, and the frame signature is computed from all of it, so
@@ -56,16 +71,24 @@ struct FrameInputs {
     FieldShape shape;
     std::span<const CellContent> content;
     std::span<const CellState> state;
+    // BoardVersion() of the arrays: the signature reads it instead of them.
+    uint64_t boardVersion = 0;
     std::string statusText;
+    const HintMark* hint = nullptr;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 22;
+constexpr std::size_t FRAME_INPUT_FIELDS = 24;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();
 // A number for everything that decides the window's pixels: the same for
-// two values that draw the same frame.
+// two values that draw the same frame. The cell arrays count by their
+// place, size and version, so a frame costs no walk over them.
 uint64_t FrameSignature(const FrameInputs& inputs);
 uint64_t FrameSignature();
+// The same with the arrays' bytes in place of their version: what the
+// version must follow. Builds other than release compare the two at every
+// frame and stop the program when the arrays changed without a new version.
+uint64_t BoardReadingSignature(const FrameInputs& inputs);
 // Draws the whole window for the current state, and redraws the menu bar
 // when it waits for it.
 void PaintWindow(PaintSurface& surface);

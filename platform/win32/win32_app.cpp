@@ -208,6 +208,19 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             Call(win32.handlers.mouseMove, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
             return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+            // Positive is away from the player (up) for the wheel, right for the tilt.
+            const int32_t delta = GET_WHEEL_DELTA_WPARAM(wParam);
+            const WORD keys = GET_KEYSTATE_WPARAM(wParam);
+            const KeyPress modifiers{Key::Unknown, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0,
+                                     GetKeyState(VK_MENU) < 0};
+            if (message == WM_MOUSEWHEEL)
+                Call(win32.handlers.wheel, -delta, 0, modifiers);
+            else
+                Call(win32.handlers.wheel, 0, delta, modifiers);
+            return 0;
+        }
         case WM_LBUTTONDOWN: Pressed(window, MouseButton::Left, lParam); return 0;
         case WM_RBUTTONDOWN: Pressed(window, MouseButton::Right, lParam); return 0;
         case WM_MBUTTONDOWN: Pressed(window, MouseButton::Middle, lParam); return 0;
@@ -480,6 +493,17 @@ ScreenRect MainWindowRect() {
     RECT r{};
     if (!win32.window || !GetWindowRect(win32.window, &r)) return {};
     return {r.left, r.top, r.right, r.bottom};
+}
+
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    POINT p{};
+    RECT client{};
+    if (!win32.window || !GetCursorPos(&p) || !ScreenToClient(win32.window, &p) ||
+        !GetClientRect(win32.window, &client) || !PtInRect(&client, p))
+        return false;
+    x = p.x;
+    y = p.y;
+    return true;
 }
 
 void PostCloseRequest() {

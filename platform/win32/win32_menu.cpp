@@ -90,6 +90,12 @@ bool ParseMenuKey(const char* name, WORD command, ACCEL& accel) {
         accel.key = WORD(c);
         return true;
     }
+    // One letter alone: the main window takes no typing, so a letter key
+    // may choose an item.
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
+        accel.key = WORD(key[0]);
+        return true;
+    }
     if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
         int number = 0;
         for (std::size_t i = 1; i < key.size(); ++i) {
@@ -132,7 +138,9 @@ void RefitInfoItem() {
         }
     }
     const int room = (barRight - bar.rcBar.left) - used - padding - 1;
-    std::wstring fitted = ElideText(dc, infoCaption, std::max(room, 0));
+    // Cut at a word: "Closed: 5+2 fla…" reads as a fault.
+    const auto measure = [dc](const std::string& utf8) { return TextWidth(dc, Widen(utf8)); };
+    std::wstring fitted = Widen(ElideAtWords(Narrow(infoCaption), std::max(room, 0), measure));
     if (oldFont) SelectObject(dc, oldFont);
     if (font) DeleteObject(font);
     ReleaseDC(win32.window, dc);

@@ -616,12 +616,17 @@ TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
         {"Ctrl+5", true, FVIRTKEY | FCONTROL, '5'},
         {"F0", false, 0, 0},
         {"F25", false, 0, 0},
-        {"F", false, 0, 0},
+        // A capital letter alone is a key of its own (the hint's H).
+        {"F", true, FVIRTKEY, 'F'},
+        {"H", true, FVIRTKEY, 'H'},
+        {"S", true, FVIRTKEY, 'S'},
+        {"h", false, 0, 0},
+        {"s", false, 0, 0},
+        {"HH", false, 0, 0},
         {"F2x", false, 0, 0},
         {"Ctrl+s", false, 0, 0},
         {"Ctrl+", false, 0, 0},
         {"Ctrl+Shift+S", false, 0, 0},
-        {"S", false, 0, 0},
         {"", false, 0, 0},
     };
     for (const Case& c : cases) {
