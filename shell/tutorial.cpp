@@ -78,6 +78,7 @@ TutorialStepFlags CurrentFlags() {
     return stepFlags[std::size_t(tutorialStep)];
 }
 bool SolveAlone() { return (CurrentFlags() & STEP_SOLVE_ALONE) != 0; }
+bool CountTask() { return (CurrentFlags() & STEP_COUNT_TASK) != 0; }
 
 CellState StateOf(CellIndex i) { return state[std::size_t(i)]; }
 bool IsChordTask(CellState s) { return (s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) != 0; }
@@ -316,6 +317,7 @@ bool JudgeOpen(CellIndex cell, const std::vector<CellState>& before) {
         return true;
     }
     if (SolveAlone()) return JudgeProvedOpen(before, {cell});
+    if (CountTask()) return Refuse(TEXT_FEEDBACK_COUNT_AGAIN);
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
     if ((s & STATE_TASK_RIGHT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
     if (InSharedPair(cell)) return Refuse(TEXT_FEEDBACK_SHARED_PAIR);
@@ -337,6 +339,7 @@ bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
         return true;
     }
     if ((s & STATE_TASK_LEFT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
+    if (CountTask()) return Refuse(TEXT_FEEDBACK_COUNT_AGAIN);
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
     if (InSharedPair(cell)) return Refuse(TEXT_FEEDBACK_SHARED_PAIR);
     return Refuse(TEXT_NOT_THIS_TASK);

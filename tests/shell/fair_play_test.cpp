@@ -21,6 +21,7 @@
 #include "shell/hint.h"
 #include "shell/main_window.h"
 #include "tests/persist/persist_test_support.h"
+#include "tests/shell/small_game_test.h"
 #include "tests/support/scoped_restore.h"
 #include "view/painter.h"
 
@@ -32,42 +33,7 @@ bool HasMessageWith(const std::string& part) {
     return false;
 }
 
-// A 4 x 4 game of the first preset level, bombs in two corners.
-class FairPlayTest : public GameFolderTest {
-protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        ResetNullPlatform();
-        FillGameHooks();
-        RecordMessages();
-        runPlayerNameDialog = [] { TakePlayerName("Honest"); };
-        ResetHighScores();
-        std::vector<bool> bombs(16, false);
-        bombs[0] = bombs[15] = true;
-        MakeField(4, 4, bombs);
-        gameMode = MODE_PLAY;
-        levelId = 0;
-        elapsedMs = 51000;
-        gameId = "2026.12.19.9.0.0.0_77";
-        gameStanding = GameStanding{};
-    }
-
-    void Click(CellIndex cell) {
-        LeftButtonDown();
-        LeftButtonUp(cell);
-        SaveDueGameRecord();
-    }
-
-    // Opens every safe cell: the game is won.
-    void WinTheGame() {
-        for (CellIndex i = 0; i < 16; ++i)
-            if (content[std::size_t(i)] != CONTENT_BOMB && (state[std::size_t(i)] & STATE_OPENED) == 0) Click(i);
-        ASSERT_EQ(gameMode, MODE_FINISHED);
-    }
-
-    std::filesystem::path SavePath() const { return folder / "mine.sav"; }
-    ScopedRestore<void (*)()> restoreDialog{runPlayerNameDialog};
-};
+using FairPlayTest = SmallGameTest;
 
 TEST_F(FairPlayTest, SaveExplodeLoadReachesNoHallOfFameEvenAfterARestart) {
     ASSERT_TRUE(SaveGameToFile(SavePath()));
