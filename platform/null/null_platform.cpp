@@ -310,3 +310,10 @@ void LimitDialogItemText(DialogHandle dialog, int id, int maxCharacters) {
     Record("LimitDialogItemText " + std::to_string(dialog) + "." + std::to_string(id) + " " +
            std::to_string(maxCharacters));
 }
+
+bool HandToRunningCopy(const std::filesystem::path& file) {
+    Record("HandToRunningCopy " + file.string());
+    return false;
+}
+
+void SetHandedFileHandler(void (*)(const std::filesystem::path&)) {}
