@@ -11,9 +11,11 @@ shift 3
 "$@" || exit $?
 
 depfile=
+object=
 previous=
 for arg in "$@"; do
   [ "$previous" = -MF ] && depfile=$arg
+  [ "$previous" = -o ] && object=$arg
   previous=$arg
 done
 [ -n "$depfile" ] && [ -f "$depfile" ] || exit 0
@@ -37,4 +39,6 @@ while IFS= read -r header; do
     status=1
   fi
 done < <(realpath -m -- "${read_files[@]}")
+# A refused object is not left behind to look built.
+[ "$status" -eq 0 ] || rm -f -- "$object"
 exit $status
