@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/game_folder.h"
@@ -15,6 +16,7 @@
 #include "field/literal_level.h"
 #include "field/moves.h"
 #include "persist/saved_game.h"
+#include "persist/write_queue.h"
 
 namespace {
 
@@ -78,8 +80,11 @@ void WholeCreateLevel(benchmark::State& run, const LevelSpec* spec) {
 // One move: a chord on the open number of the 10-D level with the largest
 // box, its bombs flagged, released through the button handlers as the player
 // would, so the game record save that follows a move in play is part of it.
-// The game marks that record due and writes it once the frame is on the
-// screen: the second figure is the move alone, what precedes the frame.
+// The game marks that record due and queues it for the writer thread once
+// the frame is on the screen. Three figures: the move alone (what precedes
+// the frame), the move with its record queued (all the input thread does),
+// and the move until its record is on the disk (the most a kill right after
+// the move can lose).
 
 CellIndex chordCell = NO_CELL;
 
@@ -123,7 +128,10 @@ void PrepareChord() {
     });
 }
 
-void ChordOnTenDimensions(benchmark::State& run, bool withRecordSave) {
+enum class RecordPart { None, Queued, OnDisk };
+
+void ChordOnTenDimensions(benchmark::State& run, RecordPart record) {
+    const bool withRecordSave = record != RecordPart::None;
     PrepareChord();
     if (chordCell == NO_CELL) {
         run.SkipWithError("no open number on this layout");
@@ -145,11 +153,12 @@ void ChordOnTenDimensions(benchmark::State& run, bool withRecordSave) {
         LeftButtonUp(chordCell);  // the chord, then the game record save
         RightButtonUp(chordCell);
         opened = counters.closedCount - fieldCounters.closedCount;
-        if (!withRecordSave) {
-            run.PauseTiming();
-            SaveDueGameRecord();
-            run.ResumeTiming();
-        }
+        if (record == RecordPart::OnDisk) FinishQueuedWrites();
+        run.PauseTiming();
+        // Each repetition starts with the writer idle.
+        SaveDueGameRecord();
+        FinishQueuedWrites();
+        run.ResumeTiming();
     }
     run.counters["opened"] = static_cast<double>(opened);
     run.counters["box"] = static_cast<double>(BoxCellCount(BoxAround(IndexToCoord(chordCell))));
@@ -221,9 +230,13 @@ int main(int argc, char** argv) {
         ->MinTime(0.2)
         ->Repetitions(REPETITIONS)
         ->ReportAggregatesOnly(true);
-    for (const bool withRecordSave : {true, false}) {
-        benchmark::RegisterBenchmark(withRecordSave ? "move/chord on 10D" : "move/chord on 10D, before its record save",
-                                     ChordOnTenDimensions, withRecordSave)
+    const std::pair<const char*, RecordPart> chords[] = {
+        {"move/chord on 10D, its record queued (input thread)", RecordPart::Queued},
+        {"move/chord on 10D, before its record save", RecordPart::None},
+        {"move/chord on 10D, until its record is on the disk", RecordPart::OnDisk},
+    };
+    for (const auto& [name, record] : chords) {
+        benchmark::RegisterBenchmark(name, ChordOnTenDimensions, record)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.2)
             ->Repetitions(REPETITIONS)

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -293,7 +294,10 @@ int main(int argc, char** argv) {
     fs::current_path(folder);
 
     StartPlatform(argc, argv);
-    RunStartup();
+    if (const std::optional<StartupFailure> failure = RunStartup()) {
+        std::fprintf(stderr, "start-up failed: %s\n", failure->notice.c_str());
+        return 1;
+    }
     ApplyToolkitLanguage();
     FillGameHooks();
     Locked([] { StartGameWindow(); });

@@ -1,6 +1,5 @@
 #include "common/text_table.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -79,9 +78,9 @@ const std::string& GetText(TextId id) {
     return textTable[static_cast<std::size_t>(id)];
 }
 
-void SetLanguage(Language newLanguage) {
+TextsLoaded SetLanguage(Language newLanguage) {
     language = (newLanguage >= 0 && newLanguage < LANGUAGE_COUNT) ? newLanguage : 0;
-    LoadTextTable();
+    return LoadTextTable();
 }
 
 std::filesystem::path LanguageFilePath(Language lang) {
@@ -106,15 +105,15 @@ std::string TextWithPath(TextId id, const std::filesystem::path& path) {
     return GetText(id) + "\n\n" + std::string(name.begin(), name.end());
 }
 
-void (*endWithoutTexts)(const std::string& notice) = nullptr;
+std::string NoTextsNotice() { return NO_TEXTS_NOTICE + LanguageFilePath(0).string(); }
 
-bool LoadTextTable() {
+TextsLoaded LoadTextTable() {
     if (language < 0 || language >= LANGUAGE_COUNT) language = 0;
     const std::filesystem::path path = LanguageFilePath(language);
     if (ReadFile(path)) {
         textsLoaded = true;
         loadedLanguage = language;
-        return true;
+        return TextsLoaded::Chosen;
     }
     std::cerr << "Can't open " << path.string() << "... Loading default language" << std::endl;
     // The fallback lives in the game folder too: the file dialogs move the
@@ -124,18 +123,15 @@ bool LoadTextTable() {
         language = 0;
         textsLoaded = true;
         loadedLanguage = 0;
-        return false;
+        return TextsLoaded::English;
     }
     if (!textsLoaded) {
         std::cerr << "Can't open " << english.string() << "... Exiting program!" << std::endl;
-        // A player who started the game from a desktop menu sees no
-        // standard error: a box, in English, since no table exists.
-        if (endWithoutTexts) endWithoutTexts(NO_TEXTS_NOTICE + english.string());
-        std::exit(1);
+        return TextsLoaded::None;
     }
     std::cerr << "Can't open " << english.string() << "... Keeping the texts in use" << std::endl;
     language = loadedLanguage;
-    return false;
+    return TextsLoaded::KeptInUse;
 }
 
 namespace {

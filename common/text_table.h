@@ -39,18 +39,22 @@ const LanguageRow& LanguageOf(Language lang);
 
 // The entry, or an empty string for an id outside 0 ... TEXT_COUNT - 1.
 const std::string& GetText(TextId id);
-// Stores the language and loads its texts. A value outside 0 ... 3 (a
+// How loading the texts went.
+enum class TextsLoaded {
+    Chosen,     // the current language's file was read
+    English,    // it could not be; the English file was read instead
+    KeptInUse,  // neither could: the texts in use and their language stay,
+                // so the game in play is not lost
+    None,       // neither could, and no texts were ever loaded (start-up):
+                // the program cannot say anything in any language
+};
+// Stores the language and loads its texts. A value outside the table (a
 // hand-edited settings file) is taken as English.
-void SetLanguage(Language newLanguage);
-// True when the current language's file was read, false after the English
-// fallback. Without any readable file the program ends only when no texts
-// were ever loaded (start-up); later the texts in use and their language
-// stay, so the game in play is not lost.
-bool LoadTextTable();
-// Called with an English notice naming the English file when start-up finds
-// no language file at all; the program then ends with exit code 1 (also
-// when this returns). nullptr: the line on standard error only.
-extern void (*endWithoutTexts)(const std::string& notice);
+TextsLoaded SetLanguage(Language newLanguage);
+TextsLoaded LoadTextTable();
+// What the player is told when no texts could be loaded: in English, since
+// no table exists, naming the English file.
+std::string NoTextsNotice();
 
 // The text, a blank line and the path: a notice about one file.
 std::string TextWithPath(TextId id, const std::filesystem::path& path);

@@ -127,10 +127,12 @@ std::filesystem::path ExtraOptionsPath() { return PlayerFolder() / "config" / "e
 std::filesystem::path RefusedExtraOptionsPath() { return PlayerFolder() / "config" / "extras.cfg.bad"; }
 
 bool ParseExtraOptions(std::string_view text, ExtraOptions& options) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     TextCursor in(text);
     bool allTaken = true;
     for (std::string line; ReadLine(in, line, MAX_EXTRA_LINE_BYTES);) {
+        // An editor's byte-order mark, at the start of the file or of a file
+        // pasted into it, is no part of a line.
+        if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         const std::string_view content = Trim(line);
         const std::size_t equals = content.find('=');
         ExtraOption option{};

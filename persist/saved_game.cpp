@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "field/hooks.h"
 #include "persist/file_io.h"
 #include "persist/standing_file.h"
+#include "persist/write_queue.h"
 #include "platform/platform.h"
 #include "view/layout.h"
 
@@ -250,28 +252,28 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
     return out;
 }
 
-bool ParseGame(std::string_view text, SavedGame& game) {
+GameCheck ParseGame(std::string_view text, SavedGame& game) {
     game = SavedGame{};
     // An editor's byte-order mark, as in the settings file.
     constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
     TextCursor in(text);
     std::string firstLine;
-    if (!ReadHeaderLine(in, firstLine)) return false;
+    if (!ReadHeaderLine(in, firstLine)) return {GameRefusal::Header};
     // Exactly "VERSION": a blank after it makes the older format.
     const bool ok = firstLine == "VERSION" ? ParseCurrentFormat(in, game) : ParseOlderFormat(firstLine, in, game);
-    if (!ok) return false;
+    if (!ok) return {GameRefusal::Header};
 
     const SavedGameHeader& header = game.header;
-    if (header.gameMode < MODE_PLAY || header.gameMode > MODE_EDITOR) return false;
-    if (header.levelId < -1 || header.levelId >= PRESET_LEVEL_COUNT) return false;
-    if (header.elapsedMs < 0) return false;
-    if (!IsConsistentShape(header.shape)) return false;
-    if (!ReadCells(in, game)) return false;
-    if (!CellsAreConsistent(game)) return false;
+    if (header.gameMode < MODE_PLAY || header.gameMode > MODE_EDITOR) return {GameRefusal::Value};
+    if (header.levelId < -1 || header.levelId >= PRESET_LEVEL_COUNT) return {GameRefusal::Value};
+    if (header.elapsedMs < 0) return {GameRefusal::Value};
+    if (!IsConsistentShape(header.shape)) return {GameRefusal::Shape};
+    if (!ReadCells(in, game)) return {GameRefusal::Cells};
+    if (!CellsAreConsistent(game)) return {GameRefusal::Inconsistent};
     CountFromCells(game);
     // The result's percentage divides by the bomb count.
-    return game.header.counters.bombCount > 0;
+    return {game.header.counters.bombCount > 0 ? GameRefusal::None : GameRefusal::NoBomb};
 }
 
 SavedGameHeader CurrentGameHeader() {
@@ -318,11 +320,11 @@ void InstallGame(SavedGame&& game) {
 
 void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
 
-bool ReadGame(std::string_view text) {
+GameCheck ReadGame(std::string_view text) {
     SavedGame staged;
-    if (!ParseGame(text, staged)) return false;
-    InstallGame(std::move(staged));
-    return true;
+    const GameCheck check = ParseGame(text, staged);
+    if (check) InstallGame(std::move(staged));
+    return check;
 }
 
 // ------------------------------------------------------------ files
@@ -357,8 +359,7 @@ namespace {
 
 enum class Telling { Always, OncePerFailure };
 
-bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder, Telling telling) {
-    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+bool TellWriteOutcome(WriteOutcome outcome, const std::filesystem::path& path, Telling telling) {
     const bool tell = telling == Telling::Always || outcome != lastToldFailure;
     if (telling == Telling::OncePerFailure) lastToldFailure = outcome;
     if (outcome == WriteOutcome::Written) return true;
@@ -366,15 +367,33 @@ bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::pat
     return false;
 }
 
+bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::path& allowedFolder, Telling telling) {
+    // A queued record of the same name would share the temporary file, and
+    // its outcome is told first.
+    FinishQueuedWrites();
+    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+    return TellWriteOutcome(outcome, path, telling);
+}
+
+// The game as it is now, for the writer thread to format.
+struct GameSnapshot {
+    SavedGameHeader header;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+};
+
 // A file read whole and parsed from memory: a call per character of a
 // stream costs more than the rest of loading together. Refused covers a
 // file too large to be a game.
 enum class GameFileOutcome { Parsed, Missing, Unreadable, Refused };
 
 GameFileOutcome ParseGameFile(const std::filesystem::path& path, SavedGame& game) {
+    // A record still on its way is read once it is on the disk.
+    FinishQueuedWrites();
     std::string text;
     switch (ReadWholeFile(path, text, MAX_SAVED_GAME_BYTES)) {
-        case ReadOutcome::Read: return ParseGame(text, game) ? GameFileOutcome::Parsed : GameFileOutcome::Refused;
+        case ReadOutcome::Read:
+            return ParseGame(text, game) == GameRefusal::None ? GameFileOutcome::Parsed : GameFileOutcome::Refused;
         case ReadOutcome::Missing: return GameFileOutcome::Missing;
         case ReadOutcome::Unreadable: return GameFileOutcome::Unreadable;
         case ReadOutcome::TooLarge: break;
@@ -440,7 +459,14 @@ std::filesystem::path GameRecordPathFor(const std::string& id) { return GameFile
 
 std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
 
-void SaveGameRecord() { WriteGameFile(GameRecordPath(), PlayerFolder(), Telling::OncePerFailure); }
+void SaveGameRecord() {
+    auto game = std::make_shared<const GameSnapshot>(GameSnapshot{CurrentGameHeader(), content, state});
+    QueueWrite({GameRecordPath(), PlayerFolder(),
+                [game] { return FormatGame(game->header, game->content, game->state); },
+                [](WriteOutcome outcome, const std::filesystem::path& path) {
+                    TellWriteOutcome(outcome, path, Telling::OncePerFailure);
+                }});
+}
 
 namespace {
 

@@ -51,9 +51,24 @@ std::string FormatGame(const SavedGameHeader& header, std::span<const CellConten
 // the ranges of every value, content that the cell's box can hold, state
 // bits the game knows, an opened bomb marked as exploded. The counters are
 // taken from the cells (the file's own may disagree, and the older format
-// has no explodedCount). False for a file that fails; game is then
-// unspecified.
-bool ParseGame(std::string_view text, SavedGame& game);
+// has no explodedCount). The reason for a file that fails (game is then
+// unspecified), GameRefusal::None for one that passes.
+enum class GameRefusal {
+    None,
+    Header,        // the header lines are cut short or not numbers, or the GameId is unusable
+    Value,         // the mode, the level or the time is out of range
+    Shape,         // sizes, strides and cell count that no field has
+    Cells,         // the cell lines are cut short, not numbers, or followed by more
+    Inconsistent,  // a cell the rules cannot make: unknown bits, a count its box cannot hold
+    NoBomb,
+};
+// A reader's answer: the reason, and true in a test for a file that passed.
+struct GameCheck {
+    GameRefusal refusal = GameRefusal::None;
+    explicit operator bool() const { return refusal == GameRefusal::None; }
+    bool operator==(GameRefusal other) const { return refusal == other; }
+};
+GameCheck ParseGame(std::string_view text, SavedGame& game);
 // The header of the game in play.
 SavedGameHeader CurrentGameHeader();
 // Puts a checked game in play: field, counters, mode, levelId, clock and
@@ -63,9 +78,9 @@ void InstallGame(SavedGame&& game);
 
 // Writes the current game in the current format.
 void WriteGame(std::ostream& out);
-// ParseGame, then InstallGame when the file passed. Returns false, leaving
-// the game in play untouched, for a file that fails.
-bool ReadGame(std::string_view text);
+// ParseGame, then InstallGame when the file passed. A file that fails
+// leaves the game in play untouched.
+GameCheck ReadGame(std::string_view text);
 
 // What the player is told when a game could not be written to path.
 std::string WriteFailureText(WriteOutcome outcome, const std::filesystem::path& path);
@@ -85,12 +100,13 @@ std::filesystem::path GameFilePathFor(const std::string& id, const std::string& 
 std::filesystem::path GameRecordPathFor(const std::string& id);
 // The record of the game in play.
 std::filesystem::path GameRecordPath();
-// A failure is told once, until a write succeeds or fails otherwise (the
-// autosave shares this), not after every move.
+// Queues the record of the game as it is now for the writer thread
+// (persist/write_queue.h). A failure is told once, until a write succeeds
+// or fails otherwise (the autosave shares this), not after every move.
 void SaveGameRecord();
-// A move marks its record due; the shell writes it once the move is on the
+// A move marks its record due; the shell saves it once the move is on the
 // screen, and before anything that may replace the game or end the program.
-// The content is the game as it is when written, so nothing may change the
+// The content is the game as it is when saved, so nothing may change the
 // game in between.
 void MarkGameRecordDue();
 bool GameRecordDue();

@@ -11,6 +11,7 @@
 #include "field/moves.h"
 #include "persist/file_io.h"
 #include "persist/saved_game.h"
+#include "persist/write_queue.h"
 
 namespace {
 
@@ -84,6 +85,8 @@ void SaveStanding() {
     // A game without a move has no record and nothing to rewind; one dealt
     // or marked in a way of its own keeps that even so.
     const bool marked = gameStanding.rewound || gameStanding.hinted || gameStanding.noGuess;
+    // The record of the last move may still be on its way.
+    FinishQueuedWrites();
     std::error_code error;
     if (!marked && !std::filesystem::exists(GameRecordPath(), error)) return;
     NoteProgress(gameStanding);
@@ -100,9 +103,10 @@ void TakeStandingOfLoadedGame() {
     bool behind = known && IsBehind(stored, elapsedMs, fieldCounters);
     // The record is written after every move, also in a run that did not
     // end normally and so never wrote the marks.
+    FinishQueuedWrites();
     SavedGame record;
-    if (ReadWholeFile(GameRecordPath(), bytes, MAX_SAVED_GAME_BYTES) == ReadOutcome::Read && ParseGame(bytes, record) &&
-        record.header.gameId == gameId) {
+    if (ReadWholeFile(GameRecordPath(), bytes, MAX_SAVED_GAME_BYTES) == ReadOutcome::Read &&
+        ParseGame(bytes, record) == GameRefusal::None && record.header.gameId == gameId) {
         GameStanding recorded;
         recorded.furthestMs = record.header.elapsedMs;
         recorded.fewestClosed = record.header.counters.closedCount;

@@ -1,7 +1,6 @@
 #include "persist/startup.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <system_error>
 
 #include "common/game_folder.h"
@@ -16,7 +15,6 @@
 #include "persist/settings.h"
 #include "persist/tutorial_steps.h"
 #include "platform/os_services.h"
-#include "platform/platform.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -63,30 +61,20 @@ void SetStartValues() {
 
 bool OwnsPlayerFolder() { return ownsPlayerFolder; }
 
-void EndProgramAtStartup(int exitCode) {
-    StopPlatform();
-    std::exit(exitCode);
-}
-
-void RunStartup() {
+std::optional<StartupFailure> RunStartup() {
     SetStartValues();
 
     // From the program's own path, so the folder a desktop entry starts it
     // in does not matter.
     if (!FindGameFolders(findProgramFolder())) {
         // In English: the language files are in the folder that was not found.
-        gameHooks.showTextMessage("Kalventis cannot start: the folder of the program could not be found.");
-        EndProgramAtStartup(1);
+        return StartupFailure{"Kalventis cannot start: the folder of the program could not be found."};
     }
 
     const ReadOutcome settingsRead = LoadSettings();
     const ReadOutcome extrasRead = LoadExtraOptions();
     firstStart = settingsRead == ReadOutcome::Missing;
-    endWithoutTexts = [](const std::string& notice) {
-        ShowMessageBox("Kalventis", notice);
-        EndProgramAtStartup(1);
-    };
-    SetLanguage(language);
+    if (SetLanguage(language) == TextsLoaded::None) return StartupFailure{NoTextsNotice(), 1, true};
     // One copy per player folder: a second one ends before it writes
     // anything. The system drops the lock with the process, however it ends.
     // A lock file that cannot be used would let a second copy in unseen, so
@@ -96,10 +84,8 @@ void RunStartup() {
     switch (LockFileExclusively(lockPath, playerFolderLock)) {
         case LockOutcome::Locked:
         case LockOutcome::Unavailable: break;
-        case LockOutcome::HeldByOther: gameHooks.showTextMessage(GetText(TEXT_ALREADY_RUNNING)); EndProgramAtStartup(0);
-        case LockOutcome::Unusable:
-            gameHooks.showTextMessage(TextWithPath(TEXT_LOCK_UNUSABLE, lockPath));
-            EndProgramAtStartup(1);
+        case LockOutcome::HeldByOther: return StartupFailure{GetText(TEXT_ALREADY_RUNNING), 0};
+        case LockOutcome::Unusable: return StartupFailure{TextWithPath(TEXT_LOCK_UNUSABLE, lockPath)};
     }
     ownsPlayerFolder = true;
     // What saves of killed copies left behind.
@@ -111,6 +97,7 @@ void RunStartup() {
     if (extrasRead == ReadOutcome::Unreadable) {
         gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, ExtraOptionsPath()));
     }
-    ReadTutorialSteps();
+    if (!ReadTutorialSteps()) return StartupFailure{GetText(TEXT_NO_STEP_TABLE)};
     LoadHighScores();
+    return std::nullopt;
 }

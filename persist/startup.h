@@ -2,12 +2,24 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
+// What start-up found that the program cannot run with: the notice the
+// shell shows before it ends the program, and the exit code.
+struct StartupFailure {
+    std::string notice;
+    int exitCode = 1;
+    // No texts are loaded: the notice goes in a plain box with the program's
+    // name in English.
+    bool beforeTexts = false;
+};
 // Start values of the program-wide state, the game folders, the settings,
-// the language texts, the tutorial step table and the high scores. Ends the
-// process itself when the program's folder is unknown (code 0) or there is
-// no step table (code 1).
-void RunStartup();
+// the language texts, the tutorial step table and the high scores. A
+// failure when the program's folder or its texts are not found, another copy
+// holds the player's folder (code 0) or its lock cannot be used, or there is
+// no step table.
+std::optional<StartupFailure> RunStartup();
 // No settings file was found: a first start, with every option at its default.
 extern bool firstStart;
 // The folder of the running program, from which RunStartup finds the game
@@ -19,6 +31,3 @@ void SetStartValues();
 // True once this process holds the player folder's lock: from then on its
 // end must save. Safe from any thread.
 bool OwnsPlayerFolder();
-// Ends the process during start-up: the desktop layer is taken down first,
-// so nothing of it is left to the exit handlers.
-[[noreturn]] void EndProgramAtStartup(int exitCode);

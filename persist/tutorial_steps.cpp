@@ -9,9 +9,7 @@
 #include "common/line_reader.h"
 #include "common/number_reader.h"
 #include "common/text_table.h"
-#include "field/hooks.h"
 #include "persist/file_io.h"
-#include "persist/startup.h"
 
 std::array<bool, TUTORIAL_STEPS> hasPosition{};
 std::array<bool, TUTORIAL_STEPS> nextEnabled{};
@@ -50,11 +48,9 @@ void ParseTutorialSteps(std::istream& in) {
     }
 }
 
-void ReadTutorialSteps() {
+bool ReadTutorialSteps() {
     std::ifstream in;
-    if (OpenForReading(TutorialStepsPath(), in) != ReadOutcome::Read) {
-        gameHooks.showTextMessage(GetText(TEXT_NO_STEP_TABLE));
-        EndProgramAtStartup(1);
-    }
+    if (OpenForReading(TutorialStepsPath(), in) != ReadOutcome::Read) return false;
     ParseTutorialSteps(in);
+    return true;
 }

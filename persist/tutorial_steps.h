@@ -32,6 +32,6 @@ std::filesystem::path TutorialStepsPath();
 // Reads the lines; from a missing or non-numeric number on, the entries are
 // false (and 0); blank lines are skipped and unknown flag bits dropped.
 void ParseTutorialSteps(std::istream& in);
-// Reads the table from the game folder; a missing file shows TextId 75 and
-// ends the program with exit code 1.
-void ReadTutorialSteps();
+// Reads the table from the game folder; false when it is missing or cannot
+// be read (start-up then ends the program with TextId 75).
+bool ReadTutorialSteps();

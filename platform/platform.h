@@ -133,6 +133,9 @@ ScreenRect MainWindowRect();
 // Queues a close request to the main window, handled like the close box once
 // the loop takes it; safe from any thread.
 void PostCloseRequest();
+// Queues a call for the main thread, made by its loop under DispatchLock
+// like an event; safe from any thread.
+void PostToMainThread(void (*call)());
 // Queues a paint of the whole client area; safe from any thread.
 void InvalidateMainWindow();
 // Paints the client area now, through the toolkit's whole paint path (for

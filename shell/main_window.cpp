@@ -16,6 +16,7 @@
 #include "persist/settings.h"
 #include "persist/standing_file.h"
 #include "persist/startup.h"
+#include "persist/write_queue.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
@@ -105,8 +106,17 @@ void WindowCreated() {
 
 namespace {
 
+// The pointer moved onto another cell since the last frame: the caption
+// follows once per frame, however many moves came in between.
+bool coordinateItemDue = false;
+
 void PaintHandler(PaintSurface& surface) {
-    if (!shutdownDone) PaintWindow(surface);
+    if (shutdownDone) return;
+    if (coordinateItemDue) {
+        coordinateItemDue = false;
+        UpdateCoordinateItem();
+    }
+    PaintWindow(surface);
 }
 
 void MovedHandler() {
@@ -158,9 +168,10 @@ void HandleMouseMove(int32_t x, int32_t y) {
     hoverFromKeyboard = false;
     if (hoveredCell != previousHovered) {
         previousHovered = hoveredCell;
-        // The caption shows the counts UpdateHover has just made.
+        // The caption shows the counts UpdateHover has just made, from the
+        // next frame on.
         UpdateHover();
-        UpdateCoordinateItem();
+        coordinateItemDue = true;
     }
 }
 
@@ -205,13 +216,22 @@ void ShowChangesNow() {
     // The autosave always names the game in play, so a crash brings back
     // this game's record rather than the game before it.
     if (gameStarted) SaveAutosaveOfANewGame();
+    // Without a writer thread the record is written here, after the frame.
+    WriteQueuedFilesNow();
 }
 
 void ShowMoveThenSaveRecord() {
-    // Painted now rather than coalesced: the record's disk syncs take longer
-    // than the frame, and the player sees the move first.
+    // Painted now rather than coalesced: the player sees the move first,
+    // and the record follows on the writer thread.
     if (!shutdownDone && FrameOutOfDate()) PaintMainWindowNow();
     SaveDueGameRecord();
+}
+
+void ShowMoveBeforeABox() {
+    ShowMoveThenSaveRecord();
+    // The box may wait for the player for long: the record is on the disk
+    // before it opens.
+    FinishQueuedWrites();
 }
 
 // A game left on the taskbar waits there: its clock does not run.
@@ -230,6 +250,7 @@ void RunShutdown() {
     // work done.
     if (shutdownDone) return;
     SaveDueGameRecord();
+    FinishQueuedWrites();
     shutdownDone = true;
     // The autosave keeps the time up to the end.
     tickerCallbacks.advanceClock();
@@ -261,6 +282,7 @@ void SaveWhatTheDisplayLeaves() {
     // No box can be shown any more; a failed save says so on standard error.
     gameHooks.showTextMessage = PrintMessage;
     SaveDueGameRecord();
+    StopWriter();
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
     if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
@@ -289,7 +311,7 @@ void FillGameHooks() {
     // A box waits for the player: the move before it is shown and recorded
     // first (a winning open shows its result box).
     gameHooks.askYesNo = [](const std::string& text) {
-        ShowMoveThenSaveRecord();
+        ShowMoveBeforeABox();
         if (endRequestedBySystem) return false;
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
@@ -299,7 +321,7 @@ void FillGameHooks() {
     gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
-        ShowMoveThenSaveRecord();
+        ShowMoveBeforeABox();
         if (endRequestedBySystem) {
             PrintMessage(text);
         } else {
@@ -316,7 +338,7 @@ void FillGameHooks() {
         return stopped;
     };
     gameHooks.enterHighScore = [] {
-        ShowMoveThenSaveRecord();
+        ShowMoveBeforeABox();
         EnterHighScore();
     };
 
@@ -390,7 +412,14 @@ int RunProgram(int argc, char** argv) {
     WatchStops();
     // Start-up already reports through the hooks (an unreadable file).
     FillGameHooks();
-    RunStartup();
+    if (const std::optional<StartupFailure> failure = RunStartup()) {
+        if (failure->beforeTexts)
+            ShowMessageBox("Kalventis", failure->notice);
+        else
+            gameHooks.showTextMessage(failure->notice);
+        StopPlatform();
+        return failure->exitCode;
+    }
     ApplyToolkitLanguage();
     {
         // The ticker starts during window creation; its first step waits
@@ -408,6 +437,7 @@ int RunProgram(int argc, char** argv) {
     // for before the loop runs would be lost, so the loop is not entered.
     const int code = shutdownDone ? 0 : RunMessageLoop();
     StopTicker();
+    StopWriter();
     StopPlatform();
     return code;
 }

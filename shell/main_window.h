@@ -30,8 +30,11 @@ void HandleCloseRequest();
 // After any input the window handled: a paint at once if anything changed;
 // after a move, the frame painted now and then the move's record written.
 void ShowChangesNow();
-// The frame now when it is out of date, then the due game record.
+// The frame now when it is out of date, then the due game record queued
+// for the writer thread.
 void ShowMoveThenSaveRecord();
+// The same, and the record on the disk before the caller opens a box.
+void ShowMoveBeforeABox();
 
 // The tile-size command: this size for the current dimension count.
 void TileSizeCommand(TileSizeChoice choice);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "view/painter.h"
 #include "view/window_fit.h"
 
 // Defaults from the stored-options table, applied at start-up.
@@ -42,6 +43,8 @@ BoardSizes MeasureBoard(const FieldShape& shape, int32_t tileSize, int32_t tileG
 }
 
 void ComputeLayout() {
+    // A new layout comes with every new field, whose marks may lie anywhere.
+    ForgetHighlightPlace();
     const SystemMetrics metrics = ReadSystemMetrics();
     LayOutBoard(metrics.pixelRatio);
     FitWindow(metrics);

@@ -456,10 +456,46 @@ std::string StatusText() {
     return text;
 }
 
+namespace {
+
+// Where the highlight bits stand since the last UpdateHover: only in the
+// box round centre, or nowhere (NO_CELL), in the field of these cells.
+// Unknown (cells nullptr) at the start and after every new layout, which
+// comes with every new field: a field from a file may carry them anywhere.
+struct HighlightPlace {
+    const CellState* cells = nullptr;
+    std::size_t cellCount = 0;
+    CellIndex centre = NO_CELL;
+};
+HighlightPlace highlightPlace;
+
+// Clears every highlight bit, walking only the last box where that is known
+// and smaller than a quarter of the field (a larger one is cleared faster
+// with the whole field, in one straight run).
+void ClearHighlights() {
+    const HighlightPlace place = highlightPlace;
+    const bool known = place.cells != nullptr && place.cells == state.data() && place.cellCount == state.size();
+    if (known && place.centre == NO_CELL) return;
+    if (known && IsCellIndex(place.centre)) {
+        const CellCoord centre = IndexToCoord(place.centre);
+        if (BoxCellCount(BoxAround(centre)) * 4 < fieldShape.cellCount) {
+            CellState* cells = state.data();
+            ForEachInBox(centre, [cells](CellIndex w) { cells[w] &= CellState(~STATE_HIGHLIGHT); });
+            return;
+        }
+    }
+    for (CellState& s : state) s &= CellState(~STATE_HIGHLIGHT);
+}
+
+}  // namespace
+
+void ForgetHighlightPlace() { highlightPlace = HighlightPlace{}; }
+
 void UpdateHover() {
     hoverFlagged = 0;
     hoverClosed = 0;
-    for (CellState& s : state) s &= CellState(~STATE_HIGHLIGHT);
+    ClearHighlights();
+    highlightPlace = {state.data(), state.size(), NO_CELL};
     if (hoveredCell < 0 || hoveredCell >= fieldShape.cellCount) return;
     if (content[hoveredCell] == CONTENT_BOMB || !(state[hoveredCell] & STATE_OPENED)) return;
     // Without branches: the cells of a box are flagged, closed or open in
@@ -477,4 +513,5 @@ void UpdateHover() {
     });
     hoverFlagged = flagged;
     hoverClosed = closed;
+    highlightPlace.centre = hoveredCell;
 }

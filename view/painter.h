@@ -86,5 +86,9 @@ constexpr uint32_t CURSOR_EDGE_COLOUR = 0xFFFFFFFF;
 bool ClockShown();
 // The status strip's text for the current game.
 std::string StatusText();
-// Marks the neighbourhood of the hovered open number and counts it.
+// Marks the neighbourhood of the hovered open number and counts it, after
+// clearing the marks of the last one.
 void UpdateHover();
+// The next UpdateHover clears the marks in the whole field: a new layout
+// (with every new field) calls it.
+void ForgetHighlightPlace();

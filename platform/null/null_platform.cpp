@@ -7,6 +7,8 @@ NullPlatform nullPlatform;
 namespace {
 
 void (*wakeHandler)() = nullptr;
+std::mutex postedLock;
+std::vector<void (*)()> postedCalls;
 
 MainWindowHandlers windowHandlers{};
 DialogHandle nextDialog = 0;
@@ -44,6 +46,8 @@ void SetToolkitLanguage(const char* isoCode) { Record(std::string("SetToolkitLan
 void ResetNullPlatform() {
     nullPlatform = NullPlatform{};
     wakeHandler = nullptr;
+    std::lock_guard<std::mutex> hold(postedLock);
+    postedCalls.clear();
 }
 
 // ---------------------------------------------------------------- wake timer
@@ -98,6 +102,21 @@ ScreenRect MainWindowRect() { return nullPlatform.windowRect; }
 // Any thread may ask for a paint; only the count is kept, not a call line,
 // so another thread never touches the list the main thread writes.
 void PostCloseRequest() { Record("PostCloseRequest"); }
+
+void PostToMainThread(void (*call)()) {
+    std::lock_guard<std::mutex> hold(postedLock);
+    postedCalls.push_back(call);
+}
+
+int RunPostedCalls() {
+    std::vector<void (*)()> calls;
+    {
+        std::lock_guard<std::mutex> hold(postedLock);
+        calls.swap(postedCalls);
+    }
+    for (void (*call)() : calls) call();
+    return int(calls.size());
+}
 
 void InvalidateMainWindow() {
     static std::mutex countLock;

@@ -62,3 +62,6 @@ void ResetNullPlatform();
 // Runs the armed wake's handler, as the main loop would once its delay has
 // passed; false when no wake is armed.
 bool FireWakeTimer();
+// Makes the calls other threads posted for the main thread, in order, as
+// the main loop would; returns how many it made.
+int RunPostedCalls();

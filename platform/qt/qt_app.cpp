@@ -363,6 +363,13 @@ void PostCloseRequest() {
         app, [] { Call(platform.handlers.closeRequested); }, Qt::QueuedConnection);
 }
 
+void PostToMainThread(void (*call)()) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app, [call] { call(); }, Qt::QueuedConnection);
+}
+
 void InvalidateMainWindow() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;

@@ -30,6 +30,8 @@ void Call(Handler handler, Args... args) {
 // after that input has been handled.
 constexpr UINT INPUT_HANDLED_MESSAGE = WM_APP + 1;
 HHOOK inputHook = nullptr;
+// A call another thread posted for the main thread: the function in lParam.
+constexpr UINT POSTED_CALL_MESSAGE = WM_APP + 2;
 
 bool IsInputMessage(UINT message) {
     return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
@@ -187,6 +189,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_RBUTTONUP: Released(MouseButton::Right, wParam, lParam); return 0;
         case WM_MBUTTONUP: Released(MouseButton::Middle, wParam, lParam); return 0;
         case INPUT_HANDLED_MESSAGE: Call(win32.handlers.inputHandled); return 0;
+        case POSTED_CALL_MESSAGE: reinterpret_cast<void (*)()>(lParam)(); return 0;
         case WM_TIMER:
             if (wParam == WAKE_TIMER_ID) WakeTimerFired(window);
             return 0;
@@ -418,6 +421,10 @@ ScreenRect MainWindowRect() {
 
 void PostCloseRequest() {
     if (HWND window = win32.window) PostMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void PostToMainThread(void (*call)()) {
+    if (HWND window = win32.window) PostMessageW(window, POSTED_CALL_MESSAGE, 0, reinterpret_cast<LPARAM>(call));
 }
 
 void InvalidateMainWindow() {

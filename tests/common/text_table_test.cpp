@@ -139,7 +139,7 @@ TEST_F(TextTableTest, LoadsTheChosenLanguageFromTheGameFolder) {
     WriteLanguage("German", "\xEF\xBB\xBFKalventis\r\n" + NumberedEntries(TEXT_COUNT, "g").substr(3));
     WriteLanguage("English", NumberedEntries(TEXT_COUNT, "en"));
     language = 2;
-    EXPECT_TRUE(LoadTextTable());
+    EXPECT_EQ(LoadTextTable(), TextsLoaded::Chosen);
     EXPECT_EQ(language, 2);
     EXPECT_EQ(GetText(0), "Kalventis");  // the editor's byte-order mark is not part of it
     EXPECT_EQ(GetText(1), "g1");
@@ -175,7 +175,7 @@ TEST_F(TextTableTest, MissingLanguageFallsBackToEnglishInTheGameFolder) {
 
     captured.str("");
     language = 1;
-    EXPECT_FALSE(LoadTextTable());
+    EXPECT_EQ(LoadTextTable(), TextsLoaded::English);
     EXPECT_EQ(language, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(TextTableTest, LaterFailureKeepsTheTextsInUse) {
     ASSERT_EQ(GetText(7), "ru7");
     // Neither French nor English exists: the game in play must go on.
     language = 3;
-    EXPECT_FALSE(LoadTextTable());
+    EXPECT_EQ(LoadTextTable(), TextsLoaded::KeptInUse);
     EXPECT_EQ(language, 1);
     EXPECT_EQ(GetText(7), "ru7");
     const fs::path french = folder / "texts" / "strings_French.txt";
@@ -216,28 +216,18 @@ TEST_F(TextTableTest, OutOfRangeLanguageIsTakenAsEnglish) {
 }
 
 // A fresh process: no texts were ever loaded, so there is nothing to keep.
-TEST_F(TextTableTest, NoEnglishAtStartUpEndsWithCode1) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const fs::path english = folder / "texts" / "strings_English.txt";
-    EXPECT_EXIT(
-        {
-            std::cerr.rdbuf(savedCerr);
-            SetLanguage(2);
-        },
-        ::testing::ExitedWithCode(1), "strings_English\\.txt\\.\\.\\. Exiting program!");
-}
-
-// A player who started the game from a desktop menu sees no standard error:
-// the notice, in English and naming the file, goes to the start-up's box.
-TEST_F(TextTableTest, NoEnglishAtStartUpHandsTheNoticeOnBeforeEnding) {
+// The loader only says so (the process goes on, and its code here tells what
+// SetLanguage answered); start-up ends the program with the notice.
+TEST_F(TextTableTest, NoEnglishAtStartUpIsToldToTheCaller) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             std::cerr.rdbuf(savedCerr);
-            endWithoutTexts = [](const std::string& notice) { std::cerr << "box: " << notice << std::endl; };
-            SetLanguage(2);
+            std::_Exit(SetLanguage(2) == TextsLoaded::None ? 7 : 0);
         },
-        ::testing::ExitedWithCode(1), "box: Kalventis cannot start: .*\n\n.*strings_English\\.txt");
+        ::testing::ExitedWithCode(7), "strings_English\\.txt\\.\\.\\. Exiting program!");
+    EXPECT_EQ(NoTextsNotice(), "Kalventis cannot start: its English text file is missing or cannot be read:\n\n" +
+                                   (folder / "texts" / "strings_English.txt").string());
 }
 
 struct FormatCase {

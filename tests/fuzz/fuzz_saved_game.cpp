@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     SavedGame game;
-    if (!ParseGame(std::string_view(reinterpret_cast<const char*>(data), size), game)) return 0;
+    if (ParseGame(std::string_view(reinterpret_cast<const char*>(data), size), game) != GameRefusal::None) return 0;
 
     const FieldShape& shape = game.header.shape;
     FUZZ_CHECK(shape.dimCount >= 2 && shape.dimCount <= MAX_DIMS);
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(game.header.gameId.size() <= MAX_GAME_ID_BYTES);
 
     SavedGame again;
-    FUZZ_CHECK(ParseGame(FormatGame(game.header, game.content, game.state), again));
+    FUZZ_CHECK(ParseGame(FormatGame(game.header, game.content, game.state), again) == GameRefusal::None);
     FUZZ_CHECK(again.content == game.content);
     FUZZ_CHECK(again.state == game.state);
     FUZZ_CHECK(again.header.shape.sizes == shape.sizes);

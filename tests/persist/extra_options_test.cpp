@@ -54,7 +54,8 @@ TEST_F(ExtraOptionsTest, ValuesGoThroughTheFileAndBack) {
 }
 
 TEST_F(ExtraOptionsTest, AnEditorsMarkLineEndsAndBlanksAreRead) {
-    WriteFile("\xEF\xBB\xBF  player.last.name\t=  Bo Li \r\nlevels.no.guess=1\r\n");
+    // The second line as a file pasted into this one would bring it.
+    WriteFile("\xEF\xBB\xBF  player.last.name\t=  Bo Li \r\n\xEF\xBB\xBFlevels.no.guess=1\r\n");
     EXPECT_EQ(LoadExtraOptions(), ReadOutcome::Read);
     EXPECT_EQ(ExtraText(EXTRA_LAST_PLAYER_NAME), "Bo Li");
     EXPECT_TRUE(ExtraFlag(EXTRA_NO_GUESS_LEVELS));

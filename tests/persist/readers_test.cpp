@@ -72,12 +72,9 @@ TEST(TutorialSteps, ShortOrBrokenTablesEndInFalse) {
 
 TEST_F(ReadersTest, TheStepTableIsReadFromTheGameFolder) {
     WriteWholeFile(folder / "tutorial" / "settings.cfg", "1 0\n");
-    ReadTutorialSteps();
+    EXPECT_TRUE(ReadTutorialSteps());
     EXPECT_TRUE(hasPosition[0]);
     EXPECT_FALSE(nextEnabled[0]);
 }
 
-TEST_F(ReadersTest, AMissingStepTableEndsTheProgramWithCodeOne) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ReadTutorialSteps(), ::testing::ExitedWithCode(1), "");
-}
+TEST_F(ReadersTest, AMissingStepTableIsToldToTheCaller) { EXPECT_FALSE(ReadTutorialSteps()); }

@@ -10,6 +10,7 @@
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/saved_game.h"
+#include "persist/write_queue.h"
 #include "platform/os_services.h"
 #include "tests/field/game_snapshot.h"
 #include "tests/persist/persist_test_support.h"
@@ -50,7 +51,7 @@ void MakeOtherGame() {
     gameId = "other";
 }
 
-bool ReadText(const std::string& text) { return ReadGame(text); }
+bool ReadText(const std::string& text) { return ReadGame(text) == GameRefusal::None; }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -263,6 +264,7 @@ TEST_F(SavedGameTest, RecordIsNamedAfterTheSanitisedId) {
     MakeSmallGame();
     EXPECT_EQ(GameRecordPath(), folder / "game_2011.3.7.14.5.9.42_1234.sav");
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_EQ(ReadWholeFile(folder / "game_2011.3.7.14.5.9.42_1234.sav"), CurrentText());
 
     // One "_" per byte, letters included.
@@ -270,6 +272,7 @@ TEST_F(SavedGameTest, RecordIsNamedAfterTheSanitisedId) {
     EXPECT_EQ(GameRecordPath(), folder / "game_..____1_2_3___.sav");
     EXPECT_EQ(GameRecordPath().parent_path(), folder);
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_TRUE(std::filesystem::exists(folder / "game_..____1_2_3___.sav"));
     EXPECT_TRUE(shownMessages.empty());
 }
@@ -377,16 +380,21 @@ TEST_F(SavedGameTest, AFullDiskIsToldOnceAndTheLastSaveStaysWhole) {
         ScopedDiskSpace full;
         elapsedMs += 1000;
         SaveAutosave();
-        for (int move = 0; move < 5; ++move) SaveGameRecord();
+        for (int move = 0; move < 5; ++move) {
+            SaveGameRecord();
+            FinishQueuedWrites();
+        }
         EXPECT_EQ(shownMessages, std::vector<std::string>{TextWithPath(TEXT_DISK_FULL, AutosavePath())});
         EXPECT_EQ(ReadWholeFile(AutosavePath()), lastSaved);
         EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});
     }
     // Room again: a write that works, then the disk fills up once more.
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_EQ(shownMessages.size(), 1u);
     ScopedDiskSpace full;
     SaveGameRecord();
+    FinishQueuedWrites();
     EXPECT_EQ(shownMessages.size(), 2u);
 }
 
@@ -572,10 +580,10 @@ TEST_F(SavedGameTest, EachCountFitsItsOwnBox) {
         return text;
     };
     SavedGame game;
-    EXPECT_TRUE(ParseGame(file("8 1", "-1 0"), game));
-    EXPECT_TRUE(ParseGame(file("8 1", "3 0"), game));
-    EXPECT_FALSE(ParseGame(file("9 1", "-1 0"), game));
-    EXPECT_FALSE(ParseGame(file("8 1", "4 0"), game));
+    EXPECT_EQ(ParseGame(file("8 1", "-1 0"), game), GameRefusal::None);
+    EXPECT_EQ(ParseGame(file("8 1", "3 0"), game), GameRefusal::None);
+    EXPECT_EQ(ParseGame(file("9 1", "-1 0"), game), GameRefusal::Inconsistent);
+    EXPECT_EQ(ParseGame(file("8 1", "4 0"), game), GameRefusal::Inconsistent);
 }
 
 TEST_F(SavedGameTest, BrokenFilesAreRefusedAndTheGameStays) {
@@ -642,7 +650,7 @@ TEST_F(SavedGameTest, HugeCellCountsAreRefusedWithoutTakingMemory) {
     // At the cap the header passes, but the single cell that follows does not
     // make a field: refused once the cells run out.
     SavedGame staged;
-    EXPECT_FALSE(ParseGame(HugeHeader(1024, 1024), staged));
+    EXPECT_EQ(ParseGame(HugeHeader(1024, 1024), staged), GameRefusal::Cells);
     EXPECT_LE(staged.content.capacity(), 16u);
 }
 
@@ -653,7 +661,7 @@ TEST_F(SavedGameTest, EveryFuzzSeedIsAGoodGame) {
     for (const auto& entry : std::filesystem::directory_iterator(KALVENTIS_FUZZ_CORPUS_DIR "/saved_game")) {
         SCOPED_TRACE(entry.path().filename().string());
         SavedGame game;
-        EXPECT_TRUE(ParseGame(ReadWholeFile(entry.path()), game));
+        EXPECT_EQ(ParseGame(ReadWholeFile(entry.path()), game), GameRefusal::None);
         ++seeds;
     }
     EXPECT_GE(seeds, 5);

@@ -84,7 +84,7 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     gameMode = MODE_EDITOR;
     scrollX = 30;
     mouseX = 7;
-    RunStartup();
+    ASSERT_FALSE(RunStartup().has_value());
 
     const std::string directory = gameDirectory.string();
     ASSERT_FALSE(directory.empty());
@@ -126,26 +126,11 @@ TEST_F(StartupTest, LeftoversOfKilledSavesGoAtStartUp) {
     WriteWholeFile(player / ("autosave.sav" + dead), std::string(535, 'x'));
     WriteWholeFile(player / "config" / ("highscore.cfg" + dead), std::string(535, 'x'));
     WriteWholeFile(player / "notes.txt.new2147483000", "player's own");
-    RunStartup();
+    ASSERT_FALSE(RunStartup().has_value());
     EXPECT_FALSE(std::filesystem::exists(player / ("autosave.sav" + dead)));
     EXPECT_FALSE(std::filesystem::exists(player / "config" / ("highscore.cfg" + dead)));
     EXPECT_TRUE(std::filesystem::exists(player / "notes.txt.new2147483000"));
     EXPECT_TRUE(OwnsPlayerFolder());
-}
-
-TEST_F(StartupTest, NoTextsAtAllEndInABoxAndCodeOne) {
-    RunStartup();
-    ASSERT_NE(endWithoutTexts, nullptr);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            nullPlatform.calls.clear();
-            std::atexit([] {
-                for (const std::string& call : nullPlatform.calls) std::fprintf(stderr, "%s\n", call.c_str());
-            });
-            endWithoutTexts("the notice");
-        },
-        ::testing::ExitedWithCode(1), "ShowMessageBox Kalventis\\|the notice");
 }
 
 // An installed game: no config/ beside the program. Texts and the tutorial
@@ -154,7 +139,7 @@ TEST_F(StartupTest, NoTextsAtAllEndInABoxAndCodeOne) {
 TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheUserDataFolder) {
     const std::filesystem::path player = dataHome / "kalventis";
     WriteWholeFile(player / "config" / "settings.cfg", "1 1 1 1 1 3 0\n2\n0 4 4 4 4 3 3 2 2 1 \n");
-    RunStartup();
+    ASSERT_FALSE(RunStartup().has_value());
     EXPECT_TRUE(std::filesystem::equivalent(gameDirectory, program));
     EXPECT_EQ(PlayerFolder(), player / "");
     EXPECT_EQ(language, 3) << "the settings come from the user's data folder";
@@ -171,15 +156,20 @@ TEST_F(StartupTest, AnInstalledGameKeepsThePlayersFilesInTheUserDataFolder) {
     // The very first start: the folder is made, the defaults and the first
     // launch follow.
     std::filesystem::remove_all(dataHome);
-    RunStartup();
+    ASSERT_FALSE(RunStartup().has_value());
     EXPECT_TRUE(std::filesystem::is_directory(player / "config"));
     EXPECT_TRUE(firstLaunch);
     EXPECT_TRUE(firstStart) << "the window chooses tile sizes that fit the screen";
     EXPECT_EQ(language, 0);
 }
 
-TEST_F(StartupTest, AMissingStepTableEndsWithCodeOne) {
+// Start-up only reports; the shell shows the notice and ends with the code.
+TEST_F(StartupTest, AMissingStepTableIsAFailureWithCodeOne) {
     std::filesystem::remove(program / "tutorial" / "settings.cfg");
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(RunStartup(), ::testing::ExitedWithCode(1), "");
+    const std::optional<StartupFailure> failure = RunStartup();
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->notice, GetText(TEXT_NO_STEP_TABLE));
+    EXPECT_EQ(failure->exitCode, 1);
+    EXPECT_FALSE(failure->beforeTexts);
+    EXPECT_TRUE(shownMessages.empty()) << "nothing is shown from here";
 }

@@ -4,10 +4,18 @@
 // when the program ends while a box of the game's end is open.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/game_folder.h"
@@ -18,6 +26,7 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/startup.h"
+#include "persist/write_queue.h"
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
@@ -84,6 +93,8 @@ TEST_F(GameRecordTest, TheMoveIsPaintedThenItsRecordWritten) {
     ShowChangesNow();
     ASSERT_EQ(recordAtCall.size(), 1u);
     EXPECT_EQ(recordAtCall[0], std::make_pair(std::string("PaintMainWindowNow"), std::string("(none)")));
+    // On its way to the disk on the writer thread.
+    FinishQueuedWrites();
     EXPECT_EQ(ReadWholeFile(GameRecordPath()), afterMove);
     EXPECT_FALSE(GameRecordDue());
 
@@ -104,6 +115,8 @@ TEST_F(GameRecordTest, TheMoveIsPaintedThenItsRecordWritten) {
 struct WayOut {
     const char* name;
     void (*take)();
+    // The run ends: the shutdown itself waits for the writer thread.
+    bool endsTheRun = false;
 };
 
 std::filesystem::path otherGameFile;
@@ -117,8 +130,8 @@ const WayOut waysOut[] = {
          HandleCommand(CMD_LOAD_GAME);
      }},
     {"the tutorial", [] { HandleCommand(CMD_BASIC_TUTORIAL); }},
-    {"the Exit command", [] { HandleCommand(CMD_EXIT); }},
-    {"the close box (also a signal's way)", [] { HandleCloseRequest(); }},
+    {"the Exit command", [] { HandleCommand(CMD_EXIT); }, true},
+    {"the close box (also a signal's way)", [] { HandleCloseRequest(); }, true},
 };
 
 TEST_F(GameRecordTest, EveryWayOutWritesTheDueRecordOfTheOldGameFirst) {
@@ -136,12 +149,47 @@ TEST_F(GameRecordTest, EveryWayOutWritesTheDueRecordOfTheOldGameFirst) {
             {
                 const std::string afterMove = MoveInPlay();
                 way.take();
+                if (!way.endsTheRun) FinishQueuedWrites();
                 const bool same = std::filesystem::exists(record) && ReadWholeFile(record) == afterMove;
                 std::_Exit(same && !GameRecordDue() ? 0 : 3);
             },
             ::testing::ExitedWithCode(0), "");
     }
 }
+
+#ifndef _WIN32
+// The record after a kill: a process making moves as fast as it can, each
+// record queued for the writer, is killed at a different moment each time.
+// Whatever it was doing, the record on the disk is a whole game: the last
+// one written (the moves since it, at most the writer's one write, are what
+// a kill loses).
+TEST_F(GameRecordTest, AKillLeavesTheRecordWholeWhereverItFalls) {
+    const std::filesystem::path record = GameRecordPath();
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(trial);
+        std::filesystem::remove(record);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            nullPlatform.onCall = nullptr;
+            for (int move = 0;; ++move) {
+                elapsedMs = move;
+                MarkGameRecordDue();
+                ShowChangesNow();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + 7 * trial));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (!std::filesystem::exists(record)) continue;  // killed before the first write ended
+        SavedGame game;
+        EXPECT_TRUE(ParseGame(ReadWholeFile(record), game)) << "a cut record";
+        EXPECT_EQ(game.header.gameId, gameId);
+    }
+}
+#endif
 
 // The program's run with the test's folder as a portable program folder
 // (its config/ there keeps every player file in it), with the texts and the
@@ -190,7 +238,7 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             HandleCommand(CMD_LEVEL_2D_EASY);
             ShowChangesNow();
             SavedGame autosaved;
-            if (!ParseGame(ReadWholeFile(AutosavePath()), autosaved)) std::_Exit(5);
+            if (ParseGame(ReadWholeFile(AutosavePath()), autosaved) != GameRefusal::None) std::_Exit(5);
             if (autosaved.header.gameId != gameId) std::_Exit(6);
 
             MakeGameInPlay();
@@ -283,7 +331,7 @@ TEST_F(GameRecordTest, AGameEndedDuringItsResultBoxIsStoredAsWon) {
                     if (call.rfind("ShowMessageBox", 0) != 0) return;
                     endingNow->end();
                     SavedGame autosaved;
-                    const bool won = ParseGame(ReadWholeFile(AutosavePath()), autosaved) &&
+                    const bool won = ParseGame(ReadWholeFile(AutosavePath()), autosaved) == GameRefusal::None &&
                                      autosaved.header.gameMode == MODE_FINISHED;
                     std::_Exit(won ? 0 : 3);
                 };

@@ -101,7 +101,9 @@ protected:
         fs::copy(fs::path(KALVENTIS_SOURCE_DIR) / "data" / "tutorial", folder / "tutorial",
                  fs::copy_options::recursive);
         fs::current_path(folder);
-        gameDirectory = folder / "";
+        // Both folders, as start-up will find them: a case never writes into
+        // the folder of the case before it.
+        ASSERT_TRUE(FindGameFolders(folder));
         qt_test::programFolder = folder;
         findProgramFolder = qt_test::ProgramFolder;
         StartPlatform(savedArgc, savedArgv);
@@ -1125,26 +1127,34 @@ TEST_F(ShellTest, ChangedOptionsAreSavedAtOnce) {
 TEST_F(ShellTest, PointerMovesShowCoordinates) {
     WriteSettingsAndScores();
     Later(0, [&] {
+        // The caption follows the frames: the window must be on the screen.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(GameWindow()));
         QWidget* board = GameWindow()->centralWidget();
         // Another cell first: the hover starts out as cell 0.
         const QPoint secondCell(boardLayout.cellX[1] - scrollX + 2, boardLayout.cellY[1] - scrollY + 2);
         QMouseEvent before(QEvent::MouseMove, secondCell, board->mapToGlobal(secondCell), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &before);
         EXPECT_EQ(hoveredCell, 1);
+        PaintMainWindowNow();
+        const std::string onSecond = CommandCaption(CMD_COORDINATE);
+        EXPECT_EQ(onSecond.rfind("[2,1]", 0), 0u) << onSecond;
         const QPoint firstCell(boardLayout.cellX[0] - scrollX + 2, boardLayout.cellY[0] - scrollY + 2);
         QMouseEvent move(QEvent::MouseMove, firstCell, board->mapToGlobal(firstCell), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &move);
         EXPECT_EQ(mouseX, firstCell.x());
         EXPECT_EQ(hoveredCell, 0);
         EXPECT_EQ(previousHovered, 0);
+        // The item follows with the frame, once however many moves came.
+        EXPECT_EQ(CommandCaption(CMD_COORDINATE), onSecond);
+        PaintMainWindowNow();
         const std::string shown = CommandCaption(CMD_COORDINATE);
         EXPECT_EQ(shown.rfind("[1,1]", 0), 0u) << shown;
-        EXPECT_TRUE(menuBarDirty);
         // Off the board: the item is emptied.
         const QPoint outside(2, boardLayout.boardHeight + 2);
         QMouseEvent away(QEvent::MouseMove, outside, board->mapToGlobal(outside), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &away);
         EXPECT_EQ(hoveredCell, NO_CELL);
+        PaintMainWindowNow();
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), "");
         PressEscape();
     });

@@ -117,7 +117,7 @@ protected:
     // The rules without a window: the hooks a running program would have.
     void PrepareRules() {
         SetLanguage(0);
-        ReadTutorialSteps();
+        ASSERT_TRUE(ReadTutorialSteps());
         AnswerMessageBoxes();
         gameHooks.tutorialJudgesMove = TutorialJudgesMove;
         gameHooks.closeTutorialWindow = CloseTutorialWindow;
@@ -209,7 +209,7 @@ TEST_F(TutorialTest, CommittedDataIsWhatTheGeneratorWrites) {
 // a board to solve alone has no task; every look is said in the text.
 TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
     SetLanguage(0);
-    ReadTutorialSteps();
+    ASSERT_TRUE(ReadTutorialSteps());
     int wrongFlagSteps = 0;
     int solveSteps = 0;
     for (int step = 0; step < TUTORIAL_STEPS; ++step) {

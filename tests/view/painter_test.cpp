@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <cctype>
 
@@ -114,6 +116,50 @@ TEST_F(Painter, HoverCountsAndHighlight) {
     UpdateHover();
     EXPECT_EQ(hoverFlagged, 1);  // the exploded bomb at (3, 0)
     EXPECT_EQ(hoverClosed, 3);   // (1, 0), (2, 0) with its question, (3, 2)
+}
+
+// The hover clears only the last box where it is small; the literal way,
+// every mark in the field cleared first, is the oracle. Random opens,
+// flags and hovers on boards whose boxes are small and large against the
+// field, a new layout (as a field from a file brings) in between.
+TEST_F(Painter, HoverMarksMatchClearingTheWholeField) {
+    auto literalHover = [](std::vector<CellState> cells) {
+        for (CellState& c : cells) c &= CellState(~STATE_HIGHLIGHT);
+        if (!IsCellIndex(hoveredCell)) return cells;
+        const auto centre = size_t(hoveredCell);
+        if (content[centre] == CONTENT_BOMB || !(cells[centre] & STATE_OPENED)) return cells;
+        ForEachInBox(IndexToCoord(hoveredCell), [&cells](CellIndex w) {
+            CellState& c = cells[size_t(w)];
+            if ((c & (STATE_FLAG | STATE_EXPLODED)) || !(c & STATE_OPENED)) c |= STATE_HIGHLIGHT;
+        });
+        return cells;
+    };
+    std::mt19937 random(23);
+    for (const std::vector<int32_t>& sizes : std::vector<std::vector<int32_t>>{{30, 16}, {6, 6, 6, 6}, {3, 3, 3}}) {
+        SCOPED_TRACE(sizes.size());
+        InstallShape(sizes, 4);
+        const auto cellCount = uint32_t(fieldShape.cellCount);
+        for (int step = 0; step < 400; ++step) {
+            const auto cell = size_t(random() % cellCount);
+            switch (random() % 6) {
+                case 0: state[cell] |= STATE_OPENED; break;
+                case 1: state[cell] ^= STATE_FLAG; break;
+                case 2: content[cell] = CellContent(1 + random() % 3); break;
+                case 3:
+                    // A field with marks of its own, laid out afresh.
+                    state[cell] |= STATE_HIGHLIGHT;
+                    ComputeLayout();
+                    break;
+                default: {
+                    hoveredCell = random() % 8 == 0 ? NO_CELL : CellIndex(cell);
+                    hoveredCoord = IndexToCoord(hoveredCell);
+                    const std::vector<CellState> expected = literalHover(state);
+                    UpdateHover();
+                    ASSERT_EQ(state, expected) << "step " << step;
+                }
+            }
+        }
+    }
 }
 
 // A 3 x 2 board at 16 pixels, painted with coded strips: every pixel the
