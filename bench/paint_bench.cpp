@@ -78,11 +78,11 @@ struct Surface {
     std::vector<uint32_t> pixels;
     PaintSurface surface;
     Surface() {
-        pixels.assign(size_t(windowWidth) * size_t(windowHeight), 0);
+        pixels.assign(size_t(windowFit.windowWidth) * size_t(windowFit.windowHeight), 0);
         surface.pixels = pixels.data();
-        surface.width = windowWidth;
-        surface.height = windowHeight;
-        surface.stride = windowWidth;
+        surface.width = windowFit.windowWidth;
+        surface.height = windowFit.windowHeight;
+        surface.stride = windowFit.windowWidth;
     }
 };
 
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
     for (const Board& board : Boards()) {
         InstallBoard(board);
         Surface s;
-        FrameCopy frameCopy(size_t(windowWidth) * size_t(windowHeight));
+        FrameCopy frameCopy(size_t(windowFit.windowWidth) * size_t(windowFit.windowHeight));
         for (int i = 0; i < 20; ++i) PaintWindow(s.surface);  // warm
         double paint = 0, copy = 0;
         for (int round = 0; round < 5; ++round) {
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         copy /= 5;
         char line[200];
         std::snprintf(line, sizeof line, "%s, %dx%d: paint %.2f ms, frame copy %.2f ms, %.1fx", board.name.c_str(),
-                      windowWidth, windowHeight, paint, copy, paint / copy);
+                      windowFit.windowWidth, windowFit.windowHeight, paint, copy, paint / copy);
         lines.push_back(line);
     }
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());

@@ -138,8 +138,9 @@ void PaintEventFigure(const char* board) {
 CellIndex VisibleClosedCell(int32_t t) {
     for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
         if (state[size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_QUESTION)) continue;
-        const int32_t sx = boardLayout.cellX[size_t(i)] - scrollX, sy = boardLayout.cellY[size_t(i)] - scrollY;
-        if (sx >= 0 && sy >= 0 && sx + t <= windowWidth && sy + t <= statusTop) return i;
+        const int32_t sx = boardLayout.cellX[size_t(i)] - windowFit.scrollX,
+                      sy = boardLayout.cellY[size_t(i)] - windowFit.scrollY;
+        if (sx >= 0 && sy >= 0 && sx + t <= windowFit.windowWidth && sy + t <= windowFit.statusTop) return i;
     }
     return NO_CELL;
 }
@@ -160,8 +161,8 @@ void ClickFigure() {
         std::printf("click to frame: no closed cell on screen\n");
         return;
     }
-    const QPointF at(boardLayout.cellX[size_t(cell)] - scrollX + t / 2,
-                     boardLayout.cellY[size_t(cell)] - scrollY + t / 2);
+    const QPointF at(boardLayout.cellX[size_t(cell)] - windowFit.scrollX + t / 2,
+                     boardLayout.cellY[size_t(cell)] - windowFit.scrollY + t / 2);
     SendMouse(board, QEvent::MouseMove, Qt::NoButton, at);
     Settle(100);
     std::mt19937 rng(3);
@@ -223,8 +224,8 @@ void HoverFigures() {
         }
         for (int i = 0; i < 60; ++i) {
             const CellIndex cell = cells[size_t(i % 2)];
-            const int32_t x = boardLayout.cellX[size_t(cell)] - scrollX + 1;
-            const int32_t y = boardLayout.cellY[size_t(cell)] - scrollY + 1;
+            const int32_t x = boardLayout.cellX[size_t(cell)] - windowFit.scrollX + 1;
+            const int32_t y = boardLayout.cellY[size_t(cell)] - windowFit.scrollY + 1;
             const double a = WallMs();
             HandleMouseMove(x, y);
             move.push_back(WallMs() - a);

@@ -49,10 +49,7 @@ void SetStartValues() {
     hoverClosed = 0;
     hoverFlagged = 0;
 
-    screenWidth = 800;
-    screenHeight = 600;
-    scrollX = 0;
-    scrollY = 0;
+    windowFit = WindowFit{};
     mouseX = 100;
     mouseY = 100;
 

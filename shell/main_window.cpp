@@ -157,7 +157,7 @@ CellIndex CellAtPointer(int32_t x, int32_t y) {
     // the menu bar) is over no cell, even where the scrolled board goes on.
     pointerInClientArea = InClientArea(x, y);
     if (!pointerInClientArea) return HitTest(-1, -1);  // a point on no cell
-    return HitTest(mouseX + scrollX, mouseY + scrollY);
+    return HitTest(mouseX + windowFit.scrollX, mouseY + windowFit.scrollY);
 }
 
 void HandleMouseMove(int32_t x, int32_t y) {

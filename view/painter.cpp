@@ -235,14 +235,14 @@ static_assert(AggregateFieldCount<FrameInputs>() == FRAME_INPUT_FIELDS,
 
 FrameInputs CurrentFrameInputs() {
     FrameInputs in;
-    in.windowWidth = windowWidth;
-    in.windowHeight = windowHeight;
-    in.statusTop = statusTop;
-    in.statusHeight = fitLengths.statusHeight;
-    in.screenWidth = screenWidth;
-    in.screenHeight = screenHeight;
-    in.scrollX = scrollX;
-    in.scrollY = scrollY;
+    in.windowWidth = windowFit.windowWidth;
+    in.windowHeight = windowFit.windowHeight;
+    in.statusTop = windowFit.statusTop;
+    in.statusHeight = windowFit.fitLengths.statusHeight;
+    in.screenWidth = windowFit.screenWidth;
+    in.screenHeight = windowFit.screenHeight;
+    in.scrollX = windowFit.scrollX;
+    in.scrollY = windowFit.scrollY;
     in.tileStyle = CurrentTileStyle();
     in.tileChoice = CurrentTileChoice();
     in.highlightPossibleBombs = highlightPossibleBombs;

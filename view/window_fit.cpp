@@ -8,57 +8,45 @@
 #include "view/ticker.h"
 #include "view/view_state.h"
 
-int32_t screenWidth = 800;
-int32_t screenHeight = 600;
-int32_t wantedWidth = 0;
-int32_t wantedHeight = 0;
-int32_t windowWidth = 0;
-int32_t windowHeight = 0;
-int32_t lastFitWidth = 0;
-int32_t lastFitHeight = 0;
-int32_t statusTop = 0;
-int32_t scrollX = 0;
-int32_t scrollY = 0;
-SystemMetrics fitMetrics;
-EdgeHold edgeHoldX;
-EdgeHold edgeHoldY;
+WindowFit windowFit;
 
 FitLengths FitLengthsFor(double pixelRatio) {
     return {DeviceLength(MIN_WINDOW_WIDTH, pixelRatio), DeviceLength(STATUS_HEIGHT, pixelRatio),
             DeviceLength(EDGE_ZONE, pixelRatio), DeviceLength(SCROLL_STEP, pixelRatio)};
 }
-FitLengths fitLengths = FitLengthsFor(1.0);
 
 WindowPlacement ComputeFit(const SystemMetrics& metrics) {
-    fitMetrics = metrics;
-    fitLengths = FitLengthsFor(metrics.pixelRatio);
-    screenWidth = metrics.screenWidth;
-    screenHeight = metrics.screenHeight;
+    windowFit.fitMetrics = metrics;
+    windowFit.fitLengths = FitLengthsFor(metrics.pixelRatio);
+    windowFit.screenWidth = metrics.screenWidth;
+    windowFit.screenHeight = metrics.screenHeight;
     const int32_t boardWidth = boardLayout.device.width;
     const int32_t boardHeight = boardLayout.device.height;
-    const int32_t minWidth = fitLengths.minWindowWidth;
+    const int32_t minWidth = windowFit.fitLengths.minWindowWidth;
 
     const int32_t bordered = boardWidth + 2 * metrics.frameX;
-    wantedWidth = bordered > minWidth ? bordered : minWidth;
-    const int32_t chrome = metrics.caption + fitLengths.statusHeight + metrics.menu + 2 * metrics.frameY;
-    wantedHeight = boardHeight + chrome;
-    windowWidth = wantedWidth < screenWidth ? wantedWidth : screenWidth;
-    windowHeight = wantedHeight < screenHeight ? wantedHeight : screenHeight;
+    windowFit.wantedWidth = bordered > minWidth ? bordered : minWidth;
+    const int32_t chrome = metrics.caption + windowFit.fitLengths.statusHeight + metrics.menu + 2 * metrics.frameY;
+    windowFit.wantedHeight = boardHeight + chrome;
+    windowFit.windowWidth =
+        windowFit.wantedWidth < windowFit.screenWidth ? windowFit.wantedWidth : windowFit.screenWidth;
+    windowFit.windowHeight =
+        windowFit.wantedHeight < windowFit.screenHeight ? windowFit.wantedHeight : windowFit.screenHeight;
 
     WindowPlacement placement;
-    placement.width = windowWidth;
-    placement.height = windowHeight;
-    if (windowWidth != lastFitWidth || windowHeight != lastFitHeight) {
-        lastFitWidth = windowWidth;
-        lastFitHeight = windowHeight;
+    placement.width = windowFit.windowWidth;
+    placement.height = windowFit.windowHeight;
+    if (windowFit.windowWidth != windowFit.lastFitWidth || windowFit.windowHeight != windowFit.lastFitHeight) {
+        windowFit.lastFitWidth = windowFit.windowWidth;
+        windowFit.lastFitHeight = windowFit.windowHeight;
         placement.move = true;
-        placement.x = screenWidth / 2 - windowWidth / 2;
-        placement.y = screenHeight / 2 - windowHeight / 2;
+        placement.x = windowFit.screenWidth / 2 - windowFit.windowWidth / 2;
+        placement.y = windowFit.screenHeight / 2 - windowFit.windowHeight / 2;
     }
-    scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
-    scrollY = 0;
-    edgeHoldX = edgeHoldY = EdgeHold{};
-    statusTop = windowHeight - chrome;
+    windowFit.scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
+    windowFit.scrollY = 0;
+    windowFit.edgeHoldX = windowFit.edgeHoldY = EdgeHold{};
+    windowFit.statusTop = windowFit.windowHeight - chrome;
     return placement;
 }
 
@@ -84,8 +72,8 @@ TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, c
 void FitWindow() { FitWindow(ReadSystemMetrics()); }
 
 void RefitShownWindow() {
-    lastFitWidth = 0;
-    lastFitHeight = 0;
+    windowFit.lastFitWidth = 0;
+    windowFit.lastFitHeight = 0;
     FitWindow();
 }
 
@@ -98,13 +86,14 @@ void FitWindow(const SystemMetrics& metrics) {
 }
 
 bool InClientArea(int32_t x, int32_t y) {
-    const int32_t width = windowWidth - 2 * fitMetrics.frameX;
-    const int32_t height = windowHeight - 2 * fitMetrics.frameY - fitMetrics.caption - fitMetrics.menu;
+    const int32_t width = windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX;
+    const int32_t height = windowFit.windowHeight - 2 * windowFit.fitMetrics.frameY - windowFit.fitMetrics.caption -
+                           windowFit.fitMetrics.menu;
     return x >= 0 && y >= 0 && x < width && y < height;
 }
 
 int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent) {
-    const int32_t first = fitLengths.scrollStep;
+    const int32_t first = windowFit.fitLengths.scrollStep;
     const int32_t fastest = std::max<int32_t>(first, int32_t(int64_t(screenExtent) * TICK_PERIOD / 1000));
     const int32_t doublings = std::clamp<int32_t>(ticksInBand / SCROLL_DOUBLING_TICKS, 0, 16);
     return std::min<int32_t>(int32_t(int64_t(first) << doublings), fastest);
@@ -131,31 +120,35 @@ struct PointerBands {
 };
 PointerBands BandsAtPointer() {
     auto band = [](bool across, bool start, bool end) { return !across ? 0 : start ? -1 : end ? 1 : 0; };
-    const bool acrossX = pointerInClientArea && wantedWidth > screenWidth;
-    const bool acrossY = pointerInClientArea && wantedHeight > screenHeight;
-    const int32_t zone = fitLengths.edgeZone;
-    const int32_t bottomBand = windowHeight - (fitMetrics.caption + fitMetrics.menu) - zone;
-    return {band(acrossX, mouseX<zone, mouseX> windowWidth - zone), band(acrossY, mouseY<zone, mouseY> bottomBand)};
+    const bool acrossX = pointerInClientArea && windowFit.wantedWidth > windowFit.screenWidth;
+    const bool acrossY = pointerInClientArea && windowFit.wantedHeight > windowFit.screenHeight;
+    const int32_t zone = windowFit.fitLengths.edgeZone;
+    const int32_t bottomBand =
+        windowFit.windowHeight - (windowFit.fitMetrics.caption + windowFit.fitMetrics.menu) - zone;
+    return {band(acrossX, mouseX<zone, mouseX> windowFit.windowWidth - zone),
+            band(acrossY, mouseY<zone, mouseY> bottomBand)};
 }
 
 }  // namespace
 
 void EdgeScroll() {
     const PointerBands bands = BandsAtPointer();
-    ScrollAxis(scrollX, edgeHoldX, bands.x, wantedWidth - windowWidth, screenWidth);
-    ScrollAxis(scrollY, edgeHoldY, bands.y, wantedHeight - windowHeight, screenHeight);
+    ScrollAxis(windowFit.scrollX, windowFit.edgeHoldX, bands.x, windowFit.wantedWidth - windowFit.windowWidth,
+               windowFit.screenWidth);
+    ScrollAxis(windowFit.scrollY, windowFit.edgeHoldY, bands.y, windowFit.wantedHeight - windowFit.windowHeight,
+               windowFit.screenHeight);
 }
 
 bool EdgeScrollWanted() {
     const PointerBands bands = BandsAtPointer();
-    return bands.x != 0 || bands.y != 0 || edgeHoldX.band != 0 || edgeHoldY.band != 0;
+    return bands.x != 0 || bands.y != 0 || windowFit.edgeHoldX.band != 0 || windowFit.edgeHoldY.band != 0;
 }
 
 namespace {
 
 // The board's part of the window: the client area less the status strip.
-int32_t VisibleBoardWidth() { return windowWidth - 2 * fitMetrics.frameX; }
-int32_t VisibleBoardHeight() { return statusTop; }
+int32_t VisibleBoardWidth() { return windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX; }
+int32_t VisibleBoardHeight() { return windowFit.statusTop; }
 
 // One axis of ScrollToShow: the scroll that shows [from, to) with room
 // round it, as close to the old one as that allows.
@@ -173,8 +166,10 @@ void ScrollToShow(CellIndex cell) {
     if (cell < 0 || size_t(cell) >= boardLayout.cellX.size()) return;
     const int32_t tile = boardLayout.tile.tileSize;
     const int64_t x = boardLayout.cellX[size_t(cell)], y = boardLayout.cellY[size_t(cell)];
-    scrollX = ScrollShowing(scrollX, x, x + tile, tile, VisibleBoardWidth(), wantedWidth - windowWidth);
-    scrollY = ScrollShowing(scrollY, y, y + tile, tile, VisibleBoardHeight(), wantedHeight - windowHeight);
+    windowFit.scrollX = ScrollShowing(windowFit.scrollX, x, x + tile, tile, VisibleBoardWidth(),
+                                      windowFit.wantedWidth - windowFit.windowWidth);
+    windowFit.scrollY = ScrollShowing(windowFit.scrollY, y, y + tile, tile, VisibleBoardHeight(),
+                                      windowFit.wantedHeight - windowFit.windowHeight);
 }
 
 void ScrollByPages(int32_t pagesAcross, int32_t pagesDown) {
@@ -182,6 +177,8 @@ void ScrollByPages(int32_t pagesAcross, int32_t pagesDown) {
         if (greatest <= 0 || pages == 0) return scroll;
         return int32_t(std::clamp<int64_t>(int64_t(scroll) + int64_t(pages) * visible, 0, greatest));
     };
-    scrollX = page(scrollX, pagesAcross, VisibleBoardWidth(), wantedWidth - windowWidth);
-    scrollY = page(scrollY, pagesDown, VisibleBoardHeight(), wantedHeight - windowHeight);
+    windowFit.scrollX =
+        page(windowFit.scrollX, pagesAcross, VisibleBoardWidth(), windowFit.wantedWidth - windowFit.windowWidth);
+    windowFit.scrollY =
+        page(windowFit.scrollY, pagesDown, VisibleBoardHeight(), windowFit.wantedHeight - windowFit.windowHeight);
 }

@@ -18,19 +18,6 @@ constexpr int32_t SCROLL_STEP = 16;
 // it starts again at SCROLL_STEP once the pointer leaves the band.
 constexpr int32_t SCROLL_DOUBLING_TICKS = 16;
 
-extern int32_t screenWidth;
-extern int32_t screenHeight;
-extern int32_t wantedWidth;
-extern int32_t wantedHeight;
-extern int32_t windowWidth;
-extern int32_t windowHeight;
-extern int32_t lastFitWidth;
-extern int32_t lastFitHeight;
-extern int32_t statusTop;
-extern int32_t scrollX;
-extern int32_t scrollY;
-// The measures of the last fit; edge scrolling reads caption and menu.
-extern SystemMetrics fitMetrics;
 // The fixed lengths of window fitting and the status strip in device
 // pixels: the constants times the pixel ratio of the last fit.
 struct FitLengths {
@@ -39,8 +26,38 @@ struct FitLengths {
     int32_t edgeZone;
     int32_t scrollStep;
 };
-extern FitLengths fitLengths;
 FitLengths FitLengthsFor(double pixelRatio);
+// How long the pointer has rested in one band of an axis: the band (-1 the
+// left or top one, +1 the right or bottom one, 0 none) and the ticks spent
+// in it. Moving to another band, or a fit, starts again.
+struct EdgeHold {
+    int32_t band = 0;
+    int32_t ticks = 0;
+};
+
+// The window as the last fit made it and the part of the board it shows,
+// device pixels. A fresh value is the start of a run: no fit yet, an
+// 800 x 600 screen, nothing scrolled.
+struct WindowFit {
+    int32_t screenWidth = 800;  // the largest window the screen takes
+    int32_t screenHeight = 600;
+    int32_t wantedWidth = 0;  // what the board, status strip and menu bar need
+    int32_t wantedHeight = 0;
+    int32_t windowWidth = 0;  // what the window got
+    int32_t windowHeight = 0;
+    int32_t lastFitWidth = 0;  // the size last asked of the window
+    int32_t lastFitHeight = 0;
+    int32_t statusTop = 0;  // the status strip's top, client pixels
+    int32_t scrollX = 0;    // the board pixel at the client area's top left
+    int32_t scrollY = 0;
+    // The measures of the last fit; edge scrolling reads caption and menu.
+    SystemMetrics fitMetrics;
+    FitLengths fitLengths = FitLengthsFor(1.0);
+    EdgeHold edgeHoldX;
+    EdgeHold edgeHoldY;
+};
+// The one window of the program.
+extern WindowFit windowFit;
 
 // What a fit asks of the window.
 struct WindowPlacement {
@@ -64,15 +81,6 @@ void RefitShownWindow();
 // True for a point of the client area (client pixels, menu bar excluded)
 // as the last fit sized it.
 bool InClientArea(int32_t x, int32_t y);
-// How long the pointer has rested in one band of an axis: the band (-1 the
-// left or top one, +1 the right or bottom one, 0 none) and the ticks spent
-// in it. Moving to another band, or a fit, starts again.
-struct EdgeHold {
-    int32_t band = 0;
-    int32_t ticks = 0;
-};
-extern EdgeHold edgeHoldX;
-extern EdgeHold edgeHoldY;
 // The largest tile size choice, at most 32 pixels, at which every one of
 // these boards fits a screen of these measures without scrolling; 0 (4
 // pixels) when none does.

@@ -82,7 +82,7 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     fieldShape.cellCount = 5;
     levelId = 4;
     gameMode = MODE_EDITOR;
-    scrollX = 30;
+    windowFit.scrollX = 30;
     mouseX = 7;
     ASSERT_FALSE(RunStartup().has_value());
 
@@ -98,7 +98,7 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     EXPECT_EQ(fieldCounters.bombCount, 10);
     EXPECT_EQ(levelId, -1);
     EXPECT_EQ(gameMode, MODE_PLAY);
-    EXPECT_EQ(scrollX, 0);
+    EXPECT_EQ(windowFit.scrollX, 0);
     EXPECT_EQ(mouseX, 100);
     EXPECT_EQ(boardLayout.boardWidth, 200);
     // The settings file overrides the start values, then the language is

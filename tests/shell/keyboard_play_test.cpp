@@ -160,23 +160,23 @@ TEST_F(KeyboardPlayTest, TheViewFollowsTheCursor) {
     nullPlatform.metrics.screenWidth = 640;
     nullPlatform.metrics.screenHeight = 480;
     NewLevel(CMD_LEVEL_10D);
-    ASSERT_GT(wantedWidth, windowWidth);
-    ASSERT_GT(wantedHeight, windowHeight);
+    ASSERT_GT(windowFit.wantedWidth, windowFit.windowWidth);
+    ASSERT_GT(windowFit.wantedHeight, windowFit.windowHeight);
     const CellIndex last = fieldShape.cellCount - 1;
     WalkCursorTo(last);
     const int32_t tile = boardLayout.tile.tileSize;
-    const int32_t visibleWidth = windowWidth - 2 * fitMetrics.frameX;
-    EXPECT_GE(boardLayout.cellX[size_t(last)] - scrollX, 0);
-    EXPECT_LE(boardLayout.cellX[size_t(last)] + tile - scrollX, visibleWidth);
-    EXPECT_GE(boardLayout.cellY[size_t(last)] - scrollY, 0);
-    EXPECT_LE(boardLayout.cellY[size_t(last)] + tile - scrollY, statusTop);
-    EXPECT_GT(scrollX, 0);
+    const int32_t visibleWidth = windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX;
+    EXPECT_GE(boardLayout.cellX[size_t(last)] - windowFit.scrollX, 0);
+    EXPECT_LE(boardLayout.cellX[size_t(last)] + tile - windowFit.scrollX, visibleWidth);
+    EXPECT_GE(boardLayout.cellY[size_t(last)] - windowFit.scrollY, 0);
+    EXPECT_LE(boardLayout.cellY[size_t(last)] + tile - windowFit.scrollY, windowFit.statusTop);
+    EXPECT_GT(windowFit.scrollX, 0);
     // A page up and Home go back a screen each, never past the board's start.
-    const int32_t x = scrollX, y = scrollY;
+    const int32_t x = windowFit.scrollX, y = windowFit.scrollY;
     HandleKeyDown(Plain(Key::PageUp));
     HandleKeyDown(Plain(Key::Home));
-    EXPECT_EQ(scrollY, std::max(0, y - statusTop));
-    EXPECT_EQ(scrollX, std::max(0, x - visibleWidth));
+    EXPECT_EQ(windowFit.scrollY, std::max(0, y - windowFit.statusTop));
+    EXPECT_EQ(windowFit.scrollX, std::max(0, x - visibleWidth));
 }
 
 TEST_F(KeyboardPlayTest, A2DEasyGameIsWonWithTheKeyboardAlone) {

@@ -369,11 +369,11 @@ TEST_F(ShellTest, LargeBoardWindowFitsTheScreen) {
         HandleCommand(CMD_TILE_SIZE_32);
         QMainWindow* window = GameWindow();
         const SystemMetrics metrics = ReadSystemMetrics();
-        ASSERT_GT(wantedHeight, metrics.screenHeight);
+        ASSERT_GT(windowFit.wantedHeight, metrics.screenHeight);
         EXPECT_EQ(window->height(), metrics.screenHeight);
-        EXPECT_EQ(window->width(), std::min(wantedWidth, metrics.screenWidth));
+        EXPECT_EQ(window->width(), std::min(windowFit.wantedWidth, metrics.screenWidth));
         EXPECT_EQ(window->centralWidget()->height(), window->height() - window->menuBar()->height());
-        EXPECT_EQ(statusTop, window->centralWidget()->height() - STATUS_HEIGHT);
+        EXPECT_EQ(windowFit.statusTop, window->centralWidget()->height() - STATUS_HEIGHT);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(available.contains(window->frameGeometry())) << "the window left the screen";
         PressEscape();
@@ -424,8 +424,8 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         int wrong = 0, compared = 0;
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
             const TilePosition tile = TileForCell(state[std::size_t(i)], content[std::size_t(i)]);
-            const int x0 = boardLayout.cellX[std::size_t(i)] - scrollX,
-                      y0 = boardLayout.cellY[std::size_t(i)] - scrollY;
+            const int x0 = boardLayout.cellX[std::size_t(i)] - windowFit.scrollX,
+                      y0 = boardLayout.cellY[std::size_t(i)] - windowFit.scrollY;
             for (int y = 0; y < scale.tileSize; ++y)
                 for (int x = 0; x < scale.tileSize; ++x) {
                     const uint32_t want = strip.pixels[std::size_t((tile.row * scale.tileSize + y) * strip.width +
@@ -441,13 +441,13 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         // The pointer over the middle of cell (3, 7), in the toolkit's
         // logical coordinates, finds that cell.
         const CellIndex target = 7 * 10 + 3;
-        const double logicalX = (boardLayout.cellX[target] - scrollX + scale.tileSize / 2) / ratio;
-        const double logicalY = (boardLayout.cellY[target] - scrollY + scale.tileSize / 2) / ratio;
+        const double logicalX = (boardLayout.cellX[target] - windowFit.scrollX + scale.tileSize / 2) / ratio;
+        const double logicalY = (boardLayout.cellY[target] - windowFit.scrollY + scale.tileSize / 2) / ratio;
         QTest::mouseMove(board, QPoint(int(logicalX), int(logicalY)));
         EXPECT_EQ(hoveredCell, target);
         // The window is sized in logical pixels from the fit's device pixels.
-        EXPECT_EQ(window->width(), int(std::ceil(windowWidth / ratio - 1e-6)));
-        EXPECT_EQ(window->height(), int(std::ceil(windowHeight / ratio - 1e-6)));
+        EXPECT_EQ(window->width(), int(std::ceil(windowFit.windowWidth / ratio - 1e-6)));
+        EXPECT_EQ(window->height(), int(std::ceil(windowFit.windowHeight / ratio - 1e-6)));
         checked = true;
         PressEscape();
     });
@@ -728,8 +728,8 @@ void ClickEverySafeCellThen(std::function<void()> done) {
             QWidget* board = GameWindow()->centralWidget();
             const double ratio = board->devicePixelRatio();
             const int32_t middle = boardLayout.tile.tileSize / 2;
-            const QPoint at(int((boardLayout.cellX[k] - scrollX + middle) / ratio),
-                            int((boardLayout.cellY[k] - scrollY + middle) / ratio));
+            const QPoint at(int((boardLayout.cellX[k] - windowFit.scrollX + middle) / ratio),
+                            int((boardLayout.cellY[k] - windowFit.scrollY + middle) / ratio));
             QTest::mouseClick(board, Qt::LeftButton, {}, at);
             ClickEverySafeCellThen(done);
             return;
@@ -782,8 +782,9 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
             const auto k = std::size_t(i);
             if (content[k] == CONTENT_BOMB || content[k] == 0 || (state[k] & STATE_OPENED) != 0) continue;
-            QTest::mouseClick(GameWindow()->centralWidget(), Qt::LeftButton, {},
-                              QPoint(boardLayout.cellX[k] - scrollX + 4, boardLayout.cellY[k] - scrollY + 4));
+            QTest::mouseClick(
+                GameWindow()->centralWidget(), Qt::LeftButton, {},
+                QPoint(boardLayout.cellX[k] - windowFit.scrollX + 4, boardLayout.cellY[k] - windowFit.scrollY + 4));
             break;
         }
         saved = TakeSnapshot();
@@ -1024,8 +1025,8 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
                     CellIndex closed = 0;
                     while (state[size_t(closed)] & STATE_OPENED) ++closed;
                     QWidget* board = GameWindow()->centralWidget();
-                    const QPoint at(boardLayout.cellX[size_t(closed)] - scrollX + 2,
-                                    boardLayout.cellY[size_t(closed)] - scrollY + 2);
+                    const QPoint at(boardLayout.cellX[size_t(closed)] - windowFit.scrollX + 2,
+                                    boardLayout.cellY[size_t(closed)] - windowFit.scrollY + 2);
                     paintsBeforeClick = counter.paints.load();
                     QTest::mouseClick(board, Qt::RightButton, {}, at);
                     clicked = state[size_t(closed)];
@@ -1131,14 +1132,16 @@ TEST_F(ShellTest, PointerMovesShowCoordinates) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(GameWindow()));
         QWidget* board = GameWindow()->centralWidget();
         // Another cell first: the hover starts out as cell 0.
-        const QPoint secondCell(boardLayout.cellX[1] - scrollX + 2, boardLayout.cellY[1] - scrollY + 2);
+        const QPoint secondCell(boardLayout.cellX[1] - windowFit.scrollX + 2,
+                                boardLayout.cellY[1] - windowFit.scrollY + 2);
         QMouseEvent before(QEvent::MouseMove, secondCell, board->mapToGlobal(secondCell), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &before);
         EXPECT_EQ(hoveredCell, 1);
         PaintMainWindowNow();
         const std::string onSecond = CommandCaption(CMD_COORDINATE);
         EXPECT_EQ(onSecond.rfind("[2,1]", 0), 0u) << onSecond;
-        const QPoint firstCell(boardLayout.cellX[0] - scrollX + 2, boardLayout.cellY[0] - scrollY + 2);
+        const QPoint firstCell(boardLayout.cellX[0] - windowFit.scrollX + 2,
+                               boardLayout.cellY[0] - windowFit.scrollY + 2);
         QMouseEvent move(QEvent::MouseMove, firstCell, board->mapToGlobal(firstCell), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &move);
         EXPECT_EQ(mouseX, firstCell.x());
@@ -1170,13 +1173,14 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         HandleCommand(CMD_LEVEL_6D_HARD);
         HandleCommand(CMD_TILE_SIZE_32);
         QWidget* board = GameWindow()->centralWidget();
-        ASSERT_GT(wantedHeight, windowHeight) << "the board must scroll";
-        scrollY = 64;
+        ASSERT_GT(windowFit.wantedHeight, windowFit.windowHeight) << "the board must scroll";
+        windowFit.scrollY = 64;
         // A closed cell in view, and one open number for the chord.
         CellIndex closed = NO_CELL, number = NO_CELL;
         for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-            const int32_t y = boardLayout.cellY[std::size_t(i)] - scrollY;
-            if (y < 40 || y > board->height() - 80 || boardLayout.cellX[std::size_t(i)] - scrollX > board->width() - 40)
+            const int32_t y = boardLayout.cellY[std::size_t(i)] - windowFit.scrollY;
+            if (y < 40 || y > board->height() - 80 ||
+                boardLayout.cellX[std::size_t(i)] - windowFit.scrollX > board->width() - 40)
                 continue;
             const bool open = (state[std::size_t(i)] & STATE_OPENED) != 0;
             if (!open && closed == NO_CELL) closed = i;
@@ -1184,8 +1188,8 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         }
         ASSERT_NE(closed, NO_CELL);
         const auto at = [](CellIndex i) {
-            return QPoint(boardLayout.cellX[std::size_t(i)] - scrollX + 3,
-                          boardLayout.cellY[std::size_t(i)] - scrollY + 3);
+            return QPoint(boardLayout.cellX[std::size_t(i)] - windowFit.scrollX + 3,
+                          boardLayout.cellY[std::size_t(i)] - windowFit.scrollY + 3);
         };
         const std::vector<CellState> before = state;
         const QPoint below(at(closed).x(), board->height() + 40);
@@ -1216,14 +1220,14 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         QMouseEvent inBand(QEvent::MouseMove, QPoint(100, bottomBand), board->mapToGlobal(QPoint(100, bottomBand)),
                            Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &inBand);
-        const int32_t scrolled = scrollY;
+        const int32_t scrolled = windowFit.scrollY;
         EdgeScroll();
-        EXPECT_GT(scrollY, scrolled);
+        EXPECT_GT(windowFit.scrollY, scrolled);
         QMouseEvent away(QEvent::MouseMove, below, board->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(board, &away);
-        const int32_t left = scrollY;
+        const int32_t left = windowFit.scrollY;
         EdgeScroll();
-        EXPECT_EQ(scrollY, left);
+        EXPECT_EQ(windowFit.scrollY, left);
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);

@@ -888,7 +888,8 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         const int32_t tile = CurrentTileSize();
         for (const CellIndex look : looks) {
             const auto cell = std::size_t(look);
-            HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - scrollX, boardLayout.cellY[cell] + tile / 2 - scrollY);
+            HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - windowFit.scrollX,
+                            boardLayout.cellY[cell] + tile / 2 - windowFit.scrollY);
             EXPECT_EQ(hoveredCell, look);
         }
         EXPECT_TRUE(NextButton(window)->isEnabled());

@@ -36,7 +36,7 @@ protected:
         tileStyle = 1;
         highlightPossibleBombs = showFrames2D = showFrames4D = showFrames6D = showFrames8D = true;
         menuBarDirty = false;
-        lastFitWidth = lastFitHeight = 0;
+        windowFit = WindowFit{};
     }
     void TearDown() override { ReleaseTileSets(); }
     // Every strip of the current style replaced by a coded one.
@@ -171,13 +171,15 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     state[size_t(Cell({1, 0, 0}))] = STATE_OPENED;
     state[size_t(Cell({2, 1, 1}))] = STATE_FLAG;
     hoveredCell = Cell({0, 1, 1});
-    GuardedSurface g(windowWidth, windowHeight - (windowHeight - statusTop - STATUS_HEIGHT));
+    GuardedSurface g(windowFit.windowWidth,
+                     windowFit.windowHeight - (windowFit.windowHeight - windowFit.statusTop - STATUS_HEIGHT));
     PaintWindow(g.surface);
     ASSERT_TRUE(g.GuardIntact());
 
     const uint32_t background = tileStyleInfo[1].background, frame = tileStyleInfo[1].frame;
     auto at = [&](CellIndex i, int dx, int dy) {
-        return g.At(boardLayout.cellX[size_t(i)] - scrollX + dx, boardLayout.cellY[size_t(i)] - scrollY + dy);
+        return g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + dx,
+                    boardLayout.cellY[size_t(i)] - windowFit.scrollY + dy);
     };
     EXPECT_EQ(at(Cell({0, 0, 0}), 5, 6), CodedPixel(0, 3, 5, 6));      // closed
     EXPECT_EQ(at(Cell({1, 0, 0}), 15, 15), CodedPixel(3, 0, 15, 15));  // an open 3
@@ -191,20 +193,20 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     EXPECT_EQ(at(Cell({0, 1, 1}), 15, 15), CodedPixel(0, 3, 15, 15));
     // 2-D frames in the margin, one pixel inside each table's box.
     const FrameRect f = boardLayout.frames2D.At(1, 0);
-    EXPECT_EQ(g.At(f.left - scrollX, f.top + 10 - scrollY), frame);
-    EXPECT_EQ(g.At(f.right - 1 - scrollX, f.top + 10 - scrollY), frame);
-    EXPECT_EQ(g.At(f.left - 1 - scrollX, f.top + 10 - scrollY), background);
+    EXPECT_EQ(g.At(f.left - windowFit.scrollX, f.top + 10 - windowFit.scrollY), frame);
+    EXPECT_EQ(g.At(f.right - 1 - windowFit.scrollX, f.top + 10 - windowFit.scrollY), frame);
+    EXPECT_EQ(g.At(f.left - 1 - windowFit.scrollX, f.top + 10 - windowFit.scrollY), background);
     // Window background outside the board, status strip below it.
     EXPECT_EQ(g.At(1, 1), background);
-    EXPECT_EQ(g.At(2, statusTop + 1), 0xFFC0C0C0u);
-    EXPECT_EQ(g.At(g.surface.width - 1, statusTop + STATUS_HEIGHT - 1), 0xFFC0C0C0u);
-    EXPECT_EQ(g.At(2, statusTop - 1), background);
+    EXPECT_EQ(g.At(2, windowFit.statusTop + 1), 0xFFC0C0C0u);
+    EXPECT_EQ(g.At(g.surface.width - 1, windowFit.statusTop + STATUS_HEIGHT - 1), 0xFFC0C0C0u);
+    EXPECT_EQ(g.At(2, windowFit.statusTop - 1), background);
 
     // Without frames and hover, the same places show background and tile.
     showFrames2D = false;
     hoveredCell = NO_CELL;
     PaintWindow(g.surface);
-    EXPECT_EQ(g.At(f.left - scrollX, f.top + 10 - scrollY), background);
+    EXPECT_EQ(g.At(f.left - windowFit.scrollX, f.top + 10 - windowFit.scrollY), background);
     EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), background);
 }
 
@@ -246,13 +248,13 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
         };
         showLevels(c.on);
         GuardedSurface g(c.width, c.height);
-        statusTop = c.height;  // no status strip in the way
+        windowFit.statusTop = c.height;  // no status strip in the way
         const uint32_t frame = tileStyleInfo[1].frame;
         const int32_t gap = CurrentTileGap(), depth = TableDepth(fieldShape.dimCount);
         const int32_t inset = fieldShape.dimCount <= 6 ? 1 : 0;
         for (auto [sx, sy] : c.scrolls) {
-            scrollX = sx;
-            scrollY = sy;
+            windowFit.scrollX = sx;
+            windowFit.scrollY = sy;
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact());
             int checked = 0;
@@ -261,8 +263,8 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
                 for (int level = 1; level < depth; ++level) {
                     if (std::any_of(coord.begin(), coord.begin() + 2 * level, [](int32_t v) { return v != 0; })) break;
                     const auto& b = boardLayout.blockSize;
-                    const int32_t left = boardLayout.cellX[size_t(i)] - level * gap + inset - scrollX;
-                    const int32_t top = boardLayout.cellY[size_t(i)] - level * gap + inset - scrollY;
+                    const int32_t left = boardLayout.cellX[size_t(i)] - level * gap + inset - windowFit.scrollX;
+                    const int32_t top = boardLayout.cellY[size_t(i)] - level * gap + inset - windowFit.scrollY;
                     const int32_t right = left + b[size_t(2 * level - 2)] - 2 * inset - 1;
                     const int32_t bottom = top + b[size_t(2 * level - 1)] - 2 * inset - 1;
                     auto inside = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < c.width && y < c.height; };
@@ -294,8 +296,8 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
                 VisibleFrameSpans(level, 0, -1000000, 1000000, columns);
                 VisibleFrameSpans(level, 1, -1000000, 1000000, rows);
                 auto put = [&](int64_t x, int64_t y) {
-                    x -= scrollX;
-                    y -= scrollY;
+                    x -= windowFit.scrollX;
+                    y -= windowFit.scrollY;
                     if (x >= 0 && y >= 0 && x < c.width && y < c.height)
                         g.surface.pixels[y * g.surface.stride + x] = frame;
                 };
@@ -338,15 +340,15 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
             hoveredCell = Cell({2, 2});
             content[size_t(hoveredCell)] = 3;
             state[size_t(Cell({3, 2}))] = 0;  // a closed neighbour to the right
-            GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+            GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact());
 
             const int32_t t = CurrentTileSize(), w = HoverFrameWidth(t);
             const TileStrip& strip = tileBitmaps[size_t(style)][size_t(k)];
             ASSERT_EQ(strip.width, 10 * t);
-            const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - scrollX;
-            const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - scrollY;
+            const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - windowFit.scrollX;
+            const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - windowFit.scrollY;
             const std::string where = std::string(look.namePart) + " " + std::to_string(t);
             for (int32_t ring = 1; ring <= w; ++ring) {
                 const uint32_t colour = ring == w ? look.hoverEdge : look.hover;
@@ -378,10 +380,10 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
     tileStyle = 1;
     InstallShape({5, 5}, 4);
     hoveredCell = Cell({2, 2});
-    const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - scrollX;
-    const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - scrollY;
-    statusTop = y0 + 8;
-    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - windowFit.scrollX;
+    const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - windowFit.scrollY;
+    windowFit.statusTop = y0 + 8;
+    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     EXPECT_EQ(g.At(x0 - 1, y0 + 7), tileStyleInfo[1].hover);
     EXPECT_EQ(g.At(x0 - 1, y0 + 8), 0xFFC0C0C0u);
@@ -398,9 +400,10 @@ TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
     const CellIndex centre = Cell({1, 1, 1});
     content[size_t(centre)] = 1;
     hoveredCell = centre;
-    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     auto middle = [&](CellIndex i) {
-        return g.At(boardLayout.cellX[size_t(i)] - scrollX + 6, boardLayout.cellY[size_t(i)] - scrollY + 6);
+        return g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + 6,
+                    boardLayout.cellY[size_t(i)] - windowFit.scrollY + 6);
     };
     std::vector<uint32_t> plain, tutorial;
     for (GameMode mode : {MODE_PLAY, MODE_TUTORIAL}) {
@@ -429,10 +432,11 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     gameMode = MODE_TUTORIAL;
     const CellIndex marked = Cell({2, 1});
     state[size_t(marked)] = STATE_TUTORIAL_FRAME;
-    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     auto at = [&](CellIndex i, int dx, int dy) {
-        return g.At(boardLayout.cellX[size_t(i)] - scrollX + dx, boardLayout.cellY[size_t(i)] - scrollY + dy);
+        return g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + dx,
+                    boardLayout.cellY[size_t(i)] - windowFit.scrollY + dy);
     };
     EXPECT_EQ(at(marked, 0, 5), 0xFFFFFFFFu);  // white, up and left
     EXPECT_EQ(at(marked, 1, 5), 0xFF000000u);  // black beside it
@@ -443,10 +447,10 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     EXPECT_EQ(at(marked, 3, 5), 0xFFD02818u);
     EXPECT_EQ(at(marked, 29, 5), 0xFFD02818u);
     EXPECT_EQ(at(marked, 4, 5), CodedPixel(0, 3, 4, 5));
-    EXPECT_EQ(g.At(20, statusTop + 5), 0xFFC0C0C0u);  // the tutorial's strip is empty grey
+    EXPECT_EQ(g.At(20, windowFit.statusTop + 5), 0xFFC0C0C0u);  // the tutorial's strip is empty grey
 
     // One step right: the first column starts at a negative x and is not drawn.
-    scrollX = 16;
+    windowFit.scrollX = 16;
     PaintWindow(g.surface);
     EXPECT_EQ(g.At(0, boardLayout.cellY[0] + 3), tileStyleInfo[1].background);
     EXPECT_EQ(at(Cell({1, 0}), 0, 3), CodedPixel(0, 3, 0, 3));
@@ -454,7 +458,7 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
 
     // A strip that failed to load leaves only background, frames and strip.
     tileBitmaps[1][6] = PixelImage{};
-    scrollX = 0;
+    windowFit.scrollX = 0;
     gameMode = MODE_PLAY;
     hoveredCell = Cell({3, 0});
     PaintWindow(g.surface);
@@ -475,14 +479,14 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
         for (CellIndex i = 0; i < fieldShape.cellCount; i += 7)
             state[size_t(i)] = STATE_TUTORIAL_FRAME | STATE_TASK_HOVER | STATE_TASK_LEFT | STATE_TASK_RIGHT;
         GuardedSurface g(640, 400);
-        statusTop = 400 - STATUS_HEIGHT;
-        windowWidth = 640;
+        windowFit.statusTop = 400 - STATUS_HEIGHT;
+        windowFit.windowWidth = 640;
         for (auto [sx, sy] : {std::pair{3000, 2000},
                               {-300, -300},
                               {boardLayout.boardWidth - 100, 10},
                               {boardLayout.boardWidth + 500, boardLayout.boardHeight + 500}}) {
-            scrollX = sx;
-            scrollY = sy;
+            windowFit.scrollX = sx;
+            windowFit.scrollY = sy;
             hoveredCell = HitTest(sx + 635, sy + 10);
             if (hoveredCell < 0) hoveredCell = fieldShape.cellCount - 1;
             PaintWindow(g.surface);
@@ -493,7 +497,7 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
 
 TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     InstallShape({5, 5}, 4);
-    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     menuBarDirty = true;
     const ScopedRestore restoreClock(gameHooks);
     gameHooks.tickCount = [] { return uint32_t(5000); };
@@ -529,7 +533,7 @@ TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
     levelId = 0;
     elapsedMs = 61200;
     hoveredCell = 3;
-    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     ASSERT_FALSE(FrameOutOfDate());
     const std::vector<uint32_t> before(g.buffer);
@@ -555,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Shows::InTiles},
                       FrameChange{"opened empty cell", [] { state[9] = STATE_OPENED; }, Shows::InTiles},
                       FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
-                      FrameChange{"scroll", [] { scrollX += 4; }, Shows::InTiles},
+                      FrameChange{"scroll", [] { windowFit.scrollX += 4; }, Shows::InTiles},
                       FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
                       FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
                       FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, Shows::InTiles},
@@ -636,7 +640,7 @@ TEST_F(Painter, TheTutorialStatusLineAloneMakesANewFrame) {
     const ScopedRestore restoreShown(statusShownInTutorial);
     gameMode = MODE_TUTORIAL;
     statusShownInTutorial = false;
-    GuardedSurface g(windowWidth, statusTop + STATUS_HEIGHT);
+    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     ASSERT_FALSE(FrameOutOfDate());
     EXPECT_FALSE(CurrentFrameInputs().statusTextShown);

@@ -21,32 +21,32 @@ void Board(int32_t width, int32_t height) {
     boardLayout.device.height = height;
 }
 
-class WindowFit : public ::testing::Test {
+class WindowFitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lastFitWidth = lastFitHeight = 0;
+        windowFit = WindowFit{};
         mouseX = mouseY = 100;
         pointerInClientArea = true;
     }
 };
 
-TEST_F(WindowFit, NarrowBoardIsCentredInMinimumWidth) {
+TEST_F(WindowFitTest, NarrowBoardIsCentredInMinimumWidth) {
     InstallShape({20, 10}, 4);
     const SystemMetrics m = Metrics(1920, 1040, 3, 3, 20, 19);
     const WindowPlacement p = ComputeFit(m);
-    EXPECT_EQ(windowWidth, 480);
-    EXPECT_EQ(windowHeight, 176 + 20 + STATUS_HEIGHT + 19 + 6);
-    EXPECT_EQ(scrollX, -72);
-    EXPECT_EQ(scrollY, 0);
-    EXPECT_EQ(statusTop, 176);
+    EXPECT_EQ(windowFit.windowWidth, 480);
+    EXPECT_EQ(windowFit.windowHeight, 176 + 20 + STATUS_HEIGHT + 19 + 6);
+    EXPECT_EQ(windowFit.scrollX, -72);
+    EXPECT_EQ(windowFit.scrollY, 0);
+    EXPECT_EQ(windowFit.statusTop, 176);
     EXPECT_TRUE(p.move);
     EXPECT_EQ(p.x, 960 - 240);
-    EXPECT_EQ(p.y, 520 - windowHeight / 2);
-    EXPECT_EQ(p.width, windowWidth);
-    EXPECT_EQ(p.height, windowHeight);
+    EXPECT_EQ(p.y, 520 - windowFit.windowHeight / 2);
+    EXPECT_EQ(p.width, windowFit.windowWidth);
+    EXPECT_EQ(p.height, windowFit.windowHeight);
 }
 
-TEST_F(WindowFit, WidthsAroundTheMinimum) {
+TEST_F(WindowFitTest, WidthsAroundTheMinimum) {
     struct Case {
         int32_t board, frameX, window, scroll;
     };
@@ -58,20 +58,20 @@ TEST_F(WindowFit, WidthsAroundTheMinimum) {
     for (const Case& c : cases) {
         Board(c.board, 100);
         ComputeFit(Metrics(1920, 1040, c.frameX, c.frameX, 0, 20));
-        EXPECT_EQ(windowWidth, c.window) << c.board;
-        EXPECT_EQ(wantedWidth, std::max(480, c.board + 2 * c.frameX)) << c.board;
-        EXPECT_EQ(scrollX, c.scroll) << c.board;
+        EXPECT_EQ(windowFit.windowWidth, c.window) << c.board;
+        EXPECT_EQ(windowFit.wantedWidth, std::max(480, c.board + 2 * c.frameX)) << c.board;
+        EXPECT_EQ(windowFit.scrollX, c.scroll) << c.board;
     }
 }
 
 // The measures the desktop layer gives: the window is exactly board, status
 // strip and menu bar.
-TEST_F(WindowFit, PlatformMeasuresGiveBoardPlusStripPlusMenu) {
+TEST_F(WindowFitTest, PlatformMeasuresGiveBoardPlusStripPlusMenu) {
     Board(600, 300);
     const WindowPlacement p = ComputeFit(Metrics(1920, 1040, 0, 0, 0, 22));
     EXPECT_EQ(p.width, 600);
     EXPECT_EQ(p.height, 300 + STATUS_HEIGHT + 22);
-    EXPECT_EQ(statusTop, 300);
+    EXPECT_EQ(windowFit.statusTop, 300);
     // And the real metrics behave so too: nothing outside the client area but the menu bar.
     const SystemMetrics real = ReadSystemMetrics();
     EXPECT_EQ(real.frameX, 0);
@@ -81,7 +81,7 @@ TEST_F(WindowFit, PlatformMeasuresGiveBoardPlusStripPlusMenu) {
     EXPECT_GT(real.screenWidth, 0);
 }
 
-TEST_F(WindowFit, SameSizeKeepsPositionOtherSizeRecentres) {
+TEST_F(WindowFitTest, SameSizeKeepsPositionOtherSizeRecentres) {
     Board(600, 300);
     const SystemMetrics m = Metrics(1920, 1040, 0, 0, 0, 20);
     EXPECT_TRUE(ComputeFit(m).move);
@@ -90,56 +90,57 @@ TEST_F(WindowFit, SameSizeKeepsPositionOtherSizeRecentres) {
     const WindowPlacement p = ComputeFit(m);
     EXPECT_TRUE(p.move);
     EXPECT_EQ(p.x, 960 - 350);
-    EXPECT_EQ(lastFitWidth, 700);
+    EXPECT_EQ(windowFit.lastFitWidth, 700);
 }
 
-TEST_F(WindowFit, BoardLargerThanScreenIsClippedAndScrolls) {
+TEST_F(WindowFitTest, BoardLargerThanScreenIsClippedAndScrolls) {
     Board(3000, 2000);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
-    EXPECT_EQ(windowWidth, 1920);
-    EXPECT_EQ(windowHeight, 1040);
-    EXPECT_EQ(statusTop, 1040 - 20 - STATUS_HEIGHT);
-    const int32_t maxX = wantedWidth - windowWidth, maxY = wantedHeight - windowHeight;
+    EXPECT_EQ(windowFit.windowWidth, 1920);
+    EXPECT_EQ(windowFit.windowHeight, 1040);
+    EXPECT_EQ(windowFit.statusTop, 1040 - 20 - STATUS_HEIGHT);
+    const int32_t maxX = windowFit.wantedWidth - windowFit.windowWidth,
+                  maxY = windowFit.wantedHeight - windowFit.windowHeight;
     EXPECT_EQ(maxX, 1080);
     EXPECT_EQ(maxY, 2000 + 35 - 1040);
 
     // Low in the window: down, faster and faster, up to the limit and
     // exactly there, never beyond.
     mouseX = 500;
-    mouseY = windowHeight - 20 - 49;
-    int32_t before = scrollY;
+    mouseY = windowFit.windowHeight - 20 - 49;
+    int32_t before = windowFit.scrollY;
     for (int step = 1; step <= 200; ++step) {
         EdgeScroll();
-        ASSERT_EQ(scrollY, std::min(before + EdgeScrollStep(step - 1, 1040), maxY));
-        before = scrollY;
+        ASSERT_EQ(windowFit.scrollY, std::min(before + EdgeScrollStep(step - 1, 1040), maxY));
+        before = windowFit.scrollY;
     }
     // Held at client y 20: back up to 0, starting slowly again.
     mouseY = 20;
     EdgeScroll();
-    EXPECT_EQ(scrollY, maxY - 16);
+    EXPECT_EQ(windowFit.scrollY, maxY - 16);
     for (int step = 0; step < 200; ++step) EdgeScroll();
-    EXPECT_EQ(scrollY, 0);
+    EXPECT_EQ(windowFit.scrollY, 0);
     // Right edge, then left edge.
     mouseY = 500;
-    mouseX = windowWidth - 49;
+    mouseX = windowFit.windowWidth - 49;
     for (int step = 0; step < 100; ++step) EdgeScroll();
-    EXPECT_EQ(scrollX, maxX);
-    EXPECT_EQ(scrollY, 0);
+    EXPECT_EQ(windowFit.scrollX, maxX);
+    EXPECT_EQ(windowFit.scrollY, 0);
     mouseX = 49;
     EdgeScroll();
-    EXPECT_EQ(scrollX, maxX - 16);
+    EXPECT_EQ(windowFit.scrollX, maxX - 16);
     // Outside the zones nothing moves.
     mouseX = 50;
-    mouseY = windowHeight - 20 - 50;
+    mouseY = windowFit.windowHeight - 20 - 50;
     EdgeScroll();
-    EXPECT_EQ(scrollX, maxX - 16);
-    EXPECT_EQ(scrollY, 0);
+    EXPECT_EQ(windowFit.scrollX, maxX - 16);
+    EXPECT_EQ(windowFit.scrollY, 0);
 }
 
 // Held in a band, the view moves 16 pixels a tick for 16 ticks, then twice
 // as far, and so on up to a screen's width per second (the screen width
 // x 30 / 1000 per tick); counted in ticks, whatever the clock says.
-TEST_F(WindowFit, EdgeScrollSpeedsUpWhileHeld) {
+TEST_F(WindowFitTest, EdgeScrollSpeedsUpWhileHeld) {
     struct Case {
         int32_t screen;
         int ticks;
@@ -153,29 +154,29 @@ TEST_F(WindowFit, EdgeScrollSpeedsUpWhileHeld) {
     for (const Case& c : cases) {
         Board(100000, 200);
         ComputeFit(Metrics(c.screen, 1040, 0, 0, 0, 20));
-        mouseX = windowWidth - 10;
+        mouseX = windowFit.windowWidth - 10;
         mouseY = 300;
         for (int tick = 0; tick < c.ticks; ++tick) EdgeScroll();
-        EXPECT_EQ(scrollX, c.distance) << c.screen << " px, " << c.ticks << " ticks";
+        EXPECT_EQ(windowFit.scrollX, c.distance) << c.screen << " px, " << c.ticks << " ticks";
     }
 
     // Leaving the band, or the client area, starts the next scroll at 16.
     Board(100000, 200);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
-    mouseX = windowWidth - 10;
+    mouseX = windowFit.windowWidth - 10;
     for (int tick = 0; tick < 40; ++tick) EdgeScroll();
     for (bool leaveBand : {true, false}) {
         if (leaveBand)
             mouseX = 500;
         else
             pointerInClientArea = false;
-        const int32_t at = scrollX;
+        const int32_t at = windowFit.scrollX;
         EdgeScroll();
-        EXPECT_EQ(scrollX, at);
-        mouseX = windowWidth - 10;
+        EXPECT_EQ(windowFit.scrollX, at);
+        mouseX = windowFit.windowWidth - 10;
         pointerInClientArea = true;
         EdgeScroll();
-        EXPECT_EQ(scrollX, at + 16);
+        EXPECT_EQ(windowFit.scrollX, at + 16);
         for (int tick = 0; tick < 40; ++tick) EdgeScroll();
     }
 
@@ -184,32 +185,32 @@ TEST_F(WindowFit, EdgeScrollSpeedsUpWhileHeld) {
     // 16 pixels took 1,963; the last step stops exactly at the edge.
     Board(33332, 200);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
-    const int32_t greatest = wantedWidth - windowWidth;
+    const int32_t greatest = windowFit.wantedWidth - windowFit.windowWidth;
     for (int tick = 0; tick < 569; ++tick) EdgeScroll();
-    EXPECT_LT(scrollX, greatest);
+    EXPECT_LT(windowFit.scrollX, greatest);
     EdgeScroll();
-    EXPECT_EQ(scrollX, greatest);
+    EXPECT_EQ(windowFit.scrollX, greatest);
     // Back at the other edge at the same pace, and exactly at 0.
     mouseX = 10;
     for (int tick = 0; tick < 570; ++tick) EdgeScroll();
-    EXPECT_EQ(scrollX, 0);
+    EXPECT_EQ(windowFit.scrollX, 0);
 }
 
-TEST_F(WindowFit, BoardThatFitsNeverScrolls) {
+TEST_F(WindowFitTest, BoardThatFitsNeverScrolls) {
     Board(800, 600);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
     for (auto [x, y] : {std::pair{0, 0}, {799, 634}, {-5, -5}, {5000, 5000}}) {
         mouseX = x;
         mouseY = y;
         EdgeScroll();
-        EXPECT_EQ(scrollX, 0);
-        EXPECT_EQ(scrollY, 0);
+        EXPECT_EQ(windowFit.scrollX, 0);
+        EXPECT_EQ(windowFit.scrollY, 0);
     }
     Board(300, 200);  // centred: the negative offset stays
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
     mouseX = 0;
     EdgeScroll();
-    EXPECT_EQ(scrollX, -90);
+    EXPECT_EQ(windowFit.scrollX, -90);
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ FieldShape Shape2D(int32_t width, int32_t height) {
 // uses the real one and centres the window even when the size stays.
 TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
     ResetNullPlatform();
-    lastFitWidth = lastFitHeight = 0;
+    windowFit = WindowFit{};
     boardLayout.device.width = 600;
     boardLayout.device.height = 300;
     nullPlatform.metrics = SystemMetrics{1912, 1046, 0, 0, 0, 20};  // guessed frame 4, 30, 4, 4
