@@ -68,3 +68,4 @@ constexpr CommandId CMD_STYLE_WHITE_CELLS = 40310;
 constexpr CommandId CMD_STYLE_FLASH = 40311;
 constexpr CommandId CMD_STYLE_GRAYSCALE = 40312;
 constexpr CommandId CMD_STYLE_GEOGRAPHICAL = 40313;
+constexpr CommandId CMD_HINT = 40320;

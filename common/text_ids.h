@@ -187,3 +187,12 @@ constexpr TextId TEXT_PAUSED = 252;
 // A fair Hall of Fame, the hint, levels without guesses and statistics.
 constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;
 constexpr TextId TEXT_NO_ENTRY_HINTED = 254;
+constexpr TextId TEXT_HINT_ITEM = 255;
+constexpr TextId TEXT_HINT_WRONG_FLAG = 256;
+constexpr TextId TEXT_HINT_SAFE = 257;
+constexpr TextId TEXT_HINT_BOMB = 258;
+constexpr TextId TEXT_HINT_GUESS = 259;
+constexpr TextId TEXT_HINT_GUESS_ESTIMATE = 260;
+constexpr TextId TEXT_HINT_USES_COUNT = 261;
+constexpr TextId TEXT_HINT_NUMBERS_DISAGREE = 262;
+constexpr TextId TEXT_HINT_NOTHING_LEFT = 263;

@@ -79,4 +79,15 @@ CellCoord IndexToCoord(CellIndex index) { return IndexToCoord(fieldShape, index)
 bool NextCoord(CellCoord& coord) { return NextCoord(fieldShape, coord); }
 NeighbourBox BoxAround(const CellCoord& centre) { return BoxAround(fieldShape, centre); }
 
+std::string CellName(const FieldShape& shape, CellIndex index) {
+    const CellCoord coord = IndexToCoord(shape, index);
+    if (coord[0] == NO_CELL) return {};
+    std::string text = "[";
+    for (int d = 0; d < shape.dimCount && d < MAX_DIMS; ++d) {
+        if (d > 0) text += ',';
+        text += std::to_string(coord[std::size_t(d)] + 1);
+    }
+    return text + "]";
+}
+
 bool IsWon() { return fieldCounters.closedCount + fieldCounters.explodedCount <= fieldCounters.bombCount; }

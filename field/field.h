@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int MAX_DIMS = 10;
@@ -68,6 +69,8 @@ CellCoord IndexToCoord(CellIndex index);
 bool NextCoord(CellCoord& coord);
 // Every closed cell is a bomb.
 bool IsWon();
+// The cell's coordinates as the player reads them, from 1: "[3,5]" in 2-D.
+std::string CellName(const FieldShape& shape, CellIndex index);
 
 constexpr CellCoord NoCellCoord() { return {-2, -2, -2, -2, -2, -2, -2, -2, -2, -2}; }
 

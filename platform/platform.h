@@ -166,7 +166,8 @@ struct MenuEntry {
     int commandId;        // 0 for entries that open a menu, and separators
     bool checkable;
     // The key that chooses the item, shown beside its caption: a key name
-    // ("F2") or "Ctrl+" and a letter ("Ctrl+S"); nullptr for none.
+    // ("F2"), a capital letter alone ("H") or "Ctrl+" and a letter
+    // ("Ctrl+S"); nullptr for none.
     const char* shortcut = nullptr;
 };
 void BuildMenuBar(const MenuEntry* entries, int count);

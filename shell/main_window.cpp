@@ -317,7 +317,11 @@ void FillGameHooks() {
     };
     gameHooks.computeLayout = ComputeLayout;
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    gameHooks.saveGameRecord = MarkGameRecordDue;
+    // Every move in play marks its record due, and takes the hint's mark away.
+    gameHooks.saveGameRecord = [] {
+        MarkGameRecordDue();
+        ClearHintMark();
+    };
     gameHooks.leavingGame = SaveStanding;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {

@@ -8,6 +8,7 @@
 #include "persist/saved_game.h"
 #include "persist/settings.h"
 #include "shell/custom_level.h"
+#include "shell/hint.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
@@ -115,6 +116,7 @@ const std::vector<MenuRow> menuRows{
                 Level(3, TEXT_MENU_6D_NORMAL, CMD_LEVEL_6D_NORMAL),
                 Level(3, TEXT_MENU_6D_HARD, CMD_LEVEL_6D_HARD),
         Item(1, TEXT_MENU_HALL_OF_FAME, CMD_HALL_OF_FAME, Run<ShowHallOfFame>),
+        Keyed(Item(1, TEXT_HINT_ITEM, CMD_HINT, Run<HintCommand>), "H"),
         Separator(1),
         Keyed(Item(1, TEXT_MENU_RESTART_LEVEL, CMD_RESTART_LEVEL, Run<RestartLevel>), "F2"),
         Keyed(Item(1, TEXT_MENU_LOAD_GAME, CMD_LOAD_GAME, Run<LoadGameCommand>), "Ctrl+O"),

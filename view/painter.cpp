@@ -25,6 +25,9 @@ constexpr uint32_t STATUS_COLOUR = 0xFFC0C0C0;
 constexpr uint32_t BLACK = 0xFF000000;
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 constexpr uint32_t TASK_FRAME_COLOUR = 0xFFD02818;
+// Half-tints over the hint's cell: it still shows what lies beneath.
+constexpr uint32_t HINT_SAFE_COLOUR = 0xFF20E040;
+constexpr uint32_t HINT_BOMB_COLOUR = 0xFFF02020;
 constexpr uint32_t BOX_TINT = 0xFFFFD84A;
 
 // Fills (left, top, right, bottom), right and bottom exclusive, clipped to
@@ -257,7 +260,20 @@ FrameInputs CurrentFrameInputs() {
     in.content = content;
     in.state = state;
     in.statusText = StatusText();
+    in.hint = CurrentHintMark();
     return in;
+}
+
+namespace {
+
+HintMark hintMark;
+
+}  // namespace
+
+void ShowHintMark(HintMark mark) { hintMark = std::move(mark); }
+void ClearHintMark() { hintMark = HintMark{}; }
+const HintMark* CurrentHintMark() {
+    return hintMark.cell != NO_CELL && hintMark.gameId == gameId ? &hintMark : nullptr;
 }
 
 uint64_t FrameSignature(const FrameInputs& in) {
@@ -293,7 +309,11 @@ uint64_t FrameSignature(const FrameInputs& in) {
     h = Mix(h, in.shape);
     h = Mix(h, in.statusText.data(), in.statusText.size());
     h = Mix(h, in.content.data(), in.content.size_bytes());
-    return Mix(h, in.state.data(), in.state.size_bytes());
+    h = Mix(h, in.state.data(), in.state.size_bytes());
+    if (in.hint == nullptr) return h;
+    const int32_t hint[] = {in.hint->cell, in.hint->bomb};
+    h = Mix(h, hint);
+    return Mix(h, in.hint->clues.data(), in.hint->clues.size() * sizeof(CellIndex));
 }
 
 uint64_t FrameSignature() { return FrameSignature(CurrentFrameInputs()); }
@@ -406,6 +426,30 @@ void PaintHoverFrame(PaintSurface& surface, const FrameInputs& in) {
                        ring > width - line ? edge : inner, 1);
 }
 
+// The hint's cell tinted green (safe) or red (a bomb), the numbers that
+// prove it framed as the tutorial frames its answer.
+void PaintHintMark(PaintSurface& surface, const FrameInputs& in, int32_t count) {
+    const BoardLayout& layout = *in.layout;
+    const int32_t t = layout.tile.tileSize;
+    PaintSurface board = surface;
+    board.height = std::clamp(in.statusTop, 0, surface.height);
+    auto origin = [&](CellIndex cell) {
+        return std::pair{int64_t(layout.cellX[size_t(cell)]) - in.scrollX,
+                         int64_t(layout.cellY[size_t(cell)]) - in.scrollY};
+    };
+    auto onScreen = [&](int64_t x, int64_t y) { return x > -t && y > -t && x < board.width && y < board.height; };
+    for (CellIndex clue : in.hint->clues) {
+        if (clue < 0 || clue >= count) continue;
+        const auto [x, y] = origin(clue);
+        if (onScreen(x, y)) CellFrame(board, int32_t(x), int32_t(y), t, layout.line);
+    }
+    if (in.hint->cell < 0 || in.hint->cell >= count) return;
+    const auto [x, y] = origin(in.hint->cell);
+    if (!onScreen(x, y)) return;
+    TintSquare(board, x, y, t, in.hint->bomb ? HINT_BOMB_COLOUR : HINT_SAFE_COLOUR);
+    CellFrame(board, int32_t(x), int32_t(y), t, layout.line);
+}
+
 // The frames that fall on tiles; the others are part of the background.
 void PaintFramesOnTiles(PaintSurface& surface, const FrameInputs& in) {
     const uint32_t colour = tileStyleInfo[size_t(in.tileStyle)].frame;
@@ -435,6 +479,7 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
         PaintBoard(surface, in, count);
         PaintFramesOnTiles(surface, in);
     }
+    if (!in.boardHidden && in.hint != nullptr) PaintHintMark(surface, in, count);
     PaintStatusLine(surface, in);
     if (!in.boardHidden && in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
 }

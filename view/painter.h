@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "field/field.h"
 #include "field/moves.h"
@@ -18,6 +19,20 @@ constexpr int32_t STATUS_HEIGHT = 15;
 // Flags and exploded bombs, and closed cells, around the hovered open number.
 extern int32_t hoverFlagged;
 extern int32_t hoverClosed;
+
+// What the hint shows on the board: its cell, tinted, and the numbers that
+// prove it, framed. View state only: no cell bit and no file holds it, and
+// the game's next move takes it away.
+struct HintMark {
+    CellIndex cell = NO_CELL;
+    bool bomb = false;  // tinted as a bomb; otherwise as a safe cell
+    std::vector<CellIndex> clues;
+    std::string gameId;  // the game it belongs to: another game shows none
+};
+void ShowHintMark(HintMark mark);
+void ClearHintMark();
+// The mark for the game in play, or nullptr.
+const HintMark* CurrentHintMark();
 
 // Everything a frame is drawn from, gathered in one value: the painter reads
 // nothing else, and the frame signature is computed from all of it, so
@@ -57,8 +72,9 @@ struct FrameInputs {
     std::span<const CellContent> content;
     std::span<const CellState> state;
     std::string statusText;
+    const HintMark* hint = nullptr;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 22;
+constexpr std::size_t FRAME_INPUT_FIELDS = 23;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();

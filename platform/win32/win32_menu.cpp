@@ -92,6 +92,12 @@ bool ParseMenuKey(const char* name, WORD command, ACCEL& accel) {
         accel.key = WORD(c);
         return true;
     }
+    // One letter alone: the main window takes no typing, so a letter key
+    // may choose an item.
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
+        accel.key = WORD(key[0]);
+        return true;
+    }
     if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
         int number = 0;
         for (std::size_t i = 1; i < key.size(); ++i) {

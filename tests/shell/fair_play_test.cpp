@@ -17,9 +17,11 @@
 #include "persist/saved_game.h"
 #include "persist/standing_file.h"
 #include "platform/null/null_platform.h"
+#include "shell/hint.h"
 #include "shell/main_window.h"
 #include "tests/persist/persist_test_support.h"
 #include "tests/support/scoped_restore.h"
+#include "view/painter.h"
 
 namespace {
 
@@ -124,6 +126,26 @@ TEST_F(FairPlayTest, AHintedWinEntersNoHallOfFameAndSaysWhy) {
     WinTheGame();
     EXPECT_EQ(highScores[0][0].time, 0);
     EXPECT_TRUE(HasMessageWith(GetText(TEXT_NO_ENTRY_HINTED)));
+}
+
+// b 1 . 0, the 0 opened by hand: the cell beside it is safe.
+TEST_F(FairPlayTest, TheHintMarksASafeCellSaysSoAndTheNextMoveTakesTheMarkAway) {
+    MakeField(4, 1, {true, false, false, false});
+    Click(3);
+    HintCommand();
+    const HintMark* mark = CurrentHintMark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->cell, 2);
+    EXPECT_FALSE(mark->bomb);
+    EXPECT_EQ(mark->clues, (std::vector<CellIndex>{3}));
+    ASSERT_FALSE(shownMessages.empty());
+    EXPECT_NE(shownMessages.back().find("[3,1]"), std::string::npos) << shownMessages.back();
+    EXPECT_TRUE(gameStanding.hinted);
+    Click(2);
+    EXPECT_EQ(CurrentHintMark(), nullptr);
+    GameStanding stored;
+    ASSERT_TRUE(ParseStanding(ReadWholeFile(StandingPath()), stored));
+    EXPECT_TRUE(stored.hinted) << "kept with the game at once";
 }
 
 TEST_F(FairPlayTest, ANewLevelStartsEligibleAndTheOldGameKeepsItsStanding) {

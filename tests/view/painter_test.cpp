@@ -589,6 +589,7 @@ struct InputChange {
 
 // A layout other than the one in play, for the row that points elsewhere.
 BoardLayout otherLayout;
+const HintMark otherHint{3, false, {2, 4}, ""};
 
 constexpr InputChange inputChanges[] = {
     {"windowWidth", [](FrameInputs& in) { in.windowWidth += 1; }},
@@ -618,6 +619,7 @@ constexpr InputChange inputChanges[] = {
     {"content", [](FrameInputs& in) { in.content = in.content.first(in.content.size() - 1); }},
     {"state", [](FrameInputs& in) { in.state = in.state.subspan(1); }},
     {"statusText", [](FrameInputs& in) { in.statusText += "!"; }},
+    {"hint", [](FrameInputs& in) { in.hint = &otherHint; }},
 };
 static_assert(std::size(inputChanges) == FRAME_INPUT_FIELDS, "every frame input needs a row here");
 
