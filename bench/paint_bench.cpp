@@ -64,6 +64,7 @@ void InstallBoard(const Board& board) {
             state[size_t(i)] = STATE_FLAG;
         }
     }
+    BoardChanged();
     tileChoiceByDims[size_t(fieldShape.dimCount)] = board.choice;
     ComputeLayout();
     SystemMetrics metrics;

@@ -60,12 +60,9 @@ constexpr CommandId CMD_TILE_SIZE_12 = 40302;
 constexpr CommandId CMD_TILE_SIZE_8 = 40303;
 constexpr CommandId CMD_TILE_SIZE_6 = 40304;
 constexpr CommandId CMD_TILE_SIZE_4 = 40305;
-// Styles: TileStyle = id - CMD_STYLE_HANDWRITING.
-constexpr CommandId CMD_STYLE_HANDWRITING = 40307;
-constexpr CommandId CMD_STYLE_LIGHT_GRAY = 40308;
-constexpr CommandId CMD_STYLE_DARK_GRAY = 40309;
-constexpr CommandId CMD_STYLE_WHITE_CELLS = 40310;
-constexpr CommandId CMD_STYLE_FLASH = 40311;
-constexpr CommandId CMD_STYLE_GRAYSCALE = 40312;
-constexpr CommandId CMD_STYLE_GEOGRAPHICAL = 40313;
+// Styles: one command per row of the tile-style table (view/tile_table.h),
+// in its order, from 40307 up to the hint's number.
+constexpr CommandId CMD_STYLE_FIRST = 40307;
 constexpr CommandId CMD_HINT = 40320;
+constexpr CommandId CMD_STYLES_END = CMD_HINT;
+constexpr CommandId CMD_PAUSE = 40330;

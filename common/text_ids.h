@@ -183,6 +183,8 @@ constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path foll
 
 // Keyboard play and pause.
 constexpr TextId TEXT_PAUSED = 252;
+constexpr TextId TEXT_MENU_PAUSE = 264;
+constexpr TextId TEXT_HINT_TOO_MANY_DIMENSIONS = 265;
 
 // A fair Hall of Fame, the hint, levels without guesses and statistics.
 constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;

@@ -10,6 +10,31 @@ FieldCounters fieldCounters;
 std::vector<CellContent> content;
 std::vector<CellState> state;
 
+namespace {
+
+uint64_t boardVersion = 0;
+
+}  // namespace
+
+uint64_t BoardVersion() { return boardVersion; }
+void BoardChanged() { ++boardVersion; }
+
+void SetCellState(CellIndex index, CellState cellState) {
+    CellState& cell = state[static_cast<std::size_t>(index)];
+    if (cell == cellState) return;
+    cell = cellState;
+    BoardChanged();
+}
+
+void ClearStateBits(CellState bits) {
+    CellState found = 0;
+    for (CellState& cell : state) {
+        found |= cell;
+        cell = static_cast<CellState>(cell & ~bits);
+    }
+    if ((found & bits) != 0) BoardChanged();
+}
+
 void ComputeStrides(FieldShape& shape) {
     shape.strides[0] = 1;
     for (int d = 1; d < MAX_DIMS; ++d) shape.strides[d] = shape.strides[d - 1] * shape.sizes[d - 1];
@@ -21,6 +46,7 @@ void ComputeShape() {
     const auto cells = static_cast<std::size_t>(fieldShape.cellCount);
     content.assign(cells, 0);
     state.assign(cells, 0);
+    BoardChanged();
     fieldCounters.closedCount = fieldShape.cellCount;
 }
 

@@ -50,6 +50,16 @@ extern FieldCounters fieldCounters;
 extern std::vector<CellContent> content;
 extern std::vector<CellState> state;
 
+// Moves with every change of the cell arrays, so the painter knows the board
+// changed without reading them. The setters below move it themselves; code
+// that writes the arrays otherwise (a new field) calls BoardChanged after.
+uint64_t BoardVersion();
+void BoardChanged();
+// The cell's state; a change only when it differs.
+void SetCellState(CellIndex index, CellState cellState);
+// Clears the bits in every cell; a change only when one was set.
+void ClearStateBits(CellState bits);
+
 // Reads the ten sizes; writes strides and cellCount; zeroes both arrays;
 // closedCount = cellCount.
 void ComputeShape();

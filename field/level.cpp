@@ -317,6 +317,7 @@ void InstallField(FieldInPlay&& field) {
     fieldCounters = field.counters;
     content = std::move(field.content);
     state = std::move(field.state);
+    BoardChanged();
     gameMode = field.mode;
     levelId = field.levelId;
     elapsedMs = field.elapsedMs;

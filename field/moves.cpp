@@ -10,7 +10,7 @@ bool rightHeld = false;
 namespace {
 
 int16_t SignedContent(CellIndex i) { return static_cast<int16_t>(content[static_cast<std::size_t>(i)]); }
-CellState& StateOf(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
+CellState StateOf(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
 
 // Both buttons have been down together since they were last both up: the
 // release that comes second belongs to a chord already made.
@@ -33,6 +33,12 @@ bool EndPress() {
 // release hands on to the window's default processing.
 bool MakeMove(CellIndex i, MoveKind kind) {
     if (kind == MoveKind::Nothing && gameMode != MODE_TUTORIAL) return true;
+    // A board already won in play (from the editor, or a loaded won game)
+    // ends as won at the next move instead of waiting for an explosion.
+    if (gameMode == MODE_PLAY && IsWon()) {
+        EndGame();
+        return true;
+    }
     const int32_t closed = fieldCounters.closedCount;
     if (gameMode == MODE_TUTORIAL) {
         const std::vector<CellState> before = state;
@@ -40,6 +46,7 @@ bool MakeMove(CellIndex i, MoveKind kind) {
         ApplyMove(i, kind);
         if (!gameHooks.tutorialJudgesMove(i, kind, before)) {
             state = before;
+            BoardChanged();
             fieldCounters = counters;
             return false;
         }
@@ -61,11 +68,14 @@ bool MakeMove(CellIndex i, MoveKind kind) {
 
 void OpenCell(CellIndex i) {
     if (!IsCellIndex(i) || (StateOf(i) & STATE_OPENED) != 0) return;
-    if (content[static_cast<std::size_t>(i)] == CONTENT_BOMB && (StateOf(i) & STATE_EXPLODED) == 0) {
-        StateOf(i) |= STATE_EXPLODED;
+    CellState opened = StateOf(i) | STATE_OPENED;
+    if (content[static_cast<std::size_t>(i)] == CONTENT_BOMB && (opened & STATE_EXPLODED) == 0) {
+        opened |= STATE_EXPLODED;
         fieldCounters.explodedCount += 1;
     }
-    StateOf(i) |= STATE_OPENED;
+    // An open cell carries no mark: a chord opens question-marked cells, and
+    // a stale mark would be stored and read back as one.
+    SetCellState(i, CellState(opened & ~STATE_QUESTION));
     fieldCounters.closedCount -= 1;
 }
 
@@ -77,17 +87,17 @@ void OpenAround(CellIndex i) {
 
 void ApplyMove(CellIndex i, MoveKind kind) {
     if (!IsCellIndex(i)) return;
-    CellState& cell = StateOf(i);
+    const CellState cell = StateOf(i);
     switch (kind) {
         case MoveKind::Open: OpenCell(i); break;
         case MoveKind::Mark:
             if ((cell & STATE_FLAG) != 0) {
-                cell = static_cast<CellState>((cell & ~STATE_FLAG) | STATE_QUESTION);
+                SetCellState(i, static_cast<CellState>((cell & ~STATE_FLAG) | STATE_QUESTION));
                 fieldCounters.flagCount -= 1;
             } else if ((cell & STATE_QUESTION) != 0) {
-                cell = static_cast<CellState>(cell & ~STATE_QUESTION);
+                SetCellState(i, static_cast<CellState>(cell & ~STATE_QUESTION));
             } else {
-                cell |= STATE_FLAG;
+                SetCellState(i, cell | STATE_FLAG);
                 fieldCounters.flagCount += 1;
             }
             break;
@@ -166,5 +176,5 @@ void EditorCharacter(char32_t ch, CellIndex hovered) {
         case U'z': bit = STATE_TASK_HOVER; break;
         default: return;
     }
-    StateOf(hovered) ^= bit;
+    SetCellState(hovered, StateOf(hovered) ^ bit);
 }

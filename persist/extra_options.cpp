@@ -30,18 +30,6 @@ constexpr ExtraOptionRow Text(const char* key, int32_t maxBytes) { return {key, 
 std::string bytesOnDisk;
 WriteBackRule extraOptionsWriteBack;
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-bool HasControlCharacter(std::string_view text) {
-    for (const char c : text)
-        if (IsControlCharacter(c)) return true;
-    return false;
-}
-
 const ExtraOptionRow* FindRow(std::string_view key, ExtraOption& option) {
     for (int i = 0; i < EXTRA_OPTION_COUNT; ++i) {
         if (key == extraOptionRows[std::size_t(i)].key) {
@@ -132,7 +120,10 @@ bool ParseExtraOptions(std::string_view text, ExtraOptions& options) {
     for (std::string line; ReadLine(in, line, MAX_EXTRA_LINE_BYTES);) {
         // An editor's byte-order mark, at the start of the file or of a file
         // pasted into it, is no part of a line.
-        if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        while (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        // The reader takes one carriage return off a line's end; a line kept
+        // as it is must lose all of them, or each rewrite would cut one more.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string_view content = Trim(line);
         const std::size_t equals = content.find('=');
         ExtraOption option{};

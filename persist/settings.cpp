@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/game_folder.h"
+#include "common/line_reader.h"
 #include "common/number_reader.h"
 #include "common/text_table.h"
 #include "persist/extra_options.h"
@@ -40,7 +41,7 @@ const std::array<StoredOption, STORED_OPTION_COUNT> storedOptions{{
     Flag("showFrames8D", &showFrames8D),
     {"language", nullptr, &language, 0, 0, LANGUAGE_COUNT - 1},
     Flag("firstLaunch", &firstLaunch),
-    {"tileStyle", nullptr, &tileStyle, 1, 0, TILE_STYLE_COUNT - 1},
+    {"tileStyle", nullptr, &tileStyle, DEFAULT_TILE_STYLE, 0, TILE_STYLE_COUNT - 1},
     TileChoice("tileChoiceByDims[0]", 0, 0),
     TileChoice("tileChoiceByDims[1]", 1, 4),
     TileChoice("tileChoiceByDims[2]", 2, 4),
@@ -78,14 +79,7 @@ std::filesystem::path SettingsPath() { return PlayerFolder() / "config" / "setti
 
 bool ParseSettings(std::istream& in) {
     // An editor's byte-order mark is not part of the first number.
-    if (in.peek() == 0xEF) {
-        char mark[3] = {};
-        in.read(mark, 3);
-        if (!(in.gcount() == 3 && mark[1] == '\xBB' && mark[2] == '\xBF')) {
-            in.clear();
-            in.seekg(0);
-        }
-    }
+    SkipByteOrderMark(in);
     bool anyNumber = false;
     for (int i = 0; i < STORED_OPTION_COUNT; ++i) {
         // A file was read, so only its own word starts a first launch.

@@ -44,8 +44,9 @@ void SetStartValues() {
     boardLayout.blockSize.fill(0);
     boardLayout.boardWidth = 200;
     boardLayout.boardHeight = 200;
-    hoveredCoord.fill(0);
-    hoveredCell = 0;
+    // No cell is under the pointer before it has moved over one.
+    hoveredCoord = NoCellCoord();
+    hoveredCell = NO_CELL;
     hoverClosed = 0;
     hoverFlagged = 0;
 

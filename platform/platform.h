@@ -113,6 +113,9 @@ struct MainWindowHandlers {
     void (*toolkitEnding)();
     // The window was minimised (iconified); may be left empty.
     void (*minimised)() = nullptr;
+    // The mouse wheel turned over the board, in 1/120 of a notch (a notch
+    // is 120), positive down and to the right; may be left empty.
+    void (*wheel)(int32_t down, int32_t right, KeyPress modifiers) = nullptr;
 };
 
 // A fixed-size top-level window with caption, minimise box, no sizing border
@@ -130,6 +133,10 @@ struct ScreenRect {
 };
 // Screen coordinates in the desktop's logical pixels, as MoveDialog takes them.
 ScreenRect MainWindowRect();
+// Where the pointer is now, in client-area pixels as the pointer handlers
+// get them; false when it is not over the client area (over a menu, another
+// window, or away from the window).
+bool PointerInClientArea(int32_t& x, int32_t& y);
 // Queues a close request to the main window, handled like the close box once
 // the loop takes it; safe from any thread.
 void PostCloseRequest();

@@ -24,3 +24,17 @@ std::string ElideText(const std::string& utf8, int width, const std::function<in
     }
     return utf8.substr(0, cuts[low]) + ellipsis;
 }
+
+std::string ElideAtWords(const std::string& utf8, int width, const std::function<int(const std::string&)>& measure) {
+    if (measure(utf8) <= width) return utf8;
+    // The ends of the words: the text before each run of blanks. A longer
+    // prefix never measures less, so the last one that fits is the answer.
+    std::string fitted;
+    for (std::size_t i = 1; i < utf8.size(); ++i) {
+        if (utf8[i] != ' ' || utf8[i - 1] == ' ') continue;
+        const std::string candidate = utf8.substr(0, i) + "\u2026";
+        if (measure(candidate) > width) break;
+        fitted = candidate;
+    }
+    return fitted.empty() ? ElideText(utf8, width, measure) : fitted;
+}

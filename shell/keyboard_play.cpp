@@ -64,11 +64,15 @@ bool MoveAtCursor(Press press, Release release) {
 bool HandleBoardKey(const KeyPress& press) {
     const bool plain = !press.ctrl && !press.alt && !press.shift;
     if (plain && press.key == LetterKey('P')) {
-        SetGamePaused(!gamePaused);
+        PauseGame(!gamePaused);
         return true;
     }
     // The board is hidden: no key may move on it until the game goes on.
     if (gamePaused) return false;
+    if (press.ctrl && !press.alt && (press.key == Key::Plus || press.key == Key::Minus)) {
+        StepTileSize(press.key == Key::Plus ? +1 : -1);
+        return true;
+    }
     // Keys with Ctrl alone belong to the menus (Ctrl+S, Ctrl+O), except the
     // arrows of the 5-D and 6-D tables.
     switch (press.key) {

@@ -15,4 +15,5 @@
 //   PgUp, PgDn          the board a screen up or down; Home, End: left or right
 //   P                   pauses the game (the board hidden, the clock still)
 //                       and goes on
+//   Ctrl+Plus, Ctrl+Minus  the next larger or smaller tile size
 bool HandleBoardKey(const KeyPress& press);

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -75,12 +76,55 @@ void HandleCommand(int commandId) {
 void TileSizeCommand(TileSizeChoice choice) {
     TileSizeChoice& current = tileChoiceByDims[std::size_t(fieldShape.dimCount)];
     // The size in force: no new layout, and the window stays where it is.
-    if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE) return;
+    if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE && tileSizeCap == NO_TILE_CAP) return;
     current = choice;
+    // The size the player picks is drawn, whether it fits or not.
+    tileSizeCap = NO_TILE_CAP;
     // A size the player picks wins over the tutorial's own.
     tutorialTileChoice = NO_TILE_OVERRIDE;
     UpdateMenuChecks();
     ComputeLayout();
+}
+
+void PauseGame(bool paused) {
+    SetGamePaused(paused);
+    UpdateMenuChecks();
+}
+
+void StepTileSize(int direction) {
+    const TileSizeChoice next = std::clamp(CurrentTileChoice() + direction, 0, TILE_SIZE_COUNT - 1);
+    if (next == CurrentTileChoice() && tileSizeCap == NO_TILE_CAP) return;
+    // As the Tile size menu's command: the record first, the size stored.
+    SaveDueGameRecord();
+    SavingChangedOptions([next] { TileSizeCommand(next); });
+}
+
+namespace {
+
+// What the wheel has turned and not yet used, in 1/120 of a notch: a
+// touchpad sends small parts of notches.
+int32_t wheelDown = 0;
+int32_t wheelRight = 0;
+constexpr int32_t WHEEL_NOTCH = 120;
+
+}  // namespace
+
+void HandleWheel(int32_t down, int32_t right, KeyPress modifiers) {
+    if (shutdownDone || gamePaused) return;
+    if (modifiers.shift) std::swap(down, right);
+    wheelDown += down;
+    wheelRight += right;
+    const int32_t notchesDown = wheelDown / WHEEL_NOTCH, notchesRight = wheelRight / WHEEL_NOTCH;
+    wheelDown %= WHEEL_NOTCH;
+    wheelRight %= WHEEL_NOTCH;
+    if (modifiers.ctrl) {
+        // Up zooms in, as in every viewer.
+        for (int32_t n = 0; n < std::abs(notchesDown); ++n) StepTileSize(notchesDown < 0 ? +1 : -1);
+        return;
+    }
+    // Three tiles a notch, as a text view scrolls three lines.
+    const int32_t step = 3 * std::max(boardLayout.tile.tileSize, 8);
+    ScrollByPixels(notchesRight * step, notchesDown * step);
 }
 
 void ToggleEditorCommand() {
@@ -160,6 +204,28 @@ CellIndex CellAtPointer(int32_t x, int32_t y) {
     return HitTest(mouseX + windowFit.scrollX, mouseY + windowFit.scrollY);
 }
 
+// The hover, its highlight and the coordinate item for the cell under the
+// pointer: after a move the cell may have opened or its box changed, and
+// after a new field or layout the old hover names another cell (or none).
+void RefreshHover() {
+    previousHovered = hoveredCell;
+    UpdateHover();
+    UpdateCoordinateItem();
+}
+
+void FollowPointer() {
+    // The keyboard's cursor keeps its cell.
+    if (hoverFromKeyboard) return RefreshHover();
+    int32_t x = 0, y = 0;
+    if (PointerInClientArea(x, y)) {
+        CellAtPointer(x, y);
+    } else {
+        pointerInClientArea = false;
+        HitTest(-1, -1);
+    }
+    RefreshHover();
+}
+
 void HandleMouseMove(int32_t x, int32_t y) {
     if (shutdownDone) return;
     CellAtPointer(x, y);
@@ -190,7 +256,7 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     // A click on the hidden board only ends the pause: the player has not
     // seen where it went.
     if (gamePaused) {
-        SetGamePaused(false);
+        PauseGame(false);
         return;
     }
     switch (button) {
@@ -202,6 +268,7 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
         case MouseButton::Right: (void)RightButtonUp(CellAtPointer(x, y)); break;
         case MouseButton::Middle: MiddleButtonUp(CellAtPointer(x, y)); break;
     }
+    if (!shutdownDone) RefreshHover();
 }
 
 void ShowChangesNow() {
@@ -235,15 +302,27 @@ void ShowMoveBeforeABox() {
 }
 
 // A game left on the taskbar waits there: its clock does not run.
-void HandleMinimised() { SetGamePaused(true); }
+void HandleMinimised() { PauseGame(true); }
 
 const MainWindowHandlers mainWindowHandlers = {
     WindowCreated,   PaintHandler,    MovedHandler,     HandleCloseRequest, HandleKeyDown,  HandleCharacter,
     HandleCommand,   HandleMouseMove, HandleButtonDown, HandleButtonUp,     ShowChangesNow, SaveWhatTheDisplayLeaves,
-    HandleMinimised,
+    HandleMinimised, HandleWheel,
 };
 
 // ---------------------------------------------------------------- shutdown
+
+namespace {
+
+// What every end writes, after the due game record. A tutorial or the
+// editor keeps the autosave of an earlier run.
+void SaveOptionsScoresAndAutosave() {
+    shutdownSteps.saveSettings();
+    shutdownSteps.saveHighScores();
+    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+}
+
+}  // namespace
 
 void RunShutdown() {
     // A second close request (the box and Escape in one batch) finds the
@@ -255,16 +334,14 @@ void RunShutdown() {
     // The autosave keeps the time up to the end.
     tickerCallbacks.advanceClock();
     StopTicker();
-    shutdownSteps.saveSettings();
-    shutdownSteps.saveHighScores();
-    // A tutorial or the editor keeps the autosave of an earlier run.
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    SaveOptionsScoresAndAutosave();
     shutdownSteps.releaseTileSets();
     // The field and the layout go too. Nothing reads them afterwards: every
     // handler checks shutdownDone, and events already queued in this batch
     // may still arrive before the loop ends.
     content = {};
     state = {};
+    BoardChanged();
     boardLayout = BoardLayout{};
     QuitMessageLoop(0);
 }
@@ -283,9 +360,7 @@ void SaveWhatTheDisplayLeaves() {
     gameHooks.showTextMessage = PrintMessage;
     SaveDueGameRecord();
     StopWriter();
-    shutdownSteps.saveSettings();
-    shutdownSteps.saveHighScores();
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    SaveOptionsScoresAndAutosave();
 }
 
 void RequestEndFromSystem() {
@@ -315,7 +390,13 @@ void FillGameHooks() {
         if (endRequestedBySystem) return false;
         return AskYesNo(GetText(TEXT_PROGRAM_NAME), text);
     };
-    gameHooks.computeLayout = ComputeLayout;
+    // A new field: drawn at a size that fits the screen where the player's
+    // does not; the hover follows the pointer's real place, and the
+    // coordinate item replaces the progress caption.
+    gameHooks.computeLayout = [] {
+        ComputeOpenedBoardLayout();
+        FollowPointer();
+    };
     gameHooks.updateMenuChecks = UpdateMenuChecks;
     // Every move in play marks its record due, and takes the hint's mark away.
     gameHooks.saveGameRecord = [] {

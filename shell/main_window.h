@@ -23,6 +23,9 @@ void HandleKeyDown(KeyPress press);
 void HandleCharacter(char32_t ch);
 // Stores the pointer position and returns the cell under it, or NO_CELL.
 CellIndex CellAtPointer(int32_t x, int32_t y);
+// The hover from the pointer's real place (the keyboard's cursor keeps its
+// cell), with its highlight and the coordinate item.
+void FollowPointer();
 void HandleMouseMove(int32_t x, int32_t y);
 void HandleButtonDown(MouseButton button, int32_t x, int32_t y);
 void HandleButtonUp(MouseButton button, int32_t x, int32_t y);
@@ -40,6 +43,14 @@ void ShowMoveBeforeABox();
 void TileSizeCommand(TileSizeChoice choice);
 // The editor of tutorial positions, on or off (a command without an item).
 void ToggleEditorCommand();
+// Zoom: the next larger (+1) or smaller (-1) tile size than the one drawn,
+// chosen as the Tile size menu chooses it.
+void StepTileSize(int direction);
+// Pauses the game or lets it go on, with the menu's check mark.
+void PauseGame(bool paused);
+// The wheel over the board: down and up scroll, with Shift across, with
+// Ctrl a notch is one step of zoom.
+void HandleWheel(int32_t down, int32_t right, KeyPress modifiers);
 // On a first start, each dimension count's tile size: the largest at which
 // the first levels of that count a player meets (the start-up level in 2-D,
 // the Easy level in 3-D to 6-D, the experimental levels from 7-D on) fit the

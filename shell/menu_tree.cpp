@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/text_table.h"
+#include "field/game_end.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
@@ -14,6 +15,7 @@
 #include "shell/messages.h"
 #include "shell/tutorial.h"
 #include "view/layout.h"
+#include "view/tile_table.h"
 
 namespace {
 
@@ -48,6 +50,11 @@ void ChooseTileSize(const MenuRow& row) { TileSizeCommand(row.value); }
 bool TileSizeIsChosen(const MenuRow& row) { return CurrentTileChoice() == row.value; }
 
 void ChooseLanguage(const MenuRow& row) { SwitchLanguage(row.value); }
+
+// P does the same from the keyboard (a bare letter is no menu key on every
+// desktop, so the item names none).
+void TogglePause() { PauseGame(!gamePaused); }
+bool PauseIsOn(const MenuRow&) { return gamePaused; }
 bool LanguageIsChosen(const MenuRow& row) { return OptionValue(OPTION_LANGUAGE) == row.value; }
 
 // ---------------------------------------------------------------- row builders
@@ -71,8 +78,13 @@ MenuRow Toggle(int depth, TextId caption, CommandId command, int option) {
 MenuRow Choice(int depth, TextId caption, CommandId command, MenuRun run, MenuCheck checked, int value) {
     return {depth, caption, command, run, value, checked};
 }
-MenuRow Style(TextId caption, CommandId command, int style) {
-    return Choice(2, caption, command, ChooseStyle, StyleIsChosen, style);
+// One item per row of the tile-style table, in its order.
+std::vector<MenuRow> StyleItems() {
+    std::vector<MenuRow> rows;
+    for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style)
+        rows.push_back(Choice(2, tileStyleInfo[std::size_t(style)].caption, StyleCommand(style), ChooseStyle,
+                              StyleIsChosen, style));
+    return rows;
 }
 MenuRow TileSize(TextId caption, CommandId command, TileSizeChoice choice) {
     return Choice(2, caption, command, ChooseTileSize, TileSizeIsChosen, choice);
@@ -84,10 +96,17 @@ MenuRow LanguageItem(CommandId command, Language language) {
 }
 MenuRow Level(int depth, TextId caption, CommandId command) { return Item(depth, caption, command, StartBuiltInLevel); }
 
+// The rows of the parts, one part after the other.
+std::vector<MenuRow> Joined(std::initializer_list<std::vector<MenuRow>> parts) {
+    std::vector<MenuRow> rows;
+    for (const std::vector<MenuRow>& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
 }  // namespace
 
 // clang-format off
-const std::vector<MenuRow> menuRows{
+const std::vector<MenuRow> menuRows = Joined({{
     Menu(0, TEXT_MENU_GAME),
         Menu(1, TEXT_MENU_START_TUTORIAL),
             Item(2, TEXT_MENU_BASIC_TUTORIAL, CMD_BASIC_TUTORIAL, StartTutorialAt, BASIC_TUTORIAL_STEP),
@@ -121,6 +140,7 @@ const std::vector<MenuRow> menuRows{
         Keyed(Item(1, TEXT_MENU_RESTART_LEVEL, CMD_RESTART_LEVEL, Run<RestartLevel>), "F2"),
         Keyed(Item(1, TEXT_MENU_LOAD_GAME, CMD_LOAD_GAME, Run<LoadGameCommand>), "Ctrl+O"),
         Keyed(Item(1, TEXT_MENU_SAVE_GAME, CMD_SAVE_GAME, Run<SaveGameCommand>), "Ctrl+S"),
+        Choice(1, TEXT_MENU_PAUSE, CMD_PAUSE, Run<TogglePause>, PauseIsOn, 0),
         Separator(1),
         Item(1, TEXT_MENU_CUSTOM_LEVEL, CMD_CUSTOM_LEVEL, Run<RunCustomLevelDialog>),
         Menu(1, TEXT_MENU_EXPERIMENTAL),
@@ -134,7 +154,7 @@ const std::vector<MenuRow> menuRows{
             Level(2, TEXT_MENU_9D, CMD_LEVEL_9D),
             Level(2, TEXT_MENU_10D, CMD_LEVEL_10D),
         Separator(1),
-        Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>),
+        Keyed(Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>), "Ctrl+Q"),
     Menu(0, TEXT_MENU_OPTIONS),
         Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
         Menu(1, TEXT_MENU_SHOW_FRAMES),
@@ -142,13 +162,9 @@ const std::vector<MenuRow> menuRows{
             Toggle(2, TEXT_MENU_FRAMES_4D, CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D),
         Separator(1),
         Menu(1, TEXT_MENU_GRAPHICAL_STYLE),
-            Style(TEXT_MENU_HANDWRITING, CMD_STYLE_HANDWRITING, 0),
-            Style(TEXT_MENU_LIGHT_GREY, CMD_STYLE_LIGHT_GRAY, 1),
-            Style(TEXT_MENU_DARK_GREY, CMD_STYLE_DARK_GRAY, 2),
-            Style(TEXT_MENU_WHITE_CELLS, CMD_STYLE_WHITE_CELLS, 3),
-            Style(TEXT_MENU_FLASH, CMD_STYLE_FLASH, 4),
-            Style(TEXT_MENU_GREYSCALE, CMD_STYLE_GRAYSCALE, 5),
-            Style(TEXT_MENU_GEOGRAPHICAL, CMD_STYLE_GEOGRAPHICAL, 6),
+    },
+    StyleItems(),  // from the tile-style table
+    {
         Menu(1, TEXT_MENU_TILE_SIZE),
             TileSize(TEXT_MENU_TILE_32, CMD_TILE_SIZE_32, 6),
             TileSize(TEXT_MENU_TILE_24, CMD_TILE_SIZE_24, 5),
@@ -164,7 +180,7 @@ const std::vector<MenuRow> menuRows{
             LanguageItem(CMD_LANGUAGE_GERMAN, 2),
             LanguageItem(CMD_LANGUAGE_FRENCH, 3),
     Menu(0, TEXT_MENU_HELP),
-        Item(1, TEXT_HOW_TO_PLAY, CMD_HOW_TO_PLAY, Run<ShowHowToPlay>),
+        Keyed(Item(1, TEXT_HOW_TO_PLAY, CMD_HOW_TO_PLAY, Run<ShowHowToPlay>), "F1"),
         Item(1, TEXT_MENU_BASIC_TUTORIAL, CMD_BASIC_TUTORIAL, StartTutorialAt, BASIC_TUTORIAL_STEP),
         Item(1, TEXT_MENU_ADVANCED_TUTORIAL, CMD_ADVANCED_TUTORIAL, StartTutorialAt, ADVANCED_TUTORIAL_STEP),
         Item(1, TEXT_MENU_TIPS_FOR_PROS, CMD_TIPS_FOR_PROS, StartTutorialAt, TIPS_FOR_PROS_STEP),
@@ -173,7 +189,7 @@ const std::vector<MenuRow> menuRows{
     // The first command on the bar: the cell under the pointer. A click on
     // it does nothing.
     Item(0, TEXT_MENU_COORDINATES, CMD_COORDINATE, nullptr),
-};
+}});
 
 const std::vector<MenuRow> commandsWithoutItem{
     Toggle(WITHOUT_ITEM, TEXT_MENU_FRAMES_6D, CMD_FRAMES_6D, OPTION_SHOW_FRAMES_6D),

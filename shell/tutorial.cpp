@@ -79,7 +79,7 @@ TutorialStepFlags CurrentFlags() {
 }
 bool SolveAlone() { return (CurrentFlags() & STEP_SOLVE_ALONE) != 0; }
 
-CellState& StateOf(CellIndex i) { return state[std::size_t(i)]; }
+CellState StateOf(CellIndex i) { return state[std::size_t(i)]; }
 bool IsChordTask(CellState s) { return (s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) != 0; }
 bool IsBomb(CellIndex i) { return content[std::size_t(i)] == CONTENT_BOMB; }
 
@@ -159,16 +159,17 @@ void EnterStep() {
 // A cell whose tasks are all done loses its frame; a frame on a cell that
 // never had a task (a number to read) stays for the whole step.
 void ClearTasks(CellIndex cell, CellState bits) {
-    CellState& s = StateOf(cell);
+    CellState s = StateOf(cell);
     if ((s & bits) == 0) return;
     s = CellState(s & ~bits);
     if ((s & STATE_TASK_MASK) == 0) s = CellState(s & ~STATE_TUTORIAL_FRAME);
+    SetCellState(cell, s);
 }
 
 void AfterTaskProgress() {
     // A shown answer has served once the player moves on.
     if (SolveAlone()) {
-        for (CellState& s : state) s = CellState(s & ~STATE_TUTORIAL_FRAME);
+        ClearStateBits(STATE_TUTORIAL_FRAME);
         SetFeedback("");
     }
     const bool done = SolveAlone() ? IsWon() : TutorialTasksDone();
@@ -387,8 +388,7 @@ void NextTutorialStep() {
     if (!hasPosition[step]) ComputeLayout();  // the tutorial's tile size on the field kept
     // A task frame belongs to the step that set it: a step without a
     // position shows the board as it was left, without them.
-    if (!hasPosition[step])
-        for (CellState& s : state) s = CellState(s & ~(STATE_TUTORIAL_FRAME | STATE_TASK_MASK));
+    if (!hasPosition[step]) ClearStateBits(STATE_TUTORIAL_FRAME | STATE_TASK_MASK);
     gameMode = MODE_TUTORIAL;
     boardsShown[tutorialStep] = CurrentGameText();
     EnterStep();
@@ -455,13 +455,13 @@ bool TutorialJudgesMove(CellIndex cell, MoveKind kind, const std::vector<CellSta
 void ShowTutorialAnswer() {
     if (SolveAlone()) {
         if (const std::optional<SureMove> move = FindSureMove()) {
-            for (CellIndex i : move->clues) StateOf(i) |= STATE_TUTORIAL_FRAME;
-            for (CellIndex i : move->cells) StateOf(i) |= STATE_TUTORIAL_FRAME;
+            for (CellIndex i : move->clues) SetCellState(i, StateOf(i) | STATE_TUTORIAL_FRAME);
+            for (CellIndex i : move->cells) SetCellState(i, StateOf(i) | STATE_TUTORIAL_FRAME);
             SetFeedback(GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
         }
     } else if (!TutorialTasksDone()) {
-        for (CellState& s : state)
-            if ((s & STATE_TASK_MASK) != 0) s |= STATE_TUTORIAL_FRAME;
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+            if ((StateOf(i) & STATE_TASK_MASK) != 0) SetCellState(i, StateOf(i) | STATE_TUTORIAL_FRAME);
         SetFeedback(GetText(TEXT_ANSWER_TASKS));
     }
     InvalidateMainWindow();

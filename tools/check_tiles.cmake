@@ -8,8 +8,10 @@ endif()
 file(GLOB drawn RELATIVE ${OUT} ${OUT}/*.bmp)
 file(GLOB committed RELATIVE ${COMMITTED} ${COMMITTED}/*.bmp)
 list(LENGTH drawn drawnCount)
-if(NOT drawnCount EQUAL 49)
-  message(FATAL_ERROR "the generator drew ${drawnCount} strips, not 49")
+# Which strips there must be is the tile table's matter (tile_resources_test
+# loads one for every style and size); here the drawn and committed sets agree.
+if(drawnCount EQUAL 0)
+  message(FATAL_ERROR "the generator drew no strip")
 endif()
 list(SORT drawn)
 list(SORT committed)

@@ -1,5 +1,6 @@
-// Draws the 49 tile strips (7 styles x 7 tile sizes) from one description per
-// style and writes them as 24-bit uncompressed BMPs named
+// Draws a tile strip for every style and tile size of the game's tile table
+// (view/tile_table.h), each style from the art described here under its
+// name, and writes them as 24-bit uncompressed BMPs named
 // TILES_<STYLE>_<SIZE>.bmp into the folder given on the command line.
 //
 // Strip layout: 10 x 4 tiles. Rows 0-2 hold the open cells 0 ... 28 and 29+
@@ -17,6 +18,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "view/tile_table.h"
 
 namespace {
 
@@ -929,14 +932,29 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
+    // Every style of the table needs its art, and art no style uses is a
+    // name misspelt on one side.
+    for (const StyleDescription& st : Styles()) {
+        if (std::none_of(tileStyleInfo.begin(), tileStyleInfo.end(),
+                         [&](const TileStyleInfo& row) { return std::string(row.namePart) == st.name; })) {
+            std::fprintf(stderr, "the art of %s belongs to no tile style\n", st.name);
+            return 1;
+        }
+    }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    const int sizes[7] = {4, 6, 8, 12, 16, 24, 32};
-    for (const StyleDescription& st : Styles()) {
-        for (int t : sizes) {
+    for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style) {
+        const char* namePart = tileStyleInfo[std::size_t(style)].namePart;
+        const auto art = std::find_if(Styles().begin(), Styles().end(),
+                                      [&](const StyleDescription& st) { return std::string(st.name) == namePart; });
+        if (art == Styles().end()) {
+            std::fprintf(stderr, "the tile style %s has no art\n", namePart);
+            return 1;
+        }
+        for (TileSizeChoice choice = 0; choice < TILE_SIZE_COUNT; ++choice) {
             int w = 0, h = 0;
-            const std::vector<Rgb> strip = DrawStrip(st, t, w, h);
-            const std::string name = std::string("TILES_") + st.name + "_" + std::to_string(t) + ".bmp";
+            const std::vector<Rgb> strip = DrawStrip(*art, tileSizeTable[std::size_t(choice)].tileSize, w, h);
+            const std::string name = TileResourceName(style, choice) + ".bmp";
             std::ofstream file(out / name, std::ios::binary | std::ios::trunc);
             file << EncodeBmp(strip, w, h);
             if (!file) {

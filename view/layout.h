@@ -6,24 +6,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "field/field.h"
 #include "view/device_pixels.h"
-
-// 0 ... 6 for tiles of 4, 6, 8, 12, 16, 24 and 32 pixels.
-using TileSizeChoice = int32_t;
-constexpr int TILE_SIZE_COUNT = 7;
+#include "view/tile_table.h"
 
 // One entry per dimCount 0 ... 10; the entry of the current dimCount is in force.
 extern std::array<TileSizeChoice, 11> tileChoiceByDims;
-
-struct TileSizeEntry {
-    int32_t tileSize;
-    int32_t tileGap;
-};
-constexpr std::array<TileSizeEntry, TILE_SIZE_COUNT> tileSizeTable{
-    {{4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}}};
 
 // Right and bottom exclusive, board pixels.
 struct FrameRect {
@@ -43,6 +34,9 @@ struct TableFrames {
         return rects[std::size_t(column) * std::size_t(rows) + std::size_t(row)];
     }
 };
+
+// Tables of 2, 4, 6 and 8 dimensions have frames; the board itself has none.
+constexpr int TABLE_FRAME_LEVELS = 4;
 
 // The width and height of every table level and of the whole board.
 struct BoardSizes {
@@ -72,6 +66,12 @@ struct BoardLayout {
     TableFrames frames4D;
     TableFrames frames6D;
     TableFrames frames8D;
+    // The frames of table level 1 ... TABLE_FRAME_LEVELS (2-D ... 8-D tables).
+    const TableFrames& Frames(int level) const {
+        const std::array<const TableFrames*, TABLE_FRAME_LEVELS> levels{&frames2D, &frames4D, &frames6D, &frames8D};
+        return *levels[std::size_t(level - 1)];
+    }
+    TableFrames& Frames(int level) { return const_cast<TableFrames&>(std::as_const(*this).Frames(level)); }
 };
 extern BoardLayout boardLayout;
 
@@ -85,6 +85,14 @@ int32_t TableDepth(int32_t dimCount);
 // player chose; NO_TILE_OVERRIDE outside it.
 constexpr TileSizeChoice NO_TILE_OVERRIDE = -1;
 extern TileSizeChoice tutorialTileChoice;
+// A board opened (a new level, a loaded game) that does not fit the screen
+// at the player's size is drawn at the largest size at which it fits, where
+// one does; the player's size stays chosen and comes back with the next
+// board that fits at it. NO_TILE_CAP when the player's size is drawn.
+constexpr TileSizeChoice NO_TILE_CAP = TILE_SIZE_COUNT - 1;
+extern TileSizeChoice tileSizeCap;
+// The size in force: the tutorial's, or the player's for this dimension
+// count, at most the cap.
 TileSizeChoice CurrentTileChoice();
 int32_t CurrentTileSize();
 int32_t CurrentTileGap();

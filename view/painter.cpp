@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -202,7 +204,7 @@ bool painted = false;
 
 // Word by word, each step a bijection of the running value: a change in any
 // one word always changes the result. Four independent lanes over the long
-// runs (the cell arrays, hashed at every tick), joined the same way.
+// runs (the cell arrays, read at every frame by the checking builds), joined the same way.
 constexpr uint64_t MIX_PRIME = 0x100000001B3ull;
 
 uint64_t Mix(uint64_t h, const void* data, size_t bytes) {
@@ -259,6 +261,7 @@ FrameInputs CurrentFrameInputs() {
     in.shape = fieldShape;
     in.content = content;
     in.state = state;
+    in.boardVersion = BoardVersion();
     in.statusText = StatusText();
     in.hint = CurrentHintMark();
     return in;
@@ -276,7 +279,10 @@ const HintMark* CurrentHintMark() {
     return hintMark.cell != NO_CELL && hintMark.gameId == gameId ? &hintMark : nullptr;
 }
 
-uint64_t FrameSignature(const FrameInputs& in) {
+namespace {
+
+// Everything but the cell arrays.
+uint64_t MixAllButTheBoard(const FrameInputs& in) {
     uint64_t h = 0xCBF29CE484222325ull;
     const int32_t numbers[] = {in.windowWidth,
                                in.windowHeight,
@@ -308,22 +314,52 @@ uint64_t FrameSignature(const FrameInputs& in) {
     }
     h = Mix(h, in.shape);
     h = Mix(h, in.statusText.data(), in.statusText.size());
-    h = Mix(h, in.content.data(), in.content.size_bytes());
-    h = Mix(h, in.state.data(), in.state.size_bytes());
     if (in.hint == nullptr) return h;
     const int32_t hint[] = {in.hint->cell, in.hint->bomb};
     h = Mix(h, hint);
     return Mix(h, in.hint->clues.data(), in.hint->clues.size() * sizeof(CellIndex));
 }
 
+#ifdef KALVENTIS_CHECK_BOARD_VERSION
+constexpr bool checkBoardVersion = true;
+#else
+constexpr bool checkBoardVersion = false;
+#endif
+uint64_t paintedBoardReading = 0;
+
+// The signature, checked against the arrays' bytes where the build asks for it.
+uint64_t CheckedSignature(const FrameInputs& in) {
+    const uint64_t signature = FrameSignature(in);
+    if (checkBoardVersion && painted && signature == paintedSignature &&
+        BoardReadingSignature(in) != paintedBoardReading) {
+        std::fputs("kalventis: the cell arrays changed without a new board version\n", stderr);
+        std::abort();
+    }
+    return signature;
+}
+
+}  // namespace
+
+uint64_t FrameSignature(const FrameInputs& in) {
+    const uint64_t board[] = {uint64_t(uintptr_t(in.content.data())), in.content.size(),
+                              uint64_t(uintptr_t(in.state.data())), in.state.size(), in.boardVersion};
+    return Mix(MixAllButTheBoard(in), board);
+}
+
+uint64_t BoardReadingSignature(const FrameInputs& in) {
+    const uint64_t h = Mix(MixAllButTheBoard(in), in.content.data(), in.content.size_bytes());
+    return Mix(h, in.state.data(), in.state.size_bytes());
+}
+
 uint64_t FrameSignature() { return FrameSignature(CurrentFrameInputs()); }
 
-bool FrameOutOfDate() { return menuBarDirty || !painted || FrameSignature() != paintedSignature; }
+bool FrameOutOfDate() { return menuBarDirty || !painted || CheckedSignature(CurrentFrameInputs()) != paintedSignature; }
 
 void PaintWindow(PaintSurface& surface) {
     if (surface.pixels == nullptr) return;
     const FrameInputs inputs = CurrentFrameInputs();
-    paintedSignature = FrameSignature(inputs);
+    paintedSignature = CheckedSignature(inputs);
+    if (checkBoardVersion) paintedBoardReading = BoardReadingSignature(inputs);
     painted = true;
     PaintFrame(surface, inputs);
     if (menuBarDirty) {
@@ -525,38 +561,63 @@ void ClearHighlights() {
         const CellCoord centre = IndexToCoord(place.centre);
         if (BoxCellCount(BoxAround(centre)) * 4 < fieldShape.cellCount) {
             CellState* cells = state.data();
-            ForEachInBox(centre, [cells](CellIndex w) { cells[w] &= CellState(~STATE_HIGHLIGHT); });
+            CellState found = 0;
+            ForEachInBox(centre, [cells, &found](CellIndex w) {
+                found |= cells[w];
+                cells[w] &= CellState(~STATE_HIGHLIGHT);
+            });
+            if ((found & STATE_HIGHLIGHT) != 0) BoardChanged();
             return;
         }
     }
-    for (CellState& s : state) s &= CellState(~STATE_HIGHLIGHT);
+    ClearStateBits(STATE_HIGHLIGHT);
 }
 
 }  // namespace
 
 void ForgetHighlightPlace() { highlightPlace = HighlightPlace{}; }
 
-void UpdateHover() {
-    hoverFlagged = 0;
-    hoverClosed = 0;
-    ClearHighlights();
-    highlightPlace = {state.data(), state.size(), NO_CELL};
-    if (hoveredCell < 0 || hoveredCell >= fieldShape.cellCount) return;
-    if (content[hoveredCell] == CONTENT_BOMB || !(state[hoveredCell] & STATE_OPENED)) return;
+namespace {
+
+// The hover's marks in the box round the hovered open number, counted.
+// Over the box marked last time (the hover stayed on its cell; a move may
+// have changed the box) one walk sets each cell's bit as it is to be, so
+// the board changes only where a bit does.
+void MarkHoveredBox(bool markedBefore) {
     // Without branches: the cells of a box are flagged, closed or open in
     // no order a predictor could learn.
     int32_t flagged = 0, closed = 0;
+    CellState changed = 0;
     CellState* cells = state.data();
+    const CellState keep = markedBefore ? CellState(~STATE_HIGHLIGHT) : CellState(~0);
     // From the index, not hoveredCoord: a stale coordinate could walk outside the field.
     ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex w) {
         CellState& s = cells[w];
         const int32_t known = (s & (STATE_FLAG | STATE_EXPLODED)) != 0;
         const int32_t unknown = !known & ((s & STATE_OPENED) == 0);
-        s = CellState(s | (STATE_HIGHLIGHT * (known | unknown)));
+        const auto marked = CellState((s & keep) | (STATE_HIGHLIGHT * (known | unknown)));
+        changed |= marked ^ s;
+        s = marked;
         flagged += known;
         closed += unknown;
     });
+    if (changed != 0) BoardChanged();
     hoverFlagged = flagged;
     hoverClosed = closed;
+}
+
+}  // namespace
+
+void UpdateHover() {
+    hoverFlagged = 0;
+    hoverClosed = 0;
+    const bool marks = IsCellIndex(hoveredCell) && content[std::size_t(hoveredCell)] != CONTENT_BOMB &&
+                       (state[std::size_t(hoveredCell)] & STATE_OPENED) != 0;
+    const bool sameBox = marks && highlightPlace.cells == state.data() && highlightPlace.cellCount == state.size() &&
+                         highlightPlace.centre == hoveredCell;
+    if (!sameBox) ClearHighlights();
+    highlightPlace = {state.data(), state.size(), NO_CELL};
+    if (!marks) return;
+    MarkHoveredBox(sameBox);
     highlightPlace.centre = hoveredCell;
 }

@@ -71,17 +71,24 @@ struct FrameInputs {
     FieldShape shape;
     std::span<const CellContent> content;
     std::span<const CellState> state;
+    // BoardVersion() of the arrays: the signature reads it instead of them.
+    uint64_t boardVersion = 0;
     std::string statusText;
     const HintMark* hint = nullptr;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 23;
+constexpr std::size_t FRAME_INPUT_FIELDS = 24;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();
 // A number for everything that decides the window's pixels: the same for
-// two values that draw the same frame.
+// two values that draw the same frame. The cell arrays count by their
+// place, size and version, so a frame costs no walk over them.
 uint64_t FrameSignature(const FrameInputs& inputs);
 uint64_t FrameSignature();
+// The same with the arrays' bytes in place of their version: what the
+// version must follow. Builds other than release compare the two at every
+// frame and stop the program when the arrays changed without a new version.
+uint64_t BoardReadingSignature(const FrameInputs& inputs);
 // Draws the whole window for the current state, and redraws the menu bar
 // when it waits for it.
 void PaintWindow(PaintSurface& surface);

@@ -3,15 +3,6 @@
 #include <cstring>
 
 TileStyle tileStyle = 0;  // its default lives in the stored-options table
-const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo{{
-    {"HANDWRITING", 0xFFFFFFFF, 0xFFC0C0C0, 0xFF1F3FBF, 0xFF1F3FBF},  // a blue felt pen
-    {"LIGHTGRAY", 0xFF808080, 0xFF404040, 0xFF000000, 0xFF000000},
-    {"DARKGRAY", 0xFF404040, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF},
-    {"WHITECELLS", 0xFFFFFFFF, 0xFFC0C0C0, 0xFF10208F, 0xFF10208F},
-    {"FLASH", 0xFF404040, 0xFF000000, 0xFFFFFFFF, 0xFF000000},  // dark open, pale closed cells
-    {"GRAYSCALE", 0xFF808080, 0xFFC0C0C0, 0xFF0030FF, 0xFF0030FF},
-    {"GEOGRAPHICAL", 0xFFC0C0C0, 0xFF808080, 0xFF000000, 0xFF000000},
-}};
 std::array<std::array<TileStrip, TILE_SIZE_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
 
 namespace {
@@ -25,10 +16,6 @@ struct ScaledStrips {
 ScaledStrips scaledStrips;
 
 }  // namespace
-
-std::string TileResourceName(TileStyle style, TileSizeChoice choice) {
-    return std::string("TILES_") + tileStyleInfo[style].namePart + "_" + std::to_string(tileSizeTable[choice].tileSize);
-}
 
 void LoadTileSets() {
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {

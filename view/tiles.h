@@ -1,5 +1,5 @@
-// The seven tile styles, their 49 strips (one per style and tile size), which
-// tile a cell shows and the copy of a tile onto the paint surface.
+// The tile styles' strips (one per style and tile size, see view/tile_table.h),
+// which tile a cell shows and the copy of a tile onto the paint surface.
 #pragma once
 
 #include <array>
@@ -10,32 +10,19 @@
 #include "platform/platform.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
+#include "view/tile_table.h"
 #include "view/view_state.h"
 
-using TileStyle = int32_t;
-constexpr int TILE_STYLE_COUNT = 7;
 extern TileStyle tileStyle;
-// The style in force; a value from outside 0 ... 6 counts as the default style.
-inline TileStyle CurrentTileStyle() { return tileStyle >= 0 && tileStyle < TILE_STYLE_COUNT ? tileStyle : 1; }
-
-struct TileStyleInfo {
-    const char* namePart;  // "LIGHTGRAY" in "TILES_LIGHTGRAY_16"
-    uint32_t background;   // 0xFFRRGGBB, window background
-    uint32_t frame;        // table frames
-    // The frame round the hovered cell, chosen for a contrast of at least
-    // 3:1 against both the open and the closed tile; a style whose tiles
-    // allow no single such colour adds an edge of another.
-    uint32_t hover;
-    uint32_t hoverEdge;
-};
-extern const std::array<TileStyleInfo, TILE_STYLE_COUNT> tileStyleInfo;
+// The style in force; a value from outside the table counts as the default style.
+inline TileStyle CurrentTileStyle() {
+    return tileStyle >= 0 && tileStyle < TILE_STYLE_COUNT ? tileStyle : DEFAULT_TILE_STYLE;
+}
 
 // A strip of 10 x 4 tiles; width 0 stands for one that failed to load.
 using TileStrip = PixelImage;
 extern std::array<std::array<TileStrip, TILE_SIZE_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
 
-// "TILES_" + name part + "_" + tile size.
-std::string TileResourceName(TileStyle style, TileSizeChoice choice);
 void LoadTileSets();
 void ReleaseTileSets();
 

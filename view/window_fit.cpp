@@ -50,26 +50,38 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     return placement;
 }
 
-TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics) {
+bool BoardFits(const FieldShape& shape, TileSizeChoice choice, const SystemMetrics& metrics) {
     const FitLengths lengths = FitLengthsFor(metrics.pixelRatio);
     const int32_t chrome = metrics.caption + lengths.statusHeight + metrics.menu + 2 * metrics.frameY;
+    // Measured as LayOutBoard draws it: the device tile and its gap.
+    const TileSizeEntry logical = tileSizeTable[size_t(choice)];
+    const int32_t tile = ChooseTileScale(logical.tileSize, metrics.pixelRatio).tileSize;
+    const int32_t gap = DeviceGap(logical.tileGap, logical.tileSize, tile);
+    const BoardSizes board = MeasureBoard(shape, tile, gap);
+    return std::max(board.width + 2 * metrics.frameX, lengths.minWindowWidth) <= metrics.screenWidth &&
+           board.height + chrome <= metrics.screenHeight;
+}
+
+TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics) {
     for (TileSizeChoice choice = TILE_SIZE_COUNT - 1; choice > 0; --choice) {
-        // Measured as LayOutBoard draws it: the device tile and its gap.
-        const TileSizeEntry logical = tileSizeTable[size_t(choice)];
-        const int32_t tile = ChooseTileScale(logical.tileSize, metrics.pixelRatio).tileSize;
-        const int32_t gap = DeviceGap(logical.tileGap, logical.tileSize, tile);
-        bool fits = true;
-        for (const FieldShape& shape : shapes) {
-            const BoardSizes board = MeasureBoard(shape, tile, gap);
-            fits = fits && std::max(board.width + 2 * metrics.frameX, lengths.minWindowWidth) <= metrics.screenWidth &&
-                   board.height + chrome <= metrics.screenHeight;
-        }
-        if (fits) return choice;
+        if (std::all_of(shapes.begin(), shapes.end(),
+                        [&](const FieldShape& shape) { return BoardFits(shape, choice, metrics); }))
+            return choice;
     }
     return 0;
 }
 
 void FitWindow() { FitWindow(ReadSystemMetrics()); }
+
+void ComputeOpenedBoardLayout() {
+    const SystemMetrics metrics = ReadSystemMetrics();
+    tileSizeCap = NO_TILE_CAP;
+    const TileSizeChoice fitting = LargestFittingTileChoice({fieldShape}, metrics);
+    // 0 also stands for "none fits": the 4-pixel board may still be too large.
+    if (fitting > 0 || BoardFits(fieldShape, 0, metrics)) tileSizeCap = fitting;
+    LayOutBoard(metrics.pixelRatio);
+    FitWindow(metrics);
+}
 
 void RefitShownWindow() {
     windowFit.lastFitWidth = 0;
@@ -172,13 +184,21 @@ void ScrollToShow(CellIndex cell) {
                                       windowFit.wantedHeight - windowFit.windowHeight);
 }
 
+namespace {
+
+int32_t ScrolledBy(int32_t scroll, int64_t by, int32_t greatest) {
+    if (greatest <= 0 || by == 0) return scroll;
+    return int32_t(std::clamp<int64_t>(int64_t(scroll) + by, 0, greatest));
+}
+
+}  // namespace
+
 void ScrollByPages(int32_t pagesAcross, int32_t pagesDown) {
-    const auto page = [](int32_t scroll, int32_t pages, int32_t visible, int32_t greatest) {
-        if (greatest <= 0 || pages == 0) return scroll;
-        return int32_t(std::clamp<int64_t>(int64_t(scroll) + int64_t(pages) * visible, 0, greatest));
-    };
-    windowFit.scrollX =
-        page(windowFit.scrollX, pagesAcross, VisibleBoardWidth(), windowFit.wantedWidth - windowFit.windowWidth);
-    windowFit.scrollY =
-        page(windowFit.scrollY, pagesDown, VisibleBoardHeight(), windowFit.wantedHeight - windowFit.windowHeight);
+    ScrollByPixels(int32_t(int64_t(pagesAcross) * VisibleBoardWidth()),
+                   int32_t(int64_t(pagesDown) * VisibleBoardHeight()));
+}
+
+void ScrollByPixels(int32_t across, int32_t down) {
+    windowFit.scrollX = ScrolledBy(windowFit.scrollX, across, windowFit.wantedWidth - windowFit.windowWidth);
+    windowFit.scrollY = ScrolledBy(windowFit.scrollY, down, windowFit.wantedHeight - windowFit.windowHeight);
 }

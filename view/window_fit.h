@@ -74,6 +74,10 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics);
 // read from the screen now.
 void FitWindow(const SystemMetrics& metrics);
 void FitWindow();
+// Lays out a board just opened: capped at the largest tile size at which it
+// fits the screen (none where it fits at the player's size, or at no size),
+// then fitted.
+void ComputeOpenedBoardLayout();
 // Fits the shown window once more and centres it whatever its size: before
 // it was shown the system could only guess the frame round it, so this
 // gives the first window the size and place of every later fit.
@@ -85,6 +89,8 @@ bool InClientArea(int32_t x, int32_t y);
 // these boards fits a screen of these measures without scrolling; 0 (4
 // pixels) when none does.
 TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics);
+// The board of this shape at this size fits a screen of these measures.
+bool BoardFits(const FieldShape& shape, TileSizeChoice choice, const SystemMetrics& metrics);
 // The step after this many ticks in a band, for a screen this many pixels
 // wide (or high).
 int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent);
@@ -100,3 +106,5 @@ void ScrollToShow(CellIndex cell);
 // Scrolls by whole screens of the board (pages across and down), never past
 // the board's ends.
 void ScrollByPages(int32_t pagesAcross, int32_t pagesDown);
+// Scrolls by device pixels, never past the board's ends.
+void ScrollByPixels(int32_t across, int32_t down);

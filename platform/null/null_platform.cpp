@@ -99,6 +99,13 @@ void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) 
 
 ScreenRect MainWindowRect() { return nullPlatform.windowRect; }
 
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    if (!nullPlatform.pointerInClientArea) return false;
+    x = nullPlatform.pointerX;
+    y = nullPlatform.pointerY;
+    return true;
+}
+
 // Any thread may ask for a paint; only the count is kept, not a call line,
 // so another thread never touches the list the main thread writes.
 void PostCloseRequest() { Record("PostCloseRequest"); }

@@ -39,6 +39,10 @@ struct NullPlatform {
 
     // What the game set, read back by the getters of platform.h.
     ScreenRect windowRect;
+    // Where the pointer is, for PointerInClientArea: away from the window
+    // unless a test puts it on the client area.
+    bool pointerInClientArea = false;
+    int32_t pointerX = 0, pointerY = 0;
     std::map<int, std::string> commandCaptions;
     std::map<int, bool> commandChecks;
     std::map<int, std::string> barTexts;

@@ -2,6 +2,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QBackingStore>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -304,6 +305,10 @@ QScreen* WindowScreen() {
     return QGuiApplication::primaryScreen();
 }
 
+// A usual window manager's frame (a title bar of 30 pixels, borders of 4):
+// the guess that fits the first window before its real frame is known.
+constexpr QMargins USUAL_FRAME(4, 30, 4, 4);
+
 // The window manager's frame round the window. Known once the window has
 // been shown on a desktop with a window manager; a guess before that.
 QMargins FrameMargins() {
@@ -315,7 +320,7 @@ QMargins FrameMargins() {
     }
     const QString name = QGuiApplication::platformName();
     if (name == "offscreen" || name == "minimal") return QMargins();
-    return QMargins(4, 30, 4, 4);
+    return USUAL_FRAME;
 }
 
 // Device pixels per logical pixel where the window is, or will be shown.
@@ -354,6 +359,18 @@ ScreenRect MainWindowRect() {
     if (!platform.window) return {};
     const QRect r = platform.window->frameGeometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    BoardWidget* board = platform.window ? platform.window->board : nullptr;
+    if (!board || !board->isVisible()) return false;
+    const QPoint p = board->mapFromGlobal(QCursor::pos());
+    if (!board->rect().contains(p)) return false;
+    // In device pixels, as the pointer handlers get them.
+    const double ratio = board->devicePixelRatio();
+    x = int32_t(std::floor(p.x() * ratio));
+    y = int32_t(std::floor(p.y() * ratio));
+    return true;
 }
 
 void PostCloseRequest() {
@@ -526,3 +543,13 @@ void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 // A quick second click is just another click.
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void BoardWidget::wheelEvent(QWheelEvent* event) {
+    // The toolkit's angle is positive away from the player (up) and to the left.
+    const QPoint angle = event->angleDelta();
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const KeyPress modifiers{Key::Unknown, held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                             held.testFlag(Qt::AltModifier)};
+    Call(platform.handlers.wheel, int32_t(-angle.y()), int32_t(-angle.x()), modifiers);
+    event->accept();
+}

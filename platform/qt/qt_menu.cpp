@@ -47,7 +47,10 @@ InfoItem::InfoItem(QWidget* parent, int id) : QWidget(parent), commandId(id) {
 void InfoItem::Refit() {
     // The same padding the style gives the menu titles on its left.
     const int padding = style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, this) + 8;
-    const QString fitted = ElideText(caption, fontMetrics(), std::max(0, width() - padding));
+    // Cut at a word: "Closed: 5+2 fla…" reads as a fault.
+    const QFontMetrics metrics = fontMetrics();
+    const auto measure = [&metrics](const std::string& utf8) { return metrics.horizontalAdvance(ToQString(utf8)); };
+    const QString fitted = ToQString(ElideAtWords(FromQString(caption), std::max(0, width() - padding), measure));
     if (fitted != shown) {
         shown = fitted;
         update();

@@ -149,7 +149,14 @@ void Released(MouseButton button, WPARAM wParam, LPARAM lParam) {
 
 bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// When the last menu closed, in message time: the Escape that closed it is
+// the menu's, and never reaches the game as well (Wine leaves it queued).
+LONG menuClosedAt = 0;
+bool menuClosed = false;
+
 void KeyDown(WPARAM virtualKey) {
+    if (virtualKey == VK_ESCAPE && menuClosed && LONG(GetMessageTime() - menuClosedAt) <= 0) return;
+    menuClosed = false;
     const KeyPress press = GameKeyPress(virtualKey, Held(VK_SHIFT), Held(VK_CONTROL), Held(VK_MENU));
     if (press.key != Key::Unknown) Call(win32.handlers.keyDown, press);
 }
@@ -175,6 +182,10 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         // opens the menus and closes the window on Alt+F4.
         case WM_SYSKEYDOWN: KeyDown(wParam); return DefWindowProcW(window, message, wParam, lParam);
         case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
+        case WM_EXITMENULOOP:
+            menuClosedAt = LONG(GetTickCount());
+            menuClosed = true;
+            return 0;
         case WM_COMMAND:
             // Menu items (0) and their keys (1) only; the window has no controls.
             if (HIWORD(wParam) <= 1 && lParam == 0) Call(win32.handlers.command, int(LOWORD(wParam)));
@@ -182,6 +193,19 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
             Call(win32.handlers.mouseMove, int32_t(GET_X_LPARAM(lParam)), int32_t(GET_Y_LPARAM(lParam)));
             return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+            // Positive is away from the player (up) for the wheel, right for the tilt.
+            const int32_t delta = GET_WHEEL_DELTA_WPARAM(wParam);
+            const WORD keys = GET_KEYSTATE_WPARAM(wParam);
+            const KeyPress modifiers{Key::Unknown, (keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0,
+                                     GetKeyState(VK_MENU) < 0};
+            if (message == WM_MOUSEWHEEL)
+                Call(win32.handlers.wheel, -delta, 0, modifiers);
+            else
+                Call(win32.handlers.wheel, 0, delta, modifiers);
+            return 0;
+        }
         case WM_LBUTTONDOWN: Pressed(window, MouseButton::Left, lParam); return 0;
         case WM_RBUTTONDOWN: Pressed(window, MouseButton::Right, lParam); return 0;
         case WM_MBUTTONDOWN: Pressed(window, MouseButton::Middle, lParam); return 0;
@@ -218,14 +242,47 @@ HMONITOR WindowMonitor() {
     return MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
 }
 
+// A function of a system library, or none.
+template <typename Function>
+bool Look(HMODULE library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+    return function != nullptr;
+}
+
+bool FindDpiFunctions(DpiFunctions& found) {
+    HMODULE user = GetModuleHandleW(L"user32.dll");
+    return Look(user, "GetDpiForWindow", found.GetDpiForWindow) &&
+           Look(user, "GetDpiForSystem", found.GetDpiForSystem) &&
+           Look(user, "AdjustWindowRectExForDpi", found.AdjustWindowRectExForDpi) &&
+           Look(user, "GetSystemMetricsForDpi", found.GetSystemMetricsForDpi) &&
+           Look(user, "SystemParametersInfoForDpi", found.SystemParametersInfoForDpi);
+}
+
+// The program needs the manifest's UTF-8 code page, which every narrow path
+// and text relies on (Windows 10 1903 and later honour it), and the DPI
+// functions (1607). What is there is checked, not the version a system
+// claims: Wine, for one, may claim an older one and have both.
+bool RunsOnSupportedWindows() { return GetACP() == CP_UTF8 && FindDpiFunctions(win32.dpi); }
+
+// Said before anything else, in the language of the system: the game's own
+// texts need the very features that are missing.
+const wchar_t* NeedsNewerWindowsText() {
+    switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
+        case LANG_GERMAN: return L"Kalventis braucht Windows 10 Version 1903 oder neuer.";
+        case LANG_FRENCH: return L"Kalventis nécessite Windows 10 version 1903 ou ultérieure.";
+        case LANG_RUSSIAN: return L"Для Kalventis нужна Windows 10 версии 1903 или новее.";
+        default: return L"Kalventis needs Windows 10 version 1903 or later.";
+    }
+}
+
+}  // namespace
+
 RECT WorkArea() {
     MONITORINFO info{};
     info.cbSize = sizeof(info);
     if (GetMonitorInfoW(WindowMonitor(), &info)) return info.rcWork;
     return RECT{0, 0, 800, 600};
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- keys
 
@@ -283,7 +340,7 @@ std::string Narrow(const wchar_t* wide, int length) {
 
 std::string Narrow(const std::wstring& wide) { return Narrow(wide.data(), int(wide.size())); }
 
-UINT WindowDpi() { return win32.window ? GetDpiForWindow(win32.window) : GetDpiForSystem(); }
+UINT WindowDpi() { return win32.window ? win32.dpi.GetDpiForWindow(win32.window) : win32.dpi.GetDpiForSystem(); }
 
 // ---------------------------------------------------------------- wake timer
 
@@ -309,6 +366,10 @@ void CancelWakeTimer() {
 
 void StartPlatform(int, char**) {
     if (win32.instance) return;
+    if (!RunsOnSupportedWindows()) {
+        MessageBoxW(nullptr, NeedsNewerWindowsText(), L"Kalventis", MB_OK | MB_ICONERROR);
+        std::exit(1);
+    }
     win32.instance = GetModuleHandleW(nullptr);
     win32.mainThread = GetCurrentThreadId();
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
@@ -419,6 +480,17 @@ ScreenRect MainWindowRect() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+bool PointerInClientArea(int32_t& x, int32_t& y) {
+    POINT p{};
+    RECT client{};
+    if (!win32.window || !GetCursorPos(&p) || !ScreenToClient(win32.window, &p) ||
+        !GetClientRect(win32.window, &client) || !PtInRect(&client, p))
+        return false;
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
 void PostCloseRequest() {
     if (HWND window = win32.window) PostMessageW(window, WM_CLOSE, 0, 0);
 }
@@ -442,11 +514,11 @@ SystemMetrics ReadSystemMetrics() {
     const UINT dpi = WindowDpi();
     // The frame and caption of our window style, at the window's DPI.
     RECT frame{0, 0, 0, 0};
-    AdjustWindowRectExForDpi(&frame, WINDOW_STYLE, FALSE, WINDOW_EX_STYLE, dpi);
+    win32.dpi.AdjustWindowRectExForDpi(&frame, WINDOW_STYLE, FALSE, WINDOW_EX_STYLE, dpi);
     metrics.frameX = -frame.left;
     metrics.frameY = frame.bottom;
     metrics.caption = -frame.top - frame.bottom;
-    metrics.menu = GetSystemMetricsForDpi(SM_CYMENU, dpi);
+    metrics.menu = win32.dpi.GetSystemMetricsForDpi(SM_CYMENU, dpi);
     if (win32.window) {
         // The bar as it is, one line or more.
         MENUBARINFO bar{};

@@ -5,6 +5,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cwchar>
 #include <map>
@@ -46,13 +47,42 @@ constexpr const wchar_t* DIALOG_KIND = L"KalventisDialogKind";
 constexpr std::intptr_t MODAL_DIALOG = 1;
 constexpr std::intptr_t MODELESS_DIALOG = 2;
 
+// Boxes and dialogs belong to the window of ours that asks (the main
+// window, or a dialog over it), and give the keyboard back to it when they
+// close: the system does not always, and a main window without the
+// keyboard ignores F2, Ctrl+S and Escape until it is clicked.
+class KeyboardLoan {
+public:
+    KeyboardLoan() : owner(AskingWindow()), focus(GetFocus()) {}
+    ~KeyboardLoan() {
+        if (!owner || !IsWindow(owner) || !IsWindowEnabled(owner)) return;
+        SetActiveWindow(owner);
+        const bool focusStays = focus && IsWindow(focus) && IsWindowEnabled(focus) && IsWindowVisible(focus) &&
+                                (focus == owner || IsChild(owner, focus));
+        SetFocus(focusStays ? focus : owner);
+    }
+    KeyboardLoan(const KeyboardLoan&) = delete;
+    KeyboardLoan& operator=(const KeyboardLoan&) = delete;
+    const HWND owner;
+
+private:
+    static HWND AskingWindow() {
+        HWND active = GetActiveWindow();
+        if (active && win32.window && (active == win32.window || GetWindow(active, GW_OWNER) == win32.window))
+            return active;
+        return win32.window;
+    }
+    const HWND focus;
+};
+
 int RunBox(const std::string& title, const std::string& text, UINT buttons) {
     if (boxesEnded) return IDCANCEL;
+    const KeyboardLoan loan;
     const std::wstring wideTitle = Widen(title);
     const std::wstring wideText = Widen(text);
     MSGBOXPARAMSW box{};
     box.cbSize = sizeof(box);
-    box.hwndOwner = win32.window;
+    box.hwndOwner = loan.owner;
     box.hInstance = win32.instance;
     box.lpszText = wideText.c_str();
     box.lpszCaption = wideTitle.c_str();
@@ -97,6 +127,7 @@ namespace {
 
 bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool save) {
     if (boxesEnded) return false;
+    const KeyboardLoan loan;
     // Room for a long path; the dialog writes the chosen one here.
     std::wstring file(32768, L'\0');
     std::wstring folder;
@@ -113,7 +144,7 @@ bool ChooseFile(std::filesystem::path& path, const std::string& filterName, bool
     filter.append(1, L'\0').append(L"*.sav").append(2, L'\0');
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = win32.window;
+    dialog.hwndOwner = loan.owner;
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file.data();
@@ -144,6 +175,12 @@ bool ChooseFileToOpen(std::filesystem::path& path, const std::string& filterName
 
 namespace {
 
+// A control where the template put it, in client pixels.
+struct DrawnControl {
+    HWND control;
+    RECT place;
+};
+
 struct OpenDialog {
     DialogHandle handle = 0;
     DialogProc proc = nullptr;
@@ -151,6 +188,11 @@ struct OpenDialog {
     bool modal = false;
     bool initialising = false;
     bool focusChosen = false;  // the procedure chose the focus during Init
+    // The template's layout, which every fit to the texts starts from.
+    std::vector<DrawnControl> drawn;
+    SIZE drawnClient{};
+    // How far the page is scrolled, when it is higher than the screen.
+    int scrolled = 0;
 };
 
 std::map<DialogHandle, std::unique_ptr<OpenDialog>> dialogs;
@@ -276,13 +318,18 @@ std::vector<WORD> BuildTemplate(const DialogTemplate& t) {
     return out.Take();
 }
 
+// Over the middle of the main window, as far as the screen allows.
 void CentreOverMainWindow(HWND dialog) {
     RECT owner{}, own{};
     if (!win32.window || !GetWindowRect(win32.window, &owner) || !GetWindowRect(dialog, &own)) return;
     const LONG width = own.right - own.left;
     const LONG height = own.bottom - own.top;
-    SetWindowPos(dialog, nullptr, (owner.left + owner.right - width) / 2, (owner.top + owner.bottom - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT work = WorkArea();
+    const LONG left =
+        std::clamp<LONG>((owner.left + owner.right - width) / 2, work.left, std::max(work.left, work.right - width));
+    const LONG top =
+        std::clamp<LONG>((owner.top + owner.bottom - height) / 2, work.top, std::max(work.top, work.bottom - height));
+    SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool IsStatic(HWND control) {
@@ -301,6 +348,256 @@ void RepaintPlace(HWND control) {
     RedrawWindow(dialog, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+// ---------------------------------------------------------------- fitting the texts
+
+// The template's sizes were drawn for English in a small font. Each dialog
+// is fitted to its texts once they are set: a text that wraps gets the
+// lines it needs and pushes what lies below it down, a one-line text gets
+// its width and pushes the columns right of it along, and the title fits
+// the title bar. A page higher than the screen is first made wider, up to
+// half as wide again, and then scrolls.
+
+bool IsWrappingText(HWND control) {
+    if (!IsStatic(control)) return false;
+    const LONG type = GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK;
+    return type == SS_LEFT || type == SS_CENTER;
+}
+
+bool IsOneLineText(HWND control) {
+    return IsStatic(control) && (GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(std::size_t(std::max(GetWindowTextW(window, text.data(), int(text.size())), 0)));
+    return text;
+}
+
+// The room a control's text takes in its own font: on one line, or wrapped
+// at width as a static control wraps it.
+SIZE TextExtent(HWND control, int width, bool wrap) {
+    const std::wstring text = WindowText(control);
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT room{0, 0, std::max(width, 1), 0};
+    DrawTextW(dc, text.c_str(), int(text.size()), &room,
+              DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return SIZE{room.right - room.left, room.bottom - room.top};
+}
+
+// The client width the title needs: its text in the caption font, beside
+// the icon's room and the close box.
+int TitleWidth(HWND window) {
+    const std::wstring title = WindowText(window);
+    if (title.empty() || !(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION)) return 0;
+    const UINT dpi = win32.dpi.GetDpiForWindow(window);
+    NONCLIENTMETRICSW metrics;
+    if (!ReadNonClientMetrics(dpi, metrics)) return 0;
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, title.c_str(), int(title.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    DeleteObject(font);
+    return size.cx + 3 * metrics.iCaptionWidth + MulDiv(16, int(dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+LONG Width(const RECT& r) { return r.right - r.left; }
+LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+// The text that reads as the dialog's page: the widest wrapping one, if it
+// spans most of the dialog.
+int PageIndex(const std::vector<DrawnControl>& layout, LONG clientWidth) {
+    int page = -1;
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        if (IsWrappingText(layout[i].control) && Width(layout[i].place) * 4 >= clientWidth * 3 &&
+            (page < 0 || Width(layout[i].place) > Width(layout[std::size_t(page)].place)))
+            page = int(i);
+    return page;
+}
+
+// The layout with every wrapping text as high as it needs; returns the
+// client height.
+LONG GrowDown(std::vector<DrawnControl>& layout, LONG clientHeight) {
+    const std::vector<DrawnControl> before = layout;
+    LONG grown = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (!IsWrappingText(before[i].control)) continue;
+        const RECT& text = before[i].place;
+        const LONG more = TextExtent(before[i].control, Width(text), true).cy - Height(text);
+        if (more <= 0) continue;
+        grown += more;
+        for (std::size_t j = 0; j < before.size(); ++j) {
+            const RECT& other = before[j].place;
+            if (j == i) {
+                layout[j].place.bottom += more;
+            } else if (other.top >= text.bottom - 1) {
+                OffsetRect(&layout[j].place, 0, more);
+            } else if (other.top <= text.top && other.bottom >= text.bottom) {
+                layout[j].place.bottom += more;  // a group box around it
+            }
+        }
+    }
+    return clientHeight + grown;
+}
+
+// Every control from the column at and right of edge moves right by more.
+void PushRight(std::vector<DrawnControl>& layout, LONG edge, LONG more) {
+    for (DrawnControl& c : layout)
+        if (c.place.left >= edge - 1) OffsetRect(&c.place, more, 0);
+}
+
+void FitToTexts(OpenDialog& dialog) {
+    HWND window = dialog.window;
+    std::vector<DrawnControl> layout = dialog.drawn;
+    LONG width = dialog.drawnClient.cx;
+    const RECT work = WorkArea();
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    // The frame without a scroll bar.
+    const bool hadScrollBar = (GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL) != 0;
+    const LONG scrollBar = win32.dpi.GetSystemMetricsForDpi(SM_CXVSCROLL, win32.dpi.GetDpiForWindow(window));
+    const LONG frameWidth = Width(outer) - Width(client) - (hadScrollBar ? scrollBar : 0);
+    const LONG frameHeight = Height(outer) - Height(client);
+    const LONG mostWidth = Width(work) - frameWidth, mostHeight = Height(work) - frameHeight;
+
+    // One-line texts, the rightmost first: each moves the columns right of it.
+    std::vector<std::size_t> oneLine;
+    for (std::size_t i = 0; i < layout.size(); ++i)
+        if (IsOneLineText(layout[i].control)) oneLine.push_back(i);
+    std::sort(oneLine.begin(), oneLine.end(),
+              [&](std::size_t a, std::size_t b) { return layout[a].place.right > layout[b].place.right; });
+    for (std::size_t i : oneLine) {
+        const LONG more = TextExtent(layout[i].control, 0, false).cx - Width(layout[i].place);
+        if (more <= 0) continue;
+        const LONG edge = layout[i].place.right;
+        PushRight(layout, edge, more);
+        layout[i].place.right += more;
+        width += more;
+    }
+    // The title: the content stays in the middle of a wider dialog.
+    const LONG titleMore = TitleWidth(window) - width;
+    if (titleMore > 0) {
+        for (DrawnControl& c : layout) OffsetRect(&c.place, titleMore / 2, 0);
+        width += titleMore;
+    }
+    std::vector<DrawnControl> fitted = layout;
+    LONG height = GrowDown(fitted, dialog.drawnClient.cy);
+    // A page wider than the screen is made narrower; one too high for the
+    // screen gets the least width that lets it fit, up to half as wide
+    // again, and scrolls if even that is not enough.
+    const int page = PageIndex(layout, width);
+    // With room kept for the scroll bar it may need.
+    const LONG mostPageWidth = mostWidth - scrollBar;
+    if (page >= 0 && (height > mostHeight || width > mostPageWidth)) {
+        const LONG pageWidth = Width(layout[std::size_t(page)].place);
+        const LONG pageRight = layout[std::size_t(page)].place.right;
+        const auto widened = [&](LONG more, std::vector<DrawnControl>& out) {
+            out = layout;
+            // What lines up with the page's right edge, or lies beyond it, moves along.
+            for (DrawnControl& c : out)
+                if (c.place.right >= pageRight - 1 && &c != &out[std::size_t(page)]) OffsetRect(&c.place, more, 0);
+            out[std::size_t(page)].place.right += more;
+            return GrowDown(out, dialog.drawnClient.cy);
+        };
+        LONG low = std::min<LONG>(mostPageWidth - width, 0);
+        LONG high = std::max(low, std::min<LONG>(pageWidth / 2, mostPageWidth - width));
+        std::vector<DrawnControl> trial;
+        while (low < high) {
+            const LONG mid = low + (high - low) / 2;
+            if (widened(mid, trial) <= mostHeight)
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        height = widened(low, fitted);
+        width += low;
+    }
+    const bool scrolls = height > mostHeight;
+    const LONG shownHeight = scrolls ? mostHeight : height;
+
+    // The controls at their places, the page at its top.
+    dialog.scrolled = 0;
+    for (const DrawnControl& c : fitted)
+        SetWindowPos(c.control, nullptr, c.place.left, c.place.top, Width(c.place), Height(c.place),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    style = scrolls ? (style | WS_VSCROLL) : (style & ~LONG_PTR(WS_VSCROLL));
+    SetWindowLongPtrW(window, GWL_STYLE, style);
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    bar.nMax = scrolls ? int(height) - 1 : 0;
+    bar.nPage = scrolls ? UINT(shownHeight) : 0;
+    SetScrollInfo(window, SB_VERT, &bar, FALSE);
+    const LONG outerWidth = width + frameWidth + (scrolls ? scrollBar : 0);
+    const LONG outerHeight = shownHeight + frameHeight;
+    // Kept on the screen as it grows.
+    const LONG left = std::clamp<LONG>(outer.left, work.left, std::max(work.left, work.right - outerWidth));
+    const LONG top = std::clamp<LONG>(outer.top, work.top, std::max(work.top, work.bottom - outerHeight));
+    SetWindowPos(window, nullptr, left, top, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void RememberLayout(OpenDialog& dialog) {
+    dialog.drawn.clear();
+    for (HWND c = GetWindow(dialog.window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT place{};
+        GetWindowRect(c, &place);
+        MapWindowPoints(nullptr, dialog.window, reinterpret_cast<POINT*>(&place), 2);
+        dialog.drawn.push_back({c, place});
+    }
+    RECT client{};
+    GetClientRect(dialog.window, &client);
+    dialog.drawnClient = SIZE{client.right, client.bottom};
+}
+
+void ScrollPage(OpenDialog& dialog, int to) {
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_ALL;
+    if (!GetScrollInfo(dialog.window, SB_VERT, &bar) || bar.nPage == 0) return;
+    to = std::clamp(to, 0, std::max(bar.nMax - int(bar.nPage) + 1, 0));
+    if (to == dialog.scrolled) return;
+    ScrollWindowEx(dialog.window, 0, dialog.scrolled - to, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    dialog.scrolled = to;
+    bar.fMask = SIF_POS;
+    bar.nPos = to;
+    SetScrollInfo(dialog.window, SB_VERT, &bar, TRUE);
+}
+
+// The scroll bar's parts, the wheel and the page keys.
+bool TookScrolling(OpenDialog& dialog, UINT message, WPARAM wParam) {
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_ALL;
+    if (!GetScrollInfo(dialog.window, SB_VERT, &bar) || bar.nPage == 0) return false;
+    const int line = std::max(int(bar.nPage) / 10, 1);
+    if (message == WM_MOUSEWHEEL) {
+        ScrollPage(dialog, dialog.scrolled - GET_WHEEL_DELTA_WPARAM(wParam) * 3 * line / WHEEL_DELTA);
+        return true;
+    }
+    if (message != WM_VSCROLL) return false;
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP: ScrollPage(dialog, dialog.scrolled - line); break;
+        case SB_LINEDOWN: ScrollPage(dialog, dialog.scrolled + line); break;
+        case SB_PAGEUP: ScrollPage(dialog, dialog.scrolled - int(bar.nPage)); break;
+        case SB_PAGEDOWN: ScrollPage(dialog, dialog.scrolled + int(bar.nPage)); break;
+        case SB_TOP: ScrollPage(dialog, 0); break;
+        case SB_BOTTOM: ScrollPage(dialog, bar.nMax); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollPage(dialog, bar.nTrackPos); break;
+        default: break;
+    }
+    return true;
+}
+
 // Every message of a dialog is handled under the lock, as the main window's.
 INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
@@ -309,19 +606,22 @@ INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LP
         auto* dialog = reinterpret_cast<OpenDialog*>(lParam);
         SetWindowLongPtrW(window, DWLP_USER, LONG_PTR(lParam));
         dialog->window = window;
+        RememberLayout(*dialog);
         SetPropW(window, DIALOG_KIND, reinterpret_cast<HANDLE>(dialog->modal ? MODAL_DIALOG : MODELESS_DIALOG));
         // The program is ending: the procedure decides, as for Escape.
         if (dialog->modal && boxesEnded) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-        if (dialog->modal) CentreOverMainWindow(window);
         dialog->initialising = true;
         if (dialog->proc) dialog->proc(dialog->handle, DialogEvent::Init, 0);
         dialog->initialising = false;
+        FitToTexts(*dialog);
+        if (dialog->modal) CentreOverMainWindow(window);
         // TRUE: the system gives the focus to the first control that takes it.
         return dialog->focusChosen ? FALSE : TRUE;
     }
     if (message == WM_NCDESTROY) RemovePropW(window, DIALOG_KIND);
     auto* dialog = reinterpret_cast<OpenDialog*>(GetWindowLongPtrW(window, DWLP_USER));
     if (!dialog) return FALSE;
+    if (TookScrolling(*dialog, message, wParam)) return TRUE;
     if (message == WM_CTLCOLORSTATIC && IsStatic(reinterpret_cast<HWND>(lParam))) {
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
@@ -357,11 +657,12 @@ bool DialogTookMessage(MSG& message) {
 }
 
 int RunModalDialog(const DialogTemplate& t, DialogProc proc) {
+    const KeyboardLoan loan;
     const std::vector<WORD> words = BuildTemplate(t);
     OpenDialog* dialog = NewDialog(proc, true);
     const DialogHandle handle = dialog->handle;
     const INT_PTR result = DialogBoxIndirectParamW(win32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
-                                                   win32.window, TemplateDialogProc, LPARAM(dialog));
+                                                   loan.owner, TemplateDialogProc, LPARAM(dialog));
     dialogs.erase(handle);
     return result == -1 ? DIALOG_CANCEL : int(result);
 }
@@ -412,14 +713,20 @@ void MoveDialog(DialogHandle handle, int32_t screenX, int32_t screenY) {
 
 void SetDialogTitle(DialogHandle handle, const std::string& text) {
     OpenDialog* dialog = Find(handle);
-    if (dialog && dialog->window) SetWindowTextW(dialog->window, Widen(text).c_str());
+    if (!dialog || !dialog->window) return;
+    SetWindowTextW(dialog->window, Widen(text).c_str());
+    if (!dialog->initialising) FitToTexts(*dialog);
 }
 
 void SetDialogItemText(DialogHandle handle, int id, const std::string& text) {
     HWND control = Control(handle, id);
     if (!control) return;
     SetWindowTextW(control, Widen(text).c_str());
-    if (IsStatic(control)) RepaintPlace(control);
+    if (!IsStatic(control)) return;
+    OpenDialog* dialog = Find(handle);
+    // During Init the fit comes once every text is there.
+    if (!dialog->initialising) FitToTexts(*dialog);
+    RepaintPlace(control);
 }
 
 std::string DialogItemText(DialogHandle handle, int id) {
@@ -433,7 +740,11 @@ std::string DialogItemText(DialogHandle handle, int id) {
 void EnableDialogItem(DialogHandle handle, int id, bool enabled) {
     HWND control = Control(handle, id);
     if (!control || bool(IsWindowEnabled(control)) == enabled) return;
+    // A control that loses the keyboard as it is disabled hands it on, so
+    // Tab and Enter still work in the dialog ("Show answer" to ">>>").
+    const bool hadFocus = !enabled && GetFocus() == control;
     EnableWindow(control, enabled);
+    if (hadFocus) SendMessageW(GetParent(control), WM_NEXTDLGCTL, 0, FALSE);
     if (IsStatic(control)) RepaintPlace(control);
 }
 

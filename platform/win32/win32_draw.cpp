@@ -4,11 +4,15 @@
 
 #include "platform/win32/win32_internal.h"
 
-HFONT CreateMessageFont(UINT dpi) {
-    NONCLIENTMETRICSW metrics{};
+bool ReadNonClientMetrics(UINT dpi, NONCLIENTMETRICSW& metrics) {
+    metrics = NONCLIENTMETRICSW{};
     metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) return nullptr;
-    return CreateFontIndirectW(&metrics.lfMessageFont);
+    return win32.dpi.SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+}
+
+HFONT CreateMessageFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics;
+    return ReadNonClientMetrics(dpi, metrics) ? CreateFontIndirectW(&metrics.lfMessageFont) : nullptr;
 }
 
 namespace {
@@ -18,11 +22,9 @@ namespace {
 HFONT StatusFont(UINT dpi) {
     if (win32.textFont && win32.textFontDpi == dpi) return win32.textFont;
     if (win32.textFont) DeleteObject(win32.textFont);
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
+    NONCLIENTMETRICSW metrics;
     LOGFONTW font{};
-    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi))
-        font = metrics.lfStatusFont;
+    if (ReadNonClientMetrics(dpi, metrics)) font = metrics.lfStatusFont;
     const LONG most = -LONG(MulDiv(11, int(dpi), 96));
     if (font.lfHeight == 0 || font.lfHeight < most) font.lfHeight = most;
     win32.textFont = CreateFontIndirectW(&font);

@@ -15,7 +15,19 @@
 #include "platform/platform.h"
 #include "platform/wake_timer_gate.h"
 
+// The functions of Windows 10 that take a DPI, looked up when the platform
+// starts instead of imported: an import the system lacks would stop the
+// program before it could say which Windows it needs.
+struct DpiFunctions {
+    UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
+    UINT(WINAPI* GetDpiForSystem)() = nullptr;
+    BOOL(WINAPI* AdjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    int(WINAPI* GetSystemMetricsForDpi)(int, UINT) = nullptr;
+    BOOL(WINAPI* SystemParametersInfoForDpi)(UINT, UINT, void*, UINT, UINT) = nullptr;
+};
+
 struct Win32State {
+    DpiFunctions dpi;
     HINSTANCE instance = nullptr;
     // The thread that runs the toolkit, for calls from other threads.
     DWORD mainThread = 0;
@@ -46,6 +58,10 @@ extern Win32State win32;
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& wide);
 std::string Narrow(const wchar_t* wide, int length);
+
+// The part of the main window's screen that windows may take (the taskbar
+// excluded), in screen pixels.
+RECT WorkArea();
 
 // The game's code of a virtual key (Key::Unknown for keys it does not
 // know), and a key with the modifiers held.
@@ -84,5 +100,7 @@ bool DialogTookMessage(MSG& message);
 // The longest run of whole characters of text, followed by an ellipsis,
 // that measures at most width; the text itself when it fits.
 std::wstring ElideText(HDC dc, const std::wstring& text, int width);
+// The system's fonts and frames at this DPI; false when it gives none.
+bool ReadNonClientMetrics(UINT dpi, NONCLIENTMETRICSW& metrics);
 // The font dialogs and message boxes use, at this DPI; the caller deletes it.
 HFONT CreateMessageFont(UINT dpi);

@@ -67,10 +67,8 @@ HACCEL CreateMenuKeys(const MenuEntry* entries, int count) {
 }
 
 HFONT CreateMenuFont(UINT dpi) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi)) return nullptr;
-    return CreateFontIndirectW(&metrics.lfMenuFont);
+    NONCLIENTMETRICSW metrics;
+    return ReadNonClientMetrics(dpi, metrics) ? CreateFontIndirectW(&metrics.lfMenuFont) : nullptr;
 }
 
 int TextWidth(HDC dc, const std::wstring& text) {
@@ -131,7 +129,7 @@ void RefitInfoItem() {
     HFONT font = CreateMenuFont(WindowDpi());
     HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
     int used = 0;
-    int padding = 2 * GetSystemMetricsForDpi(SM_CXEDGE, WindowDpi()) + 8;
+    int padding = 2 * win32.dpi.GetSystemMetricsForDpi(SM_CXEDGE, WindowDpi()) + 8;
     for (int i = 0; i < infoPosition; ++i) {
         RECT item{};
         if (GetMenuItemRect(win32.window, win32.menu, UINT(i), &item) && item.right > item.left) {
@@ -140,7 +138,9 @@ void RefitInfoItem() {
         }
     }
     const int room = (barRight - bar.rcBar.left) - used - padding - 1;
-    std::wstring fitted = ElideText(dc, infoCaption, std::max(room, 0));
+    // Cut at a word: "Closed: 5+2 fla…" reads as a fault.
+    const auto measure = [dc](const std::string& utf8) { return TextWidth(dc, Widen(utf8)); };
+    std::wstring fitted = Widen(ElideAtWords(Narrow(infoCaption), std::max(room, 0), measure));
     if (oldFont) SelectObject(dc, oldFont);
     if (font) DeleteObject(font);
     ReleaseDC(win32.window, dc);

@@ -19,21 +19,17 @@ fi
 
 fail() { echo "end_to_end: $*" >&2; exit 1; }
 
-# Starts the game in folder, answers its windows, and waits for its end.
+# Starts the game in folder and answers its windows; the answering program
+# waits for each window as long as the game runs, and ends with its code.
 run_game() {
   local folder=$1
   shift
   # The pointer rests outside the window: a cell under it would be marked
   # as hovered, and the mark is part of a saved game.
   xdotool mousemove 0 0
-  (cd "$folder" && exec timeout 90 "$wine_run" ./kalventis.exe) &
-  local game_pid=$!
-  local answered=0
-  "$wine_run" "$answer" "$@" || answered=$?
-  [ "$answered" -eq 0 ] || kill "$game_pid" 2>/dev/null || true
   local code=0
-  wait "$game_pid" || code=$?
-  [ "$answered" -eq 0 ] || fail "the windows were not answered"
+  (cd "$folder" && exec "$wine_run" "$answer" kalventis.exe "$@") || code=$?
+  [ "$code" -ne 125 ] || fail "the windows were not answered"
   [ "$code" -eq 0 ] || fail "kalventis.exe ended with exit code $code"
 }
 

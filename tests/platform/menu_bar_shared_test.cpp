@@ -86,4 +86,27 @@ TEST(ElideText, LongestWholeCharacterPrefixThatFits) {
     for (const Case& c : cases) EXPECT_EQ(ElideText(c.text, c.width, Bytes), c.expected) << c.text << " " << c.width;
 }
 
+// The coordinate item is cut before a word, never inside one; a first word
+// that does not fit is cut like any text.
+TEST(ElideAtWords, CutsBeforeAWord) {
+    struct Case {
+        std::string text;
+        int width;
+        std::string expected;
+    };
+    const std::string e = "\u2026";  // three bytes
+    const std::string item = "[1,2]  Bombs: 3  Closed: 5+2 flagged";
+    const Case cases[] = {
+        {item, int(item.size()), item},
+        {item, int(item.size()) - 1, "[1,2]  Bombs: 3  Closed: 5+2" + e},
+        {item, 20, "[1,2]  Bombs: 3" + e},
+        {item, 18, "[1,2]  Bombs: 3" + e},
+        {item, 17, "[1,2]  Bombs:" + e},
+        {item, 8, "[1,2]" + e},
+        {item, 7, "[1,2" + e},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ElideAtWords(c.text, c.width, Bytes), c.expected) << c.text << " " << c.width;
+}
+
 }  // namespace

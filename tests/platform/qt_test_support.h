@@ -33,8 +33,9 @@ inline const char* stage = "start";
 
 inline void Later(int ms, std::function<void()> step) { QTimer::singleShot(ms, qApp, std::move(step)); }
 
-// Calls act with the modal window once one is on screen.
-inline void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 250) {
+// Calls act with the modal window once one is on screen: within 30 s, as a
+// sanitizer build on a loaded machine may take seconds to open its first box.
+inline void WhenModal(std::function<void(QWidget*)> act, int triesLeft = 1500) {
     Later(20, [act, triesLeft] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible())

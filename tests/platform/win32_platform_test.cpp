@@ -15,9 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "common/game_folder.h"
+#include "common/text_table.h"
+#include "common/version.h"
 #include "platform/dispatch_lock.h"
 #include "platform/win32/win32_internal.h"
+#include "shell/custom_level.h"
 #include "shell/menu_tree.h"
+#include "shell/messages.h"
+#include "shell/tutorial.h"
 
 namespace {
 
@@ -533,6 +539,67 @@ TEST_F(Win32Platform, MenuKeysReachTheCommandHandlerOnlyFromTheMainWindow) {
     Activate(win32.window, win32.window);
 }
 
+// ---------------------------------------------------------------- the keyboard after boxes and menus
+
+void EndOnOk(DialogHandle dialog, DialogEvent event, int id) {
+    if (event == DialogEvent::Command && (id == DIALOG_OK || id == DIALOG_CANCEL)) CloseDialog(dialog, id);
+}
+
+// After a box or dialog closes, the main window has the keyboard again: a
+// key typed next reaches the game (as after the custom level's range
+// question answered No).
+TEST_F(Win32Platform, TheMainWindowGetsTheKeyboardBackAfterBoxesAndDialogs) {
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        const wchar_t* firstTitle;
+    };
+    const Case cases[] = {
+        {"a question", [] { AskYesNo("Frage", "Noch einmal?"); }, L"Frage"},
+        // As the first click asks it: the pointer held by the main window.
+        {"a question during a click",
+         [] {
+             SetCapture(win32.window);
+             AskYesNo("Frage", "Noch einmal?");
+             ReleaseCapture();
+         },
+         L"Frage"},
+        {"a dialog, then a question once it has gone",
+         [] {
+             RunModalDialog(nameDialog, EndOnOk);
+             AskYesNo("Frage", "Noch einmal?");
+         },
+         L"Player name"},
+    };
+    for (const Case& c : cases) {
+        Activate(win32.window, win32.window);
+        rec = Recorded{};
+        onCommand = [&](int) { c.ask(); };
+        std::thread answerer([&] {
+            for (const wchar_t* title : {c.firstTitle, L"Frage"}) {
+                for (int i = 0; i < 500; ++i) {
+                    HWND window = FindWindowW(nullptr, title);
+                    if (window && IsWindowVisible(window)) {
+                        PostMessageW(window, WM_COMMAND, lstrcmpW(title, L"Frage") == 0 ? IDNO : IDOK, 0);
+                        while (IsWindow(window) && IsWindowVisible(window))
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+                if (lstrcmpW(c.firstTitle, L"Frage") == 0) break;
+            }
+        });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+        answerer.join();
+        Pump();
+        EXPECT_EQ(GetFocus(), win32.window) << c.name;
+        Type({{VK_F3}});
+        RunLoopUntilIdle();
+        EXPECT_EQ(rec.keys, std::vector<KeyPress>{{FunctionKey(3)}}) << c.name;
+    }
+}
+
 // The names the menu tree may give a key, and those no accelerator can take.
 TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
     struct Case {
@@ -549,12 +616,17 @@ TEST(Win32MenuKeys, KeyNamesBecomeAccelerators) {
         {"Ctrl+5", true, FVIRTKEY | FCONTROL, '5'},
         {"F0", false, 0, 0},
         {"F25", false, 0, 0},
-        {"F", false, 0, 0},
+        // A capital letter alone is a key of its own (the hint's H).
+        {"F", true, FVIRTKEY, 'F'},
+        {"H", true, FVIRTKEY, 'H'},
+        {"S", true, FVIRTKEY, 'S'},
+        {"h", false, 0, 0},
+        {"s", false, 0, 0},
+        {"HH", false, 0, 0},
         {"F2x", false, 0, 0},
         {"Ctrl+s", false, 0, 0},
         {"Ctrl+", false, 0, 0},
         {"Ctrl+Shift+S", false, 0, 0},
-        {"S", false, 0, 0},
         {"", false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -577,6 +649,37 @@ TEST(Win32MenuKeys, EveryKeyOfTheGameMenusIsHandled) {
         if (e.commandId == CMD_RESTART_LEVEL) restartHasF2 = accel.key == VK_F2 && accel.fVirt == FVIRTKEY;
     }
     EXPECT_TRUE(restartHasF2);
+}
+
+// ---------------------------------------------------------------- version
+
+// Every program on the backend carries the version Explorer shows, the
+// project's own.
+TEST(Win32Resources, TheVersionResourceIsTheProjectVersion) {
+    wchar_t path[MAX_PATH] = L"";
+    ASSERT_GT(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path, 0, size, info.data()));
+    const auto value = [&](const wchar_t* name) {
+        wchar_t* text = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        if (!VerQueryValueW(info.data(), key.c_str(), reinterpret_cast<void**>(&text), &length) || !text)
+            return std::string();
+        return Narrow(text, int(wcsnlen(text, length)));
+    };
+    EXPECT_EQ(value(L"ProductVersion"), KALVENTIS_VERSION);
+    EXPECT_EQ(value(L"FileVersion"), KALVENTIS_VERSION);
+    EXPECT_EQ(value(L"ProductName"), "Kalventis");
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::string numbers =
+        std::to_string(HIWORD(fixed->dwProductVersionMS)) + "." + std::to_string(LOWORD(fixed->dwProductVersionMS));
+    EXPECT_EQ(numbers, KALVENTIS_VERSION);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -632,6 +735,150 @@ HWND OwnedBy(HWND owner) {
 HWND FileNameBox(HWND dialog) {
     if (HWND combo = GetDlgItem(dialog, 0x47C)) return combo;
     return GetDlgItem(dialog, 0x480);
+}
+
+// ---------------------------------------------------------------- dialogs fitted to their texts
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[8192] = L"";
+    GetWindowTextW(window, text, int(std::size(text)));
+    return text;
+}
+
+// What a dialog shows, read from its windows: every text whole inside its
+// control, every control inside the client area or reachable by scrolling,
+// the title whole in the title bar, the dialog on the screen.
+struct DialogReading {
+    std::vector<std::string> faults;
+    int texts = 0;
+};
+
+void ReadDialog(HWND dialog, DialogReading& reading) {
+    const auto fault = [&](const std::string& what) { reading.faults.push_back(what); };
+    RECT client{}, outer{};
+    GetClientRect(dialog, &client);
+    GetWindowRect(dialog, &outer);
+    const RECT work = WorkArea();
+    if (outer.left < work.left || outer.top < work.top || outer.right > work.right || outer.bottom > work.bottom)
+        fault("the dialog reaches beyond the screen");
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof(bar);
+    bar.fMask = SIF_ALL;
+    const bool scrolls = (GetWindowLongW(dialog, GWL_STYLE) & WS_VSCROLL) && GetScrollInfo(dialog, SB_VERT, &bar);
+    const LONG reach = scrolls ? bar.nMax + 1 : client.bottom;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT place{};
+        GetWindowRect(c, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+        const std::string name = Narrow(TextOf(c)).substr(0, 40);
+        if (place.left < 0 || place.right > client.right || place.top < 0 || place.bottom > reach)
+            fault("\"" + name + "\" lies outside the dialog");
+        wchar_t kind[16] = L"";
+        GetClassNameW(c, kind, int(std::size(kind)));
+        if (lstrcmpiW(kind, L"Static") != 0 || TextOf(c).empty()) continue;
+        ++reading.texts;
+        const bool wraps = (GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) != SS_LEFTNOWORDWRAP;
+        HDC dc = GetDC(c);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
+        const std::wstring text = TextOf(c);
+        RECT needed{0, 0, place.right - place.left, 0};
+        DrawTextW(dc, text.c_str(), int(text.size()), &needed,
+                  DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+        SelectObject(dc, old);
+        ReleaseDC(c, dc);
+        if (needed.bottom > place.bottom - place.top || needed.right > place.right - place.left)
+            fault("\"" + name + "\" is cut");
+    }
+    // The title in the caption font, beside the close box.
+    NONCLIENTMETRICSW metrics;
+    if (!ReadNonClientMetrics(WindowDpi(), metrics)) return fault("no caption font");
+    HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    HDC dc = GetDC(dialog);
+    HGDIOBJ old = SelectObject(dc, font);
+    const std::wstring title = TextOf(dialog);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, title.c_str(), int(title.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(dialog, dc);
+    DeleteObject(font);
+    if (size.cx + 2 * metrics.iCaptionWidth > outer.right - outer.left) fault("the title is cut");
+}
+
+struct ShownDialog {
+    const char* name;
+    void (*show)();
+};
+
+// In every language: the help page's last paragraph, the About box's title
+// and the custom level's labels all show.
+TEST_F(Win32Platform, DialogsShowAllTheirTextInEveryLanguage) {
+    gameDirectory = fs::path(KALVENTIS_GAME_DIR) / "";
+    const ShownDialog dialogs[] = {
+        {"How to play", ShowHowToPlay},
+        {"About", ShowAboutDialog},
+        {"Custom level", RunCustomLevelDialog},
+    };
+    for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
+        SetLanguage(l);
+        for (const ShownDialog& d : dialogs) {
+            DialogReading reading;
+            std::atomic<bool> read{false};
+            onCommand = [&](int) { d.show(); };
+            std::thread reader([&] {
+                for (int i = 0; i < 500 && !read; ++i) {
+                    HWND dialog = OwnedBy(win32.window);
+                    if (dialog) {
+                        ReadDialog(dialog, reading);
+                        read = true;
+                        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+            SendMessageW(win32.window, WM_COMMAND, 101, 0);
+            reader.join();
+            ASSERT_TRUE(read) << d.name << " in " << LanguageOf(l).fileName;
+            EXPECT_GT(reading.texts, 0) << d.name;
+            EXPECT_EQ(reading.faults, std::vector<std::string>{}) << d.name << " in " << LanguageOf(l).fileName;
+        }
+    }
+    SetLanguage(0);
+}
+
+// A page higher than the screen scrolls to its end, and the wheel moves it.
+const DialogControl longPageControls[] = {
+    {20, ControlKind::Label, 7, 7, 200, 40, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 155, 52, 52, 14, "OK"},
+};
+const DialogTemplate longPage = {"Long page", 214, 72, DialogFrame::CaptionWithClose, longPageControls, 2};
+
+TEST_F(Win32Platform, APageHigherThanTheScreenScrollsToItsEnd) {
+    DialogReading reading;
+    int scrolledBy = 0;
+    onCommand = [&](int) {
+        RunModalDialog(longPage, [](DialogHandle dialog, DialogEvent event, int id) {
+            if (event == DialogEvent::Init) {
+                std::string text;
+                for (int i = 1; i <= 300; ++i) text += "Line " + std::to_string(i) + " of a long page.\n";
+                SetDialogItemText(dialog, 20, text + "The end.");
+            } else if (id == DIALOG_OK || id == DIALOG_CANCEL) {
+                CloseDialog(dialog, id);
+            }
+        });
+    };
+    WhenShown shown(L"Long page", [&](HWND dialog) {
+        ReadDialog(dialog, reading);
+        RECT before{}, after{};
+        GetWindowRect(GetDlgItem(dialog, 20), &before);
+        SendMessageW(dialog, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+        GetWindowRect(GetDlgItem(dialog, 20), &after);
+        scrolledBy = before.top - after.top;
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageW(win32.window, WM_COMMAND, 101, 0);
+    EXPECT_TRUE(shown.found);
+    EXPECT_EQ(reading.faults, std::vector<std::string>{});
+    EXPECT_GT(scrolledBy, 0);
 }
 
 TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {

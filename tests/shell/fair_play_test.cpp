@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_ids.h"
 #include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
@@ -146,6 +147,21 @@ TEST_F(FairPlayTest, TheHintMarksASafeCellSaysSoAndTheNextMoveTakesTheMarkAway) 
     GameStanding stored;
     ASSERT_TRUE(ParseStanding(ReadWholeFile(StandingPath()), stored));
     EXPECT_TRUE(stored.hinted) << "kept with the game at once";
+}
+
+// Above five dimensions the hint says it cannot answer in time, at once,
+// and the game keeps its place in the Hall of Fame.
+TEST_F(FairPlayTest, OnBoardsOfMoreThanFiveDimensionsTheHintSaysItCannotAnswer) {
+    for (int command : {CMD_LEVEL_6D_EASY, CMD_LEVEL_10D}) {
+        CreateLevel(*LevelForCommand(command));
+        ASSERT_EQ(gameMode, MODE_PLAY);
+        shownMessages.clear();
+        HintCommand();
+        ASSERT_EQ(shownMessages.size(), 1u);
+        EXPECT_EQ(shownMessages.back(), GetText(TEXT_HINT_TOO_MANY_DIMENSIONS));
+        EXPECT_EQ(CurrentHintMark(), nullptr);
+        EXPECT_FALSE(gameStanding.hinted);
+    }
 }
 
 TEST_F(FairPlayTest, ANewLevelStartsEligibleAndTheOldGameKeepsItsStanding) {

@@ -35,6 +35,8 @@ CellIndex Cell(std::vector<int32_t> values) {
 
 class KeyboardPlayTest : public GameFolderTest {
 protected:
+    ScopedRestore<std::array<TileSizeChoice, 11>> restoreTileChoices{tileChoiceByDims};
+
     void SetUp() override {
         GameFolderTest::SetUp();
         ResetNullPlatform();
@@ -209,6 +211,7 @@ TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
     fakeTick += 3000;
     HandleKeyDown(Plain(LetterKey('P')));
     ASSERT_TRUE(gamePaused);
+    EXPECT_TRUE(IsCommandChecked(CMD_PAUSE)) << "the menu item shows the pause";
     EXPECT_EQ(elapsedMs, 3000) << "the time up to the pause counts";
     EXPECT_TRUE(CurrentFrameInputs().boardHidden);
     EXPECT_NE(StatusText().find(GetText(TEXT_PAUSED)), std::string::npos);
@@ -224,14 +227,17 @@ TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
     // A click goes on without a move; the next second counts again.
     HandleButtonUp(MouseButton::Right, 2, 2);
     EXPECT_FALSE(gamePaused);
+    EXPECT_FALSE(IsCommandChecked(CMD_PAUSE));
     EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
     fakeTick += 1000;
     AdvanceClock();
     EXPECT_EQ(elapsedMs, 4000);
-    // P again pauses, and P goes on.
+    // P again pauses, and the menu item goes on.
     HandleKeyDown(Plain(LetterKey('P')));
-    HandleKeyDown(Plain(LetterKey('P')));
+    HandleCommand(CMD_PAUSE);
     EXPECT_FALSE(gamePaused);
+    HandleCommand(CMD_PAUSE);
+    EXPECT_TRUE(gamePaused);
     gameHooks.tickCount = nullptr;
 }
 
@@ -247,6 +253,92 @@ TEST_F(KeyboardPlayTest, MinimisingPausesAGameInPlayOnly) {
     mainWindowHandlers.minimised();
     HandleKeyDown(Plain(LetterKey('P')));
     EXPECT_FALSE(gamePaused);
+}
+
+// ---------------------------------------------------------------- zoom, fit and the wheel
+
+// Ctrl+Plus and Ctrl+Minus, and Ctrl with the wheel, step the tile size the
+// way the Tile size menu does (stored for the dimension count); the wheel
+// alone scrolls down and up, with Shift across.
+TEST_F(KeyboardPlayTest, ZoomKeysAndTheWheel) {
+    nullPlatform.metrics.screenWidth = 3840;
+    nullPlatform.metrics.screenHeight = 2160;
+    tileChoiceByDims[2] = 3;
+    NewLevel(CMD_LEVEL_2D_EASY);
+    ASSERT_EQ(CurrentTileChoice(), 3);
+    HandleKeyDown({Key::Plus, false, true, false});
+    EXPECT_EQ(tileChoiceByDims[2], 4);
+    HandleKeyDown({Key::Minus, false, true, false});
+    HandleKeyDown({Key::Minus, false, true, false});
+    EXPECT_EQ(tileChoiceByDims[2], 2);
+    HandleWheel(-240, 0, {Key::Unknown, false, true, false});  // two notches up
+    EXPECT_EQ(tileChoiceByDims[2], 4);
+    HandleWheel(-60, 0, {Key::Unknown, false, true, false});  // half a notch: nothing yet
+    EXPECT_EQ(tileChoiceByDims[2], 4);
+    HandleWheel(-60, 0, {Key::Unknown, false, true, false});
+    EXPECT_EQ(tileChoiceByDims[2], 5);
+    for (int k = 0; k < 5; ++k) HandleKeyDown({Key::Plus, false, true, false});
+    EXPECT_EQ(tileChoiceByDims[2], TILE_SIZE_COUNT - 1) << "past the largest size";
+    EXPECT_EQ(boardLayout.tile.tileSize, tileSizeTable[TILE_SIZE_COUNT - 1].tileSize);
+
+    // Scrolling needs a board larger than the screen.
+    nullPlatform.metrics.screenWidth = 640;
+    nullPlatform.metrics.screenHeight = 480;
+    NewLevel(CMD_LEVEL_10D);
+    ASSERT_EQ(windowFit.scrollX, 0);
+    ASSERT_EQ(windowFit.scrollY, 0);
+    HandleWheel(120, 0, {});
+    EXPECT_GT(windowFit.scrollY, 0);
+    EXPECT_EQ(windowFit.scrollX, 0);
+    HandleWheel(120, 0, {Key::Unknown, true, false, false});
+    EXPECT_GT(windowFit.scrollX, 0);
+    const int32_t down = windowFit.scrollY;
+    HandleWheel(-120, 0, {});
+    EXPECT_LT(windowFit.scrollY, down);
+}
+
+// A board opened on a screen too small for it at the player's size is drawn
+// at the largest size that fits; the player's size is kept and comes back
+// with a board that fits at it, and a size the player picks is drawn as
+// picked. On a small laptop, a common screen and a 4K screen.
+TEST_F(KeyboardPlayTest, ABoardOpensAtTheLargestSizeThatFits) {
+    struct Screen {
+        int32_t width, height;
+    };
+    for (const Screen screen : {Screen{1366, 768}, Screen{1920, 1080}, Screen{3840, 2160}}) {
+        nullPlatform.metrics.screenWidth = screen.width;
+        nullPlatform.metrics.screenHeight = screen.height;
+        for (int command = CMD_LEVEL_2D_EASY; command <= CMD_LEVEL_6D_HARD; ++command) {
+            const LevelSpec* spec = LevelForCommand(command);
+            if (spec == nullptr) continue;
+            tileChoiceByDims.fill(TILE_SIZE_COUNT - 1);
+            NewLevel(command);
+            const TileSizeChoice drawn = CurrentTileChoice();
+            const SystemMetrics metrics = ReadSystemMetrics();
+            EXPECT_EQ(tileChoiceByDims[size_t(fieldShape.dimCount)], TILE_SIZE_COUNT - 1) << "the stored size changed";
+            if (BoardFits(fieldShape, TILE_SIZE_COUNT - 1, metrics)) {
+                EXPECT_EQ(drawn, TILE_SIZE_COUNT - 1);
+            } else if (BoardFits(fieldShape, 0, metrics)) {
+                EXPECT_TRUE(BoardFits(fieldShape, drawn, metrics)) << screen.width << " level " << command;
+                EXPECT_FALSE(BoardFits(fieldShape, drawn + 1, metrics)) << screen.width << " level " << command;
+                EXPECT_EQ(windowFit.windowWidth, std::max(windowFit.wantedWidth, 0))
+                    << "a fitted board needs no scrolling";
+            }
+        }
+    }
+    // 4D Hard on the small laptop: fitted; the next 2-D board at the full size.
+    nullPlatform.metrics.screenWidth = 1366;
+    nullPlatform.metrics.screenHeight = 768;
+    tileChoiceByDims.fill(TILE_SIZE_COUNT - 1);
+    NewLevel(CMD_LEVEL_4D_HARD);
+    EXPECT_LT(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
+    EXPECT_LE(windowFit.wantedHeight, 768);
+    // The player asks for the large size anyway: drawn, and scrolled.
+    HandleCommand(CMD_TILE_SIZE_32);
+    EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
+    EXPECT_GT(windowFit.wantedHeight, windowFit.windowHeight);
+    NewLevel(CMD_LEVEL_2D_EASY);
+    EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
 }
 
 }  // namespace

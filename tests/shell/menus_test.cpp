@@ -79,7 +79,7 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
         EXPECT_FALSE(row.caption != NO_TEXT && row.fixedCaption != nullptr) << "row " << place.entry;
         if (row.caption == NO_TEXT) continue;
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
-                    row.caption == TEXT_HOW_TO_PLAY || row.caption == TEXT_HINT_ITEM)
+                    row.caption == TEXT_HOW_TO_PLAY || row.caption == TEXT_HINT_ITEM || row.caption == TEXT_MENU_PAUSE)
             << row.caption;
         ownersOfText[row.caption].insert(row.command != 0 ? row.command : -1 - place.entry);
         // Captions reach menu titles on the bar and one level below it.
@@ -135,6 +135,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Restart level",
                                            "Load game",
                                            "Save game",
+                                           "Pause",
                                            "",
                                            "Custom level...",
                                            "Experimental",
@@ -300,7 +301,8 @@ TEST(Menus, CheckMarksFollowTheState) {
     showFrames2D = true;
     showFrames4D = false;
     UpdateMenuChecks();
-    EXPECT_EQ(Marked(), (std::set<int>{CMD_TILE_SIZE_8, CMD_STYLE_WHITE_CELLS, CMD_FRAMES_2D, CMD_LANGUAGE_GERMAN}));
+    EXPECT_EQ(Marked(), (std::set<int>{CMD_TILE_SIZE_8, StyleCommand(StyleNamed("WHITECELLS")), CMD_FRAMES_2D,
+                                       CMD_LANGUAGE_GERMAN}));
 
     // A 2-D level afterwards shows its own tile size.
     fieldShape.dimCount = 2;
@@ -309,8 +311,8 @@ TEST(Menus, CheckMarksFollowTheState) {
     showFrames2D = false;
     showFrames4D = true;
     UpdateMenuChecks();
-    EXPECT_EQ(Marked(), (std::set<int>{CMD_TILE_SIZE_16, CMD_STYLE_HANDWRITING, CMD_HIGHLIGHT_POSSIBLE_BOMBS,
-                                       CMD_FRAMES_4D, CMD_LANGUAGE_GERMAN}));
+    EXPECT_EQ(Marked(), (std::set<int>{CMD_TILE_SIZE_16, StyleCommand(StyleNamed("HANDWRITING")),
+                                       CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_4D, CMD_LANGUAGE_GERMAN}));
     for (int choice = 0; choice < TILE_SIZE_COUNT; ++choice) {
         tileChoiceByDims[2] = choice;
         UpdateMenuChecks();

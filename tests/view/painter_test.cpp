@@ -420,7 +420,7 @@ TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
         EXPECT_EQ(tutorial[size_t(i)], inBox ? blended : plain[size_t(i)]) << i;
     }
     // A closed cell under the pointer has no box to show.
-    state[size_t(centre)] = 0;
+    SetCellState(centre, 0);
     PaintWindow(g.surface);
     EXPECT_EQ(middle(Cell({0, 0, 0})), plain[size_t(Cell({0, 0, 0}))]);
     EXPECT_TRUE(g.GuardIntact());
@@ -550,19 +550,19 @@ TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameChangeTest,
-    ::testing::Values(FrameChange{"flag", [] { state[7] |= STATE_FLAG; }, Shows::InTiles},
+    ::testing::Values(FrameChange{"flag", [] { SetCellState(7, state[7] | STATE_FLAG); }, Shows::InTiles},
                       FrameChange{"opened number",
                                   [] {
-                                      state[8] = STATE_OPENED;
+                                      SetCellState(8, STATE_OPENED);
                                       content[8] = 2;
                                   },
                                   Shows::InTiles},
-                      FrameChange{"opened empty cell", [] { state[9] = STATE_OPENED; }, Shows::InTiles},
+                      FrameChange{"opened empty cell", [] { SetCellState(9, STATE_OPENED); }, Shows::InTiles},
                       FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
                       FrameChange{"scroll", [] { windowFit.scrollX += 4; }, Shows::InTiles},
                       FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
                       FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
-                      FrameChange{"highlight", [] { state[10] |= STATE_HIGHLIGHT; }, Shows::InTiles},
+                      FrameChange{"highlight", [] { SetCellState(10, state[10] | STATE_HIGHLIGHT); }, Shows::InTiles},
                       FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, Shows::InStatusText},
                       FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, Shows::InStatusText},
                       FrameChange{"shown second", [] { elapsedMs = 62000; }, Shows::InStatusText},
@@ -618,6 +618,7 @@ constexpr InputChange inputChanges[] = {
     {"shape", [](FrameInputs& in) { in.shape.sizes[2] += 1; }},
     {"content", [](FrameInputs& in) { in.content = in.content.first(in.content.size() - 1); }},
     {"state", [](FrameInputs& in) { in.state = in.state.subspan(1); }},
+    {"boardVersion", [](FrameInputs& in) { in.boardVersion += 1; }},
     {"statusText", [](FrameInputs& in) { in.statusText += "!"; }},
     {"hint", [](FrameInputs& in) { in.hint = &otherHint; }},
 };

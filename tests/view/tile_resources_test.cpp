@@ -9,9 +9,9 @@
 
 namespace {
 
-// Every one of the 49 strips is built into the program, loads with 10 x 4
+// Every strip of the tile table is built into the program, loads with 10 x 4
 // tiles of its size, and carries exactly the committed file's pixels.
-TEST(Tiles, AllFortyNineResourcesLoad) {
+TEST(Tiles, EveryStripOfTheTableLoads) {
     LoadTileSets();
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
         for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
