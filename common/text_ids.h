@@ -184,7 +184,7 @@ constexpr TextId TEXT_LOCK_UNUSABLE = 247;          // the lock file's path foll
 // Keyboard play and pause.
 constexpr TextId TEXT_PAUSED = 248;
 constexpr TextId TEXT_MENU_PAUSE = 260;
-constexpr TextId TEXT_HINT_TOO_MANY_DIMENSIONS = 261;
+// 261 is not used any more: its line in the text files keeps the numbers after it.
 
 // A fair Hall of Fame, the hint, levels without guesses and statistics.
 constexpr TextId TEXT_NO_ENTRY_REWOUND = 249;
