@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
 #include <numeric>
+#include <unordered_map>
 
 #include "field/level.h"
 
@@ -607,8 +607,9 @@ private:
         return groups;
     }
 
-    // Counts every layout of the group's cells by search, cell after cell in
-    // the order the numbers reach them, so that each number is complete soon.
+    // Counts every layout of the group's cells, cell after cell in the order
+    // the numbers reach them, so that each number is complete soon and few
+    // numbers are open at once.
     GroupCount CountGroup(const std::vector<int32_t>& members) {
         GroupCount group;
         std::vector<std::size_t> order;  // constraint index per local number
@@ -658,49 +659,101 @@ private:
         group.layouts.assign(bombLimit + 1, 0.0);
         group.bombsAt.assign(cellCount, std::vector<double>(bombLimit + 1, 0.0));
 
-        std::vector<std::size_t> bombsPlaced;
-        uint32_t steps = 0;
-        bool outOfTime = false;
-        // Tries one value of cell i; false when a number forbids it.
-        auto place = [&](std::size_t i, int32_t bomb) {
+        // A sweep along the search order: between two cells the state is
+        // what each number with cells on both sides still needs, and each
+        // state keeps its layouts by the bombs placed so far. A sweep forward
+        // and one back give every cell's share without listing any layout.
+        const std::size_t numberCount = order.size();
+        std::vector<std::size_t> firstAt(numberCount, cellCount), lastAt(numberCount, 0);
+        for (std::size_t i = 0; i < cellCount; ++i) {
             for (int32_t m : numbersOfCell[i]) {
-                const int32_t left = need[std::size_t(m)] - bomb;
-                if (left < 0 || left > open[std::size_t(m)] - 1) return false;
+                firstAt[std::size_t(m)] = std::min(firstAt[std::size_t(m)], i);
+                lastAt[std::size_t(m)] = std::max(lastAt[std::size_t(m)], i);
             }
-            for (int32_t m : numbersOfCell[i]) {
-                need[std::size_t(m)] -= bomb;
-                open[std::size_t(m)] -= 1;
+        }
+        // openAt[i]: the numbers with cells before cell i and from it on.
+        std::vector<std::vector<int32_t>> openAt(cellCount + 1);
+        for (std::size_t m = 0; m < numberCount; ++m)
+            for (std::size_t i = firstAt[m] + 1; i <= lastAt[m]; ++i) openAt[i].push_back(int32_t(m));
+        // leftAfter[i][j]: the cells of the j-th number of cell i after it.
+        std::vector<std::vector<int32_t>> leftAfter(cellCount);
+        std::vector<int32_t> seen(numberCount, 0);
+        for (std::size_t i = 0; i < cellCount; ++i)
+            for (int32_t m : numbersOfCell[i]) leftAfter[i].push_back(open[std::size_t(m)] - ++seen[std::size_t(m)]);
+
+        using State = std::vector<int16_t>;
+        struct StateHash {
+            std::size_t operator()(const State& state) const {
+                std::size_t h = state.size();
+                for (int16_t v : state) h = h * 1000003u + std::size_t(uint16_t(v));
+                return h;
             }
+        };
+        using Layer = std::unordered_map<State, std::vector<double>, StateHash>;
+        std::vector<int32_t> value(numberCount, 0);
+        // The state after cell i takes `bomb`, or false where a number forbids it.
+        auto step = [&](std::size_t i, const State& before, int32_t bomb, State& after) {
+            for (std::size_t j = 0; j < openAt[i].size(); ++j) value[std::size_t(openAt[i][j])] = before[j];
+            for (std::size_t j = 0; j < numbersOfCell[i].size(); ++j) {
+                const auto m = std::size_t(numbersOfCell[i][j]);
+                const int32_t left = (firstAt[m] == i ? need[m] : value[m]) - bomb;
+                if (left < 0 || left > leftAfter[i][j]) return false;
+                value[m] = left;
+            }
+            after.clear();
+            for (int32_t m : openAt[i + 1]) after.push_back(int16_t(value[std::size_t(m)]));
             return true;
         };
-        auto unplace = [&](std::size_t i, int32_t bomb) {
-            for (int32_t m : numbersOfCell[i]) {
-                need[std::size_t(m)] += bomb;
-                open[std::size_t(m)] += 1;
-            }
+        uint32_t steps = 0;
+        bool outOfTime = false;
+        auto tick = [&] {
+            if (++steps % 1024 == 0 && std::chrono::steady_clock::now() > deadline_) outOfTime = true;
+            return !outOfTime;
         };
-        std::function<void(std::size_t)> search = [&](std::size_t i) {
-            if (outOfTime) return;
-            if (++steps % 1024 == 0 && std::chrono::steady_clock::now() > deadline_) {
-                outOfTime = true;
-                return;
+        std::vector<Layer> forward(cellCount + 1);
+        forward[0][State{}] = {1.0};
+        State next;
+        for (std::size_t i = 0; i < cellCount && !outOfTime; ++i) {
+            for (const auto& [state, ways] : forward[i]) {
+                if (!tick()) break;
+                for (int32_t bomb = 0; bomb <= 1; ++bomb) {
+                    if (!step(i, state, bomb, next)) continue;
+                    std::vector<double>& to = forward[i + 1][next];
+                    const std::size_t most = std::min(ways.size() + std::size_t(bomb), bombLimit + 1);
+                    if (to.size() < most) to.resize(most, 0.0);
+                    for (std::size_t k = 0; k + std::size_t(bomb) < most; ++k) to[k + std::size_t(bomb)] += ways[k];
+                }
             }
-            if (i == cellCount) {
-                const std::size_t bombs = bombsPlaced.size();
-                group.layouts[bombs] += 1.0;
-                for (std::size_t b : bombsPlaced) group.bombsAt[b][bombs] += 1.0;
-                return;
+        }
+        Layer backward;
+        backward[State{}] = {1.0};
+        for (std::size_t i = cellCount; i-- > 0 && !outOfTime;) {
+            Layer before;
+            for (const auto& [state, ways] : forward[i]) {
+                if (!tick()) break;
+                for (int32_t bomb = 0; bomb <= 1; ++bomb) {
+                    if (!step(i, state, bomb, next)) continue;
+                    const auto rest = backward.find(next);
+                    if (rest == backward.end()) continue;
+                    const std::vector<double>& after = rest->second;
+                    std::vector<double>& from = before[state];
+                    const std::size_t most = std::min(after.size() + std::size_t(bomb), bombLimit + 1);
+                    if (from.size() < most) from.resize(most, 0.0);
+                    for (std::size_t k = 0; k + std::size_t(bomb) < most; ++k) from[k + std::size_t(bomb)] += after[k];
+                    if (bomb == 0) continue;
+                    for (std::size_t a = 0; a < ways.size(); ++a)
+                        for (std::size_t k = 0; a + 1 + k <= bombLimit && k < after.size(); ++k)
+                            group.bombsAt[i][a + 1 + k] += ways[a] * after[k];
+                }
             }
-            for (int32_t bomb = 0; bomb <= 1; ++bomb) {
-                if (bomb == 1 && bombsPlaced.size() >= bombLimit) break;
-                if (!place(i, bomb)) continue;
-                if (bomb == 1) bombsPlaced.push_back(i);
-                search(i + 1);
-                if (bomb == 1) bombsPlaced.pop_back();
-                unplace(i, bomb);
-            }
-        };
-        search(0);
+            forward[i] = Layer{};
+            backward = std::move(before);
+        }
+        if (!outOfTime) {
+            const auto all = backward.find(State{});
+            if (all != backward.end())
+                for (std::size_t k = 0; k < all->second.size(); ++k) group.layouts[k] = all->second[k];
+        }
         group.finished = !outOfTime;
         return group;
     }
