@@ -218,3 +218,7 @@ constexpr TextId TEXT_STATISTICS_NOTE = 276;
 constexpr TextId TEXT_STATISTICS_RESET = 277;
 constexpr TextId TEXT_STATISTICS_CLOSE = 278;
 constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 279;
+
+// Reading big fields.
+constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 280;
+constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 281;  // a paragraph of the help page after the others
