@@ -28,7 +28,7 @@ foreach(layer ${KALVENTIS_LAYERS})
       elseif(NOT layer STREQUAL "platform" AND line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")
         # The toolkit's headers and the operating system's own belong to
         # platform/; the layers above it use standard C++ alone.
-        if(CMAKE_MATCH_1 MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|X11/.*|sys/.*|win[a-z0-9]*\\.h|windows\\.h|(unistd|fcntl|pthread|dirent|dlfcn|poll|termios|spawn)\\.h)$")
+        if(CMAKE_MATCH_1 MATCHES "^(Q[A-Za-z]*|Qt[A-Za-z]*/.*|X11/.*|sys/.*|emscripten(/.*|\\.h)|win[a-z0-9]*\\.h|windows\\.h|(unistd|fcntl|pthread|dirent|dlfcn|poll|termios|spawn)\\.h)$")
           list(APPEND faults "${source}: a toolkit or system header above platform/: ${line}")
         endif()
       endif()

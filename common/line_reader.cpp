@@ -51,3 +51,21 @@ bool ReadLine(std::istream& in, std::string& line, std::size_t maxBytes) {
 bool ReadLine(TextCursor& in, std::string& line, std::size_t maxBytes) {
     return ReadLineOf(CursorBytes{in}, line, maxBytes);
 }
+
+void SkipByteOrderMark(std::istream& in) {
+    if (in.peek() != 0xEF) return;
+    char mark[3] = {};
+    in.read(mark, 3);
+    if (!(in.gcount() == 3 && mark[1] == '\xBB' && mark[2] == '\xBF')) {
+        in.clear();
+        in.seekg(0);
+    }
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r\v\f") == std::string_view::npos; }

@@ -57,15 +57,7 @@ bool ReadFile(const std::filesystem::path& path) {
     if (!file.is_open()) return false;
     textTable.fill(std::string());
     // A byte-order mark from an editor is not part of the program's name.
-    if (file.peek() == 0xEF) {
-        char mark[3] = {};
-        file.read(mark, 3);
-        if (!(file.gcount() == 3 && static_cast<unsigned char>(mark[1]) == 0xBB &&
-              static_cast<unsigned char>(mark[2]) == 0xBF)) {
-            file.clear();
-            file.seekg(0);
-        }
-    }
+    SkipByteOrderMark(file);
     const int entries = ReadTextEntries(file, textTable);
     UseEnglishFormatsWhereBroken(path, entries);
     return true;

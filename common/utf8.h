@@ -12,6 +12,11 @@ constexpr bool IsControlCharacter(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
 }
+constexpr bool HasControlCharacter(std::string_view text) {
+    for (const char c : text)
+        if (IsControlCharacter(c)) return true;
+    return false;
+}
 
 // 10xxxxxx: a byte inside a character, never its first.
 constexpr bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }

@@ -20,6 +20,9 @@ constexpr int DIFFICULTY_COUNT = 3;
 constexpr Difficulty DifficultyOf(LevelId presetLevel) { return Difficulty(presetLevel % DIFFICULTY_COUNT); }
 constexpr int32_t MAX_PRESET_DIMS = 6;
 
+// 2^23 - 1, far above the cells of any field: a closed count never reaches it.
+constexpr int32_t NO_CLOSED_LIMIT = 8388607;
+
 struct LevelSpec {
     LevelId levelId = -1;
     int32_t dimCount = 2;
@@ -27,7 +30,7 @@ struct LevelSpec {
     std::array<int32_t, MAX_DIMS> sizes{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     bool restrict = false;
     int32_t minClosed = 0;
-    int32_t maxClosed = 8388607;
+    int32_t maxClosed = NO_CLOSED_LIMIT;
 };
 
 // A built-in level: the menu command that starts it and its description.

@@ -30,18 +30,6 @@ constexpr ExtraOptionRow Text(const char* key, int32_t maxBytes) { return {key, 
 std::string bytesOnDisk;
 WriteBackRule extraOptionsWriteBack;
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-bool HasControlCharacter(std::string_view text) {
-    for (const char c : text)
-        if (IsControlCharacter(c)) return true;
-    return false;
-}
-
 const ExtraOptionRow* FindRow(std::string_view key, ExtraOption& option) {
     for (int i = 0; i < EXTRA_OPTION_COUNT; ++i) {
         if (key == extraOptionRows[std::size_t(i)].key) {

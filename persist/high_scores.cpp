@@ -37,8 +37,6 @@ WriteBackRule highScoreWriteBack;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-bool IsBlankLine(const std::string& line) { return std::all_of(line.begin(), line.end(), IsBlank); }
-
 // One place from its line: blanks, the time, one separator, the name. False
 // for a line whose time is not a number of 32 bits.
 bool ParsePlace(const std::string& line, HighScorePlace& place) {
@@ -156,8 +154,7 @@ std::string CutPlayerName(const std::string& name) {
             if (++characters > HIGH_SCORE_NAME_CHARS) break;
             continuations = IsContinuationByte(c) ? 3 : 0;
         }
-        const auto byte = static_cast<unsigned char>(c);
-        cut.push_back(byte < 0x20 || byte == 0x7F ? ' ' : c);
+        cut.push_back(IsControlCharacter(c) ? ' ' : c);
     }
     return cut;
 }

@@ -69,13 +69,7 @@ bool ParseLineNumbers(const std::string& line, std::array<int32_t, N>& values) {
 
 // A GameId goes into a line of the file and into a file name; a control
 // character would break the one and has no business in the other.
-bool IsAcceptableGameId(const std::string& id) {
-    if (id.size() > MAX_GAME_ID_BYTES) return false;
-    for (const char c : id) {
-        if (IsControlCharacter(c)) return false;
-    }
-    return true;
-}
+bool IsAcceptableGameId(const std::string& id) { return id.size() <= MAX_GAME_ID_BYTES && !HasControlCharacter(id); }
 
 // The rules every cell walk of the game relies on.
 bool IsConsistentShape(const FieldShape& shape) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/game_folder.h"
+#include "common/line_reader.h"
 #include "common/number_reader.h"
 #include "common/text_table.h"
 #include "persist/extra_options.h"
@@ -78,14 +79,7 @@ std::filesystem::path SettingsPath() { return PlayerFolder() / "config" / "setti
 
 bool ParseSettings(std::istream& in) {
     // An editor's byte-order mark is not part of the first number.
-    if (in.peek() == 0xEF) {
-        char mark[3] = {};
-        in.read(mark, 3);
-        if (!(in.gcount() == 3 && mark[1] == '\xBB' && mark[2] == '\xBF')) {
-            in.clear();
-            in.seekg(0);
-        }
-    }
+    SkipByteOrderMark(in);
     bool anyNumber = false;
     for (int i = 0; i < STORED_OPTION_COUNT; ++i) {
         // A file was read, so only its own word starts a first launch.

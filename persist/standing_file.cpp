@@ -34,12 +34,6 @@ constexpr std::array<StandingRow, 6> standingRows{{
     {"most.exploded", nullptr, &GameStanding::mostExploded},
 }};
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 bool InStoredMode() { return gameMode == MODE_PLAY || gameMode == MODE_FINISHED; }
 
 }  // namespace

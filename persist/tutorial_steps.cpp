@@ -20,8 +20,6 @@ namespace {
 // A step's line is three short numbers; anything longer is cut.
 constexpr std::size_t STEP_LINE_BYTES = 256;
 
-bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
-
 }  // namespace
 
 std::filesystem::path TutorialStepsPath() { return gameDirectory / "tutorial" / "settings.cfg"; }
@@ -34,7 +32,7 @@ void ParseTutorialSteps(std::istream& in) {
     for (int step = 0; step < TUTORIAL_STEPS; ++step) {
         do {
             if (!ReadLine(in, line, STEP_LINE_BYTES)) return;
-        } while (IsBlank(line));
+        } while (IsBlankLine(line));
         std::istringstream numbers(line);
         const auto i = static_cast<std::size_t>(step);
         int64_t value = 0;

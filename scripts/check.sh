@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: the normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, a ThreadSanitizer build
-# without the desktop backend, a short run of each fuzz target, and the
-# Windows program cross-built with MinGW-w64, tested and packaged under Wine.
+# without the desktop backend, a short run of each fuzz target, the Windows
+# program cross-built with MinGW-w64, tested and packaged under Wine, and the
+# browser's game built with Emscripten, tested under Node and in headless
+# Chromium.
 # The flavours are the configure presets of CMakePresets.json, warnings as
 # errors.
 #
@@ -132,6 +134,33 @@ DISPLAY=:$display_number run_ctest --test-dir build-windows -j "$jobs" --timeout
 cleanup
 xvfb_pid=
 echo "Windows stage: $((SECONDS - windows_start)) s; $(ls build-windows/Kalventis-*-setup.exe build-windows/Kalventis-*-portable.zip)"
+
+stage "the browser: the layers' tests under Node, the game in headless Chromium"
+web_start=$SECONDS
+# Debian's emcc runs its JavaScript tools with the node on PATH, which must
+# see Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web >/dev/null
+cmake --build build-web -j "$jobs"
+run_ctest --test-dir build-web -j "$jobs" --timeout 600
+# The desktop's writer, which the browser's saves are compared with.
+cmake --build build-check --target resave_game -j "$jobs"
+web_log=$(mktemp)
+scratch+=("$web_log")
+# In the background, so the trap can end it: it ends its browser and server.
+python3 tests/web/web_test.py build-web/web build-check/tests/web/resave_game > "$web_log" 2>&1 &
+background+=($!)
+web_status=0
+wait "${background[-1]}" || web_status=$?
+background=()
+cat "$web_log"
+web_passed=$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\1/p' "$web_log" | tail -1)
+web_failed=$(sed -n 's/^\([0-9]*\) passed, \([0-9]*\) failed$/\2/p' "$web_log" | tail -1)
+[ -n "$web_passed" ] || { echo "the browser's test printed no result"; exit 1; }
+passed=$((passed + web_passed))
+failed=$((failed + web_failed))
+[ "$web_status" -eq 0 ] && [ "$web_failed" -eq 0 ] || { echo "tests: $passed passed, $failed failed"; exit 1; }
+echo "Browser stage: $((SECONDS - web_start)) s"
 
 stage "all checks passed"
 echo "tests: $passed passed, $failed failed"

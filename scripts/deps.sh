@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing, packaging and
-# screenshots need, only those that are missing.
+# screenshots need, only those that are missing (the browser's game: Debian's
+# emscripten, and its tests: Debian's chromium).
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build qt6-base-dev qt6-translations-l10n
           libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
           xvfb xauth imagemagick xdotool
           dpkg-dev file desktop-file-utils appstream lintian
-          g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis)
+          g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis
+          emscripten chromium)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -315,6 +315,18 @@ const MainWindowHandlers mainWindowHandlers = {
 
 // ---------------------------------------------------------------- shutdown
 
+namespace {
+
+// What every end writes, after the due game record. A tutorial or the
+// editor keeps the autosave of an earlier run.
+void SaveOptionsScoresAndAutosave() {
+    shutdownSteps.saveSettings();
+    shutdownSteps.saveHighScores();
+    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+}
+
+}  // namespace
+
 void RunShutdown() {
     // A second close request (the box and Escape in one batch) finds the
     // work done.
@@ -325,10 +337,7 @@ void RunShutdown() {
     // The autosave keeps the time up to the end.
     tickerCallbacks.advanceClock();
     StopTicker();
-    shutdownSteps.saveSettings();
-    shutdownSteps.saveHighScores();
-    // A tutorial or the editor keeps the autosave of an earlier run.
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    SaveOptionsScoresAndAutosave();
     shutdownSteps.releaseTileSets();
     // The field and the layout go too. Nothing reads them afterwards: every
     // handler checks shutdownDone, and events already queued in this batch
@@ -354,9 +363,7 @@ void SaveWhatTheDisplayLeaves() {
     gameHooks.showTextMessage = PrintMessage;
     SaveDueGameRecord();
     StopWriter();
-    shutdownSteps.saveSettings();
-    shutdownSteps.saveHighScores();
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    SaveOptionsScoresAndAutosave();
 }
 
 void RequestEndFromSystem() {

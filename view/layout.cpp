@@ -114,17 +114,24 @@ void LayOutBoard(double pixelRatio) {
     ComputeFrames();
 }
 
+namespace {
+
+// From seven dimensions on a table's frame is its whole box, so the frames
+// of neighbouring tables touch as a double line; below, each frame lies a
+// line inside its box and neighbours stay apart.
+constexpr int32_t FIRST_DIMS_WITH_TOUCHING_FRAMES = 7;
+
+}  // namespace
+
 void ComputeFrames() {
     const int32_t g = boardLayout.gap;
     const int32_t line = boardLayout.line;
     const int32_t depth = TableDepth(fieldShape.dimCount);
-    const bool touching = fieldShape.dimCount >= 7;
+    const bool touching = fieldShape.dimCount >= FIRST_DIMS_WITH_TOUCHING_FRAMES;
     const auto& s = fieldShape.sizes;
     const auto& b = boardLayout.device.blockSize;
-    TableFrames* grids[4] = {&boardLayout.frames2D, &boardLayout.frames4D, &boardLayout.frames6D,
-                             &boardLayout.frames8D};
-    for (int k = 1; k <= 4; ++k) {
-        TableFrames& grid = *grids[k - 1];
+    for (int k = 1; k <= TABLE_FRAME_LEVELS; ++k) {
+        TableFrames& grid = boardLayout.Frames(k);
         grid.columns = s[2 * k];
         grid.rows = s[2 * k + 1];
         grid.rects.assign(std::size_t(grid.columns) * std::size_t(grid.rows), FrameRect{});
@@ -175,8 +182,7 @@ void VisibleFrameSpans(const BoardLayout& layout, const FieldShape& shape, int l
     spans.clear();
     const int32_t depth = TableDepth(shape.dimCount);
     if (level < 1 || level >= depth || axis < 0 || axis > 1) return;
-    const TableFrames* grids[4] = {&layout.frames2D, &layout.frames4D, &layout.frames6D, &layout.frames8D};
-    const TableFrames& grid = *grids[level - 1];
+    const TableFrames& grid = layout.Frames(level);
     const int32_t count = axis == 0 ? grid.columns : grid.rows;
     if (count <= 0 || grid.rects.size() != std::size_t(grid.columns) * std::size_t(grid.rows)) return;
     const FrameRect& firstRect = grid.At(0, 0);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "field/field.h"
@@ -28,6 +29,9 @@ struct TableFrames {
         return rects[std::size_t(column) * std::size_t(rows) + std::size_t(row)];
     }
 };
+
+// Tables of 2, 4, 6 and 8 dimensions have frames; the board itself has none.
+constexpr int TABLE_FRAME_LEVELS = 4;
 
 // The width and height of every table level and of the whole board.
 struct BoardSizes {
@@ -57,6 +61,12 @@ struct BoardLayout {
     TableFrames frames4D;
     TableFrames frames6D;
     TableFrames frames8D;
+    // The frames of table level 1 ... TABLE_FRAME_LEVELS (2-D ... 8-D tables).
+    const TableFrames& Frames(int level) const {
+        const std::array<const TableFrames*, TABLE_FRAME_LEVELS> levels{&frames2D, &frames4D, &frames6D, &frames8D};
+        return *levels[std::size_t(level - 1)];
+    }
+    TableFrames& Frames(int level) { return const_cast<TableFrames&>(std::as_const(*this).Frames(level)); }
 };
 extern BoardLayout boardLayout;
 

@@ -305,6 +305,10 @@ QScreen* WindowScreen() {
     return QGuiApplication::primaryScreen();
 }
 
+// A usual window manager's frame (a title bar of 30 pixels, borders of 4):
+// the guess that fits the first window before its real frame is known.
+constexpr QMargins USUAL_FRAME(4, 30, 4, 4);
+
 // The window manager's frame round the window. Known once the window has
 // been shown on a desktop with a window manager; a guess before that.
 QMargins FrameMargins() {
@@ -316,7 +320,7 @@ QMargins FrameMargins() {
     }
     const QString name = QGuiApplication::platformName();
     if (name == "offscreen" || name == "minimal") return QMargins();
-    return QMargins(4, 30, 4, 4);
+    return USUAL_FRAME;
 }
 
 // Device pixels per logical pixel where the window is, or will be shown.

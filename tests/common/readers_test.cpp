@@ -1,5 +1,6 @@
 // The bounded readers of hand-editable files: numbers in their ranges and
-// lines without their ends, from a stream or from a text in memory.
+// lines without their ends, from a stream or from a text in memory, and the
+// small rules every reader shares (byte-order mark, blanks).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "common/line_reader.h"
 #include "common/number_reader.h"
 #include "common/text_cursor.h"
+#include "common/utf8.h"
 
 namespace {
 
@@ -88,6 +90,57 @@ TYPED_TEST(NumberReader, LinesLoseTheirLineEnd) {
     ASSERT_TRUE(ReadLine(input.in, line, 2));
     EXPECT_EQ(line, "th");
     EXPECT_FALSE(ReadLine(input.in, line, 100));
+}
+
+// Only the whole three-byte mark is skipped; a file that merely starts with
+// one of its bytes is read from its first byte.
+TEST(ByteOrderMark, OnlyTheWholeMarkIsSkipped) {
+    const struct {
+        std::string file;
+        std::string rest;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "7 1",
+         "7 1"},
+        {"\xEF\xBB\xBF", ""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF"
+         "1",
+         "\xEF\xBB\xBF"
+         "1"},  // one mark, not two
+        {"\xEF\xBB"
+         "x1",
+         "\xEF\xBB"
+         "x1"},
+        {"\xEF\xBB", "\xEF\xBB"},  // cut short at the end of the file
+        {"\xEF"
+         "abc",
+         "\xEF"
+         "abc"},
+        {"7 1", "7 1"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.file);
+        SkipByteOrderMark(in);
+        std::string rest;
+        std::getline(in, rest, '\0');
+        EXPECT_EQ(rest, c.rest) << testing::PrintToString(c.file);
+    }
+}
+
+TEST(Blanks, TrimAndBlankLines) {
+    EXPECT_EQ(Trim(" \t key = v \t"), "key = v");
+    EXPECT_EQ(Trim("\t \t"), "");
+    EXPECT_EQ(Trim("a\r"), "a\r");  // a line end is the line reader's matter
+    for (const char* blank : {"", " ", "\t \t", "\r", " \f\v "}) EXPECT_TRUE(IsBlankLine(blank)) << blank;
+    for (const char* text : {"0", " x ", "\t#", "\xC2\xA0"}) EXPECT_FALSE(IsBlankLine(text)) << text;
+}
+
+TEST(ControlCharacters, AnyOneMakesTheValueUnfit) {
+    EXPECT_FALSE(HasControlCharacter(""));
+    EXPECT_FALSE(HasControlCharacter("Bo Li \xC3\xA9~"));
+    for (const char* bad : {"a\tb", "a\nb", "\rab", "ab\x7F", "\x1B[0m"}) EXPECT_TRUE(HasControlCharacter(bad)) << bad;
+    EXPECT_TRUE(HasControlCharacter(std::string_view("a\0b", 3)));
 }
 
 }  // namespace

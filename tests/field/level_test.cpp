@@ -43,7 +43,7 @@ void ExpectSameAttempt(const FieldShape& shape, const std::vector<CellIndex>& bo
         LevelSpec spec;
         spec.restrict = low != 0;
         spec.minClosed = low;
-        spec.maxClosed = low == 0 ? 8388607 : literal.closedCount;
+        spec.maxClosed = low == 0 ? NO_CLOSED_LIMIT : literal.closedCount;
         ASSERT_EQ(JudgeAttempt(game, spec), JudgeAttempt(literal, spec));
     }
 }

@@ -130,43 +130,24 @@ TEST_F(MovesTest, RightClickOnAnOpenCellWithoutLeftDoesNothing) {
 }
 
 TEST_F(MovesTest, ChordWithMatchingFlagsOpensTheRestIncludingQuestionMarks) {
-    Open({TWO});
-    Mark(B1, STATE_FLAG);
-    Mark(B2, STATE_FLAG);
-    Mark(4, STATE_QUESTION);
-    hookRecord.pointerCell = TWO;
-    LeftButtonDown();
-    RightButtonDown();
-    LeftButtonUp(hookRecord.pointerCell);
-    for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
-    EXPECT_EQ(S(4) & STATE_QUESTION, 0) << "an open cell keeps no mark";
-    EXPECT_EQ(S(B1), STATE_FLAG);
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
-    EXPECT_EQ(fieldCounters.closedCount, 8);
-    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
-    const auto before = state;
-    RightButtonUp(hookRecord.pointerCell);  // left is up: nothing more
-    EXPECT_EQ(state, before);
-    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
-}
-
-TEST_F(MovesTest, MiddleClickChordsWithMatchingFlags) {
-    Open({TWO});
-    Mark(B1, STATE_FLAG);
-    Mark(B2, STATE_FLAG);
-    Mark(4, STATE_QUESTION);
-    MiddleClick(TWO);
-    for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
-    EXPECT_EQ(fieldCounters.closedCount, 8);
-    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
-    // Anywhere but on an open number it does nothing at all.
-    for (CellIndex k : {3, 8, NO_CELL}) {
-        const auto before = state;
-        MiddleClick(k);
-        EXPECT_EQ(state, before) << k;
+    for (const ChordWay& way : chordWays) {
+        SCOPED_TRACE(way.name);
+        InstallRecorderHooks();
+        InstallTestField({4, 3}, {B1, B2});
+        Open({TWO});
+        Mark(B1, STATE_FLAG);
+        Mark(B2, STATE_FLAG);
+        Mark(4, STATE_QUESTION);
+        way.chord(TWO);
+        for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
+        EXPECT_EQ(S(4) & STATE_QUESTION, 0) << "an open cell keeps no mark";
+        EXPECT_EQ(S(B1), STATE_FLAG);
+        EXPECT_EQ(fieldCounters.explodedCount, 0);
+        EXPECT_EQ(fieldCounters.closedCount, 8);
+        // One move, however many releases: the second button's release,
+        // after the chord was made, adds nothing.
+        EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
     }
-    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
 }
 
 TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
@@ -229,14 +210,26 @@ TEST_F(MovesTest, LeftReleaseOnAnOpenNumberWithoutRightDoesNothing) {
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
 }
 
-TEST_F(MovesTest, ChordOnAnEmptyOrBombCellDoesNothing) {
+// On an open 0, an exploded bomb or beside the board a chord does nothing at
+// all; the middle button alone does nothing on a closed or flagged cell
+// either (both buttons there are a left click's open).
+TEST_F(MovesTest, ChordAnywhereButOnAnOpenNumberDoesNothing) {
     Open({8, B1});
-    const int32_t closed = fieldCounters.closedCount;
+    Mark(B2, STATE_FLAG);
     for (const ChordWay& way : chordWays) {
-        way.chord(8);
-        way.chord(B1);
+        SCOPED_TRACE(way.name);
+        for (const CellIndex k : {8, B1, NO_CELL}) {
+            const auto before = state;
+            way.chord(k);
+            EXPECT_EQ(state, before) << k;
+        }
     }
-    EXPECT_EQ(fieldCounters.closedCount, closed);
+    for (const CellIndex k : {3, B2}) {
+        const auto before = state;
+        MiddleClick(k);
+        EXPECT_EQ(state, before) << k;
+    }
+    EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
 }
 
 // Everything safe open except the last cells around the number below the

@@ -1,14 +1,15 @@
 #include "tests/persist/persist_test_support.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
 #include "field/hooks.h"
+#include "persist/write_queue.h"
 #include "platform/os_services.h"
 #include "view/layout.h"
 
@@ -42,9 +43,10 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
 
 void GameFolderTest::SetUp() {
     static int counter = 0;
-    // The start time too: Wine gives every run the same small process ids.
-    static const std::string run = std::to_string(CurrentProcessId()) + "_" +
-                                   std::to_string(std::chrono::system_clock::now().time_since_epoch().count());
+    // A random part too: Wine gives every run the same small process ids,
+    // and under Node every program is process 42, started in the same
+    // millisecond as its neighbours when tests run in parallel.
+    static const std::string run = std::to_string(CurrentProcessId()) + "_" + std::to_string(std::random_device{}());
     folder = std::filesystem::temp_directory_path() / ("kalventis_persist_" + run + "_" + std::to_string(++counter));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -54,6 +56,10 @@ void GameFolderTest::SetUp() {
 }
 
 void GameFolderTest::TearDown() {
+    // The writer thread may still be writing a record into the folder; a
+    // removal racing it sees a file vanish under it, which loops forever
+    // in the Windows runtime's remove_all.
+    FinishQueuedWrites();
     // Once start-up has taken the player folder's lock, its file stays open
     // for the rest of the run, and Windows keeps a folder holding an open
     // file: that one folder stays behind there.

@@ -3,9 +3,10 @@
 //   answer_windows <command line> [window action]...
 // The program starts in the current folder. Each window (its exact title,
 // "class:NAME", or "box:TITLE" for a window of that title that another
-// window owns, as a message box) is waited for as long as the program runs, however slow
-// the machine; then the action goes to it: a key for the window (RETURN,
-// ESCAPE, SPACE) or a button of a message box (YES, NO). Exits with the
+// window owns, as a message box) is waited for as long as the program runs,
+// however slow the machine; then the action goes to it: a key for the window
+// (RETURN, ESCAPE, SPACE, RIGHT, DOWN, or a capital letter) or a button of a
+// message box (YES, NO). Exits with the
 // program's exit code once every window was answered; 125 when the program
 // ended before a window it was to show (or the answers cannot be read), and
 // the program is then ended.
@@ -79,6 +80,12 @@ bool Answer(HWND window, const std::wstring& action) {
         Key(window, VK_ESCAPE);
     else if (action == L"SPACE")
         Key(window, VK_SPACE);  // presses the button that has the focus
+    else if (action == L"RIGHT")
+        Key(window, VK_RIGHT);
+    else if (action == L"DOWN")
+        Key(window, VK_DOWN);
+    else if (action.size() == 1 && action[0] >= L'A' && action[0] <= L'Z')
+        Key(window, WPARAM(action[0]));  // a letter's virtual key is its capital
     else if (action == L"YES")
         PostMessageW(window, WM_COMMAND, IDYES, 0);
     else if (action == L"NO")

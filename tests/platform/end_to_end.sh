@@ -5,7 +5,10 @@
 #     settings, high scores and autosave written;
 #  2. with those settings, a finished game as autosave.sav (mode 1, every
 #     safe cell open, the layout values the game itself wrote), started and
-#     ended with Escape: exit code 0 and the autosave written back unchanged.
+#     ended with Escape: exit code 0 and the autosave written back unchanged;
+#  3. a crash: a game with every cell closed, flags placed, the process
+#     killed, then a new start ended with Escape: the game resumed holds
+#     every flag its record held, never the older autosave.
 # Usage: end_to_end.sh <wine-run.sh> <game folder> <answer_windows.exe> <scratch>
 set -euo pipefail
 wine_run=$1 game=$2 answer=$3 scratch=$4
@@ -60,3 +63,31 @@ cp "$scratch/finished.sav" "$folder/autosave.sav"
 run_game "$folder" class:KALVENTIS ESCAPE
 cmp "$scratch/finished.sav" "$folder/autosave.sav" || fail "the finished game was not written back unchanged"
 echo "second run: exit code 0; the finished game written back byte for byte"
+
+# The crash: every cell closed again, so each flag lands on a closed cell.
+awk 'NR == 4 { $1 = 0; $9 = 0; $10 = 0; $11 = $4 }
+     NR > 14 { $2 = 0 }
+     { print }' "$folder/autosave.sav" > "$scratch/closed.sav"
+cp "$scratch/closed.sav" "$folder/autosave.sav"
+xdotool mousemove 0 0
+# The first arrow puts the keyboard's cursor on the board. The answering
+# program waits for the game's end, which is the kill below.
+(cd "$folder" && exec timeout 120 "$wine_run" "$answer" kalventis.exe class:KALVENTIS RIGHT class:KALVENTIS F \
+  class:KALVENTIS RIGHT class:KALVENTIS F class:KALVENTIS DOWN class:KALVENTIS F) &
+game_pid=$!
+id=$(sed -n 3p "$folder/autosave.sav")
+record="$folder/game_$(printf '%s' "$id" | tr -c '0-9._' '_').sav"
+# However slow the machine: until the flags are in the record, or the game
+# has ended on its own.
+while kill -0 "$game_pid" 2>/dev/null; do
+  [ -f "$record" ] && [ "$(awk 'NR == 4 { print $9 }' "$record")" = 3 ] && break
+  sleep 0.2
+done
+[ -f "$record" ] && [ "$(awk 'NR == 4 { print $9 }' "$record")" = 3 ] || fail "the three flags did not reach the game's record"
+# Ended as a crash ends it: no shutdown of its own.
+"$wine_run" taskkill /F /IM kalventis.exe >/dev/null 2>&1 || true
+wait "$game_pid" 2>/dev/null || true
+cp "$record" "$scratch/record.sav"
+run_game "$folder" class:KALVENTIS ESCAPE
+[ "$(awk 'NR == 4 { print $9 }' "$folder/autosave.sav")" = 3 ] || fail "the new start resumed an older state"
+echo "third run: after the kill the next start resumed the record's three flags"

@@ -281,80 +281,118 @@ INSTANTIATE_TEST_SUITE_P(Endings, ShutdownTest,
 
 // ---------------------------------------------------------------- commands
 
+// What a player sees before a command, for the rows below to compare with.
+struct SeenBefore {
+    LevelId levelId = ::levelId;
+    std::string gameId = ::gameId;
+    bool highlight = highlightPossibleBombs;
+    std::array<bool, 4> frames{showFrames2D, showFrames4D, showFrames6D, showFrames8D};
+    std::array<TileSizeChoice, 11> tiles = tileChoiceByDims;
+    QRect window = GameWindow()->frameGeometry();
+    int32_t boardWidth = boardLayout.boardWidth;
+    QString title = GameWindow()->windowTitle();
+};
+
+// A command and its visible effect. The rows run in order, each on what the
+// rows above it left (the level in play, the options).
+struct CommandEffect {
+    const char* what;
+    CommandId command;
+    std::function<void(const SeenBefore& before)> effect;
+    void (*prepare)() = nullptr;  // the player's doing before the command
+};
+
+// A toggled option flips and so does its check mark (6-D and 8-D frames have
+// no item).
+CommandEffect Toggles(const char* what, CommandId command, bool& option, std::size_t frameLevel) {
+    return {what, command, [command, &option, frameLevel](const SeenBefore& before) {
+                const bool was = frameLevel == 0 ? before.highlight : before.frames[frameLevel - 1];
+                EXPECT_EQ(option, !was);
+                if (frameLevel <= 2) {
+                    EXPECT_EQ(IsCommandChecked(command), !was);
+                }
+            }};
+}
+
+void NothingChanges(const SeenBefore& before) {
+    EXPECT_EQ(levelId, before.levelId);
+    EXPECT_EQ(gameId, before.gameId);
+}
+
 TEST_F(ShellTest, CommandsReachTheirParts) {
     WriteSettingsAndScores();
     Later(0, [&] {
-        HandleCommand(CMD_LEVEL_2D_NORMAL);
-        EXPECT_EQ(levelId, 1);
-        HandleCommand(CMD_LEVEL_3D_EASY);
-        EXPECT_EQ(levelId, 3);
-        EXPECT_EQ(fieldShape.dimCount, 3);
-        // Between the preset groups: no row, nothing happens.
-        HandleCommand(40006);
-        EXPECT_EQ(levelId, 3);
-        HandleCommand(CMD_LEVEL_ROAD);
-        EXPECT_EQ(levelId, -1);
-        EXPECT_EQ(fieldShape.dimCount, LevelForCommand(CMD_LEVEL_ROAD)->dimCount);
-        HandleCommand(CMD_LEVEL_2D_EASY);
-        const std::string gameBefore = gameId;
-        HandleCommand(CMD_RESTART_LEVEL);
-        EXPECT_EQ(fieldShape.dimCount, 2);
-        EXPECT_NE(gameId, gameBefore);
-
-        struct Toggle {
-            int command;
-            bool* option;
+        const CommandEffect rows[] = {
+            {"a preset level", CMD_LEVEL_2D_NORMAL, [](const SeenBefore&) { EXPECT_EQ(levelId, 1); }},
+            {"another dimension count", CMD_LEVEL_3D_EASY,
+             [](const SeenBefore&) {
+                 EXPECT_EQ(levelId, 3);
+                 EXPECT_EQ(fieldShape.dimCount, 3);
+             }},
+            {"a number between the preset groups has no row", 40006, NothingChanges},
+            {"an experimental level", CMD_LEVEL_ROAD,
+             [](const SeenBefore&) {
+                 EXPECT_EQ(levelId, -1);
+                 EXPECT_EQ(fieldShape.dimCount, LevelForCommand(CMD_LEVEL_ROAD)->dimCount);
+             }},
+            {"back to 2-D", CMD_LEVEL_2D_EASY, [](const SeenBefore&) { EXPECT_EQ(levelId, 0); }},
+            {"restart: a new game of the same level", CMD_RESTART_LEVEL,
+             [](const SeenBefore& before) {
+                 EXPECT_EQ(fieldShape.dimCount, 2);
+                 EXPECT_EQ(levelId, before.levelId);
+                 EXPECT_NE(gameId, before.gameId);
+             }},
+            Toggles("highlight", CMD_HIGHLIGHT_POSSIBLE_BOMBS, highlightPossibleBombs, 0),
+            Toggles("2-D frames", CMD_FRAMES_2D, showFrames2D, 1),
+            Toggles("4-D frames", CMD_FRAMES_4D, showFrames4D, 2),
+            Toggles("6-D frames", CMD_FRAMES_6D, showFrames6D, 3),
+            Toggles("8-D frames", CMD_FRAMES_8D, showFrames8D, 4),
+            {"a style", StyleCommand(StyleNamed("DARKGRAY")),
+             [](const SeenBefore&) {
+                 EXPECT_EQ(tileStyle, StyleNamed("DARKGRAY"));
+                 EXPECT_TRUE(IsCommandChecked(StyleCommand(StyleNamed("DARKGRAY"))));
+                 EXPECT_FALSE(IsCommandChecked(StyleCommand(StyleNamed("LIGHTGRAY"))));
+             }},
+            {"a tile size, for this dimension count", CMD_TILE_SIZE_12,
+             [](const SeenBefore&) {
+                 EXPECT_EQ(tileChoiceByDims[2], 3);
+                 EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
+             }},
+            {"the size in force again: the window stays where the player put it", CMD_TILE_SIZE_12,
+             [](const SeenBefore& before) {
+                 EXPECT_EQ(GameWindow()->frameGeometry(), before.window);
+                 EXPECT_EQ(boardLayout.boardWidth, before.boardWidth);
+             },
+             [] { GameWindow()->move(GameWindow()->x() + 7, GameWindow()->y() + 5); }},
+            {"3-D", CMD_LEVEL_3D_EASY, [](const SeenBefore&) { EXPECT_EQ(fieldShape.dimCount, 3); }},
+            {"a tile size for 3-D leaves 2-D's", CMD_TILE_SIZE_32,
+             [](const SeenBefore& before) {
+                 EXPECT_NE(before.tiles[3], 6);
+                 EXPECT_EQ(tileChoiceByDims[3], 6);
+                 EXPECT_EQ(tileChoiceByDims[2], before.tiles[2]);
+             }},
+            {"a language: captions at once, the title stays", CMD_LANGUAGE_GERMAN,
+             [](const SeenBefore& before) {
+                 EXPECT_EQ(language, 2);
+                 EXPECT_EQ(CommandCaption(CMD_RESTART_LEVEL), GetText(TEXT_MENU_RESTART_LEVEL));
+                 EXPECT_TRUE(IsCommandChecked(CMD_LANGUAGE_GERMAN));
+                 EXPECT_EQ(GameWindow()->windowTitle(), before.title);
+             }},
+            {"English again", CMD_LANGUAGE_ENGLISH, [](const SeenBefore&) { EXPECT_EQ(language, 0); }},
+            {"the coordinate item does nothing", CMD_COORDINATE, NothingChanges},
+            {"a number no row has", 12345,
+             [](const SeenBefore& before) {
+                 NothingChanges(before);
+                 EXPECT_EQ(FindCommand(12345), nullptr);
+             }},
         };
-        for (Toggle t : {Toggle{CMD_HIGHLIGHT_POSSIBLE_BOMBS, &highlightPossibleBombs},
-                         Toggle{CMD_FRAMES_2D, &showFrames2D}, Toggle{CMD_FRAMES_4D, &showFrames4D},
-                         Toggle{CMD_FRAMES_6D, &showFrames6D}, Toggle{CMD_FRAMES_8D, &showFrames8D}}) {
-            const bool before = *t.option;
-            HandleCommand(t.command);
-            EXPECT_EQ(*t.option, !before) << t.command;
-            if (t.command != CMD_FRAMES_6D && t.command != CMD_FRAMES_8D) {
-                EXPECT_EQ(IsCommandChecked(t.command), !before) << t.command;
-            }
+        for (const CommandEffect& row : rows) {
+            SCOPED_TRACE(row.what);
+            if (row.prepare) row.prepare();
+            const SeenBefore before;
+            HandleCommand(row.command);
+            row.effect(before);
         }
-
-        HandleCommand(StyleCommand(StyleNamed("DARKGRAY")));
-        EXPECT_EQ(tileStyle, 2);
-        EXPECT_TRUE(IsCommandChecked(StyleCommand(StyleNamed("DARKGRAY"))));
-        EXPECT_FALSE(IsCommandChecked(StyleCommand(StyleNamed("LIGHTGRAY"))));
-
-        // Tile size: per dimension count; the size in force changes nothing.
-        HandleCommand(CMD_TILE_SIZE_12);
-        EXPECT_EQ(tileChoiceByDims[2], 3);
-        EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
-        QMainWindow* window = GameWindow();
-        window->move(window->x() + 7, window->y() + 5);
-        const QRect placed = window->frameGeometry();
-        const int fitsBefore = boardLayout.boardWidth;
-        HandleCommand(CMD_TILE_SIZE_12);
-        EXPECT_EQ(window->frameGeometry(), placed);
-        EXPECT_EQ(boardLayout.boardWidth, fitsBefore);
-        HandleCommand(CMD_LEVEL_3D_EASY);
-        const TileSizeChoice threeD = tileChoiceByDims[3];
-        HandleCommand(CMD_TILE_SIZE_32);
-        EXPECT_EQ(tileChoiceByDims[3], 6);
-        EXPECT_EQ(tileChoiceByDims[2], 3);
-        EXPECT_NE(threeD, 6);
-
-        // Language: captions at once, the title stays.
-        const QString title = window->windowTitle();
-        HandleCommand(CMD_LANGUAGE_GERMAN);
-        EXPECT_EQ(language, 2);
-        EXPECT_EQ(CommandCaption(CMD_RESTART_LEVEL), GetText(26));
-        EXPECT_TRUE(IsCommandChecked(CMD_LANGUAGE_GERMAN));
-        EXPECT_EQ(window->windowTitle(), title);
-        HandleCommand(CMD_LANGUAGE_ENGLISH);
-        EXPECT_EQ(language, 0);
-
-        // Commands that do nothing.
-        const int32_t cells = fieldShape.cellCount;
-        HandleCommand(CMD_COORDINATE);
-        HandleCommand(12345);
-        EXPECT_EQ(fieldShape.cellCount, cells);
-        EXPECT_EQ(FindCommand(12345), nullptr);
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
