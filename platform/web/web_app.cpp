@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch_lock.h"
@@ -36,9 +37,10 @@ int32_t clientHeight = 1;
 std::vector<SurfaceRect> askedRects;
 bool wholeAsked = true;
 
+// The arguments as given: the paint handler writes into its surface.
 template <typename Handler, typename... Args>
-void Call(Handler handler, Args... args) {
-    if (handler) handler(args...);
+void Call(Handler handler, Args&&... args) {
+    if (handler) handler(std::forward<Args>(args)...);
 }
 
 int32_t MenuBarHeight() {

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/dispatch_lock.h"
 
@@ -20,9 +22,10 @@ const wchar_t WINDOW_CLASS[] = L"KALVENTIS";
 constexpr DWORD WINDOW_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD WINDOW_EX_STYLE = 0;
 
+// The arguments as given: the paint handler writes into its surface.
 template <typename Handler, typename... Args>
-void Call(Handler handler, Args... args) {
-    if (handler) handler(args...);
+void Call(Handler handler, Args&&... args) {
+    if (handler) handler(std::forward<Args>(args)...);
 }
 
 // Posted to the main window once an input message has been taken from the
