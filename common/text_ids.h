@@ -184,7 +184,7 @@ constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path foll
 // Keyboard play and pause.
 constexpr TextId TEXT_PAUSED = 252;
 constexpr TextId TEXT_MENU_PAUSE = 264;
-constexpr TextId TEXT_HINT_TOO_MANY_DIMENSIONS = 265;
+// 265 is not used any more: its line in the text files keeps the numbers after it.
 
 // A fair Hall of Fame, the hint, levels without guesses and statistics.
 constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;
@@ -198,3 +198,27 @@ constexpr TextId TEXT_HINT_GUESS_ESTIMATE = 260;
 constexpr TextId TEXT_HINT_USES_COUNT = 261;
 constexpr TextId TEXT_HINT_NUMBERS_DISAGREE = 262;
 constexpr TextId TEXT_HINT_NOTHING_LEFT = 263;
+
+// Statistics.
+constexpr TextId TEXT_BAD_STATISTICS_LINES = 266;
+constexpr TextId TEXT_STATISTICS_NOT_SAVED = 267;
+constexpr TextId TEXT_MENU_STATISTICS = 268;
+constexpr TextId TEXT_STATISTICS_TITLE = 269;
+constexpr TextId TEXT_STATISTICS_LEVEL = 270;
+constexpr TextId TEXT_STATISTICS_PLAYED = 271;
+constexpr TextId TEXT_STATISTICS_WON = 272;
+constexpr TextId TEXT_STATISTICS_WIN_RATE = 273;
+constexpr TextId TEXT_STATISTICS_STREAK = 274;
+constexpr TextId TEXT_STATISTICS_BEST_STREAK = 275;
+constexpr TextId TEXT_STATISTICS_BEST_TIME = 276;
+constexpr TextId TEXT_STATISTICS_MEAN_TIME = 277;
+constexpr TextId TEXT_STATISTICS_OTHER_LEVELS = 278;
+constexpr TextId TEXT_STATISTICS_NO_GUESS_ROW = 279;
+constexpr TextId TEXT_STATISTICS_NOTE = 280;
+constexpr TextId TEXT_STATISTICS_RESET = 281;
+constexpr TextId TEXT_STATISTICS_CLOSE = 282;
+constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 283;
+
+// Reading big fields.
+constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 284;
+constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 285;  // a paragraph of the help page after the others

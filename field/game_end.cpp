@@ -51,6 +51,7 @@ void EndGame() {
         // one is open stores the game as finished, never as still in play.
         gameMode = MODE_FINISHED;
         gameHooks.saveGameRecord();
+        gameHooks.gameWon();
     }
     const std::string text = ResultText();
     gameHooks.requestRepaint();

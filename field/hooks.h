@@ -28,6 +28,9 @@ struct GameHooks {
     bool (*tutorialJudgesMove)(CellIndex cell, MoveKind kind, const std::vector<CellState>& before) =
         [](CellIndex, MoveKind, const std::vector<CellState>&) { return true; };
     void (*saveGameRecord)() = [] {};
+    // A game in play has just been won and is finished, before any box
+    // opens: the statistics count it.
+    void (*gameWon)() = [] {};
     // The game in play is about to be replaced by a new level: what it
     // carries beside its record is written while it is still there.
     void (*leavingGame)() = [] {};

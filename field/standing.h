@@ -16,6 +16,9 @@ struct GameStanding {
     bool rewound = false;
     bool hinted = false;
     bool noGuess = false;  // dealt so that it needs no guess
+    // The statistics have taken this game (won, or left unfinished): a
+    // game counts once, however often it is saved, loaded or continued.
+    bool counted = false;
     // The furthest the game has been, as far as this copy has seen it.
     int32_t furthestMs = 0;
     int32_t fewestClosed = std::numeric_limits<int32_t>::max();

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "common/text_table.h"
+#include "field/hooks.h"
 #include "platform/os_services.h"
 
 namespace {
@@ -194,19 +196,41 @@ void TakeReadOutcome(ReadOutcome outcome, bool refused, std::string bytes, Write
     if (outcome == ReadOutcome::Read && refused) rule.original = std::move(bytes);
 }
 
+void ReadPlayerFileAtStart(const fs::path& file, const fs::path& aside, std::uintmax_t maxBytes, TextId badLines,
+                           WriteBackRule& rule, const std::function<bool(const std::string& bytes)>& parse) {
+    std::string bytes;
+    const ReadOutcome outcome = ReadWholeFile(file, bytes, maxBytes);
+    const bool allRead = outcome == ReadOutcome::Read && parse(bytes);
+    TakeReadOutcome(outcome, !allRead, std::move(bytes), rule);
+    switch (outcome) {
+        case ReadOutcome::Missing: break;
+        case ReadOutcome::Unreadable: gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, file)); break;
+        case ReadOutcome::Read:
+        case ReadOutcome::TooLarge:
+            if (!allRead) gameHooks.showTextMessage(TextWithPath(badLines, aside));
+            break;
+    }
+}
+
+WriteOutcome KeepAsideBeforeWriting(const fs::path& target, const fs::path& aside, const fs::path& allowedFolder,
+                                    WriteBackRule& rule) {
+    if (rule.blocked) return WriteOutcome::Protected;
+    if (!rule.keepAside) return WriteOutcome::Written;
+    bool kept = false;
+    if (rule.original.empty()) {
+        kept = !MoveAside(target, aside).empty();
+    } else {
+        const fs::path free = FreeAsidePath(aside);
+        kept = !free.empty() && WritePlayerFile(free, rule.original, allowedFolder) == WriteOutcome::Written;
+    }
+    if (!kept) return WriteOutcome::NotKeptAside;
+    rule = WriteBackRule{};
+    return WriteOutcome::Written;
+}
+
 WriteOutcome WriteBackPlayerFile(const fs::path& target, const fs::path& aside, std::string_view bytes,
                                  const fs::path& allowedFolder, WriteBackRule& rule) {
-    if (rule.blocked) return WriteOutcome::Protected;
-    if (rule.keepAside) {
-        bool kept = false;
-        if (rule.original.empty()) {
-            kept = !MoveAside(target, aside).empty();
-        } else {
-            const fs::path free = FreeAsidePath(aside);
-            kept = !free.empty() && WritePlayerFile(free, rule.original, allowedFolder) == WriteOutcome::Written;
-        }
-        if (!kept) return WriteOutcome::NotKeptAside;
-        rule = WriteBackRule{};
-    }
+    const WriteOutcome kept = KeepAsideBeforeWriting(target, aside, allowedFolder, rule);
+    if (kept != WriteOutcome::Written) return kept;
     return WritePlayerFile(target, bytes, allowedFolder);
 }

@@ -17,8 +17,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "common/text_ids.h"
 
 enum class ReadOutcome {
     Read,
@@ -80,6 +83,20 @@ struct WriteBackRule {
 };
 // Sets rule from what reading found; bytes are the file as read.
 void TakeReadOutcome(ReadOutcome outcome, bool refused, std::string bytes, WriteBackRule& rule);
+// A player's file that start-up reads whole (the high scores, the
+// statistics): parse gets the bytes of a file that could be read and says
+// whether every line of it was good; rule is set for the writes back. A
+// missing file is a first start and says nothing; one that cannot be read
+// is named in a notice; one with bad lines, or too large to be ours, is
+// named by badLines with aside, where it will be kept.
+void ReadPlayerFileAtStart(const std::filesystem::path& file, const std::filesystem::path& aside,
+                           std::uintmax_t maxBytes, TextId badLines, WriteBackRule& rule,
+                           const std::function<bool(const std::string& bytes)>& parse);
+// The first half of WriteBackPlayerFile, for a write queued for the writer
+// thread: keeps the original aside when rule asks for it. Written when a
+// write may follow; Protected or NotKeptAside as WriteBackPlayerFile.
+WriteOutcome KeepAsideBeforeWriting(const std::filesystem::path& target, const std::filesystem::path& aside,
+                                    const std::filesystem::path& allowedFolder, WriteBackRule& rule);
 // WritePlayerFile after keeping the original under the first free name of
 // aside's series when rule asks for it (once). Writes nothing when rule
 // blocks the file (Protected) or the original could not be kept

@@ -109,26 +109,13 @@ std::string FormatHighScores() {
 std::filesystem::path BadHighScorePath() { return PlayerFolder() / "config" / "highscore.cfg.bad"; }
 
 void LoadHighScores() {
-    const std::filesystem::path path = HighScorePath();
-    std::string bytes;
-    const ReadOutcome outcome = ReadWholeFile(path, bytes, MAX_HIGH_SCORE_BYTES);
-    bool allRead = false;
-    if (outcome == ReadOutcome::Read) {
-        std::istringstream in(bytes);
-        allRead = ParseHighScores(in);
-    } else {
-        ResetHighScores();
-    }
-    TakeReadOutcome(outcome, !allRead, std::move(bytes), highScoreWriteBack);
-    switch (outcome) {
-        // A first start: the file is simply made at the end of the run.
-        case ReadOutcome::Missing: break;
-        case ReadOutcome::Unreadable: gameHooks.showTextMessage(TextWithPath(TEXT_UNREADABLE_FILE, path)); break;
-        case ReadOutcome::Read:
-        case ReadOutcome::TooLarge:
-            if (!allRead) gameHooks.showTextMessage(TextWithPath(TEXT_BAD_HIGH_SCORE_LINES, BadHighScorePath()));
-            break;
-    }
+    // A first start: the file is simply made at the end of the run.
+    ResetHighScores();
+    ReadPlayerFileAtStart(HighScorePath(), BadHighScorePath(), MAX_HIGH_SCORE_BYTES, TEXT_BAD_HIGH_SCORE_LINES,
+                          highScoreWriteBack, [](const std::string& bytes) {
+                              std::istringstream in(bytes);
+                              return ParseHighScores(in);
+                          });
 }
 
 void SaveHighScores() {

@@ -16,6 +16,7 @@
 #include "field/hooks.h"
 #include "persist/file_io.h"
 #include "persist/standing_file.h"
+#include "persist/statistics_file.h"
 #include "persist/write_queue.h"
 #include "platform/platform.h"
 #include "view/layout.h"
@@ -285,10 +286,15 @@ SavedGameHeader CurrentGameHeader() {
 }
 
 void InstallGame(SavedGame&& game) {
-    // The game this one replaces keeps its last move and how far it got.
+    // The game this one replaces keeps its last move and how far it got;
+    // another game than itself leaves it for good as far as the statistics
+    // know.
     SaveDueGameRecord();
-    SaveStanding();
     SavedGameHeader& header = game.header;
+    if (game.olderFormat || header.gameId != gameId)
+        LeaveGameInPlay();
+    else
+        SaveStanding();
     if (game.olderFormat) {
         NewGameId();
     } else {

@@ -25,10 +25,11 @@ struct StandingRow {
     bool GameStanding::*flag;
     int32_t GameStanding::*number;
 };
-constexpr std::array<StandingRow, 6> standingRows{{
+constexpr std::array<StandingRow, 7> standingRows{{
     {"rewound", &GameStanding::rewound, nullptr},
     {"hinted", &GameStanding::hinted, nullptr},
     {"no.guess", &GameStanding::noGuess, nullptr},
+    {"counted", &GameStanding::counted, nullptr},
     {"furthest.ms", nullptr, &GameStanding::furthestMs},
     {"fewest.closed", nullptr, &GameStanding::fewestClosed},
     {"most.exploded", nullptr, &GameStanding::mostExploded},
@@ -78,7 +79,7 @@ void SaveStanding() {
     if (!InStoredMode() || gameId.empty()) return;
     // A game without a move has no record and nothing to rewind; one dealt
     // or marked in a way of its own keeps that even so.
-    const bool marked = gameStanding.rewound || gameStanding.hinted || gameStanding.noGuess;
+    const bool marked = gameStanding.rewound || gameStanding.hinted || gameStanding.noGuess || gameStanding.counted;
     // The record of the last move may still be on its way.
     FinishQueuedWrites();
     std::error_code error;

@@ -13,6 +13,7 @@
 #include "persist/file_io.h"
 #include "persist/high_scores.h"
 #include "persist/settings.h"
+#include "persist/statistics_file.h"
 #include "persist/tutorial_steps.h"
 #include "platform/os_services.h"
 #include "view/layout.h"
@@ -97,5 +98,6 @@ std::optional<StartupFailure> RunStartup() {
     }
     if (!ReadTutorialSteps()) return StartupFailure{GetText(TEXT_NO_STEP_TABLE)};
     LoadHighScores();
+    LoadStatistics();
     return std::nullopt;
 }

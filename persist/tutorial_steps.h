@@ -25,7 +25,10 @@ constexpr TutorialStepFlags STEP_SOLVE_ALONE = 1;
 constexpr TutorialStepFlags STEP_CHORD_TRY = 2;
 // The status line shows its numbers, which the step talks about.
 constexpr TutorialStepFlags STEP_SHOWS_STATUS = 4;
-constexpr TutorialStepFlags STEP_KNOWN_FLAGS = STEP_SOLVE_ALONE | STEP_CHORD_TRY | STEP_SHOWS_STATUS;
+// The task's answer comes from the bombs left: a wrong move is told to
+// count again, never whether it hit a bomb.
+constexpr TutorialStepFlags STEP_COUNT_TASK = 8;
+constexpr TutorialStepFlags STEP_KNOWN_FLAGS = STEP_SOLVE_ALONE | STEP_CHORD_TRY | STEP_SHOWS_STATUS | STEP_COUNT_TASK;
 extern std::array<TutorialStepFlags, TUTORIAL_STEPS> stepFlags;
 
 std::filesystem::path TutorialStepsPath();

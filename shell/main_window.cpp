@@ -15,8 +15,8 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
-#include "persist/standing_file.h"
 #include "persist/startup.h"
+#include "persist/statistics_file.h"
 #include "persist/write_queue.h"
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
@@ -406,7 +406,8 @@ void FillGameHooks() {
         MarkGameRecordDue();
         ClearHintMark();
     };
-    gameHooks.leavingGame = SaveStanding;
+    gameHooks.gameWon = CountWonGame;
+    gameHooks.leavingGame = LeaveGameInPlay;
     gameHooks.requestRepaint = RequestRepaint;
     gameHooks.showTextMessage = [](const std::string& text) {
         ShowMoveBeforeABox();

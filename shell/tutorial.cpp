@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/bounded_format.h"
 #include "common/game_folder.h"
@@ -78,6 +79,7 @@ TutorialStepFlags CurrentFlags() {
     return stepFlags[std::size_t(tutorialStep)];
 }
 bool SolveAlone() { return (CurrentFlags() & STEP_SOLVE_ALONE) != 0; }
+bool CountTask() { return (CurrentFlags() & STEP_COUNT_TASK) != 0; }
 
 CellState StateOf(CellIndex i) { return state[std::size_t(i)]; }
 bool IsChordTask(CellState s) { return (s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) != 0; }
@@ -316,6 +318,7 @@ bool JudgeOpen(CellIndex cell, const std::vector<CellState>& before) {
         return true;
     }
     if (SolveAlone()) return JudgeProvedOpen(before, {cell});
+    if (CountTask()) return Refuse(TEXT_FEEDBACK_COUNT_AGAIN);
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
     if ((s & STATE_TASK_RIGHT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
     if (InSharedPair(cell)) return Refuse(TEXT_FEEDBACK_SHARED_PAIR);
@@ -337,6 +340,7 @@ bool JudgeMark(CellIndex cell, const std::vector<CellState>& before) {
         return true;
     }
     if ((s & STATE_TASK_LEFT) != 0) return Refuse(TEXT_FEEDBACK_OTHER_BUTTON);
+    if (CountTask()) return Refuse(TEXT_FEEDBACK_COUNT_AGAIN);
     if (AnyChordTask()) return Refuse(TEXT_FEEDBACK_NEEDS_CHORD);
     if (InSharedPair(cell)) return Refuse(TEXT_FEEDBACK_SHARED_PAIR);
     return Refuse(TEXT_NOT_THIS_TASK);
@@ -490,19 +494,21 @@ namespace {
 
 constexpr int HELP_TEXT_ITEM = 1002;
 const DialogControl helpControls[] = {
-    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 426, 340, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 381, 352, 52, 14, "OK"},
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 546, 340, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 501, 352, 52, 14, "OK"},
 };
 const DialogTemplate helpTemplate = {
-    "", 440, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+    "", 560, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
 };
 
 void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
     if (event == DialogEvent::Init) {
         SetDialogTitle(dialog, GetText(TEXT_HOW_TO_PLAY));
         std::string page;
-        for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id)
-            page += (page.empty() ? "" : "\n\n") + GetText(id);
+        std::vector<TextId> paragraphs;
+        for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id) paragraphs.push_back(id);
+        paragraphs.push_back(TEXT_HELP_READING_BIG_FIELDS);
+        for (const TextId id : paragraphs) page += (page.empty() ? "" : "\n\n") + GetText(id);
         SetDialogItemText(dialog, HELP_TEXT_ITEM, page);
         return;
     }

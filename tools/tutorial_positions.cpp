@@ -301,6 +301,22 @@ Pair FindPair(int32_t difference, Pred&& pred, const char* what) {
     Fail(std::string("no pair fits: ") + what);
 }
 
+bool Plain(const Coord& c, int32_t number) { return NumberOf(c) == number && AroundOf(c).known == 0; }
+
+// A number that sees one closed cell, which where(number, cell) accepts:
+// the cell is to be flagged.
+template <typename Where>
+void FlagTheOnlyCell(int32_t number, Where&& where, const char* what) {
+    const Coord n = FindNumber(
+        [&](const Coord& c) {
+            const Around a = AroundOf(c);
+            return Plain(c, number) && a.closed.size() == 1 && where(c, CoordOf(a.closed[0]));
+        },
+        what);
+    Frame(n);
+    RightTask(CoordOf(AroundOf(n).closed[0]));
+}
+
 // The framed number needs no more bombs: open all its closed neighbours.
 void OpenAroundTask(const Coord& number) {
     Expect(Needed(number) == 0, "the number still needs bombs");
@@ -361,6 +377,15 @@ void FlagSureBombs() {
         return;
     }
 }
+// How a cell stands when the player's flags are right, with the bomb count
+// or without it.
+Certainty CertaintyWithFlags(const Coord& c, bool useBombCount) {
+    FieldSight sight = SightOfPlay();
+    sight.trustFlags = true;
+    sight.useBombCount = useBombCount;
+    return CertaintyOf(AnalyseField(sight), At(c));
+}
+
 // ---------------------------------------------------------------- steps
 
 // Explosions are part of the tutorial only from the step that shows one.
@@ -624,7 +649,15 @@ void BasicTutorial() {
         ChordTask(n, true);
     });
     TextStep();
-    TextStep(true, STEP_SHOWS_STATUS);
+    // The status line's counts: a flag the framed 1 proves, and the flag
+    // count going up.
+    PositionStep(
+        false,
+        [] {
+            FlagTheOnlyCell(
+                1, [](const Coord&, const Coord&) { return true; }, "a 1 with one closed cell");
+        },
+        STEP_SHOWS_STATUS);
     TextStep();
     // A strip along a wall: the patterns and some practice.
     PositionStep(false, [] {
@@ -689,7 +722,6 @@ int TablesOfKnown(const Coord& c) {
     });
     return int(tables.size());
 }
-bool Plain(const Coord& c, int32_t number) { return NumberOf(c) == number && AroundOf(c).known == 0; }
 
 bool Corner(const Coord& c) {
     for (std::size_t d = 0; d < c.size(); ++d)
@@ -711,20 +743,6 @@ bool FewToOpen(const Coord& c, std::size_t most = 6) {
     const std::size_t closed = AroundOf(c).closed.size();
     return Needed(c) == 0 && closed >= 1 && closed <= most;
 }
-// A number that sees one closed cell, which where(number, cell) accepts:
-// the cell is to be flagged.
-template <typename Where>
-void FlagTheOnlyCell(int32_t number, Where&& where, const char* what) {
-    const Coord n = FindNumber(
-        [&](const Coord& c) {
-            const Around a = AroundOf(c);
-            return Plain(c, number) && a.closed.size() == 1 && where(c, CoordOf(a.closed[0]));
-        },
-        what);
-    Frame(n);
-    RightTask(CoordOf(AroundOf(n).closed[0]));
-}
-
 void ThreeD(const std::vector<Coord>& bombs) {
     ExpectCourseStart(ADVANCED_TUTORIAL_STEP);
     PositionStep(true, [&] { Deal({5, 5, 3}, bombs); });
@@ -876,6 +894,36 @@ void SixD(const std::vector<Coord>& bombs) {
     TextStep();  // the end: on to the next course, or close
 }
 
+// The end of a game where no number settles a cell, but the count does: of
+// six bombs four are flagged and one exploded, the last is one of the
+// framed 1's two closed cells, so the closed cell in the far corner, which
+// no number sees, is safe.
+void CountTheBombsLeft() {
+    const Coord hidden{0, 0}, besideIt{1, 0}, farCorner{5, 0};
+    const std::vector<Coord> flagged{{2, 0}, {2, 1}, {4, 1}, {5, 1}};
+    const Coord exploded{4, 0};
+    std::vector<Coord> bombs = flagged;
+    bombs.push_back(hidden);
+    bombs.push_back(exploded);
+    Deal({6, 3}, bombs);
+    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        const Coord c = CoordOf(i);
+        if (!IsBomb(c) && c != besideIt && c != farCorner && !IsOpen(c)) Press(i, true, false);
+    }
+    for (const Coord& f : flagged) Press(At(f), false, true);
+    Press(At(exploded), true, false);
+    Expect(fieldCounters.explodedCount == 1 && fieldCounters.flagCount == int32_t(flagged.size()),
+           "the flags and the explosion are not as the text says");
+    ExpectNumber({0, 1}, 1);
+    ExpectAround({0, 1}, 2, 0);
+    for (const Coord& c : {hidden, besideIt, farCorner})
+        Expect(CertaintyWithFlags(c, false) == Certainty::Unsettled, "a number alone settles a closed cell");
+    Expect(CertaintyWithFlags(hidden, true) == Certainty::Unsettled, "the count tells where the last bomb is");
+    Expect(CertaintyWithFlags(farCorner, true) == Certainty::Safe, "the count does not settle the far corner");
+    Frame({0, 1});
+    LeftTask(farCorner);
+}
+
 void Pros(const std::vector<Coord>& bombs) {
     ExpectCourseStart(TIPS_FOR_PROS_STEP);
     PositionStep(true, [&] {
@@ -912,8 +960,6 @@ void Pros(const std::vector<Coord>& bombs) {
             FindNumber([](const Coord& c) { return NumberOf(c) == 1 && AroundOf(c).known == 1 && FewToOpen(c); },
                        "a 1 with a flag"));
     });
-    TextStep(true, STEP_SHOWS_STATUS);  // count the bombs left
-    TextStep();                         // guessing
     PositionStep(false, [] {
         BombExtraTask(FindPair(
             1, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 2); }, "1-2"));
@@ -922,7 +968,9 @@ void Pros(const std::vector<Coord>& bombs) {
         SafeExtraTask(FindPair(
             0, [](const Pair& p) { return Plain(p.first, 1) && Plain(p.second, 1); }, "1-1"));
     });
-    TextStep();
+    PositionStep(false, CountTheBombsLeft, STEP_SHOWS_STATUS | STEP_COUNT_TASK);
+    TextStep();       // guessing
+    TextStep();       // on to the levels
     TextStep(false);  // the end of the last course: close
 }
 

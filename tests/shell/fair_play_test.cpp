@@ -21,6 +21,7 @@
 #include "shell/hint.h"
 #include "shell/main_window.h"
 #include "tests/persist/persist_test_support.h"
+#include "tests/shell/small_game_test.h"
 #include "tests/support/scoped_restore.h"
 #include "view/painter.h"
 
@@ -32,42 +33,7 @@ bool HasMessageWith(const std::string& part) {
     return false;
 }
 
-// A 4 x 4 game of the first preset level, bombs in two corners.
-class FairPlayTest : public GameFolderTest {
-protected:
-    void SetUp() override {
-        GameFolderTest::SetUp();
-        ResetNullPlatform();
-        FillGameHooks();
-        RecordMessages();
-        runPlayerNameDialog = [] { TakePlayerName("Honest"); };
-        ResetHighScores();
-        std::vector<bool> bombs(16, false);
-        bombs[0] = bombs[15] = true;
-        MakeField(4, 4, bombs);
-        gameMode = MODE_PLAY;
-        levelId = 0;
-        elapsedMs = 51000;
-        gameId = "2026.12.19.9.0.0.0_77";
-        gameStanding = GameStanding{};
-    }
-
-    void Click(CellIndex cell) {
-        LeftButtonDown();
-        LeftButtonUp(cell);
-        SaveDueGameRecord();
-    }
-
-    // Opens every safe cell: the game is won.
-    void WinTheGame() {
-        for (CellIndex i = 0; i < 16; ++i)
-            if (content[std::size_t(i)] != CONTENT_BOMB && (state[std::size_t(i)] & STATE_OPENED) == 0) Click(i);
-        ASSERT_EQ(gameMode, MODE_FINISHED);
-    }
-
-    std::filesystem::path SavePath() const { return folder / "mine.sav"; }
-    ScopedRestore<void (*)()> restoreDialog{runPlayerNameDialog};
-};
+using FairPlayTest = SmallGameTest;
 
 TEST_F(FairPlayTest, SaveExplodeLoadReachesNoHallOfFameEvenAfterARestart) {
     ASSERT_TRUE(SaveGameToFile(SavePath()));
@@ -149,18 +115,28 @@ TEST_F(FairPlayTest, TheHintMarksASafeCellSaysSoAndTheNextMoveTakesTheMarkAway) 
     EXPECT_TRUE(stored.hinted) << "kept with the game at once";
 }
 
-// Above five dimensions the hint says it cannot answer in time, at once,
-// and the game keeps its place in the Hall of Fame.
-TEST_F(FairPlayTest, OnBoardsOfMoreThanFiveDimensionsTheHintSaysItCannotAnswer) {
+// On six to ten dimensions the hint answers as on two: it names a closed
+// cell, marks it and what it calls certain is so.
+TEST_F(FairPlayTest, OnBoardsOfSixToTenDimensionsTheHintNamesACell) {
     for (int command : {CMD_LEVEL_6D_EASY, CMD_LEVEL_10D}) {
         CreateLevel(*LevelForCommand(command));
         ASSERT_EQ(gameMode, MODE_PLAY);
         shownMessages.clear();
         HintCommand();
         ASSERT_EQ(shownMessages.size(), 1u);
-        EXPECT_EQ(shownMessages.back(), GetText(TEXT_HINT_TOO_MANY_DIMENSIONS));
-        EXPECT_EQ(CurrentHintMark(), nullptr);
-        EXPECT_FALSE(gameStanding.hinted);
+        const HintMark* mark = CurrentHintMark();
+        ASSERT_NE(mark, nullptr) << "a board in play always has a cell to name: " << shownMessages.back();
+        const auto cell = std::size_t(mark->cell);
+        EXPECT_NE(shownMessages.back().find(CellName(fieldShape, mark->cell)), std::string::npos);
+        EXPECT_EQ(state[cell] & STATE_OPENED, 0);
+        if (mark->bomb) {
+            EXPECT_EQ(content[cell], CONTENT_BOMB);
+        }
+        const std::string safe = HintText(Hint{HintKind::SafeCell, mark->cell, {}, false, std::nullopt});
+        if (shownMessages.back().rfind(safe, 0) == 0) {
+            EXPECT_NE(content[cell], CONTENT_BOMB);
+        }
+        EXPECT_TRUE(gameStanding.hinted);
     }
 }
 

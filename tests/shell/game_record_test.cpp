@@ -57,6 +57,8 @@ class GameRecordTest : public GameFolderTest {
 protected:
     void SetUp() override {
         GameFolderTest::SetUp();
+        // As in the game's folder: the statistics of a won game go there.
+        std::filesystem::create_directories(folder / "config");
         ResetNullPlatform();
         FillGameHooks();
         MakeGameInPlay();

@@ -41,6 +41,7 @@
 #include "tests/platform/qt_test_support.h"
 #include "tools/tutorial_positions.h"
 #include "view/layout.h"
+#include "view/painter.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
 
@@ -649,6 +650,54 @@ TEST_F(TutorialTest, TheBoardToSolveAloneTakesOnlyProvedMoves) {
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_SOLVED));
     EXPECT_EQ(hookMessages.size(), 1u) << "the result of the board";
+}
+
+// The steps about the status line are tasks with the line shown. Where the
+// answer comes from the bombs left, every other closed cell, bomb or not,
+// is refused alike with "count again" and stays as it was; elsewhere the
+// task's flag shows in the line's count at once.
+TEST_F(TutorialTest, TheStatusLineStepsAreTasksOnTheCountsShown) {
+    PrepareRules();
+    int countSteps = 0, flagSteps = 0;
+    for (TutorialStep step = 0; step < TUTORIAL_STEPS; ++step) {
+        const TutorialStepFlags flags = stepFlags[std::size_t(step)];
+        if ((flags & STEP_SHOWS_STATUS) == 0 || (flags & STEP_SOLVE_ALONE) != 0) continue;
+        SCOPED_TRACE("step " + std::to_string(step));
+        StartTutorial(step);
+        EXPECT_TRUE(statusShownInTutorial);
+        ASSERT_FALSE(TutorialTasksDone()) << "a text to read only";
+        if ((flags & STEP_COUNT_TASK) != 0) {
+            ++countSteps;
+            for (const bool bomb : {true, false}) {
+                CellIndex wrong = NO_CELL;
+                for (CellIndex i = 0; i < fieldShape.cellCount && wrong == NO_CELL; ++i)
+                    if ((state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_TASK_MASK)) == 0 &&
+                        (content[std::size_t(i)] == CONTENT_BOMB) == bomb)
+                        wrong = i;
+                ASSERT_NE(wrong, NO_CELL) << "a closed cell that is not the answer, a bomb: " << bomb;
+                const std::vector<CellState> shown = state;
+                Left(wrong);
+                EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
+                Right(wrong);
+                EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
+                EXPECT_EQ(state, shown) << bomb;
+            }
+            EXPECT_EQ(fieldCounters.explodedCount, 1);
+        } else {
+            ++flagSteps;
+            const int32_t flagsBefore = fieldCounters.flagCount;
+            const std::string lineBefore = StatusText();
+            DoTasks();
+            EXPECT_EQ(fieldCounters.flagCount, flagsBefore + 1);
+            EXPECT_NE(StatusText(), lineBefore);
+        }
+        DoTasks();
+        EXPECT_TRUE(TutorialTasksDone());
+        EXPECT_TRUE(tutorialNextEnabled);
+        EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
+    }
+    EXPECT_EQ(flagSteps, 1) << "the basic course's";
+    EXPECT_EQ(countSteps, 1) << "the pros' count";
 }
 
 // At every position of a play-through of each board to solve alone, the

@@ -1,0 +1,243 @@
+// How games reach the statistics: each ending of a game counted where it
+// belongs, and every game once, however often it is saved, loaded,
+// continued or resumed after a crash. On the null platform, with the
+// shell's hooks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "field/game_end.h"
+#include "field/hooks.h"
+#include "field/level.h"
+#include "field/moves.h"
+#include "field/standing.h"
+#include "field/statistics.h"
+#include "persist/high_scores.h"
+#include "persist/saved_game.h"
+#include "persist/statistics_file.h"
+#include "persist/write_queue.h"
+#include "platform/null/null_platform.h"
+#include "shell/main_window.h"
+#include "tests/field/statistics_printer.h"
+#include "tests/persist/persist_test_support.h"
+#include "tests/shell/small_game_test.h"
+#include "tests/support/scoped_restore.h"
+
+namespace {
+
+// The small game, on a clock that stands still.
+class StatisticsTest : public SmallGameTest {
+public:
+    void SetUp() override {
+        SmallGameTest::SetUp();
+        std::filesystem::create_directories(folder / "config");
+        gameHooks.tickCount = [] { return uint32_t(1000); };
+        ResetClockReference();
+        LoadStatistics();
+    }
+    void TearDown() override {
+        FinishQueuedWrites();
+        statistics = StatisticsTable{};
+        SmallGameTest::TearDown();
+    }
+
+    // A game that never had a move here: another id, saved to a file.
+    std::filesystem::path SaveAnotherGame() {
+        const std::string id = gameId;
+        gameId = "2026.12.19.8.0.0.0_5";
+        const std::filesystem::path path = folder / "other.sav";
+        EXPECT_TRUE(SaveGameToFile(path));
+        gameId = id;
+        return path;
+    }
+
+    // What the next start reads: the file as the writer left it.
+    StatisticsTable OnTheDisk() {
+        FinishQueuedWrites();
+        const StatisticsTable inMemory = statistics;
+        LoadStatistics();
+        EXPECT_EQ(statistics, inMemory) << "the file holds what the run counted";
+        return statistics;
+    }
+};
+
+StatisticsTable Only(GameKind kind, int row, LevelStatistics values) {
+    StatisticsTable table;
+    StatisticsOf(table, kind, row) = values;
+    return table;
+}
+
+TEST_F(StatisticsTest, EachEndingOfAGameIsCountedWhereItBelongs) {
+    struct Case {
+        const char* name;
+        std::function<void(StatisticsTest&)> play;
+        StatisticsTable expected;
+    };
+    const Case cases[] = {
+        {"a win", [](StatisticsTest& t) { t.WinTheGame(); }, Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 51000, 51000})},
+        {"a win after an explosion: won, but no best time",
+         [](StatisticsTest& t) {
+             t.Click(0);
+             t.WinTheGame();
+         },
+         Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 0, 51000})},
+        {"a hinted win: won, but no best time",
+         [](StatisticsTest& t) {
+             gameStanding.hinted = true;
+             t.WinTheGame();
+         },
+         Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 0, 51000})},
+        {"a win after a rewind (an explosion undone by a load): no best time",
+         [](StatisticsTest& t) {
+             ASSERT_TRUE(SaveGameToFile(t.SavePath()));
+             elapsedMs = 53000;
+             t.Click(0);
+             ASSERT_TRUE(LoadGameFromFile(t.SavePath()));
+             t.WinTheGame();
+         },
+         Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 0, 51000})},
+        {"a no-guess game won",
+         [](StatisticsTest& t) {
+             gameStanding.noGuess = true;
+             t.WinTheGame();
+         },
+         Only(GameKind::NoGuess, 0, {1, 1, 1, 1, 51000, 51000})},
+        {"a custom level won",
+         [](StatisticsTest& t) {
+             levelId = -1;
+             t.WinTheGame();
+         },
+         Only(GameKind::Ordinary, OTHER_LEVELS_ROW, {1, 1, 1, 1, 51000, 51000})},
+        {"a new level after a move",
+         [](StatisticsTest& t) {
+             t.Click(1);
+             CreateLevel(presetLevels[4].spec);
+         },
+         Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
+        {"a new level after only a flag",
+         [](StatisticsTest&) {
+             RightButtonDown();
+             RightButtonUp(5);
+             SaveDueGameRecord();
+             ASSERT_EQ(fieldCounters.flagCount, 1);
+             CreateLevel(presetLevels[4].spec);
+         },
+         Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
+        {"the level again (F2) after a move, not yet on the disk",
+         [](StatisticsTest&) {
+             LeftButtonDown();
+             LeftButtonUp(1);
+             ASSERT_TRUE(GameRecordDue());
+             RestartLevel();
+         },
+         Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
+        {"another game loaded after a move",
+         [](StatisticsTest& t) {
+             const std::filesystem::path other = t.SaveAnotherGame();
+             t.Click(1);
+             ASSERT_TRUE(LoadGameFromFile(other));
+         },
+         Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
+        {"a new level before any move: only looked at", [](StatisticsTest&) { CreateLevel(presetLevels[4].spec); },
+         StatisticsTable{}},
+        {"another game loaded before any move",
+         [](StatisticsTest& t) { ASSERT_TRUE(LoadGameFromFile(t.SaveAnotherGame())); }, StatisticsTable{}},
+        {"the same game loaded again after a move: still the same game",
+         [](StatisticsTest& t) {
+             t.Click(1);
+             ASSERT_TRUE(SaveGameToFile(t.SavePath()));
+             ASSERT_TRUE(LoadGameFromFile(t.SavePath()));
+         },
+         StatisticsTable{}},
+        {"an explosion alone ends nothing", [](StatisticsTest& t) { t.Click(0); }, StatisticsTable{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadStatistics();
+        NewSmallGame();
+        c.play(*this);
+        EXPECT_EQ(statistics, c.expected);
+        EXPECT_EQ(OnTheDisk(), c.expected);
+        std::filesystem::remove(StatisticsPath());
+        for (const std::string& name : FolderEntries(folder))
+            if (name.starts_with("game_")) std::filesystem::remove(folder / name);
+    }
+}
+
+TEST_F(StatisticsTest, AWinCountsOnceThoughAnEarlierSaveIsWonAgain) {
+    Click(1);
+    ASSERT_TRUE(SaveGameToFile(SavePath()));
+    WinTheGame();
+    ASSERT_TRUE(LoadGameFromFile(SavePath()));
+    WinTheGame();
+    CreateLevel(presetLevels[4].spec);
+    EXPECT_EQ(OnTheDisk(), Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 51000, 51000}));
+}
+
+TEST_F(StatisticsTest, AGameLeftCountsAsNotWonAlsoWhenItIsLoadedAndWonLater) {
+    Click(1);
+    ASSERT_TRUE(SaveGameToFile(SavePath()));
+    CreateLevel(presetLevels[4].spec);
+    ASSERT_TRUE(LoadGameFromFile(SavePath()));
+    WinTheGame();
+    EXPECT_EQ(OnTheDisk(), Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0}));
+}
+
+// The autosave is a step behind the game's record after a crash; quitting
+// and starting again, or crashing, several times over the game counts it
+// once, at its end.
+TEST_F(StatisticsTest, AGameResumedAfterRestartsAndCrashesCountsOnce) {
+    SaveAutosave();
+    Click(1);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        // The process ends without a word (no autosave), and starts again.
+        FinishQueuedWrites();
+        gameStanding = GameStanding{};
+        gameId.clear();
+        statistics = StatisticsTable{};
+        LoadStatistics();
+        ASSERT_TRUE(LoadAutosave());
+        EXPECT_EQ(gameId, SMALL_GAME_ID);
+        EXPECT_EQ(statistics, StatisticsTable{});
+    }
+    WinTheGame();
+    // A normal end and another start: the finished game comes back, and is
+    // not counted again when a new level replaces it.
+    SaveAutosave();
+    FinishQueuedWrites();
+    gameStanding = GameStanding{};
+    gameId.clear();
+    LoadStatistics();
+    ASSERT_TRUE(LoadAutosave());
+    CreateLevel(presetLevels[4].spec);
+    EXPECT_EQ(OnTheDisk(), Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 51000, 51000}));
+}
+
+// A crash after a move, then the game continued from its record and left
+// for a new level: one game played.
+TEST_F(StatisticsTest, AGameLeftAfterACrashCountsOnce) {
+    SaveAutosave();
+    Click(1);
+    FinishQueuedWrites();
+    gameStanding = GameStanding{};
+    gameId.clear();
+    ASSERT_TRUE(LoadAutosave());
+    CreateLevel(presetLevels[4].spec);
+    // Its autosave loaded once more and left again: counted already.
+    ASSERT_TRUE(LoadAutosave());
+    EXPECT_EQ(gameId, SMALL_GAME_ID);
+    EXPECT_TRUE(gameStanding.counted);
+    CreateLevel(presetLevels[4].spec);
+    EXPECT_EQ(OnTheDisk(), Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RunWithProgramTexts();
+}
