@@ -153,7 +153,7 @@ void SendMouse(QWidget* board, QEvent::Type type, Qt::MouseButton button, QPoint
 
 // A right click on a closed cell (flag, question mark, nothing, in turn)
 // until the board's next paint event has been served.
-void ClickFigure(const char* board) {
+void ClickFigure(const char* boardName) {
     QWidget* board = Board();
     const int32_t t = CurrentTileSize();
     const CellIndex cell = VisibleClosedCell(t);
@@ -191,7 +191,7 @@ void ClickFigure(const char* board) {
         "click to frame on %s (right click with its record save): frame drawn after %.2f ms median"
         " (%.2f to %.2f ms), on the screen after %.2f ms (drawn + flush %.2f ms); handling done,"
         " record queued, after %.2f ms\n",
-        board, Median(drawn), drawn.front(), drawn.back(), Median(drawn) + Median(flush), Median(flush),
+        boardName, Median(drawn), drawn.front(), drawn.back(), Median(drawn) + Median(flush), Median(flush),
         Median(handlers));
     std::fflush(stdout);
 }
