@@ -5,6 +5,7 @@
 #include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
+#include "persist/extra_options.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
@@ -54,6 +55,14 @@ void ChooseLanguage(const MenuRow& row) { SwitchLanguage(row.value); }
 // P does the same from the keyboard (a bare letter is no menu key on every
 // desktop, so the item names none).
 void TogglePause() { PauseGame(!gamePaused); }
+// From the next level on; kept in the extension file.
+void ToggleNoGuessLevels() {
+    noGuessLevels = !noGuessLevels;
+    SetExtraFlag(EXTRA_NO_GUESS_LEVELS, noGuessLevels);
+    SaveExtraOptions();
+    UpdateMenuChecks();
+}
+bool NoGuessLevelsOn(const MenuRow&) { return noGuessLevels; }
 bool PauseIsOn(const MenuRow&) { return gamePaused; }
 bool LanguageIsChosen(const MenuRow& row) { return OptionValue(OPTION_LANGUAGE) == row.value; }
 
@@ -157,6 +166,7 @@ const std::vector<MenuRow> menuRows = Joined({{
         Keyed(Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>), "Ctrl+Q"),
     Menu(0, TEXT_MENU_OPTIONS),
         Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
+        Choice(1, TEXT_MENU_NO_GUESS_LEVELS, CMD_NO_GUESS_LEVELS, Run<ToggleNoGuessLevels>, NoGuessLevelsOn, 0),
         Menu(1, TEXT_MENU_SHOW_FRAMES),
             Toggle(2, TEXT_MENU_FRAMES_2D, CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D),
             Toggle(2, TEXT_MENU_FRAMES_4D, CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D),
