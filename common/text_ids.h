@@ -218,6 +218,10 @@ constexpr TextId TEXT_STATISTICS_NOTE = 280;
 constexpr TextId TEXT_STATISTICS_RESET = 281;
 constexpr TextId TEXT_STATISTICS_CLOSE = 282;
 constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 283;
-constexpr TextId TEXT_MENU_NO_GUESS_LEVELS = 284;
-constexpr TextId TEXT_NO_GUESS_GAVE_UP = 285;
-constexpr TextId TEXT_HALL_OF_FAME_NO_GUESS = 286;
+
+// Reading big fields.
+constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 284;
+constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 285;  // a paragraph of the help page after the others
+constexpr TextId TEXT_MENU_NO_GUESS_LEVELS = 286;
+constexpr TextId TEXT_NO_GUESS_GAVE_UP = 287;
+constexpr TextId TEXT_HALL_OF_FAME_NO_GUESS = 288;

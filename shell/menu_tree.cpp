@@ -39,6 +39,19 @@ void ToggleOption(const MenuRow& row) {
 }
 bool OptionIsOn(const MenuRow& row) { return OptionValue(row.value) != 0; }
 
+// The same for a flag of the extension file.
+void ToggleExtraOption(const MenuRow& row) {
+    const auto option = ExtraOption(row.value);
+    SetExtraFlag(option, !ExtraFlag(option));
+    UpdateMenuChecks();
+}
+bool ExtraOptionIsOn(const MenuRow& row) { return ExtraFlag(ExtraOption(row.value)); }
+// From the next level on: the rules deal the levels, so they hold a copy.
+void ToggleNoGuessLevels(const MenuRow& row) {
+    ToggleExtraOption(row);
+    noGuessLevels = ExtraFlag(EXTRA_NO_GUESS_LEVELS);
+}
+
 void ChooseStyle(const MenuRow& row) {
     SetOptionValue(OPTION_TILE_STYLE, row.value);
     UpdateMenuChecks();
@@ -55,14 +68,7 @@ void ChooseLanguage(const MenuRow& row) { SwitchLanguage(row.value); }
 // P does the same from the keyboard (a bare letter is no menu key on every
 // desktop, so the item names none).
 void TogglePause() { PauseGame(!gamePaused); }
-// From the next level on; kept in the extension file.
-void ToggleNoGuessLevels() {
-    noGuessLevels = !noGuessLevels;
-    SetExtraFlag(EXTRA_NO_GUESS_LEVELS, noGuessLevels);
-    SaveExtraOptions();
-    UpdateMenuChecks();
-}
-bool NoGuessLevelsOn(const MenuRow&) { return noGuessLevels; }
+
 bool PauseIsOn(const MenuRow&) { return gamePaused; }
 bool LanguageIsChosen(const MenuRow& row) { return OptionValue(OPTION_LANGUAGE) == row.value; }
 
@@ -83,6 +89,9 @@ MenuRow Keyed(MenuRow row, const char* shortcut) {
 }
 MenuRow Toggle(int depth, TextId caption, CommandId command, int option) {
     return {depth, caption, command, ToggleOption, option, OptionIsOn};
+}
+MenuRow ExtraToggle(int depth, TextId caption, CommandId command, ExtraOption option) {
+    return {depth, caption, command, ToggleExtraOption, option, ExtraOptionIsOn};
 }
 MenuRow Choice(int depth, TextId caption, CommandId command, MenuRun run, MenuCheck checked, int value) {
     return {depth, caption, command, run, value, checked};
@@ -166,7 +175,8 @@ const std::vector<MenuRow> menuRows = Joined({{
         Keyed(Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>), "Ctrl+Q"),
     Menu(0, TEXT_MENU_OPTIONS),
         Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
-        Choice(1, TEXT_MENU_NO_GUESS_LEVELS, CMD_NO_GUESS_LEVELS, Run<ToggleNoGuessLevels>, NoGuessLevelsOn, 0),
+        ExtraToggle(1, TEXT_MENU_HIGHLIGHT_WHOLE_BOX, CMD_HIGHLIGHT_WHOLE_BOX, EXTRA_HIGHLIGHT_WHOLE_BOX),
+        Choice(1, TEXT_MENU_NO_GUESS_LEVELS, CMD_NO_GUESS_LEVELS, ToggleNoGuessLevels, ExtraOptionIsOn, EXTRA_NO_GUESS_LEVELS),
         Menu(1, TEXT_MENU_SHOW_FRAMES),
             Toggle(2, TEXT_MENU_FRAMES_2D, CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D),
             Toggle(2, TEXT_MENU_FRAMES_4D, CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D),
