@@ -222,3 +222,4 @@ constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 283;
 // Reading big fields.
 constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 284;
 constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 285;  // a paragraph of the help page after the others
+constexpr TextId TEXT_MENU_NEIGHBOURHOOD_LENS = 286;

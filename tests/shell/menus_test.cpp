@@ -81,7 +81,7 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
         EXPECT_FALSE(row.caption != NO_TEXT && row.fixedCaption != nullptr) << "row " << place.entry;
         if (row.caption == NO_TEXT) continue;
         const TextId laterCaptions[] = {TEXT_HOW_TO_PLAY, TEXT_HINT_ITEM, TEXT_MENU_PAUSE,
-                                        TEXT_MENU_HIGHLIGHT_WHOLE_BOX};
+                                        TEXT_MENU_HIGHLIGHT_WHOLE_BOX, TEXT_MENU_NEIGHBOURHOOD_LENS};
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
                     std::find(std::begin(laterCaptions), std::end(laterCaptions), row.caption) !=
                         std::end(laterCaptions))
@@ -158,6 +158,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Options",
                                            "Highlight possible bombs",
                                            "Highlight the whole neighbourhood",
+                                           "Neighbourhood lens",
                                            "Show frames around",
                                            "2D tables",
                                            "4D blocks",
