@@ -30,8 +30,8 @@ struct LensTile {
 struct LensPanel {
     FrameRect panel;
     int32_t tileSize = 0;
-    int32_t gap = 0;   // between the tables, as on the board
-    int32_t line = 1;  // the board's scaled line
+    int32_t gap = 0;              // between the tables, as on the board
+    int32_t line = 1;             // the board's scaled line
     std::vector<LensTile> tiles;  // in CellIndex order, the hovered cell among them
     // The tables' frames, one per 3 x 3 table (cut or not), surface pixels.
     std::vector<FrameRect> tables;

@@ -88,8 +88,10 @@ TEST_F(LensTest, ShowsExactlyTheBoxOfTheHoveredCell) {
                 for (const LensTile& b : lens.tiles) {
                     if (a.cell >= b.cell) continue;
                     EXPECT_TRUE(std::abs(a.x - b.x) >= t || std::abs(a.y - b.y) >= t) << a.cell << " and " << b.cell;
-                    const int64_t boardDx = int64_t(boardLayout.cellX[size_t(b.cell)]) - boardLayout.cellX[size_t(a.cell)];
-                    const int64_t boardDy = int64_t(boardLayout.cellY[size_t(b.cell)]) - boardLayout.cellY[size_t(a.cell)];
+                    const int64_t boardDx =
+                        int64_t(boardLayout.cellX[size_t(b.cell)]) - boardLayout.cellX[size_t(a.cell)];
+                    const int64_t boardDy =
+                        int64_t(boardLayout.cellY[size_t(b.cell)]) - boardLayout.cellY[size_t(a.cell)];
                     EXPECT_EQ(Sign(b.x - a.x), Sign(boardDx)) << a.cell << " and " << b.cell;
                     EXPECT_EQ(Sign(b.y - a.y), Sign(boardDy)) << a.cell << " and " << b.cell;
                 }
@@ -140,8 +142,8 @@ TEST_F(LensTest, NotShownWhereItDoesNotServe) {
 // window has room, and inside the window in every corner of the board.
 TEST_F(LensTest, ThePanelLiesBesideTheCellInsideTheWindow) {
     InstallShape({5, 5, 4, 4}, 3);
-    for (const std::vector<int32_t>& at : std::vector<std::vector<int32_t>>{
-             {0, 0, 0, 0}, {4, 4, 3, 3}, {4, 0, 3, 0}, {0, 4, 0, 3}, {2, 2, 1, 2}}) {
+    for (const std::vector<int32_t>& at :
+         std::vector<std::vector<int32_t>>{{0, 0, 0, 0}, {4, 4, 3, 3}, {4, 0, 3, 0}, {0, 4, 0, 3}, {2, 2, 1, 2}}) {
         const CellIndex cell = Cell(at);
         const LensPanel lens = LensOf(cell);
         ASSERT_FALSE(lens.tiles.empty());
