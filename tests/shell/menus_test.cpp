@@ -80,8 +80,12 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
         const MenuRow& row = menuRows[std::size_t(place.entry)];
         EXPECT_FALSE(row.caption != NO_TEXT && row.fixedCaption != nullptr) << "row " << place.entry;
         if (row.caption == NO_TEXT) continue;
-        const TextId laterCaptions[] = {TEXT_HOW_TO_PLAY, TEXT_HINT_ITEM, TEXT_MENU_PAUSE,
-                                        TEXT_MENU_HIGHLIGHT_WHOLE_BOX, TEXT_MENU_NEIGHBOURHOOD_LENS};
+        const TextId laterCaptions[] = {TEXT_HOW_TO_PLAY,
+                                        TEXT_HINT_ITEM,
+                                        TEXT_MENU_PAUSE,
+                                        TEXT_MENU_HIGHLIGHT_WHOLE_BOX,
+                                        TEXT_MENU_NEIGHBOURHOOD_LENS,
+                                        TEXT_MENU_NO_GUESS_LEVELS};
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
                     std::find(std::begin(laterCaptions), std::end(laterCaptions), row.caption) !=
                         std::end(laterCaptions))
@@ -159,6 +163,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Highlight possible bombs",
                                            "Highlight the whole neighbourhood",
                                            "Neighbourhood lens",
+                                           "Levels without guessing",
                                            "Show frames around",
                                            "2D tables",
                                            "4D blocks",
