@@ -66,3 +66,4 @@ constexpr CommandId CMD_STYLE_FIRST = 40307;
 constexpr CommandId CMD_HINT = 40320;
 constexpr CommandId CMD_STYLES_END = CMD_HINT;
 constexpr CommandId CMD_PAUSE = 40330;
+constexpr CommandId CMD_STATISTICS = 40331;

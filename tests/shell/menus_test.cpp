@@ -79,7 +79,8 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
         EXPECT_FALSE(row.caption != NO_TEXT && row.fixedCaption != nullptr) << "row " << place.entry;
         if (row.caption == NO_TEXT) continue;
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
-                    row.caption == TEXT_HOW_TO_PLAY || row.caption == TEXT_HINT_ITEM || row.caption == TEXT_MENU_PAUSE)
+                    row.caption == TEXT_HOW_TO_PLAY || row.caption == TEXT_HINT_ITEM ||
+                    row.caption == TEXT_MENU_PAUSE || row.caption == TEXT_MENU_STATISTICS)
             << row.caption;
         ownersOfText[row.caption].insert(row.command != 0 ? row.command : -1 - place.entry);
         // Captions reach menu titles on the bar and one level below it.
@@ -130,6 +131,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Normal",
                                            "Hard",
                                            "Hall of Fame",
+                                           "Statistics...",
                                            "Hint",
                                            "",
                                            "Restart level",
