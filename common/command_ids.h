@@ -66,4 +66,5 @@ constexpr CommandId CMD_STYLE_FIRST = 40307;
 constexpr CommandId CMD_HINT = 40320;
 constexpr CommandId CMD_STYLES_END = CMD_HINT;
 constexpr CommandId CMD_PAUSE = 40330;
-constexpr CommandId CMD_STATISTICS = 40331;
+constexpr CommandId CMD_HIGHLIGHT_WHOLE_BOX = 40331;
+constexpr CommandId CMD_STATISTICS = 40332;

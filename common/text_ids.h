@@ -184,7 +184,7 @@ constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path foll
 // Keyboard play and pause.
 constexpr TextId TEXT_PAUSED = 252;
 constexpr TextId TEXT_MENU_PAUSE = 264;
-constexpr TextId TEXT_HINT_TOO_MANY_DIMENSIONS = 265;
+// 265 is not used any more: its line in the text files keeps the numbers after it.
 
 // A fair Hall of Fame, the hint, levels without guesses and statistics.
 constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;
@@ -218,3 +218,7 @@ constexpr TextId TEXT_STATISTICS_NOTE = 280;
 constexpr TextId TEXT_STATISTICS_RESET = 281;
 constexpr TextId TEXT_STATISTICS_CLOSE = 282;
 constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 283;
+
+// Reading big fields.
+constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 284;
+constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 285;  // a paragraph of the help page after the others

@@ -97,10 +97,12 @@ int32_t BoxCellCount(const NeighbourBox& box);
 
 // The index steps by strides: one addition per visited cell, and the
 // dimensions the box spans only one cell of (every dimension of size 1)
-// take no part in the walk at all.
+// take no part in the walk at all. Any box inside the field may be walked,
+// not only the one around a cell; an empty box visits nothing.
 template <typename Visit>
-void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visit) {
-    const NeighbourBox box = BoxAround(shape, centre);
+void ForEachInBox(const FieldShape& shape, const NeighbourBox& box, Visit&& visit) {
+    for (int d = 0; d < MAX_DIMS; ++d)
+        if (box.high[d] <= box.low[d]) return;
     std::array<int32_t, MAX_DIMS> extent{}, stride{}, step{};
     int spanned = 0;
     CellIndex index = 0;
@@ -128,6 +130,11 @@ void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visi
         }
         if (d == spanned) return;
     }
+}
+
+template <typename Visit>
+void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visit) {
+    ForEachInBox(shape, BoxAround(shape, centre), visit);
 }
 
 template <typename Visit>

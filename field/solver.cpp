@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
+#include <cstdlib>
 #include <iterator>
 #include <numeric>
+#include <unordered_map>
 
 #include "field/level.h"
 
@@ -28,9 +29,19 @@ namespace {
 // Small boards need no time bound: the judge of a move must be exact.
 SolverLimits JudgeLimits() {
     SolverLimits limits;
+    limits.rulesTime = std::chrono::seconds(2);
     limits.exactCountTime = std::chrono::seconds(2);
     return limits;
 }
+
+// An open cell that shows a number (0 included: a zero opened by hand
+// leaves its box closed, and all of it safe).
+bool ShowsNumber(const FieldSight& sight, CellIndex i) {
+    return (sight.state[std::size_t(i)] & (STATE_OPENED | STATE_EXPLODED)) == STATE_OPENED &&
+           sight.content[std::size_t(i)] != CONTENT_BOMB;
+}
+
+}  // namespace
 
 bool IsKnownBomb(const FieldSight& sight, CellIndex i) {
     const CellState s = sight.state[std::size_t(i)];
@@ -42,15 +53,6 @@ bool IsKnownBomb(const FieldSight& sight, CellIndex i) {
 bool IsUnknown(const FieldSight& sight, CellIndex i) {
     return (sight.state[std::size_t(i)] & (STATE_OPENED | STATE_EXPLODED)) == 0 && !IsKnownBomb(sight, i);
 }
-
-// An open cell that shows a number (0 included: a zero opened by hand
-// leaves its box closed, and all of it safe).
-bool ShowsNumber(const FieldSight& sight, CellIndex i) {
-    return (sight.state[std::size_t(i)] & (STATE_OPENED | STATE_EXPLODED)) == STATE_OPENED &&
-           sight.content[std::size_t(i)] != CONTENT_BOMB;
-}
-
-}  // namespace
 
 bool IsOpeningCertain(const FieldSight& sight, CellIndex cell) {
     return CertaintyOf(AnalyseField(sight, JudgeLimits()), cell) == Certainty::Safe;
@@ -170,19 +172,62 @@ std::vector<double> AddWeights(const std::vector<double>& a, const std::vector<d
     return sum;
 }
 
+// Folds every cell's box into it, one dimension at a time: each pass
+// combines a cell with its two neighbours along one dimension, so a box sum
+// (or maximum) over the whole field costs one sweep per dimension.
+template <typename T, typename Combine>
+std::vector<T> FoldBoxes(const FieldShape& shape, std::vector<T> values, Combine combine) {
+    std::vector<T> next(values.size());
+    for (int d = 0; d < shape.dimCount; ++d) {
+        const auto size = std::size_t(shape.sizes[std::size_t(d)]), stride = std::size_t(shape.strides[std::size_t(d)]);
+        if (size < 2) continue;
+        // The field as blocks of `size` slices of `stride` cells each.
+        for (std::size_t base = 0; base < values.size(); base += size * stride) {
+            const T* in = values.data() + base;
+            T* out = next.data() + base;
+            for (std::size_t j = 0; j < stride; ++j) out[j] = combine(in[j], in[j + stride]);
+            for (std::size_t c = 1; c + 1 < size; ++c) {
+                const std::size_t at = c * stride;
+                for (std::size_t j = at; j < at + stride; ++j)
+                    out[j] = combine(combine(in[j - stride], in[j]), in[j + stride]);
+            }
+            const std::size_t last = (size - 1) * stride;
+            for (std::size_t j = last; j < last + stride; ++j) out[j] = combine(in[j - stride], in[j]);
+        }
+        values.swap(next);
+    }
+    return values;
+}
+
+// Whether a cell lies in the box around a centre.
+bool InBoxOf(const CellCoord& centre, const CellCoord& cell, int dims) {
+    for (int d = 0; d < dims; ++d)
+        if (std::abs(cell[std::size_t(d)] - centre[std::size_t(d)]) > 1) return false;
+    return true;
+}
+
+// Boards whose numbers see more closed cells than this together are not
+// counted exactly: the count could not finish in any useful time.
+constexpr int64_t MAX_COUNTED_ENTRIES = 200000;
+// The clock is read after about this much work (cells visited).
+constexpr int64_t WORK_BETWEEN_CLOCK_READS = 4096;
+
 class Solver {
 public:
     Solver(const FieldSight& sight, const SolverLimits& limits)
-        : sight_(sight), limits_(limits), deadline_(std::chrono::steady_clock::now() + limits.exactCountTime) {}
+        : sight_(sight), limits_(limits), rulesDeadline_(std::chrono::steady_clock::now() + limits.rulesTime) {}
 
     FieldAnalysis Run() {
         Collect();
-        while (!result_.contradiction && (OneNumberPass() || TwoNumberPass() || BombCountPass())) {}
-        if (!result_.contradiction && limits_.exactCount) ExactCount();
+        Rules();
+        result_.rulesBoundHit = outOfTime_;
+        if (!result_.contradiction && !enough_ && limits_.exactCount) ExactCount();
         if (result_.contradiction) {
             result_.complete = false;
             result_.chances.clear();
             result_.farCellChance.reset();
+        } else if (!result_.complete && !safeFound_) {
+            EstimateSafest();
         }
         std::sort(result_.certain.begin(), result_.certain.end(),
                   [](const CertainCell& a, const CertainCell& b) { return a.cell < b.cell; });
@@ -190,122 +235,279 @@ public:
     }
 
 private:
+    // ------------------------------------------------------------------ rules
+    //
+    // Every number keeps two counts, updated as cells are settled: the closed
+    // cells around it not yet known, and its bombs still among them. The
+    // rules read the counts; a number's cells are walked only when a rule
+    // fires on it or tries it as part of a pair.
+
     void Collect() {
-        for (SolverClue& clue : VisibleClues(sight_)) {
-            const CellIndex cell = clue.cell;
-            constraints_.push_back(Constraint{std::move(clue), {cell}});
-        }
+        const FieldShape& shape = sight_.shape;
+        const auto cells = std::size_t(shape.cellCount);
+        isUnknown_.assign(cells, 0);
+        std::vector<char> knownBomb(cells, 0);
         int32_t knownBombs = 0;
-        for (CellIndex i = 0; i < sight_.shape.cellCount; ++i) {
-            if (IsUnknown(sight_, i))
+        for (CellIndex i = 0; i < shape.cellCount; ++i) {
+            if (IsUnknown(sight_, i)) {
+                isUnknown_[std::size_t(i)] = 1;
                 unknown_.push_back(i);
-            else if (IsKnownBomb(sight_, i))
+                if ((sight_.state[std::size_t(i)] & STATE_FLAG) != 0) ++unsettledFlags_;
+            } else if (IsKnownBomb(sight_, i)) {
+                knownBomb[std::size_t(i)] = 1;
                 ++knownBombs;
+            }
         }
         bombsLeft_ = sight_.bombCount - knownBombs;
-        settledAt_.assign(std::size_t(sight_.shape.cellCount), -1);
-        Tidy();
-        if (sight_.useBombCount && (bombsLeft_ < 0 || bombsLeft_ > int32_t(unknown_.size())))
+        unsettled_ = int32_t(unknown_.size());
+        settledAt_.assign(cells, -1);
+        stamp_.assign(cells, 0);
+        // Both counts in one sweep: a box holds at most 3^10 < 2^16 cells, so
+        // the unknown cells in the high half never carry into the bombs.
+        std::vector<uint32_t> packed(cells);
+        for (std::size_t i = 0; i < cells; ++i) packed[i] = uint32_t(isUnknown_[i]) << 16 | uint32_t(knownBomb[i]);
+        packed = FoldBoxes(shape, std::move(packed), [](uint32_t a, uint32_t b) { return a + b; });
+        around_.assign(cells, 0);
+        missing_.assign(cells, 0);
+        isNumber_.assign(cells, 0);
+        for (CellIndex k = 0; k < shape.cellCount; ++k) {
+            const auto at = std::size_t(k);
+            around_[at] = int32_t(packed[at] >> 16);
+            if (!ShowsNumber(sight_, k) || around_[at] == 0) continue;
+            isNumber_[at] = 1;
+            numbers_.push_back(k);
+            missing_[at] = int32_t(sight_.content[at]) - int32_t(packed[at] & 0xFFFF);
+            Check(k);
+        }
+        if (sight_.useBombCount && (bombsLeft_ < 0 || bombsLeft_ > unsettled_)) result_.contradiction = true;
+    }
+
+    // A number whose counts no layout fits is a contradiction; one that
+    // settles all its cells waits for the one-number rules.
+    void Check(CellIndex k) {
+        const auto at = std::size_t(k);
+        if (missing_[at] < 0 || missing_[at] > around_[at])
             result_.contradiction = true;
+        else if (around_[at] > 0 && (missing_[at] == 0 || missing_[at] == around_[at]))
+            ready_.push_back(k);
     }
 
-    // Takes settled cells out of every number, drops the numbers with
-    // nothing left and keeps one of each repeated number.
-    void Tidy() {
-        std::vector<Constraint> kept;
-        for (Constraint& c : constraints_) {
+    bool Going() const { return !outOfTime_ && !enough_ && !result_.contradiction; }
+
+    void Spend(int64_t work) {
+        work_ += work;
+        if (work_ < nextClockRead_) return;
+        nextClockRead_ = work_ + WORK_BETWEEN_CLOCK_READS;
+        if (std::chrono::steady_clock::now() > rulesDeadline_) outOfTime_ = true;
+    }
+
+    void Rules() {
+        while (Going()) {
+            OneNumberRules();
+            if (!Going() || PairRules()) continue;
+            if (!BombCountRule()) break;
+        }
+    }
+
+    void OneNumberRules() {
+        for (std::size_t next = 0; next < ready_.size() && Going(); ++next) {
+            const CellIndex k = ready_[next];
+            const auto at = std::size_t(k);
+            if (around_[at] == 0 || (missing_[at] != 0 && missing_[at] != around_[at])) continue;
+            const bool bombs = missing_[at] != 0;
             Cells open;
-            for (CellIndex k : c.clue.closed) {
-                const int32_t at = settledAt_[std::size_t(k)];
-                if (at < 0) {
-                    open.push_back(k);
-                    continue;
-                }
-                const CertainCell& settled = result_.certain[std::size_t(at)];
-                if (settled.bomb) c.clue.missing -= 1;
-                c.support = Union(c.support, settled.clues);
-            }
-            c.clue.closed = std::move(open);
-            if (c.clue.missing < 0 || c.clue.missing > int32_t(c.clue.closed.size())) result_.contradiction = true;
-            if (!c.clue.closed.empty()) kept.push_back(std::move(c));
+            const Cells support = SupportOf(k, &open);
+            // Each cell is certain alone: a group cut short by the bound is
+            // still sound.
+            for (std::size_t i = 0; i < open.size() && Going(); ++i)
+                Settle(open[i], bombs, SolverRule::OneNumber, support, false);
         }
-        // Numbers over the same cells: one is enough (the same cells with
-        // two different counts cannot agree with any layout).
-        std::sort(kept.begin(), kept.end(), [](const Constraint& a, const Constraint& b) {
-            if (a.clue.closed != b.clue.closed) return a.clue.closed < b.clue.closed;
-            return a.support.size() < b.support.size();
+        ready_.clear();
+    }
+
+    // Visits the unknown cells around a number in cell order: through its
+    // box, or where the box holds more cells than are unknown on the whole
+    // board (high dimensions), through the unknown cells.
+    template <typename Visit>
+    void ForEachUnknownAround(CellIndex k, Visit&& visit) {
+        const CellCoord centre = IndexToCoord(sight_.shape, k);
+        const NeighbourBox box = BoxAround(sight_.shape, centre);
+        const auto boxCells = std::size_t(BoxCellCount(box));
+        if (boxCells <= unknown_.size()) {
+            ForEachInBox(sight_.shape, box, [&](CellIndex u) {
+                if (isUnknown_[std::size_t(u)]) visit(u);
+            });
+            Spend(int64_t(boxCells));
+            return;
+        }
+        if (unknownCoords_.empty())
+            for (CellIndex u : unknown_) unknownCoords_.push_back(IndexToCoord(sight_.shape, u));
+        for (std::size_t i = 0; i < unknown_.size(); ++i)
+            if (InBoxOf(centre, unknownCoords_[i], sight_.shape.dimCount)) visit(unknown_[i]);
+        Spend(int64_t(unknown_.size()));
+    }
+
+    // The number itself and the numbers behind every cell around it that is
+    // settled already, in cell order; the cells not settled go to `open`.
+    Cells SupportOf(CellIndex k, Cells* open = nullptr) {
+        Cells support{k};
+        const uint32_t mark = ++epoch_;
+        stamp_[std::size_t(k)] = mark;
+        ForEachUnknownAround(k, [&](CellIndex u) {
+            const int32_t at = settledAt_[std::size_t(u)];
+            if (at < 0) {
+                if (open != nullptr) open->push_back(u);
+                return;
+            }
+            for (CellIndex clue : result_.certain[std::size_t(at)].clues) {
+                if (stamp_[std::size_t(clue)] == mark) continue;
+                stamp_[std::size_t(clue)] = mark;
+                support.push_back(clue);
+            }
         });
-        constraints_.clear();
-        for (Constraint& c : kept) {
-            if (!constraints_.empty() && constraints_.back().clue.closed == c.clue.closed) {
-                if (constraints_.back().clue.missing != c.clue.missing) result_.contradiction = true;
+        std::sort(support.begin(), support.end());
+        return support;
+    }
+
+    // The closed cells around a number not settled yet, in cell order.
+    Cells OpenCellsOf(CellIndex k) {
+        Cells open;
+        ForEachUnknownAround(k, [&](CellIndex u) {
+            if (settledAt_[std::size_t(u)] < 0) open.push_back(u);
+        });
+        return open;
+    }
+
+    // Records one certain cell and lowers the counts of the numbers around it.
+    void Settle(CellIndex cell, bool bomb, SolverRule rule, const Cells& clues, bool usesBombCount) {
+        int32_t& at = settledAt_[std::size_t(cell)];
+        if (at >= 0) {
+            if (result_.certain[std::size_t(at)].bomb != bomb) result_.contradiction = true;
+            return;
+        }
+        at = int32_t(result_.certain.size());
+        result_.certain.push_back(CertainCell{cell, bomb, rule, clues, usesBombCount});
+        --unsettled_;
+        if (bomb) --bombsLeft_;
+        const bool flagged = (sight_.state[std::size_t(cell)] & STATE_FLAG) != 0;
+        if (flagged) --unsettledFlags_;
+        int64_t visited = 0;
+        ForEachInBox(sight_.shape, IndexToCoord(sight_.shape, cell), [&](CellIndex k) {
+            ++visited;
+            if (!isNumber_[std::size_t(k)]) return;
+            --around_[std::size_t(k)];
+            if (bomb) --missing_[std::size_t(k)];
+            Check(k);
+        });
+        Spend(visited);
+        // A hint needs one safe cell, once no flag is left that could be wrong.
+        if (!bomb) {
+            wrongFlagFound_ = wrongFlagFound_ || flagged;
+            safeFound_ = true;
+        }
+        enough_ = limits_.stopAtSafeCell && (wrongFlagFound_ || (safeFound_ && unsettledFlags_ == 0));
+    }
+
+    // Tries every number as the inner one of a pair, the numbers with the
+    // fewest cells first (as they were at the first pass: a sort per pass
+    // costs more than it saves); true when a pair settled a cell.
+    bool PairRules() {
+        if (pairOrder_.empty()) {
+            // By counting: a box holds at most 3^10 cells.
+            std::vector<int32_t> firstOfSize;
+            for (CellIndex k : numbers_) {
+                const auto size = std::size_t(around_[std::size_t(k)]);
+                if (firstOfSize.size() <= size + 1) firstOfSize.resize(size + 2, 0);
+                ++firstOfSize[size + 1];
+            }
+            std::partial_sum(firstOfSize.begin(), firstOfSize.end(), firstOfSize.begin());
+            pairOrder_.resize(numbers_.size());
+            for (CellIndex k : numbers_)
+                pairOrder_[std::size_t(firstOfSize[std::size_t(around_[std::size_t(k)])]++)] = k;
+        }
+        bool added = false;
+        for (const CellIndex inner : pairOrder_) {
+            if (!Going()) break;
+            if (PairsAround(inner)) {
+                added = true;
+                OneNumberRules();
+            }
+        }
+        return added;
+    }
+
+    // The rule on two numbers, with the inner one's cells all but a few
+    // inside the outer one's box: where the inner one misses exactly as many
+    // cells as it needs more bombs than the outer one, those cells are bombs
+    // and the outer one's cells outside the inner one's box are safe.
+    bool PairsAround(CellIndex inner) {
+        const FieldShape& shape = sight_.shape;
+        const int dims = shape.dimCount;
+        const auto innerAt = std::size_t(inner);
+        const int32_t needs = missing_[innerAt];
+        // Settled since the pass began: the one-number rules have it now.
+        if (needs <= 0 || needs >= around_[innerAt]) return false;
+        const CellCoord centre = IndexToCoord(shape, inner);
+        const Cells cells = OpenCellsOf(inner);
+        std::vector<CellCoord> coords;
+        coords.reserve(cells.size());
+        for (CellIndex u : cells) coords.push_back(IndexToCoord(shape, u));
+        Spend(int64_t(cells.size()) * dims);
+        // An outer number misses at most `needs` of these cells, so along each
+        // dimension it lies within one of all of them but the `needs` farthest.
+        NeighbourBox outerBox;
+        std::vector<int32_t> along(cells.size());
+        const std::size_t skip = std::size_t(needs);
+        for (int d = 0; d < MAX_DIMS; ++d) {
+            if (d >= dims) {
+                outerBox.low[std::size_t(d)] = 0;
+                outerBox.high[std::size_t(d)] = 1;
                 continue;
             }
-            constraints_.push_back(std::move(c));
+            for (std::size_t i = 0; i < coords.size(); ++i) along[i] = coords[i][std::size_t(d)];
+            std::nth_element(along.begin(), along.begin() + std::ptrdiff_t(skip), along.end());
+            const int32_t lowest = along[skip];  // the lowest but `needs`
+            std::nth_element(along.begin(), along.end() - 1 - std::ptrdiff_t(skip), along.end());
+            const int32_t highest = along[along.size() - 1 - skip];
+            const int32_t c = centre[std::size_t(d)];
+            outerBox.low[std::size_t(d)] = std::max({highest - 1, c - 2, 0});
+            outerBox.high[std::size_t(d)] = std::min({lowest + 1, c + 2, shape.sizes[std::size_t(d)] - 1}) + 1;
         }
-        std::sort(constraints_.begin(), constraints_.end(),
-                  [](const Constraint& a, const Constraint& b) { return a.clue.cell < b.clue.cell; });
-    }
-
-    // Records a finding; false when it adds nothing.
-    bool Settle(const RuleFinding& finding, SolverRule rule, const Cells& support, bool usesBombCount) {
-        bool added = false;
-        for (CellIndex k : finding.cells) {
-            const int32_t at = settledAt_[std::size_t(k)];
-            if (at >= 0) {
-                if (result_.certain[std::size_t(at)].bomb != finding.bombs) result_.contradiction = true;
-                continue;
-            }
-            settledAt_[std::size_t(k)] = int32_t(result_.certain.size());
-            result_.certain.push_back(CertainCell{k, finding.bombs, rule, support, usesBombCount});
-            if (finding.bombs) --bombsLeft_;
-            added = true;
-        }
-        return added;
-    }
-
-    bool OneNumberPass() {
-        bool added = false;
-        for (const Constraint& c : constraints_)
-            if (const std::optional<RuleFinding> finding = OneNumberRule(c.clue))
-                added = Settle(*finding, SolverRule::OneNumber, c.support, false) || added;
-        if (added) Tidy();
-        return added;
-    }
-
-    bool TwoNumberPass() {
-        // Pairs that share a cell, found through the cells.
-        std::vector<std::vector<int32_t>> numbersAt(unknown_.size());
-        auto slot = [this](CellIndex k) {
-            return std::size_t(std::lower_bound(unknown_.begin(), unknown_.end(), k) - unknown_.begin());
-        };
-        for (std::size_t n = 0; n < constraints_.size(); ++n)
-            for (CellIndex k : constraints_[n].clue.closed) numbersAt[slot(k)].push_back(int32_t(n));
-        bool added = false;
-        std::vector<int32_t> seenWith(constraints_.size(), -1);
-        for (std::size_t a = 0; a < constraints_.size() && !added; ++a) {
-            for (CellIndex k : constraints_[a].clue.closed) {
-                for (int32_t b : numbersAt[slot(k)]) {
-                    if (std::size_t(b) <= a || seenWith[std::size_t(b)] == int32_t(a)) continue;
-                    seenWith[std::size_t(b)] = int32_t(a);
-                    const Constraint& first = constraints_[a];
-                    const Constraint& second = constraints_[std::size_t(b)];
-                    const std::vector<RuleFinding> findings = TwoNumberRule(first.clue, second.clue);
-                    if (findings.empty()) continue;
-                    const Cells support = Union(first.support, second.support);
-                    for (const RuleFinding& finding : findings)
-                        added = Settle(finding, SolverRule::TwoNumbers, support, false) || added;
-                }
-            }
-        }
-        if (added) Tidy();
-        return added;
+        CellIndex outer = NO_CELL;
+        int64_t visited = 0;
+        ForEachInBox(shape, outerBox, [&](CellIndex k) {
+            ++visited;
+            const auto at = std::size_t(k);
+            if (outer != NO_CELL || k == inner || !isNumber_[at] || around_[at] == 0 || missing_[at] > needs) return;
+            const int32_t misses = needs - missing_[at];
+            const int32_t shared = around_[innerAt] - misses;
+            // Nothing to learn: no overlap, or the same cells and bombs.
+            if (shared <= 0 || (misses == 0 && around_[at] == shared)) return;
+            const CellCoord outerCoord = IndexToCoord(shape, k);
+            int32_t missed = 0;
+            for (std::size_t i = 0; i < coords.size() && missed <= misses; ++i)
+                if (!InBoxOf(outerCoord, coords[i], dims)) ++missed;
+            visited += int64_t(coords.size());
+            if (missed == misses) outer = k;
+        });
+        Spend(visited);
+        if (outer == NO_CELL) return false;
+        const CellCoord outerCentre = IndexToCoord(shape, outer);
+        Cells outerCells;
+        const Cells support = Union(SupportOf(inner), SupportOf(outer, &outerCells));
+        for (std::size_t i = 0; i < outerCells.size() && Going(); ++i)
+            if (!InBoxOf(centre, IndexToCoord(shape, outerCells[i]), dims))
+                Settle(outerCells[i], false, SolverRule::TwoNumbers, support, false);
+        for (std::size_t i = 0; i < cells.size() && Going(); ++i)
+            if (!InBoxOf(outerCentre, coords[i], dims)) Settle(cells[i], true, SolverRule::TwoNumbers, support, false);
+        return true;
     }
 
     // All bombs found: every other closed cell is safe; as many closed cells
     // as bombs left: every one is a bomb.
-    bool BombCountPass() {
-        if (!sight_.useBombCount) return false;
+    bool BombCountRule() {
+        if (!sight_.useBombCount || unsettled_ == 0) return false;
+        if (bombsLeft_ != 0 && bombsLeft_ != unsettled_) return false;
         Cells open, support;
         for (CellIndex k : unknown_) {
             const int32_t at = settledAt_[std::size_t(k)];
@@ -314,11 +516,60 @@ private:
             else if (result_.certain[std::size_t(at)].bomb)
                 support = Union(support, result_.certain[std::size_t(at)].clues);
         }
-        if (open.empty()) return false;
-        if (bombsLeft_ != 0 && bombsLeft_ != int32_t(open.size())) return false;
         const bool bombs = bombsLeft_ != 0;
-        Settle(RuleFinding{open, bombs}, SolverRule::BombCount, support, true);
-        Tidy();
+        for (std::size_t i = 0; i < open.size() && Going(); ++i)
+            Settle(open[i], bombs, SolverRule::BombCount, support, true);
+        return true;
+    }
+
+    // When the count cannot finish: the closed cell that looks safest, each
+    // cell as likely a bomb as its most demanding number says, the cells no
+    // number sees as the bombs left over the cells left say.
+    void EstimateSafest() {
+        std::vector<double> share(std::size_t(sight_.shape.cellCount), -1.0);
+        for (CellIndex k : numbers_) {
+            const auto at = std::size_t(k);
+            if (around_[at] > 0) share[at] = double(missing_[at]) / double(around_[at]);
+        }
+        share = FoldBoxes(sight_.shape, std::move(share), [](double a, double b) { return std::max(a, b); });
+        const double farShare = unsettled_ > 0 ? double(std::max(bombsLeft_, 0)) / double(unsettled_) : 1.0;
+        for (CellIndex u : unknown_) {
+            if (settledAt_[std::size_t(u)] >= 0) continue;
+            const double s = share[std::size_t(u)] >= 0.0 ? share[std::size_t(u)] : farShare;
+            if (result_.safestLooking.cell == NO_CELL || s < result_.safestLooking.bomb)
+                result_.safestLooking = CellChance{u, s};
+        }
+    }
+
+    // The numbers as lists of cells, for the exact count; false when they are
+    // too many to count.
+    bool ListConstraints() {
+        int64_t entries = 0;
+        for (CellIndex k : numbers_) entries += around_[std::size_t(k)];
+        if (entries > MAX_COUNTED_ENTRIES) return false;
+        std::vector<Constraint> listed;
+        for (CellIndex k : numbers_) {
+            if (around_[std::size_t(k)] == 0) continue;
+            Cells closed;
+            Cells support = SupportOf(k, &closed);
+            listed.push_back(
+                Constraint{SolverClue{k, std::move(closed), missing_[std::size_t(k)]}, std::move(support)});
+        }
+        // Numbers over the same cells: one is enough (the same cells with
+        // two different counts cannot agree with any layout).
+        std::sort(listed.begin(), listed.end(), [](const Constraint& a, const Constraint& b) {
+            if (a.clue.closed != b.clue.closed) return a.clue.closed < b.clue.closed;
+            return a.support.size() < b.support.size();
+        });
+        for (Constraint& c : listed) {
+            if (!constraints_.empty() && constraints_.back().clue.closed == c.clue.closed) {
+                if (constraints_.back().clue.missing != c.clue.missing) result_.contradiction = true;
+                continue;
+            }
+            constraints_.push_back(std::move(c));
+        }
+        std::sort(constraints_.begin(), constraints_.end(),
+                  [](const Constraint& a, const Constraint& b) { return a.clue.cell < b.clue.cell; });
         return true;
     }
 
@@ -356,8 +607,9 @@ private:
         return groups;
     }
 
-    // Counts every layout of the group's cells by search, cell after cell in
-    // the order the numbers reach them, so that each number is complete soon.
+    // Counts every layout of the group's cells, cell after cell in the order
+    // the numbers reach them, so that each number is complete soon and few
+    // numbers are open at once.
     GroupCount CountGroup(const std::vector<int32_t>& members) {
         GroupCount group;
         std::vector<std::size_t> order;  // constraint index per local number
@@ -407,54 +659,112 @@ private:
         group.layouts.assign(bombLimit + 1, 0.0);
         group.bombsAt.assign(cellCount, std::vector<double>(bombLimit + 1, 0.0));
 
-        std::vector<std::size_t> bombsPlaced;
-        uint32_t steps = 0;
-        bool outOfTime = false;
-        // Tries one value of cell i; false when a number forbids it.
-        auto place = [&](std::size_t i, int32_t bomb) {
+        // A sweep along the search order: between two cells the state is
+        // what each number with cells on both sides still needs, and each
+        // state keeps its layouts by the bombs placed so far. A sweep forward
+        // and one back give every cell's share without listing any layout.
+        const std::size_t numberCount = order.size();
+        std::vector<std::size_t> firstAt(numberCount, cellCount), lastAt(numberCount, 0);
+        for (std::size_t i = 0; i < cellCount; ++i) {
             for (int32_t m : numbersOfCell[i]) {
-                const int32_t left = need[std::size_t(m)] - bomb;
-                if (left < 0 || left > open[std::size_t(m)] - 1) return false;
+                firstAt[std::size_t(m)] = std::min(firstAt[std::size_t(m)], i);
+                lastAt[std::size_t(m)] = std::max(lastAt[std::size_t(m)], i);
             }
-            for (int32_t m : numbersOfCell[i]) {
-                need[std::size_t(m)] -= bomb;
-                open[std::size_t(m)] -= 1;
+        }
+        // openAt[i]: the numbers with cells before cell i and from it on.
+        std::vector<std::vector<int32_t>> openAt(cellCount + 1);
+        for (std::size_t m = 0; m < numberCount; ++m)
+            for (std::size_t i = firstAt[m] + 1; i <= lastAt[m]; ++i) openAt[i].push_back(int32_t(m));
+        // leftAfter[i][j]: the cells of the j-th number of cell i after it.
+        std::vector<std::vector<int32_t>> leftAfter(cellCount);
+        std::vector<int32_t> seen(numberCount, 0);
+        for (std::size_t i = 0; i < cellCount; ++i)
+            for (int32_t m : numbersOfCell[i]) leftAfter[i].push_back(open[std::size_t(m)] - ++seen[std::size_t(m)]);
+
+        using State = std::vector<int16_t>;
+        struct StateHash {
+            std::size_t operator()(const State& state) const {
+                std::size_t h = state.size();
+                for (int16_t v : state) h = h * 1000003u + std::size_t(uint16_t(v));
+                return h;
             }
+        };
+        using Layer = std::unordered_map<State, std::vector<double>, StateHash>;
+        std::vector<int32_t> value(numberCount, 0);
+        // The state after cell i takes `bomb`, or false where a number forbids it.
+        auto step = [&](std::size_t i, const State& before, int32_t bomb, State& after) {
+            for (std::size_t j = 0; j < openAt[i].size(); ++j) value[std::size_t(openAt[i][j])] = before[j];
+            for (std::size_t j = 0; j < numbersOfCell[i].size(); ++j) {
+                const auto m = std::size_t(numbersOfCell[i][j]);
+                const int32_t left = (firstAt[m] == i ? need[m] : value[m]) - bomb;
+                if (left < 0 || left > leftAfter[i][j]) return false;
+                value[m] = left;
+            }
+            after.clear();
+            for (int32_t m : openAt[i + 1]) after.push_back(int16_t(value[std::size_t(m)]));
             return true;
         };
-        auto unplace = [&](std::size_t i, int32_t bomb) {
-            for (int32_t m : numbersOfCell[i]) {
-                need[std::size_t(m)] += bomb;
-                open[std::size_t(m)] += 1;
-            }
+        uint32_t steps = 0;
+        bool outOfTime = false;
+        auto tick = [&] {
+            if (++steps % 1024 == 0 && std::chrono::steady_clock::now() > deadline_) outOfTime = true;
+            return !outOfTime;
         };
-        std::function<void(std::size_t)> search = [&](std::size_t i) {
-            if (outOfTime) return;
-            if (++steps % 1024 == 0 && std::chrono::steady_clock::now() > deadline_) {
-                outOfTime = true;
-                return;
+        std::vector<Layer> forward(cellCount + 1);
+        forward[0][State{}] = {1.0};
+        State next;
+        for (std::size_t i = 0; i < cellCount && !outOfTime; ++i) {
+            for (const auto& [state, ways] : forward[i]) {
+                if (!tick()) break;
+                for (int32_t bomb = 0; bomb <= 1; ++bomb) {
+                    if (!step(i, state, bomb, next)) continue;
+                    std::vector<double>& to = forward[i + 1][next];
+                    const std::size_t most = std::min(ways.size() + std::size_t(bomb), bombLimit + 1);
+                    if (to.size() < most) to.resize(most, 0.0);
+                    for (std::size_t k = 0; k + std::size_t(bomb) < most; ++k) to[k + std::size_t(bomb)] += ways[k];
+                }
             }
-            if (i == cellCount) {
-                const std::size_t bombs = bombsPlaced.size();
-                group.layouts[bombs] += 1.0;
-                for (std::size_t b : bombsPlaced) group.bombsAt[b][bombs] += 1.0;
-                return;
+        }
+        Layer backward;
+        backward[State{}] = {1.0};
+        for (std::size_t i = cellCount; i-- > 0 && !outOfTime;) {
+            Layer before;
+            for (const auto& [state, ways] : forward[i]) {
+                if (!tick()) break;
+                for (int32_t bomb = 0; bomb <= 1; ++bomb) {
+                    if (!step(i, state, bomb, next)) continue;
+                    const auto rest = backward.find(next);
+                    if (rest == backward.end()) continue;
+                    const std::vector<double>& after = rest->second;
+                    std::vector<double>& from = before[state];
+                    const std::size_t most = std::min(after.size() + std::size_t(bomb), bombLimit + 1);
+                    if (from.size() < most) from.resize(most, 0.0);
+                    for (std::size_t k = 0; k + std::size_t(bomb) < most; ++k) from[k + std::size_t(bomb)] += after[k];
+                    if (bomb == 0) continue;
+                    for (std::size_t a = 0; a < ways.size(); ++a)
+                        for (std::size_t k = 0; a + 1 + k <= bombLimit && k < after.size(); ++k)
+                            group.bombsAt[i][a + 1 + k] += ways[a] * after[k];
+                }
             }
-            for (int32_t bomb = 0; bomb <= 1; ++bomb) {
-                if (bomb == 1 && bombsPlaced.size() >= bombLimit) break;
-                if (!place(i, bomb)) continue;
-                if (bomb == 1) bombsPlaced.push_back(i);
-                search(i + 1);
-                if (bomb == 1) bombsPlaced.pop_back();
-                unplace(i, bomb);
-            }
-        };
-        search(0);
+            forward[i] = Layer{};
+            backward = std::move(before);
+        }
+        if (!outOfTime) {
+            const auto all = backward.find(State{});
+            if (all != backward.end())
+                for (std::size_t k = 0; k < all->second.size(); ++k) group.layouts[k] = all->second[k];
+        }
         group.finished = !outOfTime;
         return group;
     }
 
     void ExactCount() {
+        if (!ListConstraints()) {
+            result_.timeBoundHit = true;
+            return;
+        }
+        if (result_.contradiction) return;
+        deadline_ = std::chrono::steady_clock::now() + limits_.exactCountTime;
         std::vector<std::vector<int32_t>> groups = Groups();
         // Small groups first, so that a time bound costs the fewest cells.
         std::stable_sort(groups.begin(), groups.end(),
@@ -529,7 +839,7 @@ private:
                 }
                 if (bombPossible == safePossible) continue;
                 const bool usesCount = bombAlone && safeAlone;
-                Settle(RuleFinding{{group.cells[c]}, bombPossible}, SolverRule::ExactCount, group.support, usesCount);
+                Settle(group.cells[c], bombPossible, SolverRule::ExactCount, group.support, usesCount);
             }
         }
         if (sight_.useBombCount && !far.empty()) {
@@ -546,7 +856,7 @@ private:
             if (bombPossible != safePossible) {
                 Cells support;
                 for (const GroupCount& g : counts) support = Union(support, g.support);
-                Settle(RuleFinding{far, bombPossible}, SolverRule::ExactCount, support, true);
+                for (CellIndex k : far) Settle(k, bombPossible, SolverRule::ExactCount, support, true);
             }
         }
         result_.farCells = far;
@@ -612,12 +922,33 @@ private:
 
     const FieldSight& sight_;
     const SolverLimits& limits_;
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::steady_clock::time_point rulesDeadline_;
+    std::chrono::steady_clock::time_point deadline_;  // of the exact count
     FieldAnalysis result_;
-    std::vector<Constraint> constraints_;
-    Cells unknown_;                   // in cell order
-    std::vector<int32_t> settledAt_;  // per cell: its entry in result_.certain, or -1
-    int32_t bombsLeft_ = 0;           // bombs not yet found among the unknown cells
+    Cells unknown_;                         // in cell order
+    std::vector<CellCoord> unknownCoords_;  // of each, when first needed
+    std::vector<char> isUnknown_;           // per cell: among unknown_
+    std::vector<int32_t> settledAt_;        // per cell: its entry in result_.certain, or -1
+    int32_t bombsLeft_ = 0;                 // bombs not yet found among the unknown cells
+    int32_t unsettled_ = 0;                 // unknown cells not settled
+    // The rules' counts, per cell; read only for numbers.
+    Cells numbers_;                 // the open numbers with closed cells around them, in cell order
+    std::vector<char> isNumber_;    // per cell: among numbers_
+    std::vector<int32_t> around_;   // closed cells around it not settled
+    std::vector<int32_t> missing_;  // its bombs still among them
+    Cells ready_;                   // numbers that may settle all their cells
+    Cells pairOrder_;               // the numbers, fewest closed cells first when the pairs began
+    std::vector<uint32_t> stamp_;   // per cell: the last support walk that took it
+    uint32_t epoch_ = 0;
+    int64_t work_ = 0;
+    int64_t nextClockRead_ = 0;
+    bool outOfTime_ = false;
+    // What a hint waits for before it stops the rules.
+    int32_t unsettledFlags_ = 0;
+    bool safeFound_ = false;
+    bool wrongFlagFound_ = false;
+    bool enough_ = false;
+    std::vector<Constraint> constraints_;  // for the exact count
 };
 
 }  // namespace

@@ -14,8 +14,12 @@
 // When the count finishes, the certain cells are exactly those that are the
 // same in every layout that agrees with the numbers and the bomb count.
 //
-// The walk is sparse: only closed cells, the boxes around them and the
-// numbers in those boxes are visited.
+// The rules are sparse: each number keeps the count of its closed cells and
+// of its bombs among them, taken for the whole field in one sweep per
+// dimension and lowered as cells are settled; a number's box is walked only
+// when a rule settles its cells, and a pair is tried only between numbers
+// whose boxes hold the same cells but for a few. The rules run under a time
+// bound of their own, so that a hint answers on a 10-D board as well.
 #pragma once
 
 #include <chrono>
@@ -66,9 +70,14 @@ struct CellChance {
 };
 
 struct SolverLimits {
-    // The exact count gives up on a group after this long; the rules always finish.
+    // The rules stop after this long, whatever they have found by then.
+    std::chrono::microseconds rulesTime{20000};
+    // The exact count gives up on a group after this long.
     std::chrono::microseconds exactCountTime{20000};
     bool exactCount = true;
+    // For a hint: the rules stop at the first safe cell once every flag is
+    // settled (or at a flag found wrong), and nothing is counted.
+    bool stopAtSafeCell = false;
 };
 
 struct FieldAnalysis {
@@ -78,7 +87,10 @@ struct FieldAnalysis {
     // The exact count finished for every group: `certain` holds every certain
     // cell, and `chances` the bomb share of every closed cell next to a number.
     bool complete = false;
-    // The time bound stopped the exact count of some group.
+    // The rules ran out of time before they had settled all they could.
+    bool rulesBoundHit = false;
+    // The exact count gave up: its time bound stopped some group, or the
+    // numbers see too many closed cells to be counted at all.
     bool timeBoundHit = false;
     // No layout agrees with the numbers (only a tampered file gives one).
     bool contradiction = false;
@@ -86,8 +98,11 @@ struct FieldAnalysis {
     // The bomb share of each closed cell away from every number, when complete
     // and such cells exist.
     std::optional<double> farCellChance;
-    // Closed cells away from every number, in cell order.
+    // Closed cells away from every number, in cell order, when counted.
     std::vector<CellIndex> farCells;
+    // When not complete: the cell not settled that looks safest, with an
+    // estimate of its bomb share (the most any number around it demands).
+    CellChance safestLooking;
 
     const CertainCell* Find(CellIndex cell) const;
 };
@@ -105,6 +120,11 @@ bool IsFlaggingCertain(const FieldSight& sight, CellIndex cell);
 
 // ---------------------------------------------------------------------------
 // The rules' building blocks, shared with the tutorial's sure moves.
+
+// What the solver counts as a found bomb (exploded, and flagged when flags
+// are trusted) and as not known (closed and not found).
+bool IsKnownBomb(const FieldSight& sight, CellIndex cell);
+bool IsUnknown(const FieldSight& sight, CellIndex cell);
 
 // An open number with the closed cells around it that are not yet known, and
 // how many of its bombs are still among them.

@@ -8,6 +8,7 @@
 #include "common/number_reader.h"
 #include "common/text_cursor.h"
 #include "common/utf8.h"
+#include "view/view_state.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ constexpr int32_t FOLDER_BYTES = 4096;
 // more than its value may, and is refused instead of taken cut.
 constexpr std::size_t MAX_EXTRA_LINE_BYTES = 2 * FOLDER_BYTES;
 
-constexpr ExtraOptionRow Flag(const char* key, bool defaultValue) {
-    return {key, ExtraKind::Flag, defaultValue ? 1 : 0, 0, 1, ""};
+constexpr ExtraOptionRow Flag(const char* key, bool defaultValue, bool* viewFlag = nullptr) {
+    return {key, ExtraKind::Flag, defaultValue ? 1 : 0, 0, 1, "", viewFlag};
 }
 constexpr ExtraOptionRow Text(const char* key, int32_t maxBytes) { return {key, ExtraKind::Text, 0, 0, maxBytes, ""}; }
 
@@ -73,12 +74,19 @@ bool IsDefault(ExtraOption option, const ExtraOptions& options) {
 
 const ExtraOptionRow& RowOf(ExtraOption option) { return extraOptionRows[std::size_t(option)]; }
 
+// The view's copies of the current flags.
+void UpdateViewFlags() {
+    for (std::size_t i = 0; i < extraOptionRows.size(); ++i)
+        if (bool* flag = extraOptionRows[i].viewFlag) *flag = CurrentExtraOptions().numbers[i] != 0;
+}
+
 }  // namespace
 
 const std::array<ExtraOptionRow, EXTRA_OPTION_COUNT> extraOptionRows{{
     Flag("levels.no.guess", false),
     Text("player.last.name", PLAYER_NAME_BYTES),
     Text("files.last.folder", FOLDER_BYTES),
+    Flag("view.highlight.whole.box", false, &highlightWholeBox),
 }};
 
 ExtraOptions::ExtraOptions() {
@@ -103,6 +111,7 @@ void SetExtraNumber(ExtraOption option, int64_t value) {
     const ExtraOptionRow& row = RowOf(option);
     const bool inRange = value >= row.minValue && value <= row.maxValue;
     CurrentExtraOptions().numbers[std::size_t(option)] = inRange ? int32_t(value) : row.defaultValue;
+    UpdateViewFlags();
 }
 
 void SetExtraText(ExtraOption option, std::string_view value) {
@@ -166,6 +175,7 @@ ReadOutcome LoadExtraOptions() {
     // A file read whole is known; a refused one must be written over once
     // to be kept aside, so nothing counts as known then.
     bytesOnDisk = outcome == ReadOutcome::Read && !refused ? bytes : std::string();
+    UpdateViewFlags();
     TakeReadOutcome(outcome, refused, std::move(bytes), extraOptionsWriteBack);
     return outcome;
 }

@@ -23,9 +23,10 @@
 #include "persist/file_io.h"
 
 enum ExtraOption : int {
-    EXTRA_NO_GUESS_LEVELS,   // levels are dealt so that no guess is needed
-    EXTRA_LAST_PLAYER_NAME,  // the name the Hall of Fame's name dialog offers
-    EXTRA_LAST_GAME_FOLDER,  // the folder the save and open dialogs start in
+    EXTRA_NO_GUESS_LEVELS,      // levels are dealt so that no guess is needed
+    EXTRA_LAST_PLAYER_NAME,     // the name the Hall of Fame's name dialog offers
+    EXTRA_LAST_GAME_FOLDER,     // the folder the save and open dialogs start in
+    EXTRA_HIGHLIGHT_WHOLE_BOX,  // the hovered cell's whole box tinted in play
     EXTRA_OPTION_COUNT
 };
 
@@ -41,6 +42,10 @@ struct ExtraOptionRow {
     int32_t minValue;
     int32_t maxValue;
     const char* defaultText;  // Text only
+    // Flag only: the view's copy of the value, which every change of the
+    // current value and every load keep equal to it (the view cannot read
+    // this layer), or nullptr.
+    bool* viewFlag = nullptr;
 };
 extern const std::array<ExtraOptionRow, EXTRA_OPTION_COUNT> extraOptionRows;
 

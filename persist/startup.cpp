@@ -83,7 +83,7 @@ std::optional<StartupFailure> RunStartup() {
     switch (LockFileExclusively(lockPath, playerFolderLock)) {
         case LockOutcome::Locked:
         case LockOutcome::Unavailable: break;
-        case LockOutcome::HeldByOther: return StartupFailure{GetText(TEXT_ALREADY_RUNNING), 0};
+        case LockOutcome::HeldByOther: return StartupFailure{GetText(TEXT_ALREADY_RUNNING), 0, false, true};
         case LockOutcome::Unusable: return StartupFailure{TextWithPath(TEXT_LOCK_UNUSABLE, lockPath)};
     }
     ownsPlayerFolder = true;

@@ -13,6 +13,8 @@ struct StartupFailure {
     // No texts are loaded: the notice goes in a plain box with the program's
     // name in English.
     bool beforeTexts = false;
+    // Another copy runs for this player: it may take over instead.
+    bool anotherCopyRuns = false;
 };
 // Start values of the program-wide state, the game folders, the settings,
 // the language texts, the tutorial step table and the high scores. A

@@ -320,3 +320,13 @@ void EnableDialogItem(DialogHandle dialog, int id, bool enabled);
 bool IsDialogItemChecked(DialogHandle dialog, int id);
 void SetDialogItemChecked(DialogHandle dialog, int id, bool checked);
 void FocusDialogItem(DialogHandle dialog, int id);
+
+// ---------------------------------------------------------------- another copy
+
+// Brings the main window of a copy of the game already running to the
+// front and, when file is not empty, asks it to open that saved game; false
+// when no running copy took the request (this copy then says it runs).
+bool HandToRunningCopy(const std::filesystem::path& file);
+// What this copy does with a file another copy hands it: called on the main
+// thread under DispatchLock, never while a box or dialog is open.
+void SetHandedFileHandler(void (*openFile)(const std::filesystem::path& file));

@@ -46,13 +46,6 @@ std::string HintText(const Hint& hint) {
 void HintCommand() {
     // A paused board is hidden; a finished game needs no hint.
     if (gameMode != MODE_PLAY || gamePaused) return;
-    // The rules stage of the solver has no time bound yet: from six
-    // dimensions on a position can take seconds to minutes, so the hint
-    // says so instead of holding the window.
-    if (fieldShape.dimCount > MAX_HINT_DIMENSIONS) {
-        gameHooks.showTextMessage(GetText(TEXT_HINT_TOO_MANY_DIMENSIONS));
-        return;
-    }
     const Hint hint = FindHint(SightOfPlay());
     if (hint.cell != NO_CELL) {
         ShowHintMark(HintMark{hint.cell, hint.kind == HintKind::BombCell, hint.clues, gameId});

@@ -10,5 +10,3 @@
 // The words of one hint, the cell named by its coordinates.
 std::string HintText(const Hint& hint);
 void HintCommand();
-// The most dimensions a board may have for the hint to answer.
-constexpr int MAX_HINT_DIMENSIONS = 5;

@@ -496,7 +496,15 @@ bool StartGameWindow() {
     return true;
 }
 
+// A saved game named on the command line (Explorer's "Open with", a
+// terminal): the one argument, unless it is an option.
+std::filesystem::path FileFromCommandLine(int argc, char** argv) {
+    if (argc != 2 || !argv[1] || argv[1][0] == '\0' || argv[1][0] == '-') return {};
+    return std::filesystem::path(reinterpret_cast<const char8_t*>(argv[1]));
+}
+
 int RunProgram(int argc, char** argv) {
+    const std::filesystem::path fileToOpen = FileFromCommandLine(argc, argv);
     StartPlatform(argc, argv);
     // A logout, a shutdown or a kill asks for the close box's end, saving
     // everything, instead of cutting the program off.
@@ -505,6 +513,11 @@ int RunProgram(int argc, char** argv) {
     // Start-up already reports through the hooks (an unreadable file).
     FillGameHooks();
     if (const std::optional<StartupFailure> failure = RunStartup()) {
+        // The copy that runs comes to the front, with the file if there is one.
+        if (failure->anotherCopyRuns && HandToRunningCopy(fileToOpen)) {
+            StopPlatform();
+            return 0;
+        }
         if (failure->beforeTexts)
             ShowMessageBox("Kalventis", failure->notice);
         else
@@ -524,6 +537,10 @@ int RunProgram(int argc, char** argv) {
         gameStarted = true;
         // A request that came before the window could take it.
         if (endRequestedBySystem) RunShutdown();
+        // With the same checks as Load Game; a file that fails them leaves the
+        // game that was started.
+        if (!shutdownDone && !fileToOpen.empty()) LoadGameFromFile(fileToOpen);
+        SetHandedFileHandler([](const std::filesystem::path& file) { LoadGameFromFile(file); });
     }
     // A close request during start-up already ran the shutdown; a quit asked
     // for before the loop runs would be lost, so the loop is not entered.

@@ -5,6 +5,7 @@
 #include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/level.h"
+#include "persist/extra_options.h"
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
@@ -38,6 +39,14 @@ void ToggleOption(const MenuRow& row) {
     UpdateMenuChecks();
 }
 bool OptionIsOn(const MenuRow& row) { return OptionValue(row.value) != 0; }
+
+// The same for a flag of the extension file.
+void ToggleExtraOption(const MenuRow& row) {
+    const auto option = ExtraOption(row.value);
+    SetExtraFlag(option, !ExtraFlag(option));
+    UpdateMenuChecks();
+}
+bool ExtraOptionIsOn(const MenuRow& row) { return ExtraFlag(ExtraOption(row.value)); }
 
 void ChooseStyle(const MenuRow& row) {
     SetOptionValue(OPTION_TILE_STYLE, row.value);
@@ -75,6 +84,9 @@ MenuRow Keyed(MenuRow row, const char* shortcut) {
 }
 MenuRow Toggle(int depth, TextId caption, CommandId command, int option) {
     return {depth, caption, command, ToggleOption, option, OptionIsOn};
+}
+MenuRow ExtraToggle(int depth, TextId caption, CommandId command, ExtraOption option) {
+    return {depth, caption, command, ToggleExtraOption, option, ExtraOptionIsOn};
 }
 MenuRow Choice(int depth, TextId caption, CommandId command, MenuRun run, MenuCheck checked, int value) {
     return {depth, caption, command, run, value, checked};
@@ -159,6 +171,7 @@ const std::vector<MenuRow> menuRows = Joined({{
         Keyed(Item(1, TEXT_MENU_EXIT, CMD_EXIT, Run<HandleCloseRequest>), "Ctrl+Q"),
     Menu(0, TEXT_MENU_OPTIONS),
         Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
+        ExtraToggle(1, TEXT_MENU_HIGHLIGHT_WHOLE_BOX, CMD_HIGHLIGHT_WHOLE_BOX, EXTRA_HIGHLIGHT_WHOLE_BOX),
         Menu(1, TEXT_MENU_SHOW_FRAMES),
             Toggle(2, TEXT_MENU_FRAMES_2D, CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D),
             Toggle(2, TEXT_MENU_FRAMES_4D, CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D),

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/bounded_format.h"
 #include "common/game_folder.h"
@@ -493,19 +494,21 @@ namespace {
 
 constexpr int HELP_TEXT_ITEM = 1002;
 const DialogControl helpControls[] = {
-    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 426, 340, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 381, 352, 52, 14, "OK"},
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 546, 340, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 501, 352, 52, 14, "OK"},
 };
 const DialogTemplate helpTemplate = {
-    "", 440, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+    "", 560, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
 };
 
 void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
     if (event == DialogEvent::Init) {
         SetDialogTitle(dialog, GetText(TEXT_HOW_TO_PLAY));
         std::string page;
-        for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id)
-            page += (page.empty() ? "" : "\n\n") + GetText(id);
+        std::vector<TextId> paragraphs;
+        for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id) paragraphs.push_back(id);
+        paragraphs.push_back(TEXT_HELP_READING_BIG_FIELDS);
+        for (const TextId id : paragraphs) page += (page.empty() ? "" : "\n\n") + GetText(id);
         SetDialogItemText(dialog, HELP_TEXT_ITEM, page);
         return;
     }

@@ -80,14 +80,20 @@ void TintSquare(PaintSurface& s, int64_t left, int64_t top, int32_t t, uint32_t 
     }
 }
 
-// Tutorial mode: the whole box of the open cell under the pointer is
-// tinted, open cells included, so a neighbourhood shows its shape in any
-// dimension.
-void TintHoveredBox(PaintSurface& s, const FrameInputs& in, int32_t t) {
-    if (in.gameMode != MODE_TUTORIAL || in.hoveredCell < 0 || in.hoveredCell >= in.shape.cellCount) return;
+// Whether the hovered cell's whole box is tinted: in the tutorial round an
+// open number, elsewhere round any cell while the player's option is on.
+bool HoveredBoxTinted(const FrameInputs& in) {
+    if (in.hoveredCell < 0 || in.hoveredCell >= in.shape.cellCount) return false;
     const auto centre = std::size_t(in.hoveredCell);
-    if (centre >= in.state.size() || centre >= in.content.size()) return;
-    if ((in.state[centre] & STATE_OPENED) == 0 || in.content[centre] == CONTENT_BOMB) return;
+    if (centre >= in.state.size() || centre >= in.content.size()) return false;
+    if (in.gameMode != MODE_TUTORIAL) return in.wholeBoxTinted;
+    return (in.state[centre] & STATE_OPENED) != 0 && in.content[centre] != CONTENT_BOMB;
+}
+
+// The whole box of the hovered cell is tinted, open cells included, so a
+// neighbourhood shows its shape in any dimension.
+void TintHoveredBox(PaintSurface& s, const FrameInputs& in, int32_t t) {
+    if (!HoveredBoxTinted(in)) return;
     const BoardLayout& layout = *in.layout;
     ForEachInBox(in.shape, IndexToCoord(in.shape, in.hoveredCell), [&](CellIndex k) {
         const auto i = std::size_t(k);
@@ -251,6 +257,7 @@ FrameInputs CurrentFrameInputs() {
     in.tileStyle = CurrentTileStyle();
     in.tileChoice = CurrentTileChoice();
     in.highlightPossibleBombs = highlightPossibleBombs;
+    in.wholeBoxTinted = highlightWholeBox;
     in.framesShown = {showFrames2D, showFrames4D, showFrames6D, showFrames8D};
     in.gameMode = gameMode;
     in.statusTextShown = gameMode != MODE_TUTORIAL || statusShownInTutorial;
@@ -295,6 +302,7 @@ uint64_t MixAllButTheBoard(const FrameInputs& in) {
                                in.tileStyle,
                                in.tileChoice,
                                in.highlightPossibleBombs,
+                               in.wholeBoxTinted,
                                in.framesShown[0],
                                in.framesShown[1],
                                in.framesShown[2],

@@ -53,6 +53,8 @@ struct FrameInputs {
     TileStyle tileStyle = 1;
     TileSizeChoice tileChoice = 0;
     bool highlightPossibleBombs = false;
+    // Outside the tutorial, the hovered cell's whole box is tinted.
+    bool wholeBoxTinted = false;
     std::array<bool, 4> framesShown{};  // 2-D, 4-D, 6-D and 8-D tables
     // The game as the window shows it.
     GameMode gameMode = MODE_PLAY;
@@ -76,7 +78,7 @@ struct FrameInputs {
     std::string statusText;
     const HintMark* hint = nullptr;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 24;
+constexpr std::size_t FRAME_INPUT_FIELDS = 25;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();

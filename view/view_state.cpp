@@ -12,5 +12,7 @@ bool showFrames2D = false;
 bool showFrames4D = false;
 bool showFrames6D = false;
 bool showFrames8D = false;
+// Kept in the extension file (persist/extra_options.cpp).
+bool highlightWholeBox = false;
 bool statusShownInTutorial = false;
 bool hoverFromKeyboard = false;

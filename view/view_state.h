@@ -17,6 +17,9 @@ extern bool showFrames2D;
 extern bool showFrames4D;
 extern bool showFrames6D;
 extern bool showFrames8D;
+// The hovered cell's whole box is tinted in play, as the tutorial tints it
+// (the player's option, kept in the extension file).
+extern bool highlightWholeBox;
 
 // Tutorial mode: the status line shows its numbers only on a step that
 // talks about them.

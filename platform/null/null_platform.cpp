@@ -313,3 +313,10 @@ void SetDialogItemChecked(DialogHandle dialog, int id, bool checked) {
 void FocusDialogItem(DialogHandle dialog, int id) {
     Record("FocusDialogItem " + std::to_string(dialog) + "." + std::to_string(id));
 }
+
+bool HandToRunningCopy(const std::filesystem::path& file) {
+    Record("HandToRunningCopy " + file.string());
+    return false;
+}
+
+void SetHandedFileHandler(void (*)(const std::filesystem::path&)) {}

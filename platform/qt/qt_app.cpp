@@ -553,3 +553,11 @@ void BoardWidget::wheelEvent(QWheelEvent* event) {
     Call(platform.handlers.wheel, int32_t(-angle.y()), int32_t(-angle.x()), modifiers);
     event->accept();
 }
+
+// ---------------------------------------------------------------- another copy
+
+// The desktop has no common way to reach the window of another process: the
+// second copy says the game runs already.
+bool HandToRunningCopy(const std::filesystem::path&) { return false; }
+
+void SetHandedFileHandler(void (*)(const std::filesystem::path&)) {}

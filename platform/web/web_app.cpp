@@ -351,3 +351,11 @@ std::string ReadPageText(PageText what, int handle, int id) {
     text.resize(std::size_t(length));
     return text;
 }
+
+// ---------------------------------------------------------------- another copy
+
+// A page cannot raise another tab, and a browser game is given no file at its
+// start: a second tab says the game runs already.
+bool HandToRunningCopy(const std::filesystem::path&) { return false; }
+
+void SetHandedFileHandler(void (*)(const std::filesystem::path&)) {}

@@ -149,6 +149,20 @@ void Released(MouseButton button, WPARAM wParam, LPARAM lParam) {
 
 bool Held(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// WM_COPYDATA from another copy of the game: the UTF-8 path of a saved game
+// to open.
+constexpr ULONG_PTR OPEN_FILE_DATA = 0x4B564F46;  // "KVOF"
+void (*handedFileHandler)(const std::filesystem::path&) = nullptr;
+
+LRESULT TakeHandedFile(const COPYDATASTRUCT& data) {
+    // Not while a box or dialog of ours waits for the player: the game under
+    // it must not change.
+    if (data.dwData != OPEN_FILE_DATA || !handedFileHandler || !IsWindowEnabled(win32.window)) return FALSE;
+    const std::string utf8(static_cast<const char*>(data.lpData), data.cbData);
+    if (!utf8.empty()) handedFileHandler(std::filesystem::path(Widen(utf8)));
+    return TRUE;
+}
+
 // When the last menu closed, in message time: the Escape that closed it is
 // the menu's, and never reaches the game as well (Wine leaves it queued).
 LONG menuClosedAt = 0;
@@ -182,6 +196,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         // opens the menus and closes the window on Alt+F4.
         case WM_SYSKEYDOWN: KeyDown(wParam); return DefWindowProcW(window, message, wParam, lParam);
         case WM_CHAR: TypedUnit(wchar_t(wParam)); return 0;
+        case WM_COPYDATA: return TakeHandedFile(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
         case WM_EXITMENULOOP:
             menuClosedAt = LONG(GetTickCount());
             menuClosed = true;
@@ -534,3 +549,22 @@ SystemMetrics ReadSystemMetrics() {
     metrics.screenHeight = work.bottom - work.top;
     return metrics;
 }
+
+// ---------------------------------------------------------------- another copy
+
+bool HandToRunningCopy(const std::filesystem::path& file) {
+    HWND running = FindWindowW(WINDOW_CLASS, nullptr);
+    if (!running) return false;
+    // Just started by the player, this copy may still give the foreground away.
+    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    if (file.empty()) return true;
+    const std::string utf8 = Narrow(file.wstring());
+    COPYDATASTRUCT data{OPEN_FILE_DATA, DWORD(utf8.size()), const_cast<char*>(utf8.data())};
+    DWORD_PTR taken = FALSE;
+    return SendMessageTimeoutW(running, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 10000,
+                               &taken) &&
+           taken;
+}
+
+void SetHandedFileHandler(void (*openFile)(const std::filesystem::path&)) { handedFileHandler = openFile; }

@@ -8,6 +8,7 @@
 #include "field/level.h"
 #include "field/sure_moves.h"
 #include "tests/field/brute_force.h"
+#include "tests/field/literal_rules.h"
 #include "tests/field/test_boards.h"
 
 namespace {
@@ -78,6 +79,38 @@ TEST_P(SolverAgainstBruteForce, SettlesExactlyWhatEveryPlacementAgreesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dimensions, SolverAgainstBruteForce, ::testing::Values(2, 3, 4));
+
+// The sparse rules settle exactly the cells that the rules applied the
+// literal way do, each the same way, on boards too large for the brute force.
+class RulesAgainstLiteralRules : public ::testing::TestWithParam<int> {};
+
+TEST_P(RulesAgainstLiteralRules, SettleTheSameCells) {
+    std::mt19937 random(uint32_t(77 + GetParam()));
+    const BoardBounds larger{{16, 7, 4, 3}, 40, 1 << 20};
+    SolverLimits rulesOnly = NoTimeBound();
+    rulesOnly.exactCount = false;
+    for (int round = 0; round < 300; ++round) {
+        const Board board = RandomBoard(random, GetParam(), larger);
+        for (const bool useBombCount : {true, false}) {
+            const FieldSight sight = board.Sight(useBombCount);
+            const FieldAnalysis analysis = AnalyseField(sight, rulesOnly);
+            const LiteralRulesAnswer literal = LiteralRules(sight);
+            SCOPED_TRACE(Describe(board));
+            ASSERT_FALSE(literal.contradiction);
+            ASSERT_FALSE(analysis.contradiction);
+            ASSERT_EQ(analysis.certain.size(), literal.certain.size());
+            for (std::size_t i = 0; i < literal.certain.size(); ++i) {
+                EXPECT_EQ(analysis.certain[i].cell, literal.certain[i].cell);
+                EXPECT_EQ(analysis.certain[i].bomb, literal.certain[i].bomb);
+                EXPECT_EQ(analysis.certain[i].bomb,
+                          board.draft.content[std::size_t(analysis.certain[i].cell)] == CONTENT_BOMB);
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dimensions, RulesAgainstLiteralRules, ::testing::Values(2, 3, 4, 5));
 
 // The rules' building blocks on hand-made numbers.
 TEST(SolverRules, OneNumberAndTwoNumbers) {

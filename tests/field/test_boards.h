@@ -13,6 +13,7 @@
 // counted out in well under a millisecond.
 inline SolverLimits NoTimeBound() {
     SolverLimits limits;
+    limits.rulesTime = std::chrono::minutes(1);
     limits.exactCountTime = std::chrono::minutes(1);
     return limits;
 }
@@ -29,14 +30,22 @@ struct Board {
     }
 };
 
-inline Board RandomBoard(std::mt19937& random, int dims) {
+// How large a random board may be: small enough for the brute force by
+// default; larger ones for comparing two ways of applying the rules.
+struct BoardBounds {
+    int32_t sides[4] = {7, 4, 3, 3};  // the largest side in 2-D, 3-D, 4-D, 5-D
+    int32_t mostBombs = 12;
+    int32_t mostClosed = 14;
+};
+
+inline Board RandomBoard(std::mt19937& random, int dims, const BoardBounds& bounds = {}) {
     Board board;
-    std::uniform_int_distribution<int32_t> side(2, dims == 2 ? 7 : dims == 3 ? 4 : 3);
+    std::uniform_int_distribution<int32_t> side(2, bounds.sides[std::min(dims, 5) - 2]);
     board.draft.shape.dimCount = dims;
     for (int d = 0; d < dims; ++d) board.draft.shape.sizes[d] = side(random);
     PrepareDraft(board.draft);
     const int32_t cells = board.draft.shape.cellCount;
-    const int32_t bombs = std::uniform_int_distribution<int32_t>(1, std::min(12, cells / 2))(random);
+    const int32_t bombs = std::uniform_int_distribution<int32_t>(1, std::min(bounds.mostBombs, cells / 2))(random);
     for (int32_t placed = 0; placed < bombs;) {
         const auto i = std::size_t(std::uniform_int_distribution<int32_t>(0, cells - 1)(random));
         if (board.draft.content[i] == CONTENT_BOMB) continue;
@@ -62,7 +71,7 @@ inline Board RandomBoard(std::mt19937& random, int dims) {
         }
     }
     // Few enough closed cells for the brute force.
-    for (std::size_t i = 0; closed > 14 && i < board.draft.content.size(); ++i) {
+    for (std::size_t i = 0; closed > bounds.mostClosed && i < board.draft.content.size(); ++i) {
         CellState& s = board.draft.state[i];
         if (board.draft.content[i] == CONTENT_BOMB || (s & STATE_OPENED) != 0) continue;
         s = STATE_OPENED;

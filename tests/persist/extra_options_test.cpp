@@ -5,6 +5,7 @@
 
 #include "persist/extra_options.h"
 #include "tests/persist/persist_test_support.h"
+#include "view/view_state.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +52,33 @@ TEST_F(ExtraOptionsTest, ValuesGoThroughTheFileAndBack) {
     SaveExtraOptions();
     EXPECT_EQ(ReadWholeFile(ExtraOptionsPath()), "player.last.name = Zoë\nfiles.last.folder = /home/zoë/My games\n");
     EXPECT_FALSE(fs::exists(RefusedExtraOptionsPath()));
+}
+
+// The view reads its copy of a view option: every load and every change
+// keep it equal to the value, a refused value and a missing file included.
+TEST_F(ExtraOptionsTest, TheViewsCopyFollowsItsFlag) {
+    struct Case {
+        const char* file;  // nullptr: no file
+        bool before;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"view.highlight.whole.box = 1\n", false, true},
+        {"view.highlight.whole.box = 0\n", true, false},
+        {"view.highlight.whole.box = 2\n", true, false},
+        {"levels.no.guess = 1\n", true, false},
+        {nullptr, true, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove(ExtraOptionsPath());
+        if (c.file != nullptr) WriteFile(c.file);
+        highlightWholeBox = c.before;
+        LoadExtraOptions();
+        EXPECT_EQ(highlightWholeBox, c.expected) << (c.file ? c.file : "no file");
+        SetExtraFlag(EXTRA_HIGHLIGHT_WHOLE_BOX, !c.expected);
+        EXPECT_EQ(highlightWholeBox, !c.expected) << (c.file ? c.file : "no file");
+    }
+    SetExtraFlag(EXTRA_HIGHLIGHT_WHOLE_BOX, false);
 }
 
 TEST_F(ExtraOptionsTest, AnEditorsMarkLineEndsAndBlanksAreRead) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Two whole runs of kalventis.exe under Wine, answered as a player would:
+# Four whole runs of kalventis.exe under Wine, answered as a player would:
 #  1. a fresh game folder, below a folder named outside ASCII: the first
 #     launch (language English, tutorial offer No), then Escape: exit code 0,
 #     settings, high scores and autosave written;
 #  2. with those settings, a finished game as autosave.sav (mode 1, every
 #     safe cell open, the layout values the game itself wrote), started and
 #     ended with Escape: exit code 0 and the autosave written back unchanged;
-#  3. a crash: a game with every cell closed, flags placed, the process
+#  3. that finished game named on the command line: it is the one played;
+#  4. a crash: a game with every cell closed, flags placed, the process
 #     killed, then a new start ended with Escape: the game resumed holds
 #     every flag its record held, never the older autosave.
 # Usage: end_to_end.sh <wine-run.sh> <game folder> <answer_windows.exe> <scratch>
@@ -31,7 +32,9 @@ run_game() {
   # as hovered, and the mark is part of a saved game.
   xdotool mousemove 0 0
   local code=0
-  (cd "$folder" && exec "$wine_run" "$answer" kalventis.exe "$@") || code=$?
+  local command_line=$1
+  shift
+  (cd "$folder" && exec "$wine_run" "$answer" "$command_line" "$@") || code=$?
   [ "$code" -ne 125 ] || fail "the windows were not answered"
   [ "$code" -eq 0 ] || fail "kalventis.exe ended with exit code $code"
 }
@@ -45,7 +48,7 @@ rm -rf "$folder/config" "$folder/autosave.sav" "$folder"/game_*.sav
 mkdir "$folder/config"
 
 # The language dialog opens with its first button, English, in focus.
-run_game "$folder" Language SPACE Welcome NO class:KALVENTIS ESCAPE
+run_game "$folder" kalventis.exe Language SPACE Welcome NO class:KALVENTIS ESCAPE
 for f in config/settings.cfg config/highscore.cfg autosave.sav; do
   [ -s "$folder/$f" ] || fail "the first run wrote no $f"
 done
@@ -55,14 +58,28 @@ echo "first run: exit code 0; settings, high scores and autosave written"
 # The finished game: mode 1, every cell without a bomb opened, no flags; the
 # counters as the cells give them (closed = bombs). "Highlight possible
 # bombs" is switched off in the settings, so no cell carries that mark.
+cp "$folder/autosave.sav" "$scratch/first.sav"
 awk 'NR == 4 { $1 = 1; $9 = 0; $10 = 0; $11 = $8 }
      NR > 14 { $2 = ($1 == -1) ? 0 : 1 }
      { print }' "$folder/autosave.sav" > "$scratch/finished.sav"
 sed -i '1s/^1 /0 /' "$folder/config/settings.cfg"
 cp "$scratch/finished.sav" "$folder/autosave.sav"
-run_game "$folder" class:KALVENTIS ESCAPE
+run_game "$folder" kalventis.exe class:KALVENTIS ESCAPE
 cmp "$scratch/finished.sav" "$folder/autosave.sav" || fail "the finished game was not written back unchanged"
 echo "second run: exit code 0; the finished game written back byte for byte"
+
+# A saved game named on the command line, as Explorer's "Open with" gives
+# it, opens at start in place of the autosave: the game left at the end is
+# that one (its cells), not the autosave's.
+cp "$scratch/first.sav" "$folder/autosave.sav"
+cp "$scratch/finished.sav" "$scratch/Игрок Jürgen/Mein Spiel.sav"
+# Wine's drive Z: is the root of the Unix tree.
+windows_path=$(realpath "$scratch/Игрок Jürgen/Mein Spiel.sav")
+windows_path="Z:${windows_path//\//\\}"
+run_game "$folder" "kalventis.exe \"$windows_path\"" class:KALVENTIS ESCAPE
+cmp <(tail -n +15 "$scratch/finished.sav") <(tail -n +15 "$folder/autosave.sav") ||
+  fail "the saved game named on the command line was not the one played"
+echo "third run: the saved game named on the command line opened"
 
 # The crash: every cell closed again, so each flag lands on a closed cell.
 awk 'NR == 4 { $1 = 0; $9 = 0; $10 = 0; $11 = $4 }
@@ -88,6 +105,6 @@ done
 "$wine_run" taskkill /F /IM kalventis.exe >/dev/null 2>&1 || true
 wait "$game_pid" 2>/dev/null || true
 cp "$record" "$scratch/record.sav"
-run_game "$folder" class:KALVENTIS ESCAPE
+run_game "$folder" kalventis.exe class:KALVENTIS ESCAPE
 [ "$(awk 'NR == 4 { print $9 }' "$folder/autosave.sav")" = 3 ] || fail "the new start resumed an older state"
-echo "third run: after the kill the next start resumed the record's three flags"
+echo "fourth run: after the kill the next start resumed the record's three flags"

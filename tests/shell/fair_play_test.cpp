@@ -115,18 +115,28 @@ TEST_F(FairPlayTest, TheHintMarksASafeCellSaysSoAndTheNextMoveTakesTheMarkAway) 
     EXPECT_TRUE(stored.hinted) << "kept with the game at once";
 }
 
-// Above five dimensions the hint says it cannot answer in time, at once,
-// and the game keeps its place in the Hall of Fame.
-TEST_F(FairPlayTest, OnBoardsOfMoreThanFiveDimensionsTheHintSaysItCannotAnswer) {
+// On six to ten dimensions the hint answers as on two: it names a closed
+// cell, marks it and what it calls certain is so.
+TEST_F(FairPlayTest, OnBoardsOfSixToTenDimensionsTheHintNamesACell) {
     for (int command : {CMD_LEVEL_6D_EASY, CMD_LEVEL_10D}) {
         CreateLevel(*LevelForCommand(command));
         ASSERT_EQ(gameMode, MODE_PLAY);
         shownMessages.clear();
         HintCommand();
         ASSERT_EQ(shownMessages.size(), 1u);
-        EXPECT_EQ(shownMessages.back(), GetText(TEXT_HINT_TOO_MANY_DIMENSIONS));
-        EXPECT_EQ(CurrentHintMark(), nullptr);
-        EXPECT_FALSE(gameStanding.hinted);
+        const HintMark* mark = CurrentHintMark();
+        ASSERT_NE(mark, nullptr) << "a board in play always has a cell to name: " << shownMessages.back();
+        const auto cell = std::size_t(mark->cell);
+        EXPECT_NE(shownMessages.back().find(CellName(fieldShape, mark->cell)), std::string::npos);
+        EXPECT_EQ(state[cell] & STATE_OPENED, 0);
+        if (mark->bomb) {
+            EXPECT_EQ(content[cell], CONTENT_BOMB);
+        }
+        const std::string safe = HintText(Hint{HintKind::SafeCell, mark->cell, {}, false, std::nullopt});
+        if (shownMessages.back().rfind(safe, 0) == 0) {
+            EXPECT_NE(content[cell], CONTENT_BOMB);
+        }
+        EXPECT_TRUE(gameStanding.hinted);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QMainWindow>
@@ -78,9 +80,11 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
         const MenuRow& row = menuRows[std::size_t(place.entry)];
         EXPECT_FALSE(row.caption != NO_TEXT && row.fixedCaption != nullptr) << "row " << place.entry;
         if (row.caption == NO_TEXT) continue;
+        const TextId laterCaptions[] = {TEXT_HOW_TO_PLAY, TEXT_HINT_ITEM, TEXT_MENU_PAUSE,
+                                        TEXT_MENU_HIGHLIGHT_WHOLE_BOX, TEXT_MENU_STATISTICS};
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
-                    row.caption == TEXT_HOW_TO_PLAY || row.caption == TEXT_HINT_ITEM ||
-                    row.caption == TEXT_MENU_PAUSE || row.caption == TEXT_MENU_STATISTICS)
+                    std::find(std::begin(laterCaptions), std::end(laterCaptions), row.caption) !=
+                        std::end(laterCaptions))
             << row.caption;
         ownersOfText[row.caption].insert(row.command != 0 ? row.command : -1 - place.entry);
         // Captions reach menu titles on the bar and one level below it.
@@ -154,6 +158,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Exit",
                                            "Options",
                                            "Highlight possible bombs",
+                                           "Highlight the whole neighbourhood",
                                            "Show frames around",
                                            "2D tables",
                                            "4D blocks",

@@ -491,9 +491,14 @@ TEST_F(DisplayTest, AfterAKillTheNextStartResumesTheLatestStateOnDisk) {
     // the disk.
     std::this_thread::sleep_for(2500ms);
     play("Right F");
-    std::this_thread::sleep_for(300ms);
+    // The writer thread puts the last move's record on the disk soon after
+    // the move; on a loaded machine that may take a while.
     const fs::path record = folder / ("game_" + cleanEnd.id + ".sav");
-    const SavedProgress onDisk = ReadProgress(record);
+    SavedProgress onDisk = ReadProgress(record);
+    for (int wait = 0; wait < 200 && onDisk.flags != cleanEnd.flags + 4; ++wait) {
+        std::this_thread::sleep_for(50ms);
+        onDisk = ReadProgress(record);
+    }
     ASSERT_EQ(onDisk.flags, cleanEnd.flags + 4) << "every move reached its record";
     ::kill(game, SIGKILL);
     WaitForEnd(game);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "common/text_table.h"
 #include "field/game_end.h"
@@ -35,6 +36,7 @@ protected:
         elapsedMs = 0;
         tileStyle = 1;
         highlightPossibleBombs = showFrames2D = showFrames4D = showFrames6D = showFrames8D = true;
+        highlightWholeBox = false;
         menuBarDirty = false;
         windowFit = WindowFit{};
     }
@@ -426,6 +428,60 @@ TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
     EXPECT_TRUE(g.GuardIntact());
 }
 
+// With the player's option on, the hovered cell's whole box is tinted in
+// play and after the end, round any cell, and cut where the board ends; the
+// tutorial keeps its own rule (open numbers only).
+TEST_F(Painter, TheWholeNeighbourhoodOptionTintsTheBoxOfAnyHoveredCell) {
+    InstallShape({4, 4, 3}, 3);  // 12-pixel tiles, three tables
+    CodedStrips();
+    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+    auto middles = [&] {
+        std::vector<uint32_t> pixels;
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+            pixels.push_back(g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + 6,
+                                  boardLayout.cellY[size_t(i)] - windowFit.scrollY + 6));
+        return pixels;
+    };
+    struct Case {
+        GameMode mode;
+        bool option;
+        std::vector<int32_t> hovered;  // empty: no cell
+        bool opened;
+        bool tinted;
+    };
+    const Case cases[] = {
+        {MODE_PLAY, true, {0, 0, 0}, false, true},  // a corner: the box is cut by two edges and a table
+        {MODE_PLAY, true, {3, 2, 2}, true, true},   // the last table, on the right edge
+        {MODE_FINISHED, true, {1, 3, 1}, false, true},  {MODE_PLAY, false, {1, 1, 1}, false, false},
+        {MODE_TUTORIAL, true, {1, 1, 1}, false, false}, {MODE_PLAY, true, {}, false, false},
+    };
+    constexpr uint32_t tint = 0xFFFFD84A;
+    for (const Case& c : cases) {
+        for (CellState& s : state) s = c.opened ? STATE_OPENED : 0;
+        BoardChanged();
+        hoveredCell = NO_CELL;
+        gameMode = MODE_PLAY;
+        highlightWholeBox = false;
+        PaintWindow(g.surface);
+        const std::vector<uint32_t> plain = middles();
+        hoveredCell = c.hovered.empty() ? NO_CELL : Cell(c.hovered);
+        gameMode = c.mode;
+        highlightWholeBox = c.option;
+        PaintWindow(g.surface);
+        const std::vector<uint32_t> shown = middles();
+        const CellCoord centre = IndexToCoord(hoveredCell == NO_CELL ? 0 : hoveredCell);
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const CellCoord k = IndexToCoord(i);
+            bool inBox = c.tinted;
+            for (int d = 0; d < 3; ++d) inBox = inBox && std::abs(k[size_t(d)] - centre[size_t(d)]) <= 1;
+            const uint32_t blended = 0xFF000000u | (((plain[size_t(i)] >> 1) & 0x7F7F7F) + ((tint >> 1) & 0x7F7F7F));
+            EXPECT_EQ(shown[size_t(i)], inBox ? blended : plain[size_t(i)])
+                << "case " << (&c - cases) << ", cell " << i;
+        }
+    }
+    EXPECT_TRUE(g.GuardIntact());
+}
+
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     InstallShape({40, 3}, 6);  // 32-pixel tiles, wider than 480
     CodedStrips();
@@ -603,6 +659,7 @@ constexpr InputChange inputChanges[] = {
     {"tileStyle", [](FrameInputs& in) { in.tileStyle = (in.tileStyle + 1) % TILE_STYLE_COUNT; }},
     {"tileChoice", [](FrameInputs& in) { in.tileChoice = (in.tileChoice + 1) % TILE_SIZE_COUNT; }},
     {"highlightPossibleBombs", [](FrameInputs& in) { in.highlightPossibleBombs = !in.highlightPossibleBombs; }},
+    {"wholeBoxTinted", [](FrameInputs& in) { in.wholeBoxTinted = !in.wholeBoxTinted; }},
     {"framesShown", [](FrameInputs& in) { in.framesShown[3] = !in.framesShown[3]; }},
     {"gameMode", [](FrameInputs& in) { in.gameMode = MODE_TUTORIAL; }},
     {"statusTextShown", [](FrameInputs& in) { in.statusTextShown = !in.statusTextShown; }},
