@@ -153,7 +153,7 @@ void SendMouse(QWidget* board, QEvent::Type type, Qt::MouseButton button, QPoint
 
 // A right click on a closed cell (flag, question mark, nothing, in turn)
 // until the board's next paint event has been served.
-void ClickFigure() {
+void ClickFigure(const char* boardName) {
     QWidget* board = Board();
     const int32_t t = CurrentTileSize();
     const CellIndex cell = VisibleClosedCell(t);
@@ -188,10 +188,11 @@ void ClickFigure() {
     }
     std::sort(drawn.begin(), drawn.end());
     std::printf(
-        "click to frame on 10D (right click with its record save): frame drawn after %.2f ms median"
+        "click to frame on %s (right click with its record save): frame drawn after %.2f ms median"
         " (%.2f to %.2f ms), on the screen after %.2f ms (drawn + flush %.2f ms); handling done,"
-        " record written, after %.2f ms\n",
-        Median(drawn), drawn.front(), drawn.back(), Median(drawn) + Median(flush), Median(flush), Median(handlers));
+        " record queued, after %.2f ms\n",
+        boardName, Median(drawn), drawn.front(), drawn.back(), Median(drawn) + Median(flush), Median(flush),
+        Median(handlers));
     std::fflush(stdout);
 }
 
@@ -308,6 +309,7 @@ int main(int argc, char** argv) {
     Locked([] { HandleCommand(CMD_LEVEL_2D_HARD); });
     Settle(100);
     PaintEventFigure("2D Hard at 16 px");
+    ClickFigure("2D Hard at 16 px");
 
     Locked([] {
         LevelSpec spec;
@@ -324,7 +326,7 @@ int main(int argc, char** argv) {
     PaintEventFigure("10D (slow!) at 4 px, full screen");
     NewLevelFigures();
     HoverFigures();
-    ClickFigure();
+    ClickFigure("10D");
 
     Locked([] { HandleCloseRequest(); });
     StopTicker();

@@ -87,6 +87,15 @@ struct KeyPress {
     bool operator==(const KeyPress&) const = default;
 };
 
+// A rectangle of the client area, device pixels, right and bottom exclusive.
+struct SurfaceRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    bool operator==(const SurfaceRect&) const = default;
+};
+
 // The window procedure: each entry is called on the main thread, under
 // DispatchLock, with client coordinates in device pixels (menu bar
 // excluded).
@@ -145,8 +154,12 @@ void PostCloseRequest();
 void PostToMainThread(void (*call)());
 // Queues a paint of the whole client area; safe from any thread.
 void InvalidateMainWindow();
-// Paints the client area now, through the toolkit's whole paint path (for
-// the benchmarks). Main thread only.
+// Queues a paint of these rectangles of the client area; the paint may
+// cover more. Main thread only.
+void InvalidateMainWindowRects(const std::vector<SurfaceRect>& rects);
+// Paints now what waits to be painted, through the toolkit's whole paint
+// path; the whole client area when nothing waits (for the benchmarks).
+// Main thread only.
 void PaintMainWindowNow();
 
 // The measures window fitting reads, in device pixels: on a screen at
@@ -202,6 +215,14 @@ struct PaintSurface {
     int32_t stride = 0;       // pixels per row
     double pixelRatio = 1.0;  // device pixels per logical pixel, for text
     void* native = nullptr;   // the platform's own image, for text
+    // The image still holds the frame painted into it last, and the toolkit
+    // needs these rectangles painted (none listed: all of it). Otherwise
+    // every pixel is to be painted.
+    bool holdsLastFrame = false;
+    std::vector<SurfaceRect> asked;
+    // Written by the paint handler: the rectangles it painted, which may be
+    // more than were asked for. The platform shows them all.
+    std::vector<SurfaceRect> painted;
 };
 // Text in the default GUI font (scaled by the surface's pixel ratio),
 // default colour (black), transparent background, top-left at (x, y) in

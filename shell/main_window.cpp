@@ -302,7 +302,10 @@ void ShowChangesNow() {
 void ShowMoveThenSaveRecord() {
     // Painted now rather than coalesced: the player sees the move first,
     // and the record follows on the writer thread.
-    if (!shutdownDone && FrameOutOfDate()) PaintMainWindowNow();
+    if (!shutdownDone && FrameOutOfDate()) {
+        InvalidateMainWindowRects(FrameDamage());
+        PaintMainWindowNow();
+    }
     SaveDueGameRecord();
 }
 
@@ -444,7 +447,8 @@ void FillGameHooks() {
         return ClockShown() && !gamePaused ? uint32_t(SECOND - elapsedMs % SECOND) : NO_TICK;
     };
     tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
-    tickerCallbacks.invalidateWindow = InvalidateMainWindow;
+    // Only what changed: a move repaints its tiles, the clock its strip.
+    tickerCallbacks.invalidateWindow = [] { InvalidateMainWindowRects(FrameDamage()); };
 }
 
 void RunFirstLaunch() {

@@ -215,36 +215,40 @@ void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visible
     VisibleFrameSpans(boardLayout, fieldShape, level, axis, visibleFrom, visibleTo, spans);
 }
 
-CellIndex HitTest(int32_t x, int32_t y) {
-    const int32_t t = boardLayout.tile.tileSize;
-    const int32_t g = boardLayout.gap;
-    const int32_t depth = TableDepth(fieldShape.dimCount);
-    const auto& b = boardLayout.device.blockSize;
+CellCoord CellCoordAt(const BoardLayout& layout, const FieldShape& shape, int64_t x, int64_t y) {
+    const int32_t t = layout.tile.tileSize;
+    const int32_t g = layout.gap;
+    const int32_t depth = TableDepth(shape.dimCount);
+    const auto& b = layout.device.blockSize;
 
-    hoveredCoord.fill(0);
-    hoveredCoord[0] = NO_CELL;
+    CellCoord coord{};
     // 64 bits: a scrolled pointer position plus a wide board must not wrap.
-    int64_t px = int64_t(x) - g, py = int64_t(y) - g;
+    int64_t px = x - g, py = y - g;
     bool found = py > 0 && py < b[2 * depth - 1] - 2 * g && px > 0 && px < b[2 * depth - 2] - 2 * g;
     for (int k = depth - 1; found && k >= 1; --k) {
         const int64_t row = py / b[2 * k - 1], column = px / b[2 * k - 2];
-        hoveredCoord[2 * k + 1] = int32_t(row);
-        hoveredCoord[2 * k] = int32_t(column);
+        coord[2 * k + 1] = int32_t(row);
+        coord[2 * k] = int32_t(column);
         py -= row * b[2 * k - 1] + g;
         px -= column * b[2 * k - 2] + g;
         found = py < b[2 * k - 1] - 2 * g && px < b[2 * k - 2] - 2 * g;
     }
-    if (found) {
-        // Each level above the tiles takes off one more margin, so a point in
-        // the leading margins of several nested tables can lie a whole tile
-        // (or more) left of or above the first tile column or row: with 9 or
-        // 10 dimensions and tiles of 4, 8, 12 or 16 pixels a plain division
-        // would give -1, the wrong cell. Such a point belongs to column or row 0.
-        hoveredCoord[1] = py < 0 ? 0 : int32_t(py / t);
-        hoveredCoord[0] = px < 0 ? 0 : int32_t(px / t);
-    } else {
-        hoveredCoord[0] = NO_CELL;
+    if (!found) {
+        coord[0] = NO_CELL;
+        return coord;
     }
+    // Each level above the tiles takes off one more margin, so a point in
+    // the leading margins of several nested tables can lie a whole tile
+    // (or more) left of or above the first tile column or row: with 9 or
+    // 10 dimensions and tiles of 4, 8, 12 or 16 pixels a plain division
+    // would give -1, the wrong cell. Such a point belongs to column or row 0.
+    coord[1] = py < 0 ? 0 : int32_t(py / t);
+    coord[0] = px < 0 ? 0 : int32_t(px / t);
+    return coord;
+}
+
+CellIndex HitTest(int32_t x, int32_t y) {
+    hoveredCoord = CellCoordAt(boardLayout, fieldShape, x, y);
     hoveredCell = CoordToIndex(hoveredCoord);
     return hoveredCell;
 }

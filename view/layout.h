@@ -10,20 +10,15 @@
 #include <vector>
 
 #include "field/field.h"
+#include "platform/platform.h"
 #include "view/device_pixels.h"
 #include "view/tile_table.h"
 
 // One entry per dimCount 0 ... 10; the entry of the current dimCount is in force.
 extern std::array<TileSizeChoice, 11> tileChoiceByDims;
 
-// Right and bottom exclusive, board pixels.
-struct FrameRect {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-    bool operator==(const FrameRect&) const = default;
-};
+// The surface's rectangle, here in board pixels.
+using FrameRect = SurfaceRect;
 
 // The frames of one table level, [column][row].
 struct TableFrames {
@@ -122,6 +117,8 @@ void VisibleFrameSpans(const BoardLayout& layout, const FieldShape& shape, int l
                        int64_t visibleTo, std::vector<FrameSpan>& spans);
 // Of the board in play.
 void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans);
-// The cell under a device pixel of the board, or -2; also writes
-// hoveredCoord, hoveredCell.
+// The cell a device pixel of the board belongs to (a pixel of a table's
+// margin may belong to a tile beside it); entry 0 is -2 for none.
+CellCoord CellCoordAt(const BoardLayout& layout, const FieldShape& shape, int64_t x, int64_t y);
+// The same on the board in play; also writes hoveredCoord, hoveredCell.
 CellIndex HitTest(int32_t x, int32_t y);

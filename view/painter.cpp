@@ -288,8 +288,9 @@ const HintMark* CurrentHintMark() {
 
 namespace {
 
-// Everything but the cell arrays.
-uint64_t MixAllButTheBoard(const FrameInputs& in) {
+// Everything that decides the pixels but the cells, the hover and the
+// status line: where it differs from the frame shown, the whole frame is new.
+uint64_t MixLooks(const FrameInputs& in) {
     uint64_t h = 0xCBF29CE484222325ull;
     const int32_t numbers[] = {in.windowWidth,
                                in.windowHeight,
@@ -308,9 +309,6 @@ uint64_t MixAllButTheBoard(const FrameInputs& in) {
                                in.framesShown[2],
                                in.framesShown[3],
                                in.gameMode,
-                               in.statusTextShown,
-                               in.hoveredCell,
-                               in.hoverFromKeyboard,
                                in.boardHidden};
     h = Mix(h, numbers);
     if (in.layout != nullptr) {
@@ -321,11 +319,17 @@ uint64_t MixAllButTheBoard(const FrameInputs& in) {
         h = Mix(h, layout.tile);
     }
     h = Mix(h, in.shape);
-    h = Mix(h, in.statusText.data(), in.statusText.size());
     if (in.hint == nullptr) return h;
     const int32_t hint[] = {in.hint->cell, in.hint->bomb};
     h = Mix(h, hint);
     return Mix(h, in.hint->clues.data(), in.hint->clues.size() * sizeof(CellIndex));
+}
+
+// Everything but the cell arrays.
+uint64_t MixAllButTheBoard(const FrameInputs& in) {
+    const int32_t numbers[] = {in.statusTextShown, in.hoveredCell, in.hoverFromKeyboard};
+    const uint64_t h = Mix(MixLooks(in), numbers);
+    return Mix(h, in.statusText.data(), in.statusText.size());
 }
 
 #ifdef KALVENTIS_CHECK_BOARD_VERSION
@@ -363,20 +367,13 @@ uint64_t FrameSignature() { return FrameSignature(CurrentFrameInputs()); }
 
 bool FrameOutOfDate() { return menuBarDirty || !painted || CheckedSignature(CurrentFrameInputs()) != paintedSignature; }
 
-void PaintWindow(PaintSurface& surface) {
-    if (surface.pixels == nullptr) return;
-    const FrameInputs inputs = CurrentFrameInputs();
-    paintedSignature = CheckedSignature(inputs);
-    if (checkBoardVersion) paintedBoardReading = BoardReadingSignature(inputs);
-    painted = true;
-    PaintFrame(surface, inputs);
-    if (menuBarDirty) {
-        menuBarDirty = false;
-        RedrawMenuBar();
-    }
-}
-
 namespace {
+
+// A tile whose corner lies left of or above the window, or beyond the
+// screen, is not drawn: the background shows there.
+inline bool TileSkipped(const FrameInputs& in, int32_t sx, int32_t sy) {
+    return sx < 0 || sx > in.screenWidth || sy < 0 || sy > in.screenHeight;
+}
 
 // One tile copied row by row. With T fixed each row is a copy of known size
 // the compiler does inline; T = 0 stands for the tile sizes of other pixel
@@ -412,7 +409,7 @@ void PaintCells(PaintSurface& surface, const FrameInputs& in, const TileStrip& s
     for (int32_t i = 0; i < count; ++i) {
         const int32_t sx = cellX[i] - in.scrollX;
         const int32_t sy = cellY[i] - in.scrollY;
-        if (sx < 0 || sx > in.screenWidth || sy < 0 || sy > in.screenHeight) continue;
+        if (TileSkipped(in, sx, sy)) continue;
         const CellState cellState = cellStates[i];
         if (loaded) {
             const int32_t tile = TileNumber(lookup, cellState, cellContents[i]);
@@ -450,16 +447,20 @@ void PaintBoard(PaintSurface& surface, const FrameInputs& in, int32_t count) {
     TintHoveredBox(surface, in, t);
 }
 
+// As wide as at ratio 1, in the board's scaled lines.
+int32_t HoverFrameThickness(const FrameInputs& in) {
+    return HoverFrameWidth(tileSizeTable[size_t(in.tileChoice)].tileSize) * in.layout->line;
+}
+
 void PaintHoverFrame(PaintSurface& surface, const FrameInputs& in) {
     const TileStyleInfo& look = tileStyleInfo[size_t(in.tileStyle)];
     const auto cell = size_t(in.hoveredCell);
     const int32_t tileSize = in.layout->tile.tileSize;
     const int64_t left = int64_t(in.layout->cellX[cell]) - in.scrollX;
     const int64_t top = int64_t(in.layout->cellY[cell]) - in.scrollY;
-    // As wide as at ratio 1, in the board's scaled lines; the outermost
-    // line has the edge colour.
+    // The outermost line has the edge colour.
     const int32_t line = in.layout->line;
-    const int32_t width = HoverFrameWidth(tileSizeTable[size_t(in.tileChoice)].tileSize) * line;
+    const int32_t width = HoverFrameThickness(in);
     // Over the board only: the status strip covers the cells beneath it.
     PaintSurface board = surface;
     board.height = std::clamp(in.statusTop, 0, surface.height);
@@ -501,6 +502,15 @@ void PaintFramesOnTiles(PaintSurface& surface, const FrameInputs& in) {
         if (LevelFramed(in, level) && FramesOnTiles(in, level)) DrawLevelFrames(surface, in, level, colour);
 }
 
+// The cells the frame draws: the shape's, as far as the arrays and the
+// layout hold them.
+int32_t DrawnCellCount(const FrameInputs& in) {
+    const BoardLayout& layout = *in.layout;
+    return std::min<int32_t>(
+        in.shape.cellCount,
+        int32_t(std::min({layout.cellX.size(), layout.cellY.size(), in.state.size(), in.content.size()})));
+}
+
 void PaintStatusLine(PaintSurface& surface, const FrameInputs& in) {
     // Down to the bottom of the surface: at a fractional pixel ratio the
     // window's whole logical pixels may give it a device row more than the fit.
@@ -514,10 +524,7 @@ void PaintStatusLine(PaintSurface& surface, const FrameInputs& in) {
 
 void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
     if (surface.pixels == nullptr || in.layout == nullptr) return;
-    const BoardLayout& layout = *in.layout;
-    const int32_t count = std::min<int32_t>(
-        in.shape.cellCount,
-        int32_t(std::min({layout.cellX.size(), layout.cellY.size(), in.state.size(), in.content.size()})));
+    const int32_t count = DrawnCellCount(in);
     PaintBackground(surface, in);
     if (!in.boardHidden) {
         PaintBoard(surface, in, count);
@@ -526,6 +533,291 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
     if (!in.boardHidden && in.hint != nullptr) PaintHintMark(surface, in, count);
     PaintStatusLine(surface, in);
     if (!in.boardHidden && in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
+}
+
+namespace {
+
+// ---------------------------------------------------------------- damage
+
+// The frame the surface shows, as far as the damage needs it: what it was
+// drawn from, and the cells as drawn.
+struct ShownFrame {
+    bool valid = false;
+    const uint32_t* pixels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t stride = 0;
+    uint64_t looks = 0;
+    bool stripLoaded = false;
+    uint64_t boardVersion = 0;
+    CellIndex hoveredCell = NO_CELL;
+    bool hoverFromKeyboard = false;
+    bool statusTextShown = true;
+    std::string statusText;
+    std::vector<CellContent> content;
+    std::vector<CellState> state;
+};
+ShownFrame shown;
+
+// More changed tiles than this, or rectangles over more than a quarter of
+// the window, and the whole frame is painted: one pass is then cheaper.
+constexpr std::size_t MAX_DAMAGED_TILES = 256;
+
+// What changed since the frame shown. Whole: everything is to be painted.
+// Cheaper whole: the rectangles are what changed, but they cover so much
+// that one pass over the whole frame paints them faster.
+struct Damage {
+    bool whole = false;
+    bool cheaperWhole = false;
+    bool statusLine = false;
+    std::vector<SurfaceRect> tiles;  // one changed tile each, which covers it
+    std::vector<SurfaceRect> parts;  // anything else of the board: hover frames, what the toolkit asked for
+};
+
+bool StripLoaded(const FrameInputs& in) {
+    const TileStrip& strip = ScaledStrip(in.tileStyle, in.layout->tile);
+    const int32_t t = in.layout->tile.tileSize;
+    return strip.width == 10 * t && strip.height == 4 * t;
+}
+
+// Only a board in play or finished is painted in parts: the tutorial's and
+// the editor's marks, the hint and a paused game are painted whole.
+bool PaintableInParts(const FrameInputs& in) {
+    return (in.gameMode == MODE_PLAY || in.gameMode == MODE_FINISHED) && !in.boardHidden && in.hint == nullptr;
+}
+
+SurfaceRect Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom, int32_t width, int32_t height) {
+    return {int32_t(std::clamp<int64_t>(left, 0, width)), int32_t(std::clamp<int64_t>(top, 0, height)),
+            int32_t(std::clamp<int64_t>(right, 0, width)), int32_t(std::clamp<int64_t>(bottom, 0, height))};
+}
+bool IsEmpty(const SurfaceRect& r) { return r.left >= r.right || r.top >= r.bottom; }
+int64_t AreaOf(const SurfaceRect& r) { return int64_t(r.right - r.left) * (r.bottom - r.top); }
+
+// The board's part of the surface ends where the status strip begins.
+int32_t BoardBottom(const FrameInputs& in, int32_t height) { return std::clamp(in.statusTop, 0, height); }
+
+SurfaceRect HoverFrameRect(const FrameInputs& in, CellIndex cell, int32_t width, int32_t height) {
+    const int64_t left = int64_t(in.layout->cellX[size_t(cell)]) - in.scrollX;
+    const int64_t top = int64_t(in.layout->cellY[size_t(cell)]) - in.scrollY;
+    const int32_t ring = HoverFrameThickness(in), t = in.layout->tile.tileSize;
+    return Clipped(left - ring, top - ring, left + t + ring, top + t + ring, width, BoardBottom(in, height));
+}
+
+// Calls visit(i) for every cell drawn with another tile than in the frame
+// shown, until it returns false. Blocks of cells that are alike in both
+// are passed over whole.
+template <typename Visit>
+void ForEachRedrawnCell(const FrameInputs& in, int32_t count, Visit&& visit) {
+    constexpr int32_t BLOCK = 64;
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
+    for (int32_t from = 0; from < count; from += BLOCK) {
+        const int32_t to = std::min(count, from + BLOCK);
+        const size_t cells = size_t(to - from);
+        if (std::memcmp(&in.state[size_t(from)], &shown.state[size_t(from)], cells * sizeof(CellState)) == 0 &&
+            std::memcmp(&in.content[size_t(from)], &shown.content[size_t(from)], cells * sizeof(CellContent)) == 0)
+            continue;
+        for (int32_t i = from; i < to; ++i) {
+            const auto k = size_t(i);
+            if (TileNumber(lookup, in.state[k], in.content[k]) == TileNumber(lookup, shown.state[k], shown.content[k]))
+                continue;
+            if (!visit(i)) return;
+        }
+    }
+}
+
+Damage FindDamage(const FrameInputs& in, int32_t width, int32_t height) {
+    Damage damage;
+    if (!shown.valid || in.layout == nullptr || !PaintableInParts(in) || MixLooks(in) != shown.looks ||
+        StripLoaded(in) != shown.stripLoaded || in.content.size() != shown.content.size() ||
+        in.state.size() != shown.state.size() || width != shown.width || height != shown.height) {
+        damage.whole = true;
+        return damage;
+    }
+    const int32_t count = DrawnCellCount(in);
+    const int32_t t = in.layout->tile.tileSize;
+    const int32_t bottom = BoardBottom(in, height);
+    if (in.boardVersion != shown.boardVersion) {
+        ForEachRedrawnCell(in, count, [&](CellIndex i) {
+            const int32_t sx = in.layout->cellX[size_t(i)] - in.scrollX;
+            const int32_t sy = in.layout->cellY[size_t(i)] - in.scrollY;
+            if (TileSkipped(in, sx, sy)) return true;
+            const SurfaceRect tile = Clipped(sx, sy, int64_t(sx) + t, int64_t(sy) + t, width, bottom);
+            if (!IsEmpty(tile)) damage.tiles.push_back(tile);
+            return damage.tiles.size() <= MAX_DAMAGED_TILES;
+        });
+        if (damage.tiles.size() > MAX_DAMAGED_TILES) {
+            damage.whole = true;
+            return damage;
+        }
+    }
+    if (in.hoveredCell != shown.hoveredCell || in.hoverFromKeyboard != shown.hoverFromKeyboard) {
+        for (const CellIndex cell : {shown.hoveredCell, in.hoveredCell}) {
+            if (cell < 0 || cell >= count) continue;
+            const SurfaceRect frame = HoverFrameRect(in, cell, width, height);
+            if (!IsEmpty(frame)) damage.parts.push_back(frame);
+        }
+    }
+    damage.statusLine = in.statusText != shown.statusText || in.statusTextShown != shown.statusTextShown;
+    return damage;
+}
+
+// The rectangles the toolkit asks for join the damage: their board parts as
+// parts, and the status strip whole where they reach it.
+void AddAsked(Damage& damage, const FrameInputs& in, const PaintSurface& surface) {
+    if (surface.asked.empty()) {
+        damage.whole = true;
+        return;
+    }
+    const int32_t bottom = BoardBottom(in, surface.height);
+    int64_t area = 0;
+    for (const SurfaceRect& asked : surface.asked) {
+        const SurfaceRect all =
+            Clipped(asked.left, asked.top, asked.right, asked.bottom, surface.width, surface.height);
+        if (IsEmpty(all)) continue;
+        area += AreaOf(all);
+        if (all.bottom > bottom) damage.statusLine = true;
+        const SurfaceRect board = Clipped(all.left, all.top, all.right, all.bottom, surface.width, bottom);
+        if (!IsEmpty(board)) damage.parts.push_back(board);
+    }
+    for (const SurfaceRect& part : damage.parts) area += AreaOf(part);
+    if (area * 4 > int64_t(surface.width) * surface.height) damage.cheaperWhole = true;
+}
+
+// The rectangles of the damage, the status strip whole among them.
+std::vector<SurfaceRect> DamagedRects(const Damage& damage, const FrameInputs& in, int32_t width, int32_t height) {
+    if (damage.whole) return {{0, 0, width, height}};
+    std::vector<SurfaceRect> rects = damage.tiles;
+    rects.insert(rects.end(), damage.parts.begin(), damage.parts.end());
+    if (damage.statusLine) rects.push_back({0, BoardBottom(in, height), width, height});
+    return rects;
+}
+
+// Calls visit(i, sx, sy) once for every drawn tile that reaches into the
+// rectangle, at its place on the surface. Every tile pixel belongs to its
+// cell, and tiles are at least as wide as the steps between the points
+// tried, so each such tile holds one of them.
+template <typename Visit>
+void ForEachTileIn(const FrameInputs& in, int32_t count, const SurfaceRect& r, Visit&& visit) {
+    const int32_t t = in.layout->tile.tileSize;
+    std::vector<CellIndex> cells;
+    auto steps = [t](int32_t from, int32_t to) {
+        std::vector<int32_t> at;
+        for (int32_t v = from; v < to; v += t) at.push_back(v);
+        at.push_back(to - 1);
+        return at;
+    };
+    const std::vector<int32_t> xs = steps(r.left, r.right), ys = steps(r.top, r.bottom);
+    for (const int32_t y : ys)
+        for (const int32_t x : xs) {
+            const CellCoord c = CellCoordAt(*in.layout, in.shape, int64_t(x) + in.scrollX, int64_t(y) + in.scrollY);
+            if (c[0] == NO_CELL) continue;
+            bool inside = true;
+            for (int d = 0; d < MAX_DIMS; ++d) inside = inside && c[d] >= 0 && c[d] < in.shape.sizes[d];
+            const CellIndex i = inside ? CoordToIndex(in.shape, c) : NO_CELL;
+            if (i >= 0 && i < count) cells.push_back(i);
+        }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    for (const CellIndex i : cells) {
+        const int32_t sx = in.layout->cellX[size_t(i)] - in.scrollX;
+        const int32_t sy = in.layout->cellY[size_t(i)] - in.scrollY;
+        if (TileSkipped(in, sx, sy)) continue;
+        if (sx >= r.right || sy >= r.bottom || int64_t(sx) + t <= r.left || int64_t(sy) + t <= r.top) continue;
+        visit(i, sx, sy);
+    }
+}
+
+// The whole frame's pixels inside one rectangle of the board's part: the
+// frame drawn onto a surface that is only this rectangle, moved so that
+// everything lands where it lands in the whole frame. A rectangle that one
+// tile covers needs no background beneath it.
+void PaintPart(PaintSurface& surface, const FrameInputs& in, FrameInputs& moved, const SurfaceRect& r, bool tileCovers,
+               int32_t count) {
+    PaintSurface part = surface;
+    part.pixels = surface.pixels + size_t(r.top) * size_t(surface.stride) + size_t(r.left);
+    part.width = r.right - r.left;
+    part.height = r.bottom - r.top;
+    moved.scrollX = in.scrollX + r.left;
+    moved.scrollY = in.scrollY + r.top;
+    moved.statusTop = in.statusTop - r.top;
+    if (!tileCovers) PaintBackground(part, moved);
+    const int32_t t = in.layout->tile.tileSize;
+    const TileStrip& strip = ScaledStrip(in.tileStyle, in.layout->tile);
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
+    if (StripLoaded(in))
+        ForEachTileIn(in, count, r, [&](CellIndex i, int32_t sx, int32_t sy) {
+            const int32_t tile = TileNumber(lookup, in.state[size_t(i)], in.content[size_t(i)]);
+            BlitTile(strip, part, sx - r.left, sy - r.top, tile % 10 * t, tile / 10 * t, t, t);
+        });
+    PaintFramesOnTiles(part, moved);
+    if (in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(part, moved);
+}
+
+void PaintDamage(PaintSurface& surface, const FrameInputs& in, const Damage& damage) {
+    const int32_t count = DrawnCellCount(in);
+    FrameInputs moved = in;
+    for (const SurfaceRect& tile : damage.tiles) PaintPart(surface, in, moved, tile, true, count);
+    for (const SurfaceRect& part : damage.parts) PaintPart(surface, in, moved, part, false, count);
+    if (damage.statusLine) PaintStatusLine(surface, in);
+}
+
+void RememberShown(const FrameInputs& in, const PaintSurface& surface, bool whole) {
+    const bool cellsChanged = whole || !shown.valid || in.boardVersion != shown.boardVersion;
+    shown.valid = in.layout != nullptr;
+    shown.pixels = surface.pixels;
+    shown.width = surface.width;
+    shown.height = surface.height;
+    shown.stride = surface.stride;
+    if (!shown.valid) return;
+    shown.looks = MixLooks(in);
+    shown.stripLoaded = StripLoaded(in);
+    shown.boardVersion = in.boardVersion;
+    shown.hoveredCell = in.hoveredCell;
+    shown.hoverFromKeyboard = in.hoverFromKeyboard;
+    shown.statusTextShown = in.statusTextShown;
+    shown.statusText = in.statusText;
+    if (!cellsChanged) return;
+    shown.content.assign(in.content.begin(), in.content.end());
+    shown.state.assign(in.state.begin(), in.state.end());
+}
+
+}  // namespace
+
+std::vector<SurfaceRect> FrameDamage() {
+    const FrameInputs in = CurrentFrameInputs();
+    const int32_t width = shown.valid ? shown.width : in.windowWidth;
+    const int32_t height = shown.valid ? shown.height : in.windowHeight;
+    std::vector<SurfaceRect> rects = DamagedRects(FindDamage(in, width, height), in, width, height);
+    // A frame out of date with nothing to show (the menu bar's redraw) is
+    // still painted: the status strip is the cheapest part to paint.
+    if (rects.empty()) rects.push_back({0, BoardBottom(in, height), width, height});
+    return rects;
+}
+
+void PaintWindow(PaintSurface& surface) {
+    if (surface.pixels == nullptr) return;
+    const FrameInputs inputs = CurrentFrameInputs();
+    paintedSignature = CheckedSignature(inputs);
+    if (checkBoardVersion) paintedBoardReading = BoardReadingSignature(inputs);
+    painted = true;
+    Damage damage;
+    damage.whole = !surface.holdsLastFrame || surface.pixels != shown.pixels || surface.stride != shown.stride;
+    if (!damage.whole) {
+        damage = FindDamage(inputs, surface.width, surface.height);
+        if (!damage.whole) AddAsked(damage, inputs, surface);
+    }
+    // The whole frame draws the same pixels as the damage's parts where
+    // they lie, and leaves the others as they are.
+    if (damage.whole || damage.cheaperWhole)
+        PaintFrame(surface, inputs);
+    else
+        PaintDamage(surface, inputs, damage);
+    surface.painted = DamagedRects(damage, inputs, surface.width, surface.height);
+    RememberShown(inputs, surface, damage.whole);
+    if (menuBarDirty) {
+        menuBarDirty = false;
+        RedrawMenuBar();
+    }
 }
 
 bool ClockShown() { return gameMode == MODE_PLAY && levelId >= 0; }

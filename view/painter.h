@@ -91,9 +91,16 @@ uint64_t FrameSignature();
 // version must follow. Builds other than release compare the two at every
 // frame and stop the program when the arrays changed without a new version.
 uint64_t BoardReadingSignature(const FrameInputs& inputs);
-// Draws the whole window for the current state, and redraws the menu bar
-// when it waits for it.
+// Draws the window for the current state, and redraws the menu bar when it
+// waits for it. A surface that holds the last frame gets only what changed
+// since (and what the toolkit asks for), each part exactly as the whole
+// frame has it; the rectangles painted go into surface.painted.
 void PaintWindow(PaintSurface& surface);
+// What changed on the window since the last frame, as rectangles of the
+// surface: the tiles of the cells drawn otherwise, the hover frame's old
+// and new place, the status strip. The whole window where more changed (a
+// new layout, a scroll, another look, many tiles).
+std::vector<SurfaceRect> FrameDamage();
 // The window shows another state than the current one, or the menu bar
 // waits for its redraw: a paint is due.
 bool FrameOutOfDate();

@@ -125,10 +125,21 @@ int RunPostedCalls() {
     return int(calls.size());
 }
 
+namespace {
+
+std::mutex invalidationLock;
+
+}  // namespace
+
 void InvalidateMainWindow() {
-    static std::mutex countLock;
-    std::lock_guard<std::mutex> hold(countLock);
+    std::lock_guard<std::mutex> hold(invalidationLock);
     ++nullPlatform.invalidations;
+}
+
+void InvalidateMainWindowRects(const std::vector<SurfaceRect>& rects) {
+    std::lock_guard<std::mutex> hold(invalidationLock);
+    ++nullPlatform.invalidations;
+    nullPlatform.invalidatedRects.insert(nullPlatform.invalidatedRects.end(), rects.begin(), rects.end());
 }
 
 void PaintMainWindowNow() { Record("PaintMainWindowNow"); }

@@ -58,6 +58,9 @@ struct NullPlatform {
     // EndModalBoxes was called: boxes answer at once as Escape would.
     bool boxesEnded = false;
     int invalidations = 0;
+    // The rectangles asked for by InvalidateMainWindowRects, in order; each
+    // call counts as an invalidation too.
+    std::vector<SurfaceRect> invalidatedRects;
     // The wake timer as last armed: its delay, or -1 while it is not armed,
     // and how often it was armed. A test plays the main loop's part with
     // FireWakeTimer.

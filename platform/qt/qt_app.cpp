@@ -390,21 +390,51 @@ void PostToMainThread(void (*call)()) {
 void InvalidateMainWindow() {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
-    if (QThread::currentThread() == app->thread()) {
-        if (platform.window) platform.window->board->update();
+    // Widgets belong to the main thread: from another the request travels as a queued call.
+    if (QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app, [] { InvalidateMainWindow(); }, Qt::QueuedConnection);
         return;
     }
-    // Widgets belong to the main thread: the request travels as a queued call.
-    QMetaObject::invokeMethod(
-        app,
-        [] {
-            if (platform.window) platform.window->board->update();
-        },
-        Qt::QueuedConnection);
+    if (!platform.window) return;
+    BoardWidget& board = *platform.window->board;
+    board.waiting = board.rect();
+    board.update();
+}
+
+namespace {
+
+// A rectangle of device pixels as the logical one that covers it.
+QRect LogicalCover(const SurfaceRect& r, double ratio) {
+    const int left = int(std::floor(r.left / ratio + 1e-6)), top = int(std::floor(r.top / ratio + 1e-6));
+    const int right = int(std::ceil(r.right / ratio - 1e-6)), bottom = int(std::ceil(r.bottom / ratio - 1e-6));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+QRegion LogicalRegion(const std::vector<SurfaceRect>& rects, double ratio, const QRect& widget) {
+    QRegion region;
+    for (const SurfaceRect& r : rects)
+        if (r.left < r.right && r.top < r.bottom) region += LogicalCover(r, ratio) & widget;
+    return region;
+}
+
+}  // namespace
+
+void InvalidateMainWindowRects(const std::vector<SurfaceRect>& rects) {
+    if (!platform.window) return;
+    BoardWidget& board = *platform.window->board;
+    const QRegion region = LogicalRegion(rects, board.devicePixelRatio(), board.rect());
+    board.waiting += region;
+    board.update(region);
 }
 
 void PaintMainWindowNow() {
-    if (platform.window) platform.window->board->repaint();
+    if (!platform.window) return;
+    BoardWidget& board = *platform.window->board;
+    if (board.waiting.isEmpty())
+        board.repaint();
+    else
+        board.repaint(board.waiting);
 }
 
 SystemMetrics ReadSystemMetrics() {
@@ -469,6 +499,19 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
         explicit Flag(bool& f) : on(f) { on = true; }
         ~Flag() { on = false; }
     } paintingNow(painting);
+    waiting = QRegion();
+    // The game paints what changed and what the toolkit asks for, in device
+    // pixels; what it painted beyond that is shown by a paint of its own.
+    const double ratio = devicePixelRatio();
+    for (const QRect& r : event->region()) {
+        const QRect device(QPoint(DeviceFloor(r.left()), DeviceFloor(r.top())),
+                           QPoint(DeviceCeil(r.right() + 1) - 1, DeviceCeil(r.bottom() + 1) - 1));
+        surface.asked.push_back({device.left(), device.top(), device.right() + 1, device.bottom() + 1});
+    }
+    auto showTheRest = [&] {
+        const QRegion beyond = LogicalRegion(surface.painted, ratio, rect()) - event->region();
+        if (!beyond.isEmpty()) update(beyond);
+    };
     QPoint origin;
     if (QImage* presented = PresentedImage(painter, *this, origin)) {
         image = QImage();
@@ -477,20 +520,23 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
         surface.width = width();
         surface.height = height();
         surface.native = presented;
+        // The toolkit's image keeps what was drawn into it, at least where it does not ask for a paint.
+        surface.holdsLastFrame = presentedLast;
+        presentedLast = true;
         platform.handlers.paint(surface);
-        // The game drew the whole client area, the toolkit shows only the
-        // part it asked for: the rest follows in a paint of its own.
-        if (!event->region().contains(rect())) update();
+        showTheRest();
         return;
     }
     // The game draws device pixels: on a screen at another ratio than 1 the
     // image has as many as the widget covers there, and is copied without
     // any scaling.
-    const double ratio = devicePixelRatio();
     const QSize device(DeviceCeil(width()), DeviceCeil(height()));
+    surface.holdsLastFrame = !presentedLast;
+    presentedLast = false;
     if (image.size() != device || image.devicePixelRatio() != ratio) {
         image = QImage(device, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
+        surface.holdsLastFrame = false;
     }
     if (image.isNull()) return;
     surface.pixels = reinterpret_cast<uint32_t*>(image.bits());
@@ -501,6 +547,7 @@ void BoardWidget::paintEvent(QPaintEvent* event) {
     surface.native = &image;
     platform.handlers.paint(surface);
     painter.drawImage(0, 0, image);
+    showTheRest();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
@@ -32,6 +33,10 @@ public:
     explicit BoardWidget(QWidget* parent);
     QImage image;           // device pixels
     bool painting = false;  // inside paintEvent: no other widget may paint now
+    // Asked for since the last paint, for PaintMainWindowNow.
+    QRegion waiting;
+    // The last paint drew into the toolkit's own image rather than into ours.
+    bool presentedLast = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch_lock.h"
@@ -26,17 +27,20 @@ bool paintDue = false;
 void (*wakeHandler)() = nullptr;
 double wakeDeadline = 0;
 
-// The client area: device pixels as the game paints them (0xFFRRGGBB), and
-// the same frame in the canvas's byte order.
+// The client area: device pixels as the game paints them (0xFFRRGGBB),
+// kept from frame to frame, and the same in the canvas's byte order.
 std::vector<uint32_t> framePixels;
-std::vector<uint32_t> shownPixels;  // what the canvas shows now
 std::vector<uint8_t> canvasBytes;
 int32_t clientWidth = 1;
 int32_t clientHeight = 1;
+// What waits to be painted: these rectangles, or the whole client area.
+std::vector<SurfaceRect> askedRects;
+bool wholeAsked = true;
 
+// The arguments as given: the paint handler writes into its surface.
 template <typename Handler, typename... Args>
-void Call(Handler handler, Args... args) {
-    if (handler) handler(args...);
+void Call(Handler handler, Args&&... args) {
+    if (handler) handler(std::forward<Args>(args)...);
 }
 
 int32_t MenuBarHeight() {
@@ -45,64 +49,46 @@ int32_t MenuBarHeight() {
     return fields[2];
 }
 
-// The rows from first to last (inclusive) where the new frame differs from
-// the one on the canvas; first > last when none does.
-struct RowBand {
-    int32_t first = 0;
-    int32_t last = -1;
-};
-
-RowBand ChangedRows(const std::vector<uint32_t>& now, const std::vector<uint32_t>& shown, int32_t width,
-                    int32_t height) {
-    if (shown.size() != now.size()) return {0, height - 1};
-    const auto rowDiffers = [&](int32_t row) {
-        const std::size_t at = std::size_t(row) * std::size_t(width);
-        return std::memcmp(now.data() + at, shown.data() + at, std::size_t(width) * sizeof(uint32_t)) != 0;
-    };
-    RowBand band{height, -1};
-    for (int32_t row = 0; row < height; ++row)
-        if (rowDiffers(row)) {
-            band.first = row;
-            break;
-        }
-    for (int32_t row = height - 1; row >= band.first; --row)
-        if (rowDiffers(row)) {
-            band.last = row;
-            break;
-        }
-    return band;
-}
-
 void PaintNow() {
     paintDue = false;
     if (!windowCreated) return;
     const std::size_t count = std::size_t(clientWidth) * std::size_t(clientHeight);
-    framePixels.resize(count);
     PaintSurface surface;
+    // The game paints only what changed into the frame it painted last; a
+    // new size starts a new frame.
+    surface.holdsLastFrame = framePixels.size() == count;
+    if (!wholeAsked) surface.asked = askedRects;
+    askedRects.clear();
+    wholeAsked = false;
+    framePixels.resize(count);
+    canvasBytes.resize(count * 4);
     surface.pixels = framePixels.data();
     surface.width = clientWidth;
     surface.height = clientHeight;
     surface.stride = clientWidth;
     surface.pixelRatio = ReadSystemMetrics().pixelRatio;
     Call(handlers.paint, surface);
-    // Only the rows that changed go to the canvas: a hover or a click
-    // changes a band of the board, the converting and the copy cost the
-    // rest of the frame otherwise.
-    const RowBand band = ChangedRows(framePixels, shownPixels, clientWidth, clientHeight);
-    if (band.first > band.last) return;
-    canvasBytes.resize(count * 4);
-    const std::size_t from = std::size_t(band.first) * std::size_t(clientWidth);
-    const std::size_t to = std::size_t(band.last + 1) * std::size_t(clientWidth);
-    uint8_t* out = canvasBytes.data() + from * 4;
-    for (std::size_t k = from; k < to; ++k) {
-        const uint32_t pixel = framePixels[k];
-        *out++ = uint8_t(pixel >> 16);
-        *out++ = uint8_t(pixel >> 8);
-        *out++ = uint8_t(pixel);
-        *out++ = 0xFF;
+    // Only the rectangles painted go to the canvas: a hover or a click
+    // changes a few tiles, the converting and the copy cost the rest of the
+    // frame otherwise.
+    for (const SurfaceRect& r : surface.painted) {
+        const int32_t right = std::min(r.right, clientWidth), bottom = std::min(r.bottom, clientHeight);
+        const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
+        if (left >= right || top >= bottom) continue;
+        for (int32_t y = top; y < bottom; ++y) {
+            const std::size_t row = std::size_t(y) * std::size_t(clientWidth);
+            uint8_t* out = canvasBytes.data() + (row + std::size_t(left)) * 4;
+            for (std::size_t k = row + std::size_t(left); k < row + std::size_t(right); ++k) {
+                const uint32_t pixel = framePixels[k];
+                *out++ = uint8_t(pixel >> 16);
+                *out++ = uint8_t(pixel >> 8);
+                *out++ = uint8_t(pixel);
+                *out++ = 0xFF;
+            }
+        }
+        kv_put_image(canvasBytes.data(), clientWidth, clientHeight, left, top, right - left, bottom - top);
     }
-    kv_put_image(canvasBytes.data(), clientWidth, clientHeight, band.first, band.last - band.first + 1);
-    shownPixels = framePixels;
+    if (!surface.painted.empty()) kv_frame_shown();
 }
 
 // The game's key for the browser's key code (the codes of Windows' virtual
@@ -295,7 +281,8 @@ void SetMainWindowSize(int32_t width, int32_t height) {
     clientHeight = std::max<int32_t>(height - MenuBarHeight(), 1);
     kv_set_canvas_size(clientWidth, clientHeight);
     // A new size clears the canvas: the next frame goes whole.
-    shownPixels.clear();
+    framePixels.clear();
+    wholeAsked = true;
     paintDue = true;
 }
 
@@ -323,9 +310,19 @@ void PostToMainThread(void (*call)()) {
     kv_post_event(int(PageEventKind::PostedCall), int(reinterpret_cast<std::intptr_t>(call)), 0);
 }
 
-void InvalidateMainWindow() { paintDue = true; }
+void InvalidateMainWindow() {
+    wholeAsked = true;
+    paintDue = true;
+}
 
+void InvalidateMainWindowRects(const std::vector<SurfaceRect>& rects) {
+    askedRects.insert(askedRects.end(), rects.begin(), rects.end());
+    paintDue = true;
+}
+
+// Nothing asked for since the last paint: the whole client area.
 void PaintMainWindowNow() {
+    if (!paintDue) wholeAsked = true;
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
     PaintNow();
 }

@@ -22,7 +22,9 @@ void kv_post_event(int kind, int first, int second);
 double kv_now_ms();
 void kv_metrics(int32_t* fields);  // screen width, height, menu bar height, ratio * 1000
 void kv_set_canvas_size(int32_t width, int32_t height);
-void kv_put_image(const uint8_t* rgba, int32_t width, int32_t height, int32_t top, int32_t rows);
+void kv_put_image(const uint8_t* rgba, int32_t width, int32_t height, int32_t left, int32_t top, int32_t columns,
+                  int32_t rows);
+void kv_frame_shown();
 void kv_window_rect(int32_t* fields);  // left, top, right, bottom in page pixels
 void kv_draw_text(uint32_t* pixels, int32_t stride, int32_t width, int32_t height, int32_t x, int32_t y,
                   const char* text, double ratio);

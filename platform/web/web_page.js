@@ -393,10 +393,18 @@ var KalventisPage = {
     KV.bar.style.maxWidth = (width / ratio) + 'px';
   },
 
-  kv_put_image: function(rgba, width, height, top, rows) {
-    if (!KV.image || KV.image.width !== width || KV.image.height !== rows) KV.image = KV.context.createImageData(width, rows);
-    KV.image.data.set(HEAPU8.subarray(rgba + top * width * 4, rgba + (top + rows) * width * 4));
-    KV.context.putImageData(KV.image, 0, top);
+  // One rectangle of the frame: its rows into the image the canvas is
+  // given, then only that rectangle of it put.
+  kv_put_image: function(rgba, width, height, left, top, columns, rows) {
+    if (!KV.image || KV.image.width !== width || KV.image.height !== height) KV.image = KV.context.createImageData(width, height);
+    for (var y = top; y < top + rows; ++y) {
+      var from = rgba + (y * width + left) * 4;
+      KV.image.data.set(HEAPU8.subarray(from, from + columns * 4), (y * width + left) * 4);
+    }
+    KV.context.putImageData(KV.image, 0, 0, left, top, columns, rows);
+  },
+
+  kv_frame_shown: function() {
     KV.framesPainted++;
     KV.lastFrameMs = performance.now();
     if (!KV.firstFrameMs) KV.firstFrameMs = KV.lastFrameMs;

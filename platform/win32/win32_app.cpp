@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/dispatch_lock.h"
 
@@ -20,9 +22,10 @@ const wchar_t WINDOW_CLASS[] = L"KALVENTIS";
 constexpr DWORD WINDOW_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD WINDOW_EX_STYLE = 0;
 
+// The arguments as given: the paint handler writes into its surface.
 template <typename Handler, typename... Args>
-void Call(Handler handler, Args... args) {
-    if (handler) handler(args...);
+void Call(Handler handler, Args&&... args) {
+    if (handler) handler(std::forward<Args>(args)...);
 }
 
 // Posted to the main window once an input message has been taken from the
@@ -112,13 +115,39 @@ void ReleaseSurface() {
     win32.surfaceWidth = win32.surfaceHeight = 0;
 }
 
+// Whether the rectangle lies wholly inside the region.
+bool RegionHolds(HRGN region, const RECT& r) {
+    HRGN rest = CreateRectRgnIndirect(&r);
+    if (!rest) return false;
+    const int kind = CombineRgn(rest, rest, region, RGN_DIFF);
+    DeleteObject(rest);
+    return kind == NULLREGION;
+}
+
+// The rectangles of a region, or none when they cannot be read.
+std::vector<SurfaceRect> RegionRects(HRGN region) {
+    std::vector<SurfaceRect> rects;
+    const DWORD bytes = GetRegionData(region, 0, nullptr);
+    if (bytes == 0) return rects;
+    std::vector<unsigned char> data(bytes);
+    auto* header = reinterpret_cast<RGNDATA*>(data.data());
+    if (GetRegionData(region, bytes, header) != bytes) return rects;
+    const auto* r = reinterpret_cast<const RECT*>(header->Buffer);
+    for (DWORD i = 0; i < header->rdh.nCount; ++i) rects.push_back({r[i].left, r[i].top, r[i].right, r[i].bottom});
+    return rects;
+}
+
 void Paint(HWND window) {
+    // Read before BeginPaint, which empties it.
+    HRGN asked = CreateRectRgn(0, 0, 0, 0);
+    const bool askedKnown = asked && GetUpdateRgn(window, asked, FALSE) != ERROR;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     RECT client;
     GetClientRect(window, &client);
     const int32_t width = std::max<int32_t>(client.right - client.left, 1);
     const int32_t height = std::max<int32_t>(client.bottom - client.top, 1);
+    const bool kept = win32.surfaceBitmap && win32.surfaceWidth == width && win32.surfaceHeight == height;
     if (FitSurface(width, height)) {
         PaintSurface surface;
         surface.pixels = win32.surfacePixels;
@@ -127,12 +156,21 @@ void Paint(HWND window) {
         surface.stride = width;
         surface.pixelRatio = double(WindowDpi()) / USER_DEFAULT_SCREEN_DPI;
         surface.native = win32.surfaceDc;
+        // The bitmap keeps every frame drawn into it until the window's size changes.
+        surface.holdsLastFrame = kept && askedKnown;
+        if (askedKnown) surface.asked = RegionRects(asked);
         Call(win32.handlers.paint, surface);
         GdiFlush();
-        // The one copy of the paint.
-        BitBlt(dc, 0, 0, width, height, win32.surfaceDc, 0, 0, SRCCOPY);
+        // The copies of the paint, each clipped to the area asked for; what
+        // was painted beyond it is shown by a paint of its own.
+        for (const SurfaceRect& r : surface.painted) {
+            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, win32.surfaceDc, r.left, r.top, SRCCOPY);
+            const RECT painted{r.left, r.top, r.right, r.bottom};
+            if (askedKnown && !RegionHolds(asked, painted)) InvalidateRect(window, &painted, FALSE);
+        }
     }
     EndPaint(window, &ps);
+    if (asked) DeleteObject(asked);
 }
 
 // The pointer stays with the window from a press until every button is up,
@@ -520,8 +558,22 @@ void InvalidateMainWindow() {
     if (HWND window = win32.window) InvalidateRect(window, nullptr, FALSE);
 }
 
+void InvalidateMainWindowRects(const std::vector<SurfaceRect>& rects) {
+    HWND window = win32.window;
+    if (!window) return;
+    for (const SurfaceRect& r : rects) {
+        const RECT area{r.left, r.top, r.right, r.bottom};
+        InvalidateRect(window, &area, FALSE);
+    }
+}
+
 void PaintMainWindowNow() {
-    if (win32.window) RedrawWindow(win32.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HWND window = win32.window;
+    if (!window) return;
+    if (GetUpdateRect(window, nullptr, FALSE))
+        UpdateWindow(window);
+    else
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 SystemMetrics ReadSystemMetrics() {

@@ -713,3 +713,107 @@ TEST_F(Painter, TheTutorialStatusLineAloneMakesANewFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Painting only what changed: after each event of a seeded game the frame
+// painted in parts onto the last one is byte for byte the whole frame of
+// the same state, every pixel that changed lies in the rectangles reported
+// as painted, and a single move paints a small part of the window.
+struct DamageBoard {
+    const char* name;
+    std::vector<int32_t> sizes;
+    TileSizeChoice choice;
+    int32_t scrollX = 0;  // a board larger than the window, scrolled
+    int32_t scrollY = 0;
+};
+
+void PrintTo(const DamageBoard& board, std::ostream* out) { *out << board.name; }
+
+class DamageTest : public Painter, public ::testing::WithParamInterface<DamageBoard> {};
+
+int64_t PaintedArea(const PaintSurface& s) {
+    int64_t area = 0;
+    for (const SurfaceRect& r : s.painted) area += int64_t(r.right - r.left) * (r.bottom - r.top);
+    return area;
+}
+
+bool InPainted(const PaintSurface& s, int32_t x, int32_t y) {
+    return std::any_of(s.painted.begin(), s.painted.end(),
+                       [&](const SurfaceRect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
+}
+
+TEST_P(DamageTest, PartsPaintExactlyTheWholeFrame) {
+    const DamageBoard& board = GetParam();
+    InstallShape(board.sizes, board.choice);
+    CodedStrips();
+    std::mt19937 rng(23);
+    for (CellContent& c : content) c = rng() % 7 == 0 ? CONTENT_BOMB : CellContent(rng() % 9);
+    levelId = 0;
+    const int32_t width = board.scrollX > 0 ? 300 : windowFit.windowWidth;
+    const int32_t height = board.scrollY > 0 ? 220 : windowFit.statusTop + STATUS_HEIGHT;
+    windowFit.windowWidth = width;
+    windowFit.statusTop = height - STATUS_HEIGHT;
+    windowFit.scrollX = board.scrollX;
+    windowFit.scrollY = board.scrollY;
+    GuardedSurface parts(width, height), whole(width, height);
+    PaintWindow(parts.surface);
+    std::vector<uint32_t> before = parts.buffer;
+    const auto randomCell = [&] { return CellIndex(rng() % uint32_t(fieldShape.cellCount)); };
+    int smallPaints = 0;
+    for (int event = 0; event < 300; ++event) {
+        const uint32_t kind = rng() % 10;
+        std::string what;
+        if (kind < 3) {
+            what = "open";
+            ApplyMove(randomCell(), MoveKind::Open);
+        } else if (kind < 5) {
+            what = "mark";
+            ApplyMove(randomCell(), MoveKind::Mark);
+        } else if (kind < 6) {
+            what = "chord";
+            ApplyMove(randomCell(), MoveKind::Chord);
+        } else if (kind < 8) {
+            what = "hover";
+            hoveredCell = rng() % 8 == 0 ? NO_CELL : randomCell();
+        } else if (kind < 9) {
+            what = "cursor";
+            hoverFromKeyboard = !hoverFromKeyboard;
+        } else {
+            what = "clock";
+            elapsedMs += 1000;
+        }
+        if (event == 250) {
+            what = "end";
+            gameMode = MODE_FINISHED;
+        }
+        UpdateHover();
+        const bool oneMove = what == "open" && FrameDamage().size() == 1;
+        parts.surface.holdsLastFrame = true;
+        parts.surface.asked = FrameDamage();
+        PaintWindow(parts.surface);
+        PaintFrame(whole.surface, CurrentFrameInputs());
+        ASSERT_EQ(parts.buffer, whole.buffer) << what << " at event " << event;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const size_t at = size_t(y + GuardedSurface::GUARD) * size_t(parts.surface.stride) +
+                                  size_t(x + GuardedSurface::GUARD);
+                const bool changed = parts.buffer[at] != before[at];
+                ASSERT_TRUE(!changed || InPainted(parts.surface, x, y)) << what << " changed " << x << "," << y;
+            }
+        if (oneMove && PaintedArea(parts.surface) * 20 < int64_t(width) * height) ++smallPaints;
+        before = parts.buffer;
+    }
+    EXPECT_GT(smallPaints, 5) << "moves paint their tiles, not the window";
+    EXPECT_TRUE(parts.GuardIntact());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, DamageTest,
+                         ::testing::Values(DamageBoard{"plain2D", {16, 12}, 3},
+                                           DamageBoard{"tables4D", {5, 4, 3, 3}, 2},
+                                           DamageBoard{"framesOnTiles4D", {6, 5, 3, 2}, 0},
+                                           DamageBoard{"scrolled2D", {40, 30}, 4, 37, 23},
+                                           DamageBoard{"scrolled4D", {6, 6, 5, 5}, 3, 101, 55}),
+                         [](const ::testing::TestParamInfo<DamageBoard>& info) { return info.param.name; });
+
+}  // namespace
