@@ -124,101 +124,101 @@ constexpr TextId TEXT_FIRST_LEVEL_NAME = 96;
 constexpr TextId TEXT_TUTORIAL_QUESTION_TITLE = 112;
 constexpr TextId TEXT_TUTORIAL_QUESTION = 113;
 
-// 114 ... 223: the tutorial's block. First the step texts, one per step in
-// step order (114 ... 197), then the feedback lines of its window, the
+// 114 ... 219: the tutorial's block. First the step texts, one per step in
+// step order (114 ... 193), then the feedback lines of its window, the
 // window's answer button, and the help page.
 constexpr TextId FIRST_TUTORIAL_TEXT = 114;
-constexpr TextId TEXT_FEEDBACK_NEEDS_CHORD = 198;
-constexpr TextId TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH = 199;
-constexpr TextId TEXT_FEEDBACK_BOMB = 200;
-constexpr TextId TEXT_FEEDBACK_OTHER_BUTTON = 201;
-constexpr TextId TEXT_FEEDBACK_DONE = 202;
-constexpr TextId TEXT_FEEDBACK_CHORD_TRIED = 203;
-constexpr TextId TEXT_FEEDBACK_SOLVED = 204;
-constexpr TextId TEXT_ANSWER_BOMBS = 205;
-constexpr TextId TEXT_ANSWER_SAFE = 206;
-constexpr TextId TEXT_SHOW_ANSWER = 207;
-constexpr TextId TEXT_HOW_TO_PLAY = 208;  // the menu item and the help page's title
-// 209 ... 223: the paragraphs of the help page.
-constexpr TextId FIRST_HELP_TEXT = 209;
-constexpr TextId LAST_HELP_TEXT = 223;
+constexpr TextId TEXT_FEEDBACK_NEEDS_CHORD = 194;
+constexpr TextId TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH = 195;
+constexpr TextId TEXT_FEEDBACK_BOMB = 196;
+constexpr TextId TEXT_FEEDBACK_OTHER_BUTTON = 197;
+constexpr TextId TEXT_FEEDBACK_DONE = 198;
+constexpr TextId TEXT_FEEDBACK_CHORD_TRIED = 199;
+constexpr TextId TEXT_FEEDBACK_SOLVED = 200;
+constexpr TextId TEXT_ANSWER_BOMBS = 201;
+constexpr TextId TEXT_ANSWER_SAFE = 202;
+constexpr TextId TEXT_SHOW_ANSWER = 203;
+constexpr TextId TEXT_HOW_TO_PLAY = 204;  // the menu item and the help page's title
+// 205 ... 219: the paragraphs of the help page.
+constexpr TextId FIRST_HELP_TEXT = 205;
+constexpr TextId LAST_HELP_TEXT = 219;
 
 // The player's files and the one running copy.
-constexpr TextId TEXT_UNREADABLE_FILE = 224;       // the file's path follows
-constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 225;  // the kept copy's path follows
-constexpr TextId TEXT_ALREADY_RUNNING = 226;
+constexpr TextId TEXT_UNREADABLE_FILE = 220;       // the file's path follows
+constexpr TextId TEXT_BAD_HIGH_SCORE_LINES = 221;  // the kept copy's path follows
+constexpr TextId TEXT_ALREADY_RUNNING = 222;
 
 // The file dialogs and the About box.
-constexpr TextId TEXT_FILE_FILTER = 227;  // the filter's name; the pattern follows it
-constexpr TextId TEXT_ABOUT_TITLE = 228;
-constexpr TextId TEXT_ABOUT_DESCRIPTION = 229;
-constexpr TextId TEXT_ABOUT_THANKS = 230;
+constexpr TextId TEXT_FILE_FILTER = 223;  // the filter's name; the pattern follows it
+constexpr TextId TEXT_ABOUT_TITLE = 224;
+constexpr TextId TEXT_ABOUT_DESCRIPTION = 225;
+constexpr TextId TEXT_ABOUT_THANKS = 226;
 
 // Levels that cannot be made, and a Hall of Fame that cannot be written.
-constexpr TextId TEXT_LEVEL_BAD_SHAPE = 231;
-constexpr TextId TEXT_LEVEL_ALL_BOMBS = 232;
-constexpr TextId TEXT_LEVEL_NO_BOMBS = 233;
-constexpr TextId TEXT_LEVEL_GAVE_UP = 234;
-constexpr TextId TEXT_HIGH_SCORES_NOT_SAVED = 235;
+constexpr TextId TEXT_LEVEL_BAD_SHAPE = 227;
+constexpr TextId TEXT_LEVEL_ALL_BOMBS = 228;
+constexpr TextId TEXT_LEVEL_NO_BOMBS = 229;
+constexpr TextId TEXT_LEVEL_GAVE_UP = 230;
+constexpr TextId TEXT_HIGH_SCORES_NOT_SAVED = 231;
 
 // The tutorial window: more feedback lines, its end buttons and its progress.
-constexpr TextId TEXT_FEEDBACK_NOT_PROVED = 236;
-constexpr TextId TEXT_FEEDBACK_WRONG_FLAG_CHORD = 237;
-constexpr TextId TEXT_FEEDBACK_SHARED_PAIR = 238;
-constexpr TextId TEXT_ANSWER_TASKS = 239;
-constexpr TextId TEXT_NEXT_COURSE = 240;
-constexpr TextId TEXT_CLOSE_TUTORIAL = 241;
-constexpr TextId TEXT_STEP_OF = 242;  // two %d: the step in its course, the course's steps
-constexpr TextId TEXT_FEEDBACK_COUNT_AGAIN = 243;
+constexpr TextId TEXT_FEEDBACK_NOT_PROVED = 232;
+constexpr TextId TEXT_FEEDBACK_WRONG_FLAG_CHORD = 233;
+constexpr TextId TEXT_FEEDBACK_SHARED_PAIR = 234;
+constexpr TextId TEXT_ANSWER_TASKS = 235;
+constexpr TextId TEXT_NEXT_COURSE = 236;
+constexpr TextId TEXT_CLOSE_TUTORIAL = 237;
+constexpr TextId TEXT_STEP_OF = 238;  // two %d: the step in its course, the course's steps
+constexpr TextId TEXT_FEEDBACK_COUNT_AGAIN = 239;
 
 // Why a file was not written or not read, and the lock of one copy.
-constexpr TextId TEXT_DISK_FULL = 244;              // the file's path follows
-constexpr TextId TEXT_FOLDER_TAKES_NO_FILES = 245;  // the folder's path follows
-constexpr TextId TEXT_OWNER_NOT_KEPT = 246;         // the file's path follows
-constexpr TextId TEXT_WRITE_FAILED = 247;           // the file's path follows
-constexpr TextId TEXT_DAMAGED_GAME = 248;           // the file's path follows
-constexpr TextId TEXT_KEPT_AS = 249;                // the kept copy's path follows
-constexpr TextId TEXT_DAMAGED_NOT_KEPT = 250;       // the file's path follows
-constexpr TextId TEXT_LOCK_UNUSABLE = 251;          // the lock file's path follows
+constexpr TextId TEXT_DISK_FULL = 240;              // the file's path follows
+constexpr TextId TEXT_FOLDER_TAKES_NO_FILES = 241;  // the folder's path follows
+constexpr TextId TEXT_OWNER_NOT_KEPT = 242;         // the file's path follows
+constexpr TextId TEXT_WRITE_FAILED = 243;           // the file's path follows
+constexpr TextId TEXT_DAMAGED_GAME = 244;           // the file's path follows
+constexpr TextId TEXT_KEPT_AS = 245;                // the kept copy's path follows
+constexpr TextId TEXT_DAMAGED_NOT_KEPT = 246;       // the file's path follows
+constexpr TextId TEXT_LOCK_UNUSABLE = 247;          // the lock file's path follows
 
 // Keyboard play and pause.
-constexpr TextId TEXT_PAUSED = 252;
-constexpr TextId TEXT_MENU_PAUSE = 264;
-// 265 is not used any more: its line in the text files keeps the numbers after it.
+constexpr TextId TEXT_PAUSED = 248;
+constexpr TextId TEXT_MENU_PAUSE = 260;
+// 261 is not used any more: its line in the text files keeps the numbers after it.
 
 // A fair Hall of Fame, the hint, levels without guesses and statistics.
-constexpr TextId TEXT_NO_ENTRY_REWOUND = 253;
-constexpr TextId TEXT_NO_ENTRY_HINTED = 254;
-constexpr TextId TEXT_HINT_ITEM = 255;
-constexpr TextId TEXT_HINT_WRONG_FLAG = 256;
-constexpr TextId TEXT_HINT_SAFE = 257;
-constexpr TextId TEXT_HINT_BOMB = 258;
-constexpr TextId TEXT_HINT_GUESS = 259;
-constexpr TextId TEXT_HINT_GUESS_ESTIMATE = 260;
-constexpr TextId TEXT_HINT_USES_COUNT = 261;
-constexpr TextId TEXT_HINT_NUMBERS_DISAGREE = 262;
-constexpr TextId TEXT_HINT_NOTHING_LEFT = 263;
+constexpr TextId TEXT_NO_ENTRY_REWOUND = 249;
+constexpr TextId TEXT_NO_ENTRY_HINTED = 250;
+constexpr TextId TEXT_HINT_ITEM = 251;
+constexpr TextId TEXT_HINT_WRONG_FLAG = 252;
+constexpr TextId TEXT_HINT_SAFE = 253;
+constexpr TextId TEXT_HINT_BOMB = 254;
+constexpr TextId TEXT_HINT_GUESS = 255;
+constexpr TextId TEXT_HINT_GUESS_ESTIMATE = 256;
+constexpr TextId TEXT_HINT_USES_COUNT = 257;
+constexpr TextId TEXT_HINT_NUMBERS_DISAGREE = 258;
+constexpr TextId TEXT_HINT_NOTHING_LEFT = 259;
 
 // Statistics.
-constexpr TextId TEXT_BAD_STATISTICS_LINES = 266;
-constexpr TextId TEXT_STATISTICS_NOT_SAVED = 267;
-constexpr TextId TEXT_MENU_STATISTICS = 268;
-constexpr TextId TEXT_STATISTICS_TITLE = 269;
-constexpr TextId TEXT_STATISTICS_LEVEL = 270;
-constexpr TextId TEXT_STATISTICS_PLAYED = 271;
-constexpr TextId TEXT_STATISTICS_WON = 272;
-constexpr TextId TEXT_STATISTICS_WIN_RATE = 273;
-constexpr TextId TEXT_STATISTICS_STREAK = 274;
-constexpr TextId TEXT_STATISTICS_BEST_STREAK = 275;
-constexpr TextId TEXT_STATISTICS_BEST_TIME = 276;
-constexpr TextId TEXT_STATISTICS_MEAN_TIME = 277;
-constexpr TextId TEXT_STATISTICS_OTHER_LEVELS = 278;
-constexpr TextId TEXT_STATISTICS_NO_GUESS_ROW = 279;
-constexpr TextId TEXT_STATISTICS_NOTE = 280;
-constexpr TextId TEXT_STATISTICS_RESET = 281;
-constexpr TextId TEXT_STATISTICS_CLOSE = 282;
-constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 283;
+constexpr TextId TEXT_BAD_STATISTICS_LINES = 262;
+constexpr TextId TEXT_STATISTICS_NOT_SAVED = 263;
+constexpr TextId TEXT_MENU_STATISTICS = 264;
+constexpr TextId TEXT_STATISTICS_TITLE = 265;
+constexpr TextId TEXT_STATISTICS_LEVEL = 266;
+constexpr TextId TEXT_STATISTICS_PLAYED = 267;
+constexpr TextId TEXT_STATISTICS_WON = 268;
+constexpr TextId TEXT_STATISTICS_WIN_RATE = 269;
+constexpr TextId TEXT_STATISTICS_STREAK = 270;
+constexpr TextId TEXT_STATISTICS_BEST_STREAK = 271;
+constexpr TextId TEXT_STATISTICS_BEST_TIME = 272;
+constexpr TextId TEXT_STATISTICS_MEAN_TIME = 273;
+constexpr TextId TEXT_STATISTICS_OTHER_LEVELS = 274;
+constexpr TextId TEXT_STATISTICS_NO_GUESS_ROW = 275;
+constexpr TextId TEXT_STATISTICS_NOTE = 276;
+constexpr TextId TEXT_STATISTICS_RESET = 277;
+constexpr TextId TEXT_STATISTICS_CLOSE = 278;
+constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 279;
 
 // Reading big fields.
-constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 284;
-constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 285;  // a paragraph of the help page after the others
+constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 280;
+constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 281;  // a paragraph of the help page after the others

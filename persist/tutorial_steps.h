@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <iosfwd>
 
-constexpr int TUTORIAL_STEPS = 84;
+constexpr int TUTORIAL_STEPS = 80;
 using TutorialStep = int32_t;
 // Where the three courses begin.
 constexpr TutorialStep BASIC_TUTORIAL_STEP = 0;
 constexpr TutorialStep ADVANCED_TUTORIAL_STEP = 30;
-constexpr TutorialStep TIPS_FOR_PROS_STEP = 72;
+constexpr TutorialStep TIPS_FOR_PROS_STEP = 68;
 extern std::array<bool, TUTORIAL_STEPS> hasPosition;
 extern std::array<bool, TUTORIAL_STEPS> nextEnabled;
 

@@ -738,10 +738,10 @@ int BlocksOfClosed(const Coord& c) {
     }
     return int(blocks.size());
 }
-// A satisfied number with a few closed cells left, spread as wanted.
-bool FewToOpen(const Coord& c, std::size_t most = 6) {
+// A satisfied number with a few closed cells left (at most six), spread as wanted.
+bool FewToOpen(const Coord& c) {
     const std::size_t closed = AroundOf(c).closed.size();
-    return Needed(c) == 0 && closed >= 1 && closed <= most;
+    return Needed(c) == 0 && closed >= 1 && closed <= 6;
 }
 void ThreeD(const std::vector<Coord>& bombs) {
     ExpectCourseStart(ADVANCED_TUTORIAL_STEP);
@@ -859,15 +859,8 @@ void FiveD(const std::vector<Coord>& bombs) {
             1, [](const Coord& c, const Coord& q) { return BlockOf(c) != BlockOf(q); },
             "a 1 whose one closed cell lies in the other block");
     });
-    PositionStep(false, [] {
-        OpenAroundTask(
-            FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c) && BlocksOfClosed(c) == 2; },
-                       "a satisfied 1 with closed cells in both blocks"));
-    });
-    PositionStep(false, [] {
-        ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c) && BlocksOfClosed(c) == 2; },
-                             "a satisfied number with closed cells in both blocks"));
-    });
+    // No open or chord task in the other block: 3D and 4D practised both
+    // across tables, and the flag already shows the box reaching over.
 }
 
 void SixD(const std::vector<Coord>& bombs) {
@@ -884,12 +877,7 @@ void SixD(const std::vector<Coord>& bombs) {
             1, [](const Coord& c, const Coord& q) { return q[4] != c[4] && q[5] != c[5]; },
             "a 1 whose one closed cell lies in the diagonal block");
     });
-    PositionStep(false, [] {
-        ChordTask(FindNumber([](const Coord& c) { return NumberOf(c) == 1 && FewToOpen(c, 1000); }, "a satisfied 1"));
-    });
     TextStep();  // patterns in any dimension
-    PositionStep(
-        false, [] { ChordTask(FindNumber([](const Coord& c) { return FewToOpen(c, 1000); }, "a satisfied number")); });
     TextStep();  // up to 10D
     TextStep();  // the end: on to the next course, or close
 }
@@ -1050,8 +1038,8 @@ struct SectionInfo {
 };
 const SectionInfo sections[] = {
     {"3d", {5, 5, 3}, 6, 30, ThreeD},       {"4d", {4, 4, 3, 3}, 8, 43, FourD},
-    {"5d", {3, 3, 3, 3, 2}, 10, 58, FiveD}, {"6d", {3, 3, 3, 3, 2, 2}, 14, 64, SixD},
-    {"pros", {4, 4, 3, 3}, 12, 72, Pros},
+    {"5d", {3, 3, 3, 3, 2}, 10, 58, FiveD}, {"6d", {3, 3, 3, 3, 2, 2}, 14, 62, SixD},
+    {"pros", {4, 4, 3, 3}, 12, 68, Pros},
 };
 
 }  // namespace

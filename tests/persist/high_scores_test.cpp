@@ -293,7 +293,7 @@ TEST_F(HighScoreTest, AFileWithBadLinesIsKeptAsideOnceAndThePlayerTold) {
     EXPECT_EQ(highScores[6][0], (HighScorePlace{83500, "Jürgen"}));
     EXPECT_EQ(highScores[2][1], HighScorePlace{});
     ASSERT_EQ(shownMessages.size(), 1u);
-    EXPECT_EQ(shownMessages[0], GetText(225) + "\n\n" + BadHighScorePath().string());
+    EXPECT_EQ(shownMessages[0], GetText(TEXT_BAD_HIGH_SCORE_LINES) + "\n\n" + BadHighScorePath().string());
     EXPECT_FALSE(std::filesystem::exists(BadHighScorePath()));
     SaveHighScores();
     EXPECT_EQ(ReadWholeFile(BadHighScorePath()), original);

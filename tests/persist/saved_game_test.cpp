@@ -633,7 +633,8 @@ TEST_F(SavedGameTest, AnAutosaveThatCannotBeReadIsNeverReplaced) {
     MakeOtherGame();
     std::filesystem::create_directories(AutosavePath() / "inside");
     EXPECT_FALSE(LoadAutosave());
-    EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(224) + "\n\n" + AutosavePath().string()});
+    EXPECT_EQ(shownMessages,
+              std::vector<std::string>{GetText(TEXT_UNREADABLE_FILE) + "\n\n" + AutosavePath().string()});
     gameMode = MODE_PLAY;
     SaveAutosave();
     EXPECT_TRUE(std::filesystem::is_directory(AutosavePath() / "inside"));
