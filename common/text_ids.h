@@ -222,3 +222,6 @@ constexpr TextId TEXT_STATISTICS_RESET_QUESTION = 279;
 // Reading big fields.
 constexpr TextId TEXT_MENU_HIGHLIGHT_WHOLE_BOX = 280;
 constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 281;  // a paragraph of the help page after the others
+constexpr TextId TEXT_MENU_NO_GUESS_LEVELS = 282;
+constexpr TextId TEXT_NO_GUESS_GAVE_UP = 283;
+constexpr TextId TEXT_HALL_OF_FAME_NO_GUESS = 284;

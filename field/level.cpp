@@ -11,6 +11,7 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
+#include "field/no_guess.h"
 #include "field/standing.h"
 
 namespace {
@@ -62,6 +63,7 @@ const LevelSpec windowCreationLevel = Level(-1, 2, 1, {3, 3, 1, 1, 1, 1, 1, 1, 1
 const LevelSpec startupLevel = Level(-1, 2, 10, {10, 10, 1, 1, 1, 1, 1, 1, 1, 1});
 
 LevelId levelId = -1;
+bool noGuessLevels = false;
 std::chrono::milliseconds levelGenerationTimeLimit{10000};
 
 const LevelSpec* LevelForCommand(int commandId) {
@@ -275,6 +277,7 @@ void CreateLevel(const LevelSpec& spec) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point deadline = Clock::now() + levelGenerationTimeLimit;
     int32_t attempt = 1;
+    bool noGuess = false;
     // Generation holds the main thread, so the counter is drawn at once; but
     // drawing the bar costs more than a whole attempt of most levels, so at
     // most once per PROGRESS_REDRAW_MS, and the final count is only set.
@@ -292,7 +295,20 @@ void CreateLevel(const LevelSpec& spec) {
         levelBombPlacement(draft);
         PreOpen(draft);
         const AttemptVerdict verdict = JudgeAttempt(draft, spec);
-        if (verdict == AttemptVerdict::Accept) break;
+        if (verdict == AttemptVerdict::Accept) {
+            if (!noGuessLevels) break;
+            LevelDraft ordinary = draft;
+            if (MakeNoGuess(draft, spec, deadline)) {
+                noGuess = true;
+                break;
+            }
+            if (Clock::now() < deadline && attempt < std::numeric_limits<int32_t>::max()) continue;
+            // None in time: the player may take an ordinary level instead.
+            showCount(false);
+            if (!gameHooks.askYesNo(GetText(TEXT_NO_GUESS_GAVE_UP))) return;
+            draft = std::move(ordinary);
+            break;
+        }
         if (verdict == AttemptVerdict::Repeat) {
             if (Clock::now() >= deadline || attempt == std::numeric_limits<int32_t>::max()) {
                 showCount(false);
@@ -310,6 +326,7 @@ void CreateLevel(const LevelSpec& spec) {
     InstallLevel(spec, draft);
     NewGameId();
     gameStanding = GameStanding{};
+    gameStanding.noGuess = noGuess;
 }
 
 void InstallField(FieldInPlay&& field) {

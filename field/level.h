@@ -75,6 +75,10 @@ void CreateLevel(const LevelSpec& spec);
 // A fresh layout of the current shape and bomb count, without restriction.
 void RestartLevel();
 
+// Every level is dealt so that the solver clears it from its opening
+// without a guess (the option of the Options menu).
+extern bool noGuessLevels;
+
 // How long solved attempts are thrown away before generation gives up; the
 // time the player spends answering the closed-cell question is not counted.
 extern std::chrono::milliseconds levelGenerationTimeLimit;

@@ -17,7 +17,10 @@
 #include "persist/file_io.h"
 
 HighScoreTable highScores;
+HighScoreTable noGuessHighScores;
 int32_t pendingPlace = 0;
+
+HighScoreTable& HighScoresInPlay() { return gameStanding.noGuess ? noGuessHighScores : highScores; }
 
 namespace {
 
@@ -34,6 +37,7 @@ constexpr std::size_t MAX_LINE_BYTES = 128;
 constexpr std::uintmax_t MAX_HIGH_SCORE_BYTES = 64 * 1024;
 
 WriteBackRule highScoreWriteBack;
+WriteBackRule noGuessWriteBack;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -63,16 +67,18 @@ const DialogTemplate playerNameDialog{
 void (*runPlayerNameDialog)() = RunPlayerNameDialogModally;
 
 std::filesystem::path HighScorePath() { return PlayerFolder() / "config" / "highscore.cfg"; }
+std::filesystem::path NoGuessHighScorePath() { return PlayerFolder() / "config" / "highscore_noguess.cfg"; }
 
 void ResetHighScores() {
-    for (auto& level : highScores) level.fill(HighScorePlace{});
+    for (HighScoreTable* table : {&highScores, &noGuessHighScores})
+        for (auto& level : *table) level.fill(HighScorePlace{});
 }
 
-bool ParseHighScores(std::istream& in) {
-    ResetHighScores();
+bool ParseHighScores(std::istream& in, HighScoreTable& table) {
+    for (auto& level : table) level.fill(HighScorePlace{});
     bool allRead = true;
     std::string line;
-    for (auto& level : highScores) {
+    for (auto& level : table) {
         for (HighScorePlace& place : level) {
             // Blank lines are skipped, as between numbers: the places after
             // one keep their lines.
@@ -93,9 +99,9 @@ bool ParseHighScores(std::istream& in) {
     return allRead;
 }
 
-std::string FormatHighScores() {
+std::string FormatHighScores(const HighScoreTable& table) {
     std::string out;
-    for (const auto& level : highScores) {
+    for (const auto& level : table) {
         for (const HighScorePlace& place : level) {
             out += std::to_string(place.time);
             out += '\t';
@@ -108,23 +114,51 @@ std::string FormatHighScores() {
 
 std::filesystem::path BadHighScorePath() { return PlayerFolder() / "config" / "highscore.cfg.bad"; }
 
+namespace {
+
+// Each table with its file, the file's kept-aside copy and its write-back rule.
+struct HighScoreFile {
+    HighScoreTable& table;
+    std::filesystem::path path;
+    WriteBackRule& writeBack;
+    std::filesystem::path Bad() const { return std::filesystem::path(path) += ".bad"; }
+};
+
+std::array<HighScoreFile, 2> HighScoreFiles() {
+    return {{{highScores, HighScorePath(), highScoreWriteBack},
+             {noGuessHighScores, NoGuessHighScorePath(), noGuessWriteBack}}};
+}
+
+bool HasPlace(const HighScoreTable& table) {
+    return std::any_of(table.begin(), table.end(), [](const auto& level) {
+        return std::any_of(level.begin(), level.end(), [](const HighScorePlace& p) { return p.time > 0; });
+    });
+}
+
+}  // namespace
+
 void LoadHighScores() {
     // A first start: the file is simply made at the end of the run.
     ResetHighScores();
-    ReadPlayerFileAtStart(HighScorePath(), BadHighScorePath(), MAX_HIGH_SCORE_BYTES, TEXT_BAD_HIGH_SCORE_LINES,
-                          highScoreWriteBack, [](const std::string& bytes) {
-                              std::istringstream in(bytes);
-                              return ParseHighScores(in);
-                          });
+    for (const HighScoreFile& file : HighScoreFiles()) {
+        ReadPlayerFileAtStart(file.path, file.Bad(), MAX_HIGH_SCORE_BYTES, TEXT_BAD_HIGH_SCORE_LINES, file.writeBack,
+                              [&file](const std::string& bytes) {
+                                  std::istringstream in(bytes);
+                                  return ParseHighScores(in, file.table);
+                              });
+    }
 }
 
 void SaveHighScores() {
-    // A file that is there but could not be read stays as it is, silently:
-    // the player was told at the start.
-    if (highScoreWriteBack.blocked) return;
-    if (WriteBackPlayerFile(HighScorePath(), BadHighScorePath(), FormatHighScores(), PlayerFolder(),
-                            highScoreWriteBack) != WriteOutcome::Written) {
-        gameHooks.showTextMessage(GetText(TEXT_HIGH_SCORES_NOT_SAVED));
+    for (const HighScoreFile& file : HighScoreFiles()) {
+        // A file that is there but could not be read stays as it is,
+        // silently: the player was told at the start.
+        if (file.writeBack.blocked) continue;
+        if (&file.table == &noGuessHighScores && !HasPlace(file.table)) continue;
+        if (WriteBackPlayerFile(file.path, file.Bad(), FormatHighScores(file.table), PlayerFolder(), file.writeBack) !=
+            WriteOutcome::Written) {
+            gameHooks.showTextMessage(GetText(TEXT_HIGH_SCORES_NOT_SAVED));
+        }
     }
 }
 
@@ -154,7 +188,7 @@ void EnterHighScore() {
     }
     // The result text has told the player why.
     if (!MayEnterHallOfFame(gameStanding)) return;
-    auto& level = highScores[static_cast<std::size_t>(levelId)];
+    auto& level = HighScoresInPlay()[static_cast<std::size_t>(levelId)];
     int place = 0;
     // An equal time does not beat a stored one.
     while (place < HIGH_SCORE_PLACES && !(elapsedMs < level[static_cast<std::size_t>(place)].time ||
@@ -182,7 +216,8 @@ void EnterHighScore() {
 void TakePlayerName(const std::string& typed) {
     if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
     if (pendingPlace < 0 || pendingPlace >= HIGH_SCORE_PLACES) return;
-    highScores[static_cast<std::size_t>(levelId)][static_cast<std::size_t>(pendingPlace)].name = CutPlayerName(typed);
+    HighScoresInPlay()[static_cast<std::size_t>(levelId)][static_cast<std::size_t>(pendingPlace)].name =
+        CutPlayerName(typed);
 }
 
 void PlayerNameDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
@@ -198,13 +233,15 @@ void PlayerNameDialogProc(DialogHandle dialog, DialogEvent event, int controlId)
     }
 }
 
-std::string HallOfFameText() {
-    std::string text = GetText(TEXT_HALL_OF_FAME);
-    text += "\n\n";
+namespace {
+
+// One line per level: its name, then its three places.
+std::string TableText(const HighScoreTable& table) {
+    std::string text;
     for (int level = 0; level < PRESET_LEVEL_COUNT; ++level) {
         text += GetText(TEXT_FIRST_LEVEL_NAME + level);
         for (int place = 0; place < HIGH_SCORE_PLACES; ++place) {
-            const HighScorePlace& entry = highScores[static_cast<std::size_t>(level)][static_cast<std::size_t>(place)];
+            const HighScorePlace& entry = table[static_cast<std::size_t>(level)][static_cast<std::size_t>(place)];
             if (entry.time > 0) {
                 text += '\t';
                 text += std::to_string(place + 1);
@@ -219,6 +256,16 @@ std::string HallOfFameText() {
         }
         text += '\n';
     }
+    return text;
+}
+
+}  // namespace
+
+std::string HallOfFameText() {
+    std::string text = GetText(TEXT_HALL_OF_FAME) + "\n\n" + TableText(highScores);
+    // The games without guessing once there is one.
+    if (HasPlace(noGuessHighScores))
+        text += "\n" + GetText(TEXT_HALL_OF_FAME_NO_GUESS) + "\n\n" + TableText(noGuessHighScores);
     return text;
 }
 

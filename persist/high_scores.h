@@ -20,29 +20,37 @@ struct HighScorePlace {
 };
 using HighScoreTable = std::array<std::array<HighScorePlace, HIGH_SCORE_PLACES>, PRESET_LEVEL_COUNT>;
 extern HighScoreTable highScores;
+// The same for games dealt to need no guess, in a file of its own
+// (highscore_noguess.cfg, the same format), so that the first file keeps its
+// exact format and a copy without these levels reads it as before.
+extern HighScoreTable noGuessHighScores;
+// The table the game in play enters.
+HighScoreTable& HighScoresInPlay();
 
 // The place the name dialog is to name.
 extern int32_t pendingPlace;
 
 std::filesystem::path HighScorePath();
+std::filesystem::path NoGuessHighScorePath();
 // Where a file with bad lines is kept before the table is written back.
 std::filesystem::path BadHighScorePath();
-// Every place empty, named "--".
+// Every place of both tables empty, named "--".
 void ResetHighScores();
 // Reads the 45 places in file order, one line each (blank lines skipped). A
 // line whose time is not a number of 32 bits leaves its own place empty and
 // reading goes on. False when any line was bad, lines were missing or more
 // followed: the file is not what SaveHighScores would write.
-bool ParseHighScores(std::istream& in);
+bool ParseHighScores(std::istream& in, HighScoreTable& table = highScores);
 // 45 lines of time, tab, name; LF line ends.
-std::string FormatHighScores();
+std::string FormatHighScores(const HighScoreTable& table = highScores);
 // A missing file gives an empty table silently (a first start). A file with
 // bad lines tells the player once that it will be kept aside. One that is
 // there but cannot be read shows a notice with its path, and is never
 // replaced.
 void LoadHighScores();
 // Keeps a file with bad lines aside first; "Failed to save high score" when
-// the table could not be written.
+// the table could not be written. The table of games without guessing is
+// written once it has a place.
 void SaveHighScores();
 
 // After a won game: puts the time in its place and asks for the name.

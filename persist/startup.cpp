@@ -72,6 +72,7 @@ std::optional<StartupFailure> RunStartup() {
 
     const ReadOutcome settingsRead = LoadSettings();
     const ReadOutcome extrasRead = LoadExtraOptions();
+    noGuessLevels = ExtraFlag(EXTRA_NO_GUESS_LEVELS);
     firstStart = settingsRead == ReadOutcome::Missing;
     if (SetLanguage(language) == TextsLoaded::None) return StartupFailure{NoTextsNotice(), 1, true};
     // One copy per player folder: a second one ends before it writes

@@ -47,6 +47,11 @@ void ToggleExtraOption(const MenuRow& row) {
     UpdateMenuChecks();
 }
 bool ExtraOptionIsOn(const MenuRow& row) { return ExtraFlag(ExtraOption(row.value)); }
+// From the next level on: the rules deal the levels, so they hold a copy.
+void ToggleNoGuessLevels(const MenuRow& row) {
+    ToggleExtraOption(row);
+    noGuessLevels = ExtraFlag(EXTRA_NO_GUESS_LEVELS);
+}
 
 void ChooseStyle(const MenuRow& row) {
     SetOptionValue(OPTION_TILE_STYLE, row.value);
@@ -64,6 +69,7 @@ void ChooseLanguage(const MenuRow& row) { SwitchLanguage(row.value); }
 // P does the same from the keyboard (a bare letter is no menu key on every
 // desktop, so the item names none).
 void TogglePause() { PauseGame(!gamePaused); }
+
 bool PauseIsOn(const MenuRow&) { return gamePaused; }
 bool LanguageIsChosen(const MenuRow& row) { return OptionValue(OPTION_LANGUAGE) == row.value; }
 
@@ -172,6 +178,7 @@ const std::vector<MenuRow> menuRows = Joined({{
     Menu(0, TEXT_MENU_OPTIONS),
         Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
         ExtraToggle(1, TEXT_MENU_HIGHLIGHT_WHOLE_BOX, CMD_HIGHLIGHT_WHOLE_BOX, EXTRA_HIGHLIGHT_WHOLE_BOX),
+        Choice(1, TEXT_MENU_NO_GUESS_LEVELS, CMD_NO_GUESS_LEVELS, ToggleNoGuessLevels, ExtraOptionIsOn, EXTRA_NO_GUESS_LEVELS),
         Menu(1, TEXT_MENU_SHOW_FRAMES),
             Toggle(2, TEXT_MENU_FRAMES_2D, CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D),
             Toggle(2, TEXT_MENU_FRAMES_4D, CMD_FRAMES_4D, OPTION_SHOW_FRAMES_4D),

@@ -11,6 +11,8 @@
 #include "field/level.h"
 #include "field/literal_level.h"
 #include "field/moves.h"
+#include "field/solver.h"
+#include "field/standing.h"
 #include "recorder.h"
 #include "tests/field/game_snapshot.h"
 
@@ -200,6 +202,7 @@ protected:
     void TearDown() override {
         levelGenerationTimeLimit = std::chrono::milliseconds(10000);
         levelBombPlacement = PlaceBombs;
+        noGuessLevels = false;
         gameHooks = GameHooks{};
     }
 };
@@ -545,6 +548,83 @@ TEST(RandomBelow, QuickDrawsDoNotRepeatEachOther) {
         layouts.insert(BombsOf(draft));
     }
     EXPECT_EQ(layouts.size(), 200u);
+}
+
+// ---------------------------------------------------------------------------
+// Levels without guessing.
+
+// Deals from a fixed seed, so that every run sees the same levels.
+std::mt19937 dealing;
+void SeededPlacement(LevelDraft& draft) {
+    for (int32_t placed = 0; placed < draft.bombCount;) {
+        const auto i = std::size_t(std::uniform_int_distribution<int32_t>(0, draft.shape.cellCount - 1)(dealing));
+        if (draft.content[i] == CONTENT_BOMB) continue;
+        draft.content[i] = CONTENT_BOMB;
+        ++placed;
+    }
+    CountBombs(draft);
+}
+
+// Opens what the solver proves safe, without a time bound, until nothing
+// is proved: true when that wins the game in play.
+bool SolverAloneWins() {
+    SolverLimits unbounded;
+    unbounded.rulesTime = unbounded.exactCountTime = std::chrono::minutes(1);
+    while (!IsWon()) {
+        bool opened = false;
+        for (const CertainCell& certain : AnalyseField(SightOfPlay(), unbounded).certain) {
+            if (certain.bomb || (state[std::size_t(certain.cell)] & STATE_OPENED) != 0) continue;
+            OpenCell(certain.cell);
+            opened = true;
+        }
+        if (!opened) return false;
+    }
+    return true;
+}
+
+TEST_F(CreateLevelTest, ALevelWithoutGuessingIsClearedByTheSolverAloneFromItsOpening) {
+    dealing.seed(2026);
+    levelBombPlacement = SeededPlacement;
+    noGuessLevels = true;
+    // Presets where most plain deals need a guess somewhere. Room for a
+    // sanitizer build on two loaded cores; a plain build needs well under a
+    // second for each.
+    levelGenerationTimeLimit = std::chrono::seconds(60);
+    for (const int command :
+         {CMD_LEVEL_2D_NORMAL, CMD_LEVEL_3D_HARD, CMD_LEVEL_4D_HARD, CMD_LEVEL_5D_HARD, CMD_LEVEL_6D_NORMAL}) {
+        const LevelSpec& spec = *LevelForCommand(command);
+        CreateLevel(spec);
+        ASSERT_EQ(hookRecord.Count("askYesNo"), 0) << "none found in time for " << command;
+        EXPECT_EQ(fieldShape.sizes, spec.sizes);
+        EXPECT_TRUE(gameStanding.noGuess);
+        ExpectConsistentField();
+        EXPECT_TRUE(SolverAloneWins()) << command;
+    }
+}
+
+// One bomb in the middle of 3 x 3: nothing opens and any first click is a
+// guess, so no level without guessing exists.
+void BombInTheMiddle(LevelDraft& draft) {
+    draft.content[4] = CONTENT_BOMB;
+    CountBombs(draft);
+}
+
+TEST_F(CreateLevelTest, WithoutALevelInTimeThePlayerMayTakeAnOrdinaryOneOrKeepTheGame) {
+    CreateLevel(presetLevels[0].spec);
+    const GameSnapshot before = TakeSnapshot();
+    noGuessLevels = true;
+    levelBombPlacement = BombInTheMiddle;
+    levelGenerationTimeLimit = std::chrono::milliseconds(0);
+    InstallRecorderHooks();
+    CreateLevel(windowCreationLevel);
+    ASSERT_EQ(hookRecord.questions.size(), 1u);
+    EXPECT_EQ(hookRecord.questions[0], GetText(TEXT_NO_GUESS_GAVE_UP));
+    ExpectSameGame(TakeSnapshot(), before);
+    hookRecord.answers = {false, true};
+    CreateLevel(windowCreationLevel);
+    EXPECT_EQ(fieldShape.cellCount, 9);
+    EXPECT_EQ(content[4], CONTENT_BOMB);
+    EXPECT_FALSE(gameStanding.noGuess) << "an ordinary level";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "field/field.h"
 #include "field/game_end.h"
 #include "field/level.h"
+#include "field/standing.h"
 #include "persist/high_scores.h"
 #include "platform/null/null_platform.h"
 #include "tests/persist/persist_test_support.h"
@@ -230,6 +231,33 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
+}
+
+// A win of a level dealt without guessing goes to its own table and file;
+// the first file keeps its exact bytes, and the Hall of Fame shows both.
+TEST_F(HighScoreTest, GamesWithoutGuessingHaveATableAndAFileOfTheirOwn) {
+    SetTimes(3, {40000, 50000, 60000});
+    SaveHighScores();
+    const std::string ordinaryFile = ReadWholeFile(HighScorePath());
+    EXPECT_FALSE(std::filesystem::exists(NoGuessHighScorePath())) << "no file before its first place";
+    EXPECT_EQ(HallOfFameText().find(GetText(TEXT_HALL_OF_FAME_NO_GUESS)), std::string::npos);
+    const ScopedRestore<GameStanding> standing(gameStanding);
+    gameStanding.noGuess = true;
+    typedName = "Zoe";
+    Win(3, 70000);
+    EXPECT_EQ(Times(3), (std::array<int32_t, 3>{40000, 50000, 60000})) << "the ordinary table is untouched";
+    EXPECT_EQ(noGuessHighScores[3][0], (HighScorePlace{70000, "Zoe"}));
+    EXPECT_EQ(ReadWholeFile(HighScorePath()), ordinaryFile);
+    EXPECT_EQ(ReadWholeFile(NoGuessHighScorePath()), FormatHighScores(noGuessHighScores));
+    const std::string text = HallOfFameText();
+    const std::size_t heading = text.find(GetText(TEXT_HALL_OF_FAME_NO_GUESS));
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_NE(text.find("Zoe", heading), std::string::npos);
+    // Read back at the next start, each table from its own file.
+    ResetHighScores();
+    LoadHighScores();
+    EXPECT_EQ(Times(3), (std::array<int32_t, 3>{40000, 50000, 60000}));
+    EXPECT_EQ(noGuessHighScores[3][0], (HighScorePlace{70000, "Zoe"}));
 }
 
 }  // namespace
