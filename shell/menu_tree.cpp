@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/statistics_dialog.h"
 #include "shell/tutorial.h"
 #include "view/layout.h"
 #include "view/tile_table.h"
@@ -153,6 +154,7 @@ const std::vector<MenuRow> menuRows = Joined({{
                 Level(3, TEXT_MENU_6D_NORMAL, CMD_LEVEL_6D_NORMAL),
                 Level(3, TEXT_MENU_6D_HARD, CMD_LEVEL_6D_HARD),
         Item(1, TEXT_MENU_HALL_OF_FAME, CMD_HALL_OF_FAME, Run<ShowHallOfFame>),
+        Item(1, TEXT_MENU_STATISTICS, CMD_STATISTICS, Run<ShowStatisticsWindow>),
         Keyed(Item(1, TEXT_HINT_ITEM, CMD_HINT, Run<HintCommand>), "H"),
         Separator(1),
         Keyed(Item(1, TEXT_MENU_RESTART_LEVEL, CMD_RESTART_LEVEL, Run<RestartLevel>), "F2"),

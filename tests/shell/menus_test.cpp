@@ -84,8 +84,9 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
                                         TEXT_HINT_ITEM,
                                         TEXT_MENU_PAUSE,
                                         TEXT_MENU_HIGHLIGHT_WHOLE_BOX,
-                                        TEXT_MENU_NEIGHBOURHOOD_LENS,
-                                        TEXT_MENU_NO_GUESS_LEVELS};
+                                        TEXT_MENU_NO_GUESS_LEVELS,
+                                        TEXT_MENU_STATISTICS,
+                                        TEXT_MENU_NEIGHBOURHOOD_LENS};
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
                     std::find(std::begin(laterCaptions), std::end(laterCaptions), row.caption) !=
                         std::end(laterCaptions))
@@ -139,6 +140,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Normal",
                                            "Hard",
                                            "Hall of Fame",
+                                           "Statistics...",
                                            "Hint",
                                            "",
                                            "Restart level",
