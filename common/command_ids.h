@@ -67,4 +67,6 @@ constexpr CommandId CMD_HINT = 40320;
 constexpr CommandId CMD_STYLES_END = CMD_HINT;
 constexpr CommandId CMD_PAUSE = 40330;
 constexpr CommandId CMD_HIGHLIGHT_WHOLE_BOX = 40331;
+constexpr CommandId CMD_STATISTICS = 40332;
+constexpr CommandId CMD_NEIGHBOURHOOD_LENS = 40333;
 constexpr CommandId CMD_NO_GUESS_LEVELS = 40340;

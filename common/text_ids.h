@@ -225,3 +225,4 @@ constexpr TextId TEXT_HELP_READING_BIG_FIELDS = 281;  // a paragraph of the help
 constexpr TextId TEXT_MENU_NO_GUESS_LEVELS = 282;
 constexpr TextId TEXT_NO_GUESS_GAVE_UP = 283;
 constexpr TextId TEXT_HALL_OF_FAME_NO_GUESS = 284;
+constexpr TextId TEXT_MENU_NEIGHBOURHOOD_LENS = 285;

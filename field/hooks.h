@@ -10,6 +10,9 @@
 #include "field/field.h"
 #include "field/moves.h"
 
+struct GameHooks;
+extern GameHooks gameHooks;
+
 struct GameHooks {
     // Level creation, in the order it calls them.
     void (*closeTutorialWindow)() = [] {};
@@ -36,6 +39,9 @@ struct GameHooks {
     void (*leavingGame)() = [] {};
     void (*requestRepaint)() = [] {};
     void (*showTextMessage)(const std::string& text) = [](const std::string&) {};
+    // The Hall of Fame's text: a message, or a box that also leads on to
+    // the statistics.
+    void (*showHallOfFame)(const std::string& text) = [](const std::string& text) { gameHooks.showTextMessage(text); };
     void (*enterHighScore)() = [] {};
 
     // The one clock of the game and the ticker: milliseconds since some
@@ -45,8 +51,6 @@ struct GameHooks {
     // the time in between is not play.
     bool (*stoppedSinceLastCall)() = [] { return false; };
 };
-
-extern GameHooks gameHooks;
 
 // The clock hook's reading, or the steady clock's milliseconds without one.
 uint32_t TickNow();

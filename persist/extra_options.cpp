@@ -87,6 +87,7 @@ const std::array<ExtraOptionRow, EXTRA_OPTION_COUNT> extraOptionRows{{
     Text("player.last.name", PLAYER_NAME_BYTES),
     Text("files.last.folder", FOLDER_BYTES),
     Flag("view.highlight.whole.box", false, &highlightWholeBox),
+    Flag("view.neighbourhood.lens", false, &neighbourhoodLens),
 }};
 
 ExtraOptions::ExtraOptions() {

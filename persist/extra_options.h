@@ -27,6 +27,7 @@ enum ExtraOption : int {
     EXTRA_LAST_PLAYER_NAME,     // the name the Hall of Fame's name dialog offers
     EXTRA_LAST_GAME_FOLDER,     // the folder the save and open dialogs start in
     EXTRA_HIGHLIGHT_WHOLE_BOX,  // the hovered cell's whole box tinted in play
+    EXTRA_NEIGHBOURHOOD_LENS,   // the hovered cell's box gathered in a panel beside it
     EXTRA_OPTION_COUNT
 };
 

@@ -250,4 +250,4 @@ std::string HallOfFameText() {
     return text;
 }
 
-void ShowHallOfFame() { gameHooks.showTextMessage(HallOfFameText()); }
+void ShowHallOfFame() { gameHooks.showHallOfFame(HallOfFameText()); }

@@ -252,6 +252,27 @@ bool AskYesNo(const std::string& title, const std::string& text);
 // the end. Safe from any thread, also before any window exists.
 void EndModalBoxes();
 
+// A table to read, modal for the whole program like the boxes: a text
+// above it (tabs line it up in columns as in a message box), the columns'
+// headings, the rows of cells, a note below it and the buttons along the
+// bottom. The first column names the rows and is aligned left, the others
+// hold figures and are aligned right. Any part may be empty. The dialog is
+// as large as its texts need, as far as the screen allows. Enter presses
+// the default button. Returns the index of the button pressed, or
+// TABLE_DIALOG_CANCELLED for Escape and the close box (and at once after
+// EndModalBoxes).
+struct TableDialog {
+    std::string title;
+    std::string text;
+    std::vector<std::string> headings;
+    std::vector<std::vector<std::string>> rows;
+    std::string note;
+    std::vector<std::string> buttons;
+    int defaultButton = 0;
+};
+constexpr int TABLE_DIALOG_CANCELLED = -1;
+int ShowTableDialog(const TableDialog& dialog);
+
 // Save and open dialogs for saved games: one filter, filterName followed by
 // " (*.sav)" (the caller's language), default extension "sav", an overwrite question on save. The path passed in
 // is the name last chosen in that dialog, or a folder (a path ending in a

@@ -1,5 +1,6 @@
 #include "shell/keyboard_play.h"
 
+#include "common/command_ids.h"
 #include "field/game_end.h"
 #include "field/moves.h"
 #include "shell/main_window.h"
@@ -65,6 +66,10 @@ bool HandleBoardKey(const KeyPress& press) {
     const bool plain = !press.ctrl && !press.alt && !press.shift;
     if (plain && press.key == LetterKey('P')) {
         PauseGame(!gamePaused);
+        return true;
+    }
+    if (plain && press.key == LetterKey('L')) {
+        HandleCommand(CMD_NEIGHBOURHOOD_LENS);
         return true;
     }
     // The board is hidden: no key may move on it until the game goes on.

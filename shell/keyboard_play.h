@@ -15,5 +15,6 @@
 //   PgUp, PgDn          the board a screen up or down; Home, End: left or right
 //   P                   pauses the game (the board hidden, the clock still)
 //                       and goes on
+//   L                   the neighbourhood lens on or off (Options menu)
 //   Ctrl+Plus, Ctrl+Minus  the next larger or smaller tile size
 bool HandleBoardKey(const KeyPress& press);

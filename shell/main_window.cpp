@@ -28,6 +28,7 @@
 #include "shell/menus.h"
 #include "shell/messages.h"
 #include "shell/name_dialog.h"
+#include "shell/statistics_dialog.h"
 #include "shell/tutorial.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -50,6 +51,17 @@ std::atomic<bool> endRequestedBySystem{false};
 
 // What a box would have told, once no box can be shown.
 void PrintMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+// The move before a box is shown and recorded first (a winning open shows
+// its result box); once no box can be shown, the text goes to the terminal.
+void ShowBoxAfterTheMove(const std::string& text, void (*show)(const std::string& text)) {
+    ShowMoveBeforeABox();
+    if (endRequestedBySystem) {
+        PrintMessage(text);
+    } else {
+        show(text);
+    }
+}
 
 // Runs step and writes the settings file when it changed a stored option,
 // so a crash later in the run loses none of them.
@@ -411,14 +423,8 @@ void FillGameHooks() {
     gameHooks.gameWon = CountWonGame;
     gameHooks.leavingGame = LeaveGameInPlay;
     gameHooks.requestRepaint = RequestRepaint;
-    gameHooks.showTextMessage = [](const std::string& text) {
-        ShowMoveBeforeABox();
-        if (endRequestedBySystem) {
-            PrintMessage(text);
-        } else {
-            ShowTextMessage(text);
-        }
-    };
+    gameHooks.showTextMessage = [](const std::string& text) { ShowBoxAfterTheMove(text, ShowTextMessage); };
+    gameHooks.showHallOfFame = [](const std::string& text) { ShowBoxAfterTheMove(text, ShowHallOfFameBox); };
     // The time the process stood stopped (SIGSTOP, a suspended terminal) is
     // not play.
     gameHooks.stoppedSinceLastCall = [] {

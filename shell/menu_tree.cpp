@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/statistics_dialog.h"
 #include "shell/tutorial.h"
 #include "view/layout.h"
 #include "view/tile_table.h"
@@ -154,6 +155,7 @@ const std::vector<MenuRow> menuRows = Joined({{
                 Level(3, TEXT_MENU_6D_NORMAL, CMD_LEVEL_6D_NORMAL),
                 Level(3, TEXT_MENU_6D_HARD, CMD_LEVEL_6D_HARD),
         Item(1, TEXT_MENU_HALL_OF_FAME, CMD_HALL_OF_FAME, Run<ShowHallOfFame>),
+        Item(1, TEXT_MENU_STATISTICS, CMD_STATISTICS, Run<ShowStatisticsWindow>),
         Keyed(Item(1, TEXT_HINT_ITEM, CMD_HINT, Run<HintCommand>), "H"),
         Separator(1),
         Keyed(Item(1, TEXT_MENU_RESTART_LEVEL, CMD_RESTART_LEVEL, Run<RestartLevel>), "F2"),
@@ -177,6 +179,8 @@ const std::vector<MenuRow> menuRows = Joined({{
     Menu(0, TEXT_MENU_OPTIONS),
         Toggle(1, TEXT_MENU_HIGHLIGHT_POSSIBLE_BOMBS, CMD_HIGHLIGHT_POSSIBLE_BOMBS, OPTION_HIGHLIGHT_POSSIBLE_BOMBS),
         ExtraToggle(1, TEXT_MENU_HIGHLIGHT_WHOLE_BOX, CMD_HIGHLIGHT_WHOLE_BOX, EXTRA_HIGHLIGHT_WHOLE_BOX),
+        // L does the same from the keyboard (a bare letter is no menu key on every desktop).
+        ExtraToggle(1, TEXT_MENU_NEIGHBOURHOOD_LENS, CMD_NEIGHBOURHOOD_LENS, EXTRA_NEIGHBOURHOOD_LENS),
         Choice(1, TEXT_MENU_NO_GUESS_LEVELS, CMD_NO_GUESS_LEVELS, ToggleNoGuessLevels, ExtraOptionIsOn, EXTRA_NO_GUESS_LEVELS),
         Menu(1, TEXT_MENU_SHOW_FRAMES),
             Toggle(2, TEXT_MENU_FRAMES_2D, CMD_FRAMES_2D, OPTION_SHOW_FRAMES_2D),

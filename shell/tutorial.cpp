@@ -494,11 +494,11 @@ namespace {
 
 constexpr int HELP_TEXT_ITEM = 1002;
 const DialogControl helpControls[] = {
-    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 546, 340, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 501, 352, 52, 14, "OK"},
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 586, 340, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 541, 352, 52, 14, "OK"},
 };
 const DialogTemplate helpTemplate = {
-    "", 560, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+    "", 600, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
 };
 
 void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {

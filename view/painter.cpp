@@ -14,6 +14,7 @@
 #include "field/level.h"
 #include "field/moves.h"
 #include "view/layout.h"
+#include "view/lens.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
@@ -271,6 +272,7 @@ FrameInputs CurrentFrameInputs() {
     in.boardVersion = BoardVersion();
     in.statusText = StatusText();
     in.hint = CurrentHintMark();
+    in.lensShown = neighbourhoodLens;
     return in;
 }
 
@@ -309,7 +311,8 @@ uint64_t MixLooks(const FrameInputs& in) {
                                in.framesShown[2],
                                in.framesShown[3],
                                in.gameMode,
-                               in.boardHidden};
+                               in.boardHidden,
+                               in.lensShown};
     h = Mix(h, numbers);
     if (in.layout != nullptr) {
         const BoardLayout& layout = *in.layout;
@@ -520,6 +523,34 @@ void PaintStatusLine(PaintSurface& surface, const FrameInputs& in) {
     DrawSurfaceText(surface, DeviceLength(10, surface.pixelRatio), in.statusTop, in.statusText);
 }
 
+// The neighbourhood lens over everything else of the board: the panel, the
+// frames of its tables, the box's tiles as the board draws them and the
+// hovered cell framed as a task is.
+void PaintLens(PaintSurface& surface, const FrameInputs& in) {
+    PaintSurface board = surface;
+    board.height = std::clamp(in.statusTop, 0, surface.height);
+    const LensPanel lens = PlaceLens(in, board.width, board.height);
+    if (lens.tiles.empty()) return;
+    const TileStyleInfo& look = tileStyleInfo[size_t(in.tileStyle)];
+    const FrameRect& p = lens.panel;
+    FillRect(board, p.left, p.top, p.right, p.bottom, look.background);
+    FrameRectangle(board, p.left, p.top, p.right, p.bottom, BLACK, lens.line);
+    for (const FrameRect& table : lens.tables)
+        FrameRectangle(board, table.left, table.top, table.right, table.bottom, look.frame, lens.line);
+    const int32_t t = lens.tileSize;
+    const TileStrip& strip = ScaledStrip(in.tileStyle, in.layout->tile);
+    const bool loaded = strip.width == 10 * t && strip.height == 4 * t;
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
+    for (const LensTile& tile : lens.tiles) {
+        const auto i = size_t(tile.cell);
+        if (loaded && i < in.state.size() && i < in.content.size()) {
+            const int32_t n = TileNumber(lookup, in.state[i], in.content[i]);
+            BlitTile(strip, board, tile.x, tile.y, n % 10 * t, n / 10 * t, t, t);
+        }
+        if (tile.cell == in.hoveredCell) CellFrame(board, tile.x, tile.y, t, lens.line);
+    }
+}
+
 }  // namespace
 
 void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
@@ -533,6 +564,7 @@ void PaintFrame(PaintSurface& surface, const FrameInputs& in) {
     if (!in.boardHidden && in.hint != nullptr) PaintHintMark(surface, in, count);
     PaintStatusLine(surface, in);
     if (!in.boardHidden && in.hoveredCell >= 0 && in.hoveredCell < count) PaintHoverFrame(surface, in);
+    PaintLens(surface, in);
 }
 
 namespace {
@@ -580,10 +612,18 @@ bool StripLoaded(const FrameInputs& in) {
     return strip.width == 10 * t && strip.height == 4 * t;
 }
 
+// The whole-box tint and the lens change many tiles' worth of pixels with
+// every hover: such frames are painted whole.
+bool LensOrBoxFollowsTheHover(const FrameInputs& in) {
+    const bool lensServes = in.lensShown && in.shape.dimCount >= LENS_MIN_DIMS && in.shape.dimCount <= LENS_MAX_DIMS;
+    return in.wholeBoxTinted || lensServes;
+}
+
 // Only a board in play or finished is painted in parts: the tutorial's and
 // the editor's marks, the hint and a paused game are painted whole.
 bool PaintableInParts(const FrameInputs& in) {
-    return (in.gameMode == MODE_PLAY || in.gameMode == MODE_FINISHED) && !in.boardHidden && in.hint == nullptr;
+    return (in.gameMode == MODE_PLAY || in.gameMode == MODE_FINISHED) && !in.boardHidden && in.hint == nullptr &&
+           !LensOrBoxFollowsTheHover(in);
 }
 
 SurfaceRect Clipped(int64_t left, int64_t top, int64_t right, int64_t bottom, int32_t width, int32_t height) {

@@ -77,8 +77,10 @@ struct FrameInputs {
     uint64_t boardVersion = 0;
     std::string statusText;
     const HintMark* hint = nullptr;
+    // The neighbourhood lens is on: it shows where it serves (view/lens.h).
+    bool lensShown = false;
 };
-constexpr std::size_t FRAME_INPUT_FIELDS = 25;
+constexpr std::size_t FRAME_INPUT_FIELDS = 26;
 
 // The inputs of the frame the current state draws.
 FrameInputs CurrentFrameInputs();

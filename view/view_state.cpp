@@ -14,5 +14,6 @@ bool showFrames6D = false;
 bool showFrames8D = false;
 // Kept in the extension file (persist/extra_options.cpp).
 bool highlightWholeBox = false;
+bool neighbourhoodLens = false;
 bool statusShownInTutorial = false;
 bool hoverFromKeyboard = false;

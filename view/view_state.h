@@ -20,6 +20,9 @@ extern bool showFrames8D;
 // The hovered cell's whole box is tinted in play, as the tutorial tints it
 // (the player's option, kept in the extension file).
 extern bool highlightWholeBox;
+// The neighbourhood lens on 3-D to 6-D boards (the player's option, kept in
+// the extension file; the L key turns it on and off).
+extern bool neighbourhoodLens;
 
 // Tutorial mode: the status line shows its numbers only on a step that
 // talks about them.

@@ -218,6 +218,15 @@ bool AskYesNo(const std::string& title, const std::string& text) {
     return nullPlatform.yesNoAnswer && !nullPlatform.boxesEnded;
 }
 
+int ShowTableDialog(const TableDialog& dialog) {
+    Record("ShowTableDialog " + dialog.title);
+    nullPlatform.tables.push_back(dialog);
+    if (nullPlatform.boxesEnded || nullPlatform.tableAnswers.empty()) return TABLE_DIALOG_CANCELLED;
+    const int pressed = nullPlatform.tableAnswers.front();
+    nullPlatform.tableAnswers.pop_front();
+    return pressed;
+}
+
 void EndModalBoxes() {
     Record("EndModalBoxes");
     nullPlatform.boxesEnded = true;

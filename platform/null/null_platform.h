@@ -4,6 +4,7 @@
 // the game asked of the desktop.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -34,6 +35,10 @@ struct NullPlatform {
     // modalDialogResult.
     void (*answerModalDialog)(DialogHandle dialog, DialogProc proc) = nullptr;
     int modalDialogResult = DIALOG_CANCEL;
+    // Every table dialog shown, as it was given; the buttons the player
+    // presses in them, one per dialog in order (none left: Escape).
+    std::vector<TableDialog> tables;
+    std::deque<int> tableAnswers;
     // Bitmaps by resource name; a name not here does not load.
     std::map<std::string, PixelImage> bitmaps;
 

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,8 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QValidator>
 
 #include <algorithm>
@@ -231,6 +234,95 @@ void EndModalBoxes() {
             }
         },
         Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- table dialogs
+
+namespace {
+
+// A button's result: past QDialog's Accepted and Rejected.
+constexpr int FIRST_BUTTON_RESULT = 100;
+
+// The whole table without scroll bars, as far as room allows; beyond it the
+// table scrolls.
+QTableWidget* MakeTable(const TableDialog& d, QWidget* parent, QSize room) {
+    auto* table = new QTableWidget(int(d.rows.size()), int(d.headings.size()), parent);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->verticalHeader()->hide();
+    table->setWordWrap(false);
+    QStringList headings;
+    for (const std::string& heading : d.headings) headings << ToQString(heading);
+    table->setHorizontalHeaderLabels(headings);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const Qt::Alignment across = column == 0 ? Qt::AlignLeft : Qt::AlignRight;
+        table->horizontalHeaderItem(column)->setTextAlignment(across | Qt::AlignVCenter);
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const std::vector<std::string>& cells = d.rows[std::size_t(row)];
+        for (int column = 0; column < table->columnCount() && std::size_t(column) < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(ToQString(cells[std::size_t(column)]));
+            item->setTextAlignment((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+    }
+    table->resizeColumnsToContents();
+    table->resizeRowsToContents();
+    const int frame = 2 * table->frameWidth();
+    int width = frame, height = frame + table->horizontalHeader()->height();
+    for (int column = 0; column < table->columnCount(); ++column) width += table->columnWidth(column);
+    for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
+    table->setMinimumSize(std::min(width, room.width()), std::min(height, room.height()));
+    table->setMaximumSize(width, height);
+    table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return table;
+}
+
+}  // namespace
+
+int ShowTableDialog(const TableDialog& d) {
+    if (boxesEnded) return TABLE_DIALOG_CANCELLED;
+    QDialog dialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Modal for the whole program, as the boxes are.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.setWindowTitle(ToQString(d.title));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Room for a window manager's frame, the texts and the buttons.
+    const QSize room = AvailableScreen().size() - QSize(64, 200);
+    if (!d.text.empty()) {
+        auto* text = new ColumnText(ToQString(d.text), &dialog);
+        // A painted text: its words for screen readers, and for tests.
+        text->setObjectName("tableDialogText");
+        text->setAccessibleName(ToQString(d.text));
+        layout->addWidget(text);
+    }
+    QTableWidget* table = d.headings.empty() ? nullptr : MakeTable(d, &dialog, room);
+    if (table) layout->addWidget(table);
+    if (!d.note.empty()) {
+        auto* note = new QLabel(ToQString(d.note), &dialog);
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        // As wide as the table, or the title, never a narrow column.
+        note->setFixedWidth(std::max(table ? table->minimumWidth() : 0, TitleRoom(ToQString(d.title))));
+        layout->addWidget(note);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (std::size_t i = 0; i < d.buttons.size(); ++i) {
+        auto* button = new QPushButton(ToQString(d.buttons[i]), &dialog);
+        button->setAutoDefault(false);
+        button->setDefault(int(i) == d.defaultButton);
+        const int result = FIRST_BUTTON_RESULT + int(i);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+        buttons->addWidget(button);
+        if (int(i) == d.defaultButton) button->setFocus();
+    }
+    layout->addLayout(buttons);
+    dialog.setMinimumWidth(TitleRoom(ToQString(d.title)));
+    const int result = dialog.exec();
+    return result >= FIRST_BUTTON_RESULT ? result - FIRST_BUTTON_RESULT : TABLE_DIALOG_CANCELLED;
 }
 
 // ---------------------------------------------------------------- file dialogs

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/web/web_internal.h"
 
@@ -204,6 +205,42 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
 bool AskYesNo(const std::string& title, const std::string& text) {
     DialogHandle box = 0;
     return RunBox(MESSAGE_BOX, title, text, Words().yes, Words().no, {}, box) == DIALOG_OK;
+}
+
+// ---------------------------------------------------------------- tables
+
+namespace {
+
+// Texts joined by separator, each as it is: for parts already joined.
+std::string Joined(const std::vector<std::string>& parts, char separator) {
+    std::string joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) joined += (i > 0 ? std::string(1, separator) : "") + parts[i];
+    return joined;
+}
+
+// Cells joined by tabs; a tab or line end inside one becomes a blank, so it
+// cannot split what the page reads.
+std::string JoinedCells(const std::vector<std::string>& cells) {
+    std::vector<std::string> clean = cells;
+    for (std::string& cell : clean)
+        for (char& c : cell)
+            if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return Joined(clean, '\t');
+}
+
+}  // namespace
+
+int ShowTableDialog(const TableDialog& table) {
+    if (modalBoxesEnded) return TABLE_DIALOG_CANCELLED;
+    const DialogHandle handle = ++lastHandle;
+    dialogs[handle] = OpenDialog{nullptr, true};
+    std::vector<std::string> rows;
+    for (const std::vector<std::string>& row : table.rows) rows.push_back(JoinedCells(row));
+    kv_table_open(handle, table.title.c_str(), table.text.c_str(), JoinedCells(table.headings).c_str(),
+                  Joined(rows, '\n').c_str(), table.note.c_str(), JoinedCells(table.buttons).c_str(),
+                  table.defaultButton);
+    const int pressed = RunModalLoop(handle) - TABLE_BUTTON_ID;
+    return pressed >= 0 && std::size_t(pressed) < table.buttons.size() ? pressed : TABLE_DIALOG_CANCELLED;
 }
 
 // ---------------------------------------------------------------- files

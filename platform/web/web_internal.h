@@ -59,7 +59,14 @@ void kv_dialog_limit(int handle, int id, int maxCharacters);
 // id 2); kind 1 adds a name field, kind 2 a file chooser.
 void kv_box_open(int handle, int kind, const char* title, const char* text, const char* first, const char* second,
                  const char* value);
+// A table dialog (platform.h's TableDialog): headings and buttons joined
+// by tabs, rows by line ends and their cells by tabs; button i ends it
+// with id TABLE_BUTTON_ID + i.
+void kv_table_open(int handle, const char* title, const char* text, const char* headings, const char* rows,
+                   const char* note, const char* buttons, int defaultButton);
 }
+
+constexpr int TABLE_BUTTON_ID = 100;
 
 // What the page's texts are read with: kv_page_text's first argument.
 enum class PageText { DialogItem = 0, ChosenFile = 1, BoxValue = 2 };

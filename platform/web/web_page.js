@@ -777,6 +777,47 @@ var KalventisPage = {
     if (d.input) d.input.focus(); else firstButton.focus();
     if (kind === 1) d.input.select();
   },
+
+  // ---- table dialogs
+  kv_table_open: function(handle, title, text, headings, rows, note, buttons, defaultButton) {
+    var d = KV.newDialog(handle, UTF8ToString(title), 0, true);
+    d.body.classList.add('kv-box', 'kv-table-box');
+    var message = UTF8ToString(text);
+    if (message) d.body.appendChild(KV.element('p', 'kv-message', message));
+    // The first column names the rows; the others hold figures.
+    var fill = function(row, cells, tag) {
+      cells.split('\t').forEach(function(cell, i) {
+        var e = KV.element(tag, i ? 'kv-figure' : '', cell);
+        row.appendChild(e);
+      });
+    };
+    var heads = UTF8ToString(headings);
+    if (heads) {
+      var table = KV.element('table', 'kv-table');
+      fill(table.createTHead().insertRow(), heads, 'th');
+      var body = table.createTBody();
+      var lines = UTF8ToString(rows);
+      if (lines) lines.split('\n').forEach(function(line) { fill(body.insertRow(), line, 'td'); });
+      var scroller = KV.element('div', 'kv-table-scroller');
+      scroller.appendChild(table);
+      d.body.appendChild(scroller);
+    }
+    var noteText = UTF8ToString(note);
+    if (noteText) d.body.appendChild(KV.element('p', 'kv-note', noteText));
+    var bar = KV.element('div', 'kv-buttons');
+    var chosen = null;
+    UTF8ToString(buttons).split('\t').forEach(function(label, i) {
+      var button = KV.element('button', i === defaultButton ? 'kv-button kv-default' : 'kv-button', label);
+      button.kvId = 100 + i;
+      button.addEventListener('click', function() { KV.push(7, handle, 100 + i); });
+      bar.appendChild(button);
+      if (i === defaultButton) chosen = button;
+    });
+    d.enterId = 100 + defaultButton;
+    d.body.appendChild(bar);
+    KV.place(d);
+    if (chosen) chosen.focus();
+  },
 };
 
 KalventisPage.$KV.pageText = function(what, handle, id) {

@@ -3,6 +3,7 @@
 // build on it.
 #include "platform/win32/win32_internal.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <algorithm>
@@ -797,4 +798,210 @@ void FocusDialogItem(DialogHandle handle, int id) {
 
 void LimitDialogItemText(DialogHandle handle, int id, int maxCharacters) {
     if (OpenDialog* dialog = Find(handle); dialog && Control(handle, id)) dialog->characterLimits[id] = maxCharacters;
+}
+
+// ---------------------------------------------------------------- table dialogs
+
+namespace {
+
+// Button i ends the dialog with TABLE_BUTTON_ID + i.
+constexpr int TABLE_BUTTON_ID = 100;
+constexpr int TABLE_LIST_ID = 90;
+
+HWND AddChild(HWND dialog, const wchar_t* windowClass, const std::string& text, DWORD style, int id) {
+    HWND child = CreateWindowExW(0, windowClass, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, dialog,
+                                 reinterpret_cast<HMENU>(INT_PTR(id)), win32.instance, nullptr);
+    SendMessageW(child, WM_SETFONT, WPARAM(SendMessageW(dialog, WM_GETFONT, 0, 0)), FALSE);
+    return child;
+}
+
+// A length in dialog units, in the dialog's pixels.
+LONG Units(HWND dialog, int x, int y = 0) {
+    RECT r{0, 0, x, y};
+    MapDialogRect(dialog, &r);
+    return x != 0 ? r.right : r.bottom;
+}
+
+// The rows in a list with a column per heading, each column as wide as its
+// widest cell or heading; returns the width the columns take.
+LONG FillList(HWND list, const TableDialog& table) {
+    ListView_SetExtendedListViewStyle(list, LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    for (std::size_t i = 0; i < table.headings.size(); ++i) {
+        std::wstring heading = Widen(table.headings[i]);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_FMT;
+        column.fmt = i == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT;
+        column.pszText = heading.data();
+        SendMessageW(list, LVM_INSERTCOLUMNW, i, LPARAM(&column));
+    }
+    for (std::size_t row = 0; row < table.rows.size(); ++row) {
+        for (std::size_t i = 0; i < table.rows[row].size() && i < table.headings.size(); ++i) {
+            std::wstring cell = Widen(table.rows[row][i]);
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = int(row);
+            item.iSubItem = int(i);
+            item.pszText = cell.data();
+            SendMessageW(list, i == 0 ? LVM_INSERTITEMW : LVM_SETITEMTEXTW, row, LPARAM(&item));
+        }
+    }
+    // The headings measured here: the list's own fit to them is not
+    // always wide enough for the whole word.
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    const LONG padding = Units(GetParent(list), 12);
+    LONG width = 0;
+    for (int i = 0; i < int(table.headings.size()); ++i) {
+        ListView_SetColumnWidth(list, i, LVSCW_AUTOSIZE);
+        const std::wstring heading = Widen(table.headings[std::size_t(i)]);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, heading.c_str(), int(heading.size()), &size);
+        const LONG widest = std::max<LONG>(ListView_GetColumnWidth(list, i) + padding / 2, size.cx + padding);
+        ListView_SetColumnWidth(list, i, int(widest));
+        width += widest;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return width;
+}
+
+// Grows the list from start until every row and every column shows without
+// a scroll bar, as far as most allows; returns its size. What the system
+// reserves for the header and the borders is read from the list itself:
+// the rows first, so that a vertical scroll bar does not widen it for
+// nothing.
+SIZE FitList(HWND list, int rows, LONG columns, SIZE start, SIZE most) {
+    SIZE size{std::min(start.cx, most.cx), std::min(start.cy, most.cy)};
+    for (int round = 0; round < 6; ++round) {
+        SetWindowPos(list, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT item{}, client{};
+        const LONG rowHeight = rows > 0 && ListView_GetItemRect(list, 0, &item, LVIR_BOUNDS) ? Height(item) : 0;
+        const int shown = ListView_GetCountPerPage(list);
+        GetClientRect(list, &client);
+        if (rows > shown && size.cy < most.cy) {
+            size.cy = std::min<LONG>(size.cy + (rows - shown) * std::max<LONG>(rowHeight, 1), most.cy);
+        } else if (columns > client.right && size.cx < most.cx) {
+            size.cx = std::min<LONG>(size.cx + columns - client.right, most.cx);
+        } else {
+            break;
+        }
+    }
+    return size;
+}
+
+// Lays the texts, the list and the buttons out from their sizes, top to
+// bottom, and fits the dialog around them on the screen.
+void LayOutTable(HWND dialog, const TableDialog& table) {
+    const LONG margin = Units(dialog, 7), gap = Units(dialog, 0, 5);
+    const LONG buttonHeight = Units(dialog, 0, 14), buttonGap = Units(dialog, 4);
+    std::vector<HWND> buttons;
+    for (std::size_t i = 0; i < table.buttons.size(); ++i) {
+        const bool isDefault = int(i) == table.defaultButton;
+        buttons.push_back(AddChild(dialog, L"Button", table.buttons[i],
+                                   DWORD(WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)),
+                                   TABLE_BUTTON_ID + int(i)));
+    }
+    HWND text = table.text.empty() ? nullptr : AddChild(dialog, L"Static", table.text, SS_LEFT | SS_NOPREFIX, -1);
+    HWND list = nullptr;
+    LONG listWidth = 0, listHeight = 0;
+    if (!table.headings.empty()) {
+        list = AddChild(dialog, WC_LISTVIEWW, "",
+                        LVS_REPORT | LVS_NOSORTHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
+                        TABLE_LIST_ID);
+        const LONG columns = FillList(list, table);
+        const SIZE fitted = FitList(list, int(table.rows.size()), columns, SIZE{columns, Units(dialog, 0, 40)},
+                                    SIZE{Width(WorkArea()) * 9 / 10, Height(WorkArea()) * 3 / 4});
+        listWidth = fitted.cx;
+        listHeight = fitted.cy;
+    }
+    HWND note = table.note.empty() ? nullptr : AddChild(dialog, L"Static", table.note, SS_LEFT | SS_NOPREFIX, -1);
+
+    // Lines of the text as they stand (only its line ends break it).
+    const SIZE textSize = text ? TextExtent(text, 0x7FFF, true) : SIZE{};
+    std::vector<LONG> buttonWidths;
+    LONG buttonsWidth = 0;
+    for (HWND button : buttons) {
+        buttonWidths.push_back(std::max(Units(dialog, 50), TextExtent(button, 0, false).cx + Units(dialog, 10)));
+        buttonsWidth += buttonWidths.back() + (buttonsWidth > 0 ? buttonGap : 0);
+    }
+    const RECT work = WorkArea();
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongW(dialog, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongW(dialog, GWL_EXSTYLE)));
+    const LONG mostWidth = Width(work) - Width(frame) - 2 * margin;
+    const LONG mostHeight = Height(work) - Height(frame) - 2 * margin;
+    const LONG inner =
+        std::min(mostWidth, std::max({textSize.cx, listWidth, buttonsWidth, LONG(TitleWidth(dialog)) - 2 * margin}));
+    const LONG noteHeight = note ? TextExtent(note, int(inner), true).cy : 0;
+    // What a list too high for the screen leaves to it; it scrolls then.
+    auto part = [gap](LONG height) { return height > 0 ? height + gap : 0; };
+    const LONG others = part(textSize.cy) + part(noteHeight) + buttonHeight;
+    listHeight = std::min(listHeight, std::max(mostHeight - others, buttonHeight * 3));
+
+    LONG y = margin;
+    if (text) {
+        SetWindowPos(text, nullptr, margin, y, inner, textSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+        y += part(textSize.cy);
+    }
+    if (list) {
+        SetWindowPos(list, nullptr, margin, y, std::min(listWidth, inner), listHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        y += part(listHeight);
+    }
+    if (note) {
+        SetWindowPos(note, nullptr, margin, y, inner, noteHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        y += part(noteHeight);
+    }
+    LONG x = margin + inner - buttonsWidth;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SetWindowPos(buttons[i], nullptr, x, y, buttonWidths[i], buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+        x += buttonWidths[i] + buttonGap;
+    }
+    const LONG width = inner + 2 * margin + Width(frame);
+    const LONG height = y + buttonHeight + margin + Height(frame);
+    SetWindowPos(dialog, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CentreOverMainWindow(dialog);
+    const int defaultId = TABLE_BUTTON_ID + table.defaultButton;
+    SendMessageW(dialog, DM_SETDEFID, WPARAM(defaultId), 0);
+    if (HWND chosen = GetDlgItem(dialog, defaultId)) SetFocus(chosen);
+}
+
+INT_PTR CALLBACK TableDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard<std::recursive_mutex> hold(DispatchLock());
+    HandledMessage handling;
+    if (message == WM_INITDIALOG) {
+        const auto* table = reinterpret_cast<const TableDialog*>(lParam);
+        SetWindowLongPtrW(window, DWLP_USER, LONG_PTR(lParam));
+        SetPropW(window, DIALOG_KIND, reinterpret_cast<HANDLE>(MODAL_DIALOG));
+        SetWindowTextW(window, Widen(table->title).c_str());
+        LayOutTable(window, *table);
+        if (boxesEnded) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        // FALSE: the default button has the focus already.
+        return FALSE;
+    }
+    if (message == WM_NCDESTROY) RemovePropW(window, DIALOG_KIND);
+    const auto* table = reinterpret_cast<const TableDialog*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!table || message != WM_COMMAND) return FALSE;
+    const int id = LOWORD(wParam);
+    if (id == IDCANCEL) {
+        EndDialog(window, IDCANCEL);
+    } else if (id == IDOK) {
+        EndDialog(window, TABLE_BUTTON_ID + table->defaultButton);
+    } else if (id >= TABLE_BUTTON_ID && id < TABLE_BUTTON_ID + int(table->buttons.size())) {
+        EndDialog(window, id);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int ShowTableDialog(const TableDialog& table) {
+    if (boxesEnded) return TABLE_DIALOG_CANCELLED;
+    const KeyboardLoan loan;
+    // Only a frame: the controls are made to the measure of their texts.
+    DialogTemplate frame{"", 100, 40, DialogFrame::CaptionWithClose, nullptr, 0};
+    const std::vector<WORD> words = BuildTemplate(frame);
+    const INT_PTR result = DialogBoxIndirectParamW(win32.instance, reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                                   loan.owner, TableDialogProc, LPARAM(&table));
+    const int pressed = int(result) - TABLE_BUTTON_ID;
+    return pressed >= 0 && pressed < int(table.buttons.size()) ? pressed : TABLE_DIALOG_CANCELLED;
 }

@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -548,6 +550,51 @@ TEST(Boxes, TabbedTextIsATableAsWideAsItsLines) {
             EXPECT_EQ(tableSize.height(), tableWants.height());
         }
     }
+}
+
+// A table dialog shows every row and column without scrolling, figures on
+// the right, and tells which button ended it; Escape is no button.
+TEST(TableDialogs, ShowTheWholeTableAndReturnTheButtonPressed) {
+    TableDialog table;
+    table.title = "Statistics";
+    table.headings = {"Level", "Played", "Best time"};
+    for (int row = 0; row < 17; ++row) table.rows.push_back({"Level " + std::to_string(row), "12", "01:23"});
+    table.note = "A note <b>in plain text</b> under the table.";
+    table.buttons = {"Reset...", "Close"};
+    table.defaultButton = 1;
+    struct Seen {
+        QString title, note;
+        int rows = 0, columns = 0;
+        bool scrolls = true, figuresRight = false, modal = false;
+    } seen;
+    const auto look = [&seen](QWidget* w) {
+        seen.title = w->windowTitle();
+        seen.modal = w->windowModality() == Qt::ApplicationModal;
+        auto* list = w->findChild<QTableWidget*>();
+        ASSERT_NE(list, nullptr);
+        seen.rows = list->rowCount();
+        seen.columns = list->columnCount();
+        seen.scrolls = list->verticalScrollBar()->isVisible() || list->horizontalScrollBar()->isVisible();
+        seen.figuresRight = (list->item(3, 1)->textAlignment() & Qt::AlignRight) != 0 &&
+                            (list->item(3, 0)->textAlignment() & Qt::AlignLeft) != 0;
+        for (QLabel* label : w->findChildren<QLabel*>()) seen.note += label->text();
+    };
+    WhenModal([&](QWidget* w) {
+        look(w);
+        ClickButton(w, "Reset...");
+    });
+    EXPECT_EQ(ShowTableDialog(table), 0);
+    EXPECT_EQ(seen.title, "Statistics");
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.rows, 17);
+    EXPECT_EQ(seen.columns, 3);
+    EXPECT_FALSE(seen.scrolls) << "17 short rows fit any screen";
+    EXPECT_TRUE(seen.figuresRight);
+    EXPECT_EQ(seen.note, QString::fromStdString(table.note));
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_EQ(ShowTableDialog(table), 1) << "Enter presses the default button";
+    WhenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+    EXPECT_EQ(ShowTableDialog(table), TABLE_DIALOG_CANCELLED);
 }
 
 TEST(Boxes, ProseTakesFiveEighthsOfTheScreenBeforeItWraps) {

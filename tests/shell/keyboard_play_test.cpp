@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "common/text_table.h"
@@ -14,6 +15,7 @@
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "persist/extra_options.h"
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
@@ -239,6 +241,27 @@ TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
     HandleCommand(CMD_PAUSE);
     EXPECT_TRUE(gamePaused);
     gameHooks.tickCount = nullptr;
+}
+
+// L shows and hides the neighbourhood lens as its menu item does; the
+// choice is kept in the extension file and the frame shows it.
+TEST_F(KeyboardPlayTest, LTurnsTheNeighbourhoodLensOnAndOff) {
+    NewLevel(CMD_LEVEL_4D_EASY);
+    SetExtraFlag(EXTRA_NEIGHBOURHOOD_LENS, false);
+    std::filesystem::create_directories(ExtraOptionsPath().parent_path());
+    HandleKeyDown({LetterKey('L'), true, false, false});
+    EXPECT_FALSE(neighbourhoodLens) << "Ctrl+L is another key";
+    HandleKeyDown(Plain(LetterKey('L')));
+    EXPECT_TRUE(neighbourhoodLens);
+    EXPECT_TRUE(IsCommandChecked(CMD_NEIGHBOURHOOD_LENS));
+    EXPECT_TRUE(CurrentFrameInputs().lensShown);
+    EXPECT_NE(ReadWholeFile(ExtraOptionsPath()).find("view.neighbourhood.lens = 1"), std::string::npos);
+    HandleKeyDown(Plain(LetterKey('L')));
+    EXPECT_FALSE(neighbourhoodLens);
+    EXPECT_FALSE(IsCommandChecked(CMD_NEIGHBOURHOOD_LENS));
+    HandleCommand(CMD_NEIGHBOURHOOD_LENS);
+    EXPECT_TRUE(neighbourhoodLens) << "the menu item turns the same lens on";
+    SetExtraFlag(EXTRA_NEIGHBOURHOOD_LENS, false);
 }
 
 // A minimised game pauses by itself; a game that is not in play never does,

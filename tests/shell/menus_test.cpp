@@ -80,8 +80,13 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
         const MenuRow& row = menuRows[std::size_t(place.entry)];
         EXPECT_FALSE(row.caption != NO_TEXT && row.fixedCaption != nullptr) << "row " << place.entry;
         if (row.caption == NO_TEXT) continue;
-        const TextId laterCaptions[] = {TEXT_HOW_TO_PLAY, TEXT_HINT_ITEM, TEXT_MENU_PAUSE,
-                                        TEXT_MENU_HIGHLIGHT_WHOLE_BOX, TEXT_MENU_NO_GUESS_LEVELS};
+        const TextId laterCaptions[] = {TEXT_HOW_TO_PLAY,
+                                        TEXT_HINT_ITEM,
+                                        TEXT_MENU_PAUSE,
+                                        TEXT_MENU_HIGHLIGHT_WHOLE_BOX,
+                                        TEXT_MENU_NO_GUESS_LEVELS,
+                                        TEXT_MENU_STATISTICS,
+                                        TEXT_MENU_NEIGHBOURHOOD_LENS};
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
                     std::find(std::begin(laterCaptions), std::end(laterCaptions), row.caption) !=
                         std::end(laterCaptions))
@@ -135,6 +140,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Normal",
                                            "Hard",
                                            "Hall of Fame",
+                                           "Statistics...",
                                            "Hint",
                                            "",
                                            "Restart level",
@@ -158,6 +164,7 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Options",
                                            "Highlight possible bombs",
                                            "Highlight the whole neighbourhood",
+                                           "Neighbourhood lens",
                                            "Levels without guessing",
                                            "Show frames around",
                                            "2D tables",

@@ -522,7 +522,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         EXPECT_EQ(found->run, row.run) << row.command;
         EXPECT_EQ(found->value, row.value) << row.command;
     }
-    EXPECT_EQ(items, 64);
+    EXPECT_EQ(items, 66);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
 }
@@ -603,7 +603,7 @@ TEST_F(ShellTest, ModalCommandsOpenTheirDialogs) {
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         HandleCommand(CMD_LOAD_GAME);
-        EXPECT_EQ(seen, (std::vector<std::string>{"QMessageBox", "QDialog", "QFileDialog", "QFileDialog"}));
+        EXPECT_EQ(seen, (std::vector<std::string>{"QDialog", "QDialog", "QFileDialog", "QFileDialog"}));
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
@@ -812,6 +812,15 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
             message->button(QMessageBox::Ok)->click();
         });
     };
+    // The Hall of Fame's box offers the statistics beside OK.
+    auto answerHallOfFame = [&seen] {
+        WhenModal([&seen](QWidget* box) {
+            const QWidget* text = box->findChild<QWidget*>("tableDialogText");
+            ASSERT_NE(text, nullptr);
+            seen.push_back("hall of fame: " + text->accessibleName().toStdString());
+            ClickButton(box, "OK");
+        });
+    };
     GameSnapshot saved;
     std::function<void()> wonPreset = [&] {
         EXPECT_EQ(gameMode, MODE_FINISHED);
@@ -838,7 +847,7 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
                 auto* edit = dialog->findChild<QLineEdit*>();
                 ASSERT_NE(edit, nullptr);
                 QTest::keyClicks(edit, "Tester");
-                answerBox("hall of fame");
+                answerHallOfFame();
                 QTest::keyClick(edit, Qt::Key_Return);
             });
         });

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/command_ids.h"
+#include "common/text_table.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -21,6 +23,7 @@
 #include "persist/write_queue.h"
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
+#include "shell/statistics_dialog.h"
 #include "tests/field/statistics_printer.h"
 #include "tests/persist/persist_test_support.h"
 #include "tests/shell/small_game_test.h"
@@ -233,6 +236,65 @@ TEST_F(StatisticsTest, AGameLeftAfterACrashCountsOnce) {
     EXPECT_TRUE(gameStanding.counted);
     CreateLevel(presetLevels[4].spec);
     EXPECT_EQ(OnTheDisk(), Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(StatisticsTest, TheWindowShowsARowForEveryLevelAndTheNoGuessRowsThatHaveGames) {
+    StatisticsOf(statistics, GameKind::Ordinary, 0) = {4, 3, 2, 2, 40000, 135000};
+    StatisticsOf(statistics, GameKind::Ordinary, OTHER_LEVELS_ROW) = {1, 0, 0, 0, 0, 0};
+    StatisticsOf(statistics, GameKind::NoGuess, 7) = {2, 1, 1, 1, 0, 61000};
+    HandleCommand(CMD_STATISTICS);
+    ASSERT_EQ(nullPlatform.tables.size(), 1u);
+    const TableDialog& shown = nullPlatform.tables[0];
+    EXPECT_EQ(shown.title, GetText(TEXT_STATISTICS_TITLE));
+    EXPECT_EQ(shown.headings, (std::vector<std::string>{"Level", "Played", "Won", "Win rate", "Streak", "Best streak",
+                                                        "Best time", "Mean time"}));
+    ASSERT_EQ(shown.rows.size(), std::size_t(STATISTICS_ROWS + 1));
+    const std::string none = "\xE2\x80\x93";
+    EXPECT_EQ(shown.rows[0], (std::vector<std::string>{"2D Easy", "4", "3", "75%", "2", "2", "00:40", "00:45"}));
+    EXPECT_EQ(shown.rows[1], (std::vector<std::string>{"2D Normal", "0", "0", none, "0", "0", none, none}));
+    EXPECT_EQ(shown.rows[14][0], "6D Hard");
+    EXPECT_EQ(shown.rows[OTHER_LEVELS_ROW],
+              (std::vector<std::string>{"Custom and experimental", "1", "0", "0%", "0", "0", none, none}));
+    EXPECT_EQ(shown.rows.back(),
+              (std::vector<std::string>{"4D Normal, no guess", "2", "1", "50%", "1", "1", none, "01:01"}));
+    EXPECT_EQ(shown.buttons.size(), 2u);
+    EXPECT_EQ(shown.defaultButton, STATISTICS_CLOSE_BUTTON);
+}
+
+TEST_F(StatisticsTest, ResetAsksFirstAndShowsTheEmptiedStatistics) {
+    WinTheGame();
+    const StatisticsTable played = OnTheDisk();
+    nullPlatform.tables.clear();  // the Hall of Fame's
+    // No: nothing changes, and the window comes back.
+    nullPlatform.yesNoAnswer = false;
+    nullPlatform.tableAnswers = {STATISTICS_RESET_BUTTON, STATISTICS_CLOSE_BUTTON};
+    ShowStatisticsWindow();
+    EXPECT_EQ(nullPlatform.tables.size(), 2u);
+    EXPECT_EQ(OnTheDisk(), played);
+    // Yes: empty, on the disk too, and shown so.
+    nullPlatform.yesNoAnswer = true;
+    nullPlatform.tableAnswers = {STATISTICS_RESET_BUTTON};
+    ShowStatisticsWindow();
+    ASSERT_EQ(nullPlatform.tables.size(), 4u);
+    EXPECT_EQ(nullPlatform.tables.back().rows[0][1], "0");
+    EXPECT_EQ(OnTheDisk(), StatisticsTable{});
+    int asked = 0;
+    for (const std::string& call : nullPlatform.calls)
+        if (call.starts_with("AskYesNo") && call.ends_with(GetText(TEXT_STATISTICS_RESET_QUESTION))) ++asked;
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(StatisticsTest, TheHallOfFameBoxLeadsToTheStatistics) {
+    nullPlatform.tableAnswers = {HALL_OF_FAME_STATISTICS_BUTTON};
+    HandleCommand(CMD_HALL_OF_FAME);
+    EXPECT_TRUE(shownMessages.empty()) << "a box of its own, not a message";
+    ASSERT_EQ(nullPlatform.tables.size(), 2u);
+    EXPECT_EQ(nullPlatform.tables[0].text, HallOfFameText());
+    EXPECT_EQ(nullPlatform.tables[0].buttons[HALL_OF_FAME_STATISTICS_BUTTON], GetText(TEXT_MENU_STATISTICS));
+    EXPECT_EQ(nullPlatform.tables[1].title, GetText(TEXT_STATISTICS_TITLE));
+    // OK (or Escape) ends it there.
+    HandleCommand(CMD_HALL_OF_FAME);
+    EXPECT_EQ(nullPlatform.tables.size(), 3u);
 }
 
 }  // namespace

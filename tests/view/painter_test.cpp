@@ -15,6 +15,7 @@
 #include "tests/support/scoped_restore.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
+#include "view/lens.h"
 #include "view/painter.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -37,6 +38,7 @@ protected:
         tileStyle = 1;
         highlightPossibleBombs = showFrames2D = showFrames4D = showFrames6D = showFrames8D = true;
         highlightWholeBox = false;
+        neighbourhoodLens = false;
         menuBarDirty = false;
         windowFit = WindowFit{};
     }
@@ -482,6 +484,56 @@ TEST_F(Painter, TheWholeNeighbourhoodOptionTintsTheBoxOfAnyHoveredCell) {
     EXPECT_TRUE(g.GuardIntact());
 }
 
+// The lens draws each cell of the box with the tile the board gives it, at
+// the board's size, inside its panel; the board outside the panel is drawn
+// as without the lens, and on a 2-D board the lens changes nothing.
+TEST_F(Painter, TheLensDrawsTheBoxWithTheBoardsTiles) {
+    for (const std::vector<int32_t>& sizes : std::vector<std::vector<int32_t>>{{5, 4, 4, 3}, {5, 6}}) {
+        InstallShape(sizes, 3);  // 12-pixel tiles
+        CodedStrips();
+        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            state[size_t(i)] = i % 3 == 0 ? STATE_OPENED : i % 3 == 1 ? STATE_FLAG : 0;
+            content[size_t(i)] = CellContent(i % 5);
+        }
+        BoardChanged();
+        hoveredCell = fieldShape.cellCount / 2;
+        GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+        auto pixels = [&] {
+            return std::vector<uint32_t>(g.surface.pixels,
+                                         g.surface.pixels + size_t(g.surface.height) * size_t(g.surface.stride));
+        };
+        neighbourhoodLens = false;
+        PaintWindow(g.surface);
+        const std::vector<uint32_t> without = pixels();
+        neighbourhoodLens = true;
+        PaintWindow(g.surface);
+        const std::vector<uint32_t> with = pixels();
+        FrameInputs in = CurrentFrameInputs();
+        const LensPanel lens = PlaceLens(in, g.surface.width, windowFit.statusTop);
+        neighbourhoodLens = false;
+        EXPECT_EQ(lens.tiles.empty(), sizes.size() == 2);
+        const int32_t t = boardLayout.tile.tileSize;
+        for (const LensTile& tile : lens.tiles) {
+            const int32_t bx = boardLayout.cellX[size_t(tile.cell)] - windowFit.scrollX;
+            const int32_t by = boardLayout.cellY[size_t(tile.cell)] - windowFit.scrollY;
+            // A row of the tile's middle, away from the centre's frame.
+            for (int32_t x = 3; x < t - 3; ++x)
+                EXPECT_EQ(g.At(tile.x + x, tile.y + t / 2),
+                          without[size_t(by + t / 2) * size_t(g.surface.stride) + size_t(bx + x)])
+                    << "cell " << tile.cell;
+        }
+        const FrameRect& p = lens.panel;
+        for (int32_t y = 0; y < g.surface.height; ++y)
+            for (int32_t x = 0; x < g.surface.width; ++x) {
+                const bool inPanel = x >= p.left && x < p.right && y >= p.top && y < p.bottom;
+                if (inPanel) continue;
+                const size_t k = size_t(y) * size_t(g.surface.stride) + size_t(x);
+                ASSERT_EQ(with[k], without[k]) << x << ", " << y;
+            }
+        EXPECT_TRUE(g.GuardIntact());
+    }
+}
+
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     InstallShape({40, 3}, 6);  // 32-pixel tiles, wider than 480
     CodedStrips();
@@ -678,6 +730,7 @@ constexpr InputChange inputChanges[] = {
     {"boardVersion", [](FrameInputs& in) { in.boardVersion += 1; }},
     {"statusText", [](FrameInputs& in) { in.statusText += "!"; }},
     {"hint", [](FrameInputs& in) { in.hint = &otherHint; }},
+    {"lensShown", [](FrameInputs& in) { in.lensShown = !in.lensShown; }},
 };
 static_assert(std::size(inputChanges) == FRAME_INPUT_FIELDS, "every frame input needs a row here");
 
@@ -806,6 +859,46 @@ TEST_P(DamageTest, PartsPaintExactlyTheWholeFrame) {
     }
     EXPECT_GT(smallPaints, 5) << "moves paint their tiles, not the window";
     EXPECT_TRUE(parts.GuardIntact());
+}
+
+// With the lens (where it serves) or the whole-box tint on, a new hover
+// repaints the whole window, so no old panel or tint is left behind; on a
+// 2-D board the lens draws nothing and a hover paints its frames only.
+TEST_F(Painter, TheLensAndTheWholeBoxTintRepaintTheWholeWindowOnAHover) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> sizes;
+        bool lens;
+        bool tint;
+        bool wholeWindow;
+    };
+    const Case cases[] = {
+        {"lens on 4-D", {5, 4, 3, 3}, true, false, true},
+        {"tint on 4-D", {5, 4, 3, 3}, false, true, true},
+        {"lens on 2-D", {9, 8}, true, false, false},
+        {"neither", {5, 4, 3, 3}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        InstallShape(c.sizes, 3);
+        CodedStrips();
+        neighbourhoodLens = c.lens;
+        highlightWholeBox = c.tint;
+        hoveredCell = 0;
+        const int32_t width = windowFit.windowWidth, height = windowFit.statusTop + STATUS_HEIGHT;
+        GuardedSurface parts(width, height), whole(width, height);
+        PaintWindow(parts.surface);
+        hoveredCell = fieldShape.cellCount / 2;
+        const std::vector<SurfaceRect> damage = FrameDamage();
+        const bool wholeWindow = damage.size() == 1 && damage[0].left == 0 && damage[0].top == 0 &&
+                                 damage[0].right == width && damage[0].bottom == height;
+        EXPECT_EQ(wholeWindow, c.wholeWindow) << c.what;
+        parts.surface.holdsLastFrame = true;
+        parts.surface.asked = damage;
+        PaintWindow(parts.surface);
+        PaintFrame(whole.surface, CurrentFrameInputs());
+        EXPECT_EQ(parts.buffer, whole.buffer) << c.what;
+    }
+    neighbourhoodLens = highlightWholeBox = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, DamageTest,

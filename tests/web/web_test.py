@@ -348,6 +348,27 @@ class Cases:
         g.click_button("OK")
         g.no_dialog()
 
+    def statistics_count_the_won_game_and_reach_the_hall_of_fame(self):
+        g = self.game
+        # The won 2-D Easy game of the earlier case, after the reload too.
+        g.menu("Game", "Statistics")
+        g.wait_dialog("Mean time")
+        rows = g.js("Array.from(document.querySelectorAll('.kv-dialog tbody tr'))"
+                    ".map(r => Array.from(r.cells).map(c => c.textContent))")
+        check(len(rows) == 16, f"not a row per level: {rows}")
+        check(rows[0][:4] == ["2D Easy", "1", "1", "100%"], f"the won game is not counted: {rows[0]}")
+        check(rows[1][1] == "0", f"a game counted twice or elsewhere: {rows[1]}")
+        self.shot("statistics-en.png")
+        g.click_button("Close")
+        g.no_dialog()
+        # The Hall of Fame's box leads there too; Escape ends it.
+        g.menu("Game", "Hall of Fame")
+        g.wait_dialog("Webby")
+        g.click_button("Statistics...")
+        g.wait_dialog("Best streak")
+        g.key("Escape", "Escape", 27)
+        g.no_dialog()
+
     def starts_4d_and_10d(self):
         g = self.game
         g.menu("Game", "Start Level", "4D", "Easy")
@@ -370,6 +391,11 @@ class Cases:
         g.click_button("Abbrechen")
         g.no_dialog()
         self.shot("board-10d-de.png")
+        g.menu("Spiel", "Statistik")
+        g.wait_dialog("Beste Serie")
+        self.shot("statistics-de.png")
+        g.click_button("Schließen")
+        g.no_dialog()
         g.menu("Optionen", "Sprache", "English")
         g.idle()
 
@@ -449,6 +475,7 @@ ORDER = [
     "first_start_asks_language_and_tutorial",
     "wins_2d_easy_with_real_input",
     "reload_keeps_hall_of_fame_and_game",
+    "statistics_count_the_won_game_and_reach_the_hall_of_fame",
     "starts_4d_and_10d",
     "switches_language",
     "saved_games_match_the_desktop",
