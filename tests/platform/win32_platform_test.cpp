@@ -188,6 +188,25 @@ TEST_F(Win32Platform, WindowMessagesReachTheHandlersInClientCoordinates) {
     EXPECT_TRUE(IsWindow(window));
 }
 
+// The hover after a new level follows the pointer's real place: outside
+// the client area there is none (cell 0 was hovered from nowhere once).
+TEST_F(Win32Platform, ThePointerIsFoundOnlyOverTheClientArea) {
+    POINT inside{5, 7};
+    ASSERT_TRUE(ClientToScreen(win32.window, &inside));
+    ASSERT_TRUE(SetCursorPos(inside.x, inside.y));
+    int32_t x = -1, y = -1;
+    ASSERT_TRUE(PointerInClientArea(x, y));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 7);
+    RECT outer{};
+    ASSERT_TRUE(GetWindowRect(win32.window, &outer));
+    for (const POINT away : {POINT{outer.right + 20, outer.bottom + 20}, POINT{outer.left + 20, outer.top + 5}}) {
+        // Beside the window, and on its title bar.
+        ASSERT_TRUE(SetCursorPos(away.x, away.y));
+        EXPECT_FALSE(PointerInClientArea(x, y)) << away.x << "," << away.y;
+    }
+}
+
 TEST_F(Win32Platform, CreatedBeforeReturnAndAPaintCoversTheClientArea) {
     EXPECT_TRUE(createdBeforeReturn);
     RECT client{};
