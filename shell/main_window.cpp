@@ -415,8 +415,12 @@ void FillGameHooks() {
         FollowPointer();
     };
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    // Every move in play marks its record due, and takes the hint's mark away.
+    // Every move in play marks its record due, with the time up to the
+    // move: a record no later than the autosave loses to it after a crash,
+    // and the clock's own steps wait while input is queued.
+    // The move also takes the hint's mark away.
     gameHooks.saveGameRecord = [] {
+        tickerCallbacks.advanceClock();
         MarkGameRecordDue();
         ClearHintMark();
     };

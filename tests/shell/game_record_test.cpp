@@ -33,6 +33,7 @@
 #include "shell/name_dialog.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
+#include "view/ticker.h"
 
 namespace {
 
@@ -110,6 +111,22 @@ TEST_F(GameRecordTest, TheMoveIsPaintedThenItsRecordWritten) {
     EXPECT_FALSE(std::filesystem::exists(GameRecordPath()));
     EXPECT_EQ(recordAtCall.size(), 1u) << "no second synchronous paint";
     EXPECT_EQ(nullPlatform.invalidations, invalidations + 1);
+}
+
+// After a crash the record wins over the autosave only by its progress, and
+// the clock's is the only one a flag makes: the move itself takes the time.
+TEST_F(GameRecordTest, AMovesRecordKeepsTheTimeUpToTheMove) {
+    tickerCallbacks.advanceClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    MoveInPlay();
+    ShowChangesNow();
+    FinishQueuedWrites();
+    std::istringstream record(ReadWholeFile(GameRecordPath()));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(record, line);
+    int mode = 0, level = 0, elapsed = 0;
+    std::istringstream(line) >> mode >> level >> elapsed;
+    EXPECT_GE(elapsed, 4321 + 40) << line;
 }
 
 // Each way out runs in a child process of its own: some of them end the
