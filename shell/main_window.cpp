@@ -372,10 +372,12 @@ void SaveWhatTheDisplayLeaves() {
     StopTicker();
     if (!gameStarted || shutdownDone) return;
     shutdownDone = true;
-    tickerCallbacks.advanceClock();
     // No box can be shown any more; a failed save says so on standard error.
     gameHooks.showTextMessage = PrintMessage;
+    // As at every other end: the last move's record as the move left it,
+    // then the autosave with the time up to now.
     SaveDueGameRecord();
+    tickerCallbacks.advanceClock();
     StopWriter();
     SaveOptionsScoresAndAutosave();
 }

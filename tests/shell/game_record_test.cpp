@@ -43,6 +43,23 @@ std::string CurrentText() {
     return out.str();
 }
 
+// A saved game's text with the clock's field blanked.
+std::string WithoutTheClock(const std::string& text) {
+    std::istringstream in(text);
+    std::string result, line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (number == 4) {
+            std::istringstream fields(line);
+            std::string mode, level, elapsed, rest;
+            fields >> mode >> level >> elapsed;
+            std::getline(fields, rest);
+            line = mode + " " + level + " -" + rest;
+        }
+        result += line + "\n";
+    }
+    return result;
+}
+
 // What the record file held when the null platform saw a call, by call name.
 std::vector<std::pair<std::string, std::string>> recordAtCall;
 
@@ -266,9 +283,10 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             HandleCommand(CMD_BASIC_TUTORIAL);
             if (gameMode != MODE_TUTORIAL) std::_Exit(7);
             ShowChangesNow();
-            if (ReadWholeFile(AutosavePath()) != beforeTutorial) std::_Exit(8);
+            // The command takes the time up to itself, a little after the move.
+            if (WithoutTheClock(ReadWholeFile(AutosavePath())) != WithoutTheClock(beforeTutorial)) std::_Exit(8);
             HandleCloseRequest();
-            std::_Exit(ReadWholeFile(AutosavePath()) == beforeTutorial ? 0 : 3);
+            std::_Exit(WithoutTheClock(ReadWholeFile(AutosavePath())) == WithoutTheClock(beforeTutorial) ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
