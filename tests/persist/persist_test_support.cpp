@@ -95,7 +95,10 @@ void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs) {
 }
 
 int RunWithProgramTexts() {
-    const auto texts = std::filesystem::temp_directory_path() / ("kalventis_texts_" + std::to_string(::getpid()));
+    // A random part too: under Node every test program is process 42, and
+    // one that ends removes the texts of another still running.
+    const auto texts = std::filesystem::temp_directory_path() /
+                       ("kalventis_texts_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(texts / "texts");
     for (const char* name :
          {"strings_English.txt", "strings_Russian.txt", "strings_German.txt", "strings_French.txt"}) {
