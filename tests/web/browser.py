@@ -72,6 +72,14 @@ class Browser:
     def page(self, url="about:blank"):
         return DevTools(self.port, url)
 
+    def desktop_page(self):
+        """A page with its events on, sized as a 1280 x 900 desktop window."""
+        page = self.page()
+        page.call("Page.enable")
+        page.call("Runtime.enable")
+        page.call("Emulation.setDeviceMetricsOverride", width=1280, height=900, deviceScaleFactor=1, mobile=False)
+        return page
+
     def pids(self, kind=None):
         """The browser's processes (Debian's chromium is a script that starts
         the real one in a session of its own): those of our profile, of

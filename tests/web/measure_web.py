@@ -60,11 +60,7 @@ def main():
     try:
         with served(args.page) as url:
             browser = Browser(scratch)
-            page = browser.page()
-            page.call("Page.enable")
-            page.call("Runtime.enable")
-            page.call("Emulation.setDeviceMetricsOverride", width=1280, height=900, deviceScaleFactor=1,
-                      mobile=False)
+            page = browser.desktop_page()
             game = Game(page, url + "index.html")
             game.open()
             first_visit = game.js("Module.kalventis.firstFrameMs")

@@ -505,11 +505,7 @@ def main():
     try:
         with served(args.page) as url:
             browser = Browser(scratch)
-            page = browser.page()
-            page.call("Page.enable")
-            page.call("Runtime.enable")
-            page.call("Emulation.setDeviceMetricsOverride", width=1280, height=900, deviceScaleFactor=1,
-                      mobile=False)
+            page = browser.desktop_page()
             page.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=scratch)
             cases = Cases(Game(page, url + "index.html"), os.path.abspath(args.resave), scratch, args.shots)
             for name in ORDER:
