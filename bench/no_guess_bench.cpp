@@ -84,10 +84,11 @@ void Summary(const LevelRun& run) {
     std::sort(sorted.begin(), sorted.end());
     const std::size_t n = sorted.size();
     const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2.0;
-    std::printf("%-10s %zu levels: median %.1f ms, worst %.1f ms; time limit (%lld s) reached %d; %.1f attempts a level\n",
-                run.name.c_str(), n, median, sorted.back(),
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(levelGenerationTimeLimit).count()),
-                run.limitReached, double(run.attempts) / double(n));
+    std::printf(
+        "%-10s %zu levels: median %.1f ms, worst %.1f ms; time limit (%lld s) reached %d; %.1f attempts a level\n",
+        run.name.c_str(), n, median, sorted.back(),
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(levelGenerationTimeLimit).count()),
+        run.limitReached, double(run.attempts) / double(n));
 }
 
 }  // namespace
