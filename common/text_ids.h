@@ -226,3 +226,7 @@ constexpr TextId TEXT_MENU_NO_GUESS_LEVELS = 282;
 constexpr TextId TEXT_NO_GUESS_GAVE_UP = 283;
 constexpr TextId TEXT_HALL_OF_FAME_NO_GUESS = 284;
 constexpr TextId TEXT_MENU_NEIGHBOURHOOD_LENS = 285;
+
+// The end of a game: the result's headline.
+constexpr TextId TEXT_RESULT_WON = 286;
+constexpr TextId TEXT_RESULT_WON_WITH_EXPLOSIONS = 287;

@@ -25,6 +25,12 @@ struct TileSizeEntry {
 constexpr std::array<TileSizeEntry, TILE_SIZE_COUNT> tileSizeTable{
     {{4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}}};
 
+// The columns of the strip's row 3 (the closed cells and marks) that hold
+// the bomb a finished game shows where it lay hidden, plain and lit: the
+// places beside the closed cells and after the lit flag.
+constexpr int32_t SHOWN_BOMB_COLUMN = 2;
+constexpr int32_t SHOWN_BOMB_LIT_COLUMN = 9;
+
 using TileStyle = int32_t;
 
 struct TileStyleInfo {
