@@ -186,8 +186,8 @@ struct MenuEntry {
     int commandId;        // 0 for entries that open a menu, and separators
     bool checkable;
     // The key that chooses the item, shown beside its caption: a key name
-    // ("F2"), a capital letter alone ("H") or "Ctrl+" and a letter
-    // ("Ctrl+S"); nullptr for none.
+    // ("F2"), a capital letter alone ("H") or "Ctrl+" and a letter or digit
+    // ("Ctrl+S", "Ctrl+0"); nullptr for none.
     const char* shortcut = nullptr;
 };
 void BuildMenuBar(const MenuEntry* entries, int count);

@@ -67,10 +67,9 @@ void ShowBoxAfterTheMove(const std::string& text, void (*show)(const std::string
 // so a crash later in the run loses none of them.
 template <typename Step>
 void SavingChangedOptions(Step step) {
-    const auto options = [] { return FormatSettings() + FormatExtraOptions(CurrentExtraOptions()); };
-    const std::string before = options();
+    const std::string before = FormatStoredOptions();
     step();
-    if (options() != before) SaveSettings();
+    if (FormatStoredOptions() != before) SaveSettings();
 }
 
 }  // namespace
@@ -112,6 +111,8 @@ void StepTileSize(int direction) {
     SaveDueGameRecord();
     SavingChangedOptions([next] { TileSizeCommand(next); });
 }
+
+void FitTileSizeToScreen() { TileSizeCommand(LargestFittingTileChoice({fieldShape}, ReadSystemMetrics())); }
 
 namespace {
 
@@ -486,7 +487,9 @@ void ChooseFirstStartTileSizes() {
         if (row.spec.dimCount > MAX_PRESET_DIMS) add(row.spec);
     const SystemMetrics metrics = ReadSystemMetrics();
     for (std::size_t dims = 0; dims < shapes.size(); ++dims)
-        if (!shapes[dims].empty()) tileChoiceByDims[dims] = LargestFittingTileChoice(shapes[dims], metrics);
+        if (!shapes[dims].empty())
+            tileChoiceByDims[dims] =
+                LargestFittingTileChoice(shapes[dims], metrics, FirstStartLargestTileChoice(metrics));
 }
 
 bool StartGameWindow() {
