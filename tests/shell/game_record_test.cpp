@@ -30,8 +30,11 @@
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
+#include "shell/name_dialog.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
+#include "view/ticker.h"
+#include "view/tiles.h"
 
 namespace {
 
@@ -39,6 +42,23 @@ std::string CurrentText() {
     std::ostringstream out;
     WriteGame(out);
     return out.str();
+}
+
+// A saved game's text with the clock's field blanked.
+std::string WithoutTheClock(const std::string& text) {
+    std::istringstream in(text);
+    std::string result, line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (number == 4) {
+            std::istringstream fields(line);
+            std::string mode, level, elapsed, rest;
+            fields >> mode >> level >> elapsed;
+            std::getline(fields, rest);
+            line = mode + " " + level + " -" + rest;
+        }
+        result += line + "\n";
+    }
+    return result;
 }
 
 // What the record file held when the null platform saw a call, by call name.
@@ -78,6 +98,15 @@ public:
         nullPlatform.onCall = NoteRecordAtCall;
     }
 
+    // Every safe cell open but 5: opening 5 wins.
+    void OpenEverySafeCellBut5() {
+        for (CellIndex i = 1; i < 15; ++i) {
+            if (i == 5) continue;
+            state[std::size_t(i)] |= STATE_OPENED;
+            fieldCounters.closedCount -= 1;
+        }
+    }
+
     // Opens cell 5 with the left button; returns the game's text right after.
     std::string MoveInPlay() {
         LeftButtonDown();
@@ -109,6 +138,22 @@ TEST_F(GameRecordTest, TheMoveIsPaintedThenItsRecordWritten) {
     EXPECT_FALSE(std::filesystem::exists(GameRecordPath()));
     EXPECT_EQ(recordAtCall.size(), 1u) << "no second synchronous paint";
     EXPECT_EQ(nullPlatform.invalidations, invalidations + 1);
+}
+
+// After a crash the record wins over the autosave only by its progress, and
+// the clock's is the only one a flag makes: the move itself takes the time.
+TEST_F(GameRecordTest, AMovesRecordKeepsTheTimeUpToTheMove) {
+    tickerCallbacks.advanceClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    MoveInPlay();
+    ShowChangesNow();
+    FinishQueuedWrites();
+    std::istringstream record(ReadWholeFile(GameRecordPath()));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(record, line);
+    int mode = 0, level = 0, elapsed = 0;
+    std::istringstream(line) >> mode >> level >> elapsed;
+    EXPECT_GE(elapsed, 4321 + 40) << line;
 }
 
 // Each way out runs in a child process of its own: some of them end the
@@ -248,9 +293,10 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             HandleCommand(CMD_BASIC_TUTORIAL);
             if (gameMode != MODE_TUTORIAL) std::_Exit(7);
             ShowChangesNow();
-            if (ReadWholeFile(AutosavePath()) != beforeTutorial) std::_Exit(8);
+            // The command takes the time up to itself, a little after the move.
+            if (WithoutTheClock(ReadWholeFile(AutosavePath())) != WithoutTheClock(beforeTutorial)) std::_Exit(8);
             HandleCloseRequest();
-            std::_Exit(ReadWholeFile(AutosavePath()) == beforeTutorial ? 0 : 3);
+            std::_Exit(WithoutTheClock(ReadWholeFile(AutosavePath())) == WithoutTheClock(beforeTutorial) ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -258,12 +304,7 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
 TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBox) {
     // The start-up level: the result box, no Hall of Fame.
     levelId = -1;
-    // Every safe cell but 5 open: opening 5 wins.
-    for (CellIndex i = 1; i < 15; ++i) {
-        if (i == 5) continue;
-        state[std::size_t(i)] |= STATE_OPENED;
-        fieldCounters.closedCount -= 1;
-    }
+    OpenEverySafeCellBut5();
     LeftButtonDown();
     LeftButtonUp(5);
     EXPECT_EQ(gameMode, MODE_FINISHED);
@@ -273,6 +314,51 @@ TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBo
     EXPECT_EQ(recordAtCall[0], std::make_pair(std::string("PaintMainWindowNow"), std::string("(none)")));
     EXPECT_EQ(recordAtCall[1], std::make_pair(std::string("ShowMessageBox"), CurrentText()));
     EXPECT_FALSE(GameRecordDue());
+}
+
+// A finished game shows where its bombs lay, but only on the screen: the
+// record, a saved copy and the autosave hold the bombs' cells as the game
+// left them (closed, one flagged), byte for byte what the field holds, and
+// the same game loaded again shows them again.
+TEST_F(GameRecordTest, AFinishedGameShowsItsBombsAndStoresThemAsTheyLay) {
+    levelId = -1;
+    OpenEverySafeCellBut5();
+    state[15] |= STATE_FLAG;
+    fieldCounters.flagCount = 1;
+    const std::vector<CellState> before = [] {
+        std::vector<CellState> cells = state;
+        cells[5] |= STATE_OPENED;
+        return cells;
+    }();
+    LeftButtonDown();
+    LeftButtonUp(5);
+    ASSERT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(TileForCell(state[0], content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
+    EXPECT_EQ(TileForCell(state[15], content[15]), (TilePosition{7, 3})) << "a flag set right stays";
+    std::vector<CellState> shownState = state;
+    for (CellState& cell : shownState) cell &= CellState(~STATE_HIGHLIGHT);
+    EXPECT_EQ(shownState, before) << "no cell changed but the winning one";
+
+    const std::string finished = CurrentText();
+    const std::filesystem::path copy = folder / "finished.sav";
+    ASSERT_TRUE(SaveGameToFile(copy));
+    SaveAutosave();
+    FinishQueuedWrites();
+    for (const std::filesystem::path& file : {GameRecordPath(), copy, AutosavePath()}) {
+        SCOPED_TRACE(file.string());
+        const std::string stored = ReadWholeFile(file);
+        EXPECT_EQ(stored, finished);
+        SavedGame game;
+        ASSERT_EQ(ParseGame(stored, game), GameRefusal::None);
+        EXPECT_EQ(game.header.gameMode, MODE_FINISHED);
+        EXPECT_EQ(game.state[0] & STATE_OPENED, 0);
+        EXPECT_EQ(game.state[15] & (STATE_OPENED | STATE_FLAG), STATE_FLAG);
+    }
+
+    MakeGameInPlay();
+    EXPECT_EQ(TileForCell(state[0], content[0]), (TilePosition{0, 3})) << "a game in play hides them";
+    ASSERT_TRUE(LoadGameFromFile(copy));
+    EXPECT_EQ(TileForCell(state[0], content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
 }
 
 // What may end the program while a box is open, and whether the name typed
@@ -309,11 +395,7 @@ void RunToTheWinningMove(const std::filesystem::path& testFolder, GameRecordTest
     test.MakeGameInPlay();
     levelId = 0;
     elapsedMs = 5544;
-    for (CellIndex i = 1; i < 15; ++i) {
-        if (i == 5) continue;
-        state[std::size_t(i)] |= STATE_OPENED;
-        fieldCounters.closedCount -= 1;
-    }
+    test.OpenEverySafeCellBut5();
 }
 
 std::string FirstLines(const std::string& text, int count) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include "field/field.h"
 #include "platform/null/null_platform.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
@@ -196,6 +199,55 @@ TEST_F(WindowFitTest, EdgeScrollSpeedsUpWhileHeld) {
     EXPECT_EQ(windowFit.scrollX, 0);
 }
 
+// The whole tile of a cell lies in the board's part of the window.
+bool OnScreen(CellIndex cell) {
+    const int32_t tile = boardLayout.tile.tileSize;
+    const int64_t x = int64_t(boardLayout.cellX[size_t(cell)]) - windowFit.scrollX;
+    const int64_t y = int64_t(boardLayout.cellY[size_t(cell)]) - windowFit.scrollY;
+    return x >= 0 && y >= 0 && x + tile <= windowFit.windowWidth && y + tile <= windowFit.statusTop;
+}
+
+CellIndex CellAt(std::vector<int32_t> values) {
+    CellCoord c{};
+    std::copy(values.begin(), values.end(), c.begin());
+    return CoordToIndex(c);
+}
+
+// A cell of the 10-D board with three of its neighbours: one beside it, one
+// a table away, one across the whole board. The view shows the cell and
+// those that fit with it, nearest first, and stays put once they are shown.
+TEST_F(WindowFitTest, ScrollingToACellShowsTheOthersThatFitNearestFirst) {
+    InstallShape({4, 4, 3, 3, 3, 3, 3, 3, 3, 3}, 4);
+    ComputeFit(Metrics(640, 480, 0, 0, 0, 20));
+    const CellIndex cell = CellAt({2, 2, 1, 1, 1, 1, 1, 1, 1, 1});
+    const CellIndex beside = CellAt({3, 2, 1, 1, 1, 1, 1, 1, 1, 1});
+    const CellIndex tableAway = CellAt({2, 2, 2, 1, 1, 1, 1, 1, 1, 1});
+    const CellIndex acrossTheBoard = CellAt({2, 2, 1, 1, 1, 1, 1, 1, 1, 2});
+    const int32_t tile = boardLayout.tile.tileSize;
+    const auto span = [&](CellIndex a, CellIndex b) {
+        return std::max(std::abs(boardLayout.cellX[size_t(a)] - boardLayout.cellX[size_t(b)]),
+                        std::abs(boardLayout.cellY[size_t(a)] - boardLayout.cellY[size_t(b)])) +
+               3 * tile;
+    };
+    ASSERT_LE(span(cell, tableAway), std::min(windowFit.windowWidth, windowFit.statusTop));
+    ASSERT_GT(span(cell, acrossTheBoard), std::max(windowFit.windowWidth, windowFit.statusTop));
+    ASSERT_FALSE(OnScreen(cell));
+
+    ScrollToShow(cell, {acrossTheBoard, tableAway, beside});
+    EXPECT_TRUE(OnScreen(cell));
+    EXPECT_TRUE(OnScreen(beside));
+    EXPECT_TRUE(OnScreen(tableAway));
+    EXPECT_FALSE(OnScreen(acrossTheBoard)) << "it does not fit with the cell";
+    const int32_t x = windowFit.scrollX, y = windowFit.scrollY;
+    ScrollToShow(cell, {beside});
+    EXPECT_EQ(windowFit.scrollX, x);
+    EXPECT_EQ(windowFit.scrollY, y);
+
+    // The one across the board alone: the cell still wins.
+    ScrollToShow(cell, {acrossTheBoard});
+    EXPECT_TRUE(OnScreen(cell));
+}
+
 TEST_F(WindowFitTest, BoardThatFitsNeverScrolls) {
     Board(800, 600);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
@@ -211,6 +263,27 @@ TEST_F(WindowFitTest, BoardThatFitsNeverScrolls) {
     mouseX = 0;
     EdgeScroll();
     EXPECT_EQ(windowFit.scrollX, -90);
+}
+
+// A first start fills no laptop with 2-D Easy, and a 4K screen at 100 %
+// gets the large tiles it needs.
+TEST(FirstStartTileSize, TheLimitFollowsTheScreensHeightInThePlayersPixels) {
+    struct Case {
+        int32_t width, height;
+        double ratio;
+        int32_t largestPixels;
+    };
+    const Case cases[] = {
+        {1366, 728, 1, 32},    {1920, 1040, 1, 32}, {2560, 1400, 1, 32}, {3840, 2120, 1, 64},  // 2 x 1080 lines: 64
+        {3840, 2120, 2, 32},  // the same screen at 200 %: 1060 of the player's lines
+        {3840, 2120, 1.5, 32}, {5120, 2840, 1, 64}, {800, 600, 1, 32},
+    };
+    for (const Case& c : cases) {
+        SystemMetrics metrics{c.width, c.height, 0, 0, 0, 22};
+        metrics.pixelRatio = c.ratio;
+        EXPECT_EQ(tileSizeTable[size_t(FirstStartLargestTileChoice(metrics))].tileSize, c.largestPixels)
+            << c.width << "x" << c.height << " at " << c.ratio;
+    }
 }
 
 }  // namespace
@@ -242,26 +315,31 @@ TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
     EXPECT_EQ(nullPlatform.calls.back(), "SetMainWindowSize 600x335");
 }
 
-// The first start's tile size: the largest that lets every board fit.
+// The first start's tile size: the largest that lets every board fit, up
+// to a limit that follows the screen.
 TEST(FirstStartTileSize, LargestChoiceAtWhichEveryBoardFits) {
     struct Case {
         std::vector<FieldShape> shapes;
         SystemMetrics metrics;
         TileSizeChoice expected;
+        TileSizeChoice largest = TILE_SIZE_COUNT - 1;
     };
     const SystemMetrics full{1920, 1080, 0, 0, 0, 22};
     const SystemMetrics small{800, 600, 0, 0, 0, 22};
     SystemMetrics doubled{1600, 1200, 0, 0, 0, 44};
     doubled.pixelRatio = 2;
     const Case cases[] = {
-        {{Shape2D(10, 10)}, full, 6},                    // never above 32 pixels
+        {{Shape2D(10, 10)}, full, 8},                    // 64 pixels fit
+        {{Shape2D(10, 10)}, full, 6, 6},                 // never above the limit
+        {{Shape2D(20, 10)}, full, 8},                    // 1304 x 701
+        {{Shape2D(30, 20)}, full, 7},                    // 64: 1341 high; 48: 1460 x 1017
         {{Shape2D(30, 16)}, small, 5},                   // 32: 984 wide; 24: 740 x 441
         {{Shape2D(10, 10), Shape2D(30, 16)}, small, 5},  // every board must fit
         {{Shape2D(30, 16)}, doubled, 5},                 // the same screen at 200 %
         {{Shape2D(200, 200)}, small, 0},                 // nothing fits: the smallest
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LargestFittingTileChoice(c.shapes, c.metrics), c.expected)
+        EXPECT_EQ(LargestFittingTileChoice(c.shapes, c.metrics, c.largest), c.expected)
             << c.shapes.back().sizes[0] << "x" << c.shapes.back().sizes[1] << " on " << c.metrics.screenWidth;
 }
 
