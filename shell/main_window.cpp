@@ -21,11 +21,13 @@
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
+#include "shell/file_dialogs.h"
 #include "shell/first_launch.h"
 #include "shell/keyboard_play.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/name_dialog.h"
 #include "shell/statistics_dialog.h"
 #include "shell/tutorial.h"
 #include "view/layout.h"
@@ -371,10 +373,12 @@ void SaveWhatTheDisplayLeaves() {
     StopTicker();
     if (!gameStarted || shutdownDone) return;
     shutdownDone = true;
-    tickerCallbacks.advanceClock();
     // No box can be shown any more; a failed save says so on standard error.
     gameHooks.showTextMessage = PrintMessage;
+    // As at every other end: the last move's record as the move left it,
+    // then the autosave with the time up to now.
     SaveDueGameRecord();
+    tickerCallbacks.advanceClock();
     StopWriter();
     SaveOptionsScoresAndAutosave();
 }
@@ -414,8 +418,12 @@ void FillGameHooks() {
         FollowPointer();
     };
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    // Every move in play marks its record due, and takes the hint's mark away.
+    // Every move in play marks its record due, with the time up to the
+    // move: a record no later than the autosave loses to it after a crash,
+    // and the clock's own steps wait while input is queued.
+    // The move also takes the hint's mark away.
     gameHooks.saveGameRecord = [] {
+        tickerCallbacks.advanceClock();
         MarkGameRecordDue();
         ClearHintMark();
     };
@@ -437,6 +445,7 @@ void FillGameHooks() {
         ShowMoveBeforeABox();
         EnterHighScore();
     };
+    runPlayerNameDialog = RunPlayerNameDialog;
 
     tickerCallbacks.edgeScroll = EdgeScroll;
     tickerCallbacks.edgeScrollWanted = EdgeScrollWanted;

@@ -10,6 +10,7 @@
 #include "persist/saved_game.h"
 #include "persist/settings.h"
 #include "shell/custom_level.h"
+#include "shell/file_dialogs.h"
 #include "shell/hint.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
