@@ -142,6 +142,13 @@ struct ScreenRect {
 };
 // Screen coordinates in the desktop's logical pixels, as MoveDialog takes them.
 ScreenRect MainWindowRect();
+// The part of every screen a window may take (the desktop less its task
+// bars), in MainWindowRect's coordinates, the primary screen first; never
+// empty.
+std::vector<ScreenRect> ScreenWorkAreas();
+// Puts the main window's outer top-left corner here, in MainWindowRect's
+// coordinates; never activates the window or changes stacking.
+void MoveMainWindow(int32_t x, int32_t y);
 // Where the pointer is now, in client-area pixels as the pointer handlers
 // get them; false when it is not over the client area (over a menu, another
 // window, or away from the window).

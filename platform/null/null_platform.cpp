@@ -99,6 +99,14 @@ void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) 
 
 ScreenRect MainWindowRect() { return nullPlatform.windowRect; }
 
+std::vector<ScreenRect> ScreenWorkAreas() { return nullPlatform.screens; }
+
+void MoveMainWindow(int32_t x, int32_t y) {
+    Record("MoveMainWindow " + std::to_string(x) + "," + std::to_string(y));
+    ScreenRect& r = nullPlatform.windowRect;
+    r = ScreenRect{x, y, x + (r.right - r.left), y + (r.bottom - r.top)};
+}
+
 bool PointerInClientArea(int32_t& x, int32_t& y) {
     if (!nullPlatform.pointerInClientArea) return false;
     x = nullPlatform.pointerX;

@@ -361,6 +361,24 @@ ScreenRect MainWindowRect() {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+std::vector<ScreenRect> ScreenWorkAreas() {
+    std::vector<ScreenRect> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const auto add = [&areas](QScreen* screen) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    };
+    if (primary) add(primary);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) add(screen);
+    if (areas.empty()) areas.push_back({0, 0, 800, 600});
+    return areas;
+}
+
+void MoveMainWindow(int32_t x, int32_t y) {
+    if (platform.window) platform.window->move(x, y);
+}
+
 bool PointerInClientArea(int32_t& x, int32_t& y) {
     BoardWidget* board = platform.window ? platform.window->board : nullptr;
     if (!board || !board->isVisible()) return false;

@@ -297,6 +297,11 @@ ScreenRect MainWindowRect() {
     return {fields[0], fields[1], fields[2], fields[3]};
 }
 
+// The page is the one screen, and it places the game itself: the game
+// stays where the page lays it out.
+std::vector<ScreenRect> ScreenWorkAreas() { return {MainWindowRect()}; }
+void MoveMainWindow(int32_t, int32_t) {}
+
 bool PointerInClientArea(int32_t& x, int32_t& y) {
     if (pointerX < 0) return false;
     x = pointerX;
