@@ -14,6 +14,15 @@
 #include "shell/window_place.h"
 #include "tests/platform/qt_test_support.h"
 
+// Beside ScreenRect, where the test macros look for them.
+bool operator==(const ScreenRect& a, const ScreenRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void PrintTo(const ScreenRect& r, std::ostream* os) {
+    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
+}
+
 namespace {
 
 void Ignore() {}
@@ -25,14 +34,6 @@ void IgnorePoint(int32_t, int32_t) {}
 void IgnoreButton(MouseButton, int32_t, int32_t) {}
 const MainWindowHandlers quietHandlers{Ignore,    IgnorePaint, Ignore,       Ignore,       IgnoreKey, IgnoreChar,
                                        IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore,    Ignore};
-
-bool operator==(const ScreenRect& a, const ScreenRect& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-void PrintTo(const ScreenRect& r, std::ostream* os) {
-    *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
 
 // Where the window's outer top-left corner is, once the toolkit has moved it.
 std::pair<int32_t, int32_t> TopLeft() {

@@ -58,14 +58,22 @@ TEST_F(WindowPlaceTest, BackWhereItWasWhileThatIsOnAScreen) {
     };
     const Case cases[] = {
         {"on the primary screen", {100, 80, 700, 415}, {primary}, {primary}, "MoveMainWindow 100,80"},
-        {"on the second screen", {2500, 900, 3100, 1235}, {primary, right}, {primary, right}, "MoveMainWindow 2500,900"},
+        {"on the second screen",
+         {2500, 900, 3100, 1235},
+         {primary, right},
+         {primary, right},
+         "MoveMainWindow 2500,900"},
         {"the second screen gone: centred", {2500, 900, 3100, 1235}, {primary, right}, {primary}, ""},
         {"partly off the screen's edge: moved on",
          {1700, 900, 2300, 1235},
          {primary, right},
          {primary},
          "MoveMainWindow 1320,705"},
-        {"left of the primary screen", {-1500, 200, -900, 535}, {{-1920, 0, 0, 1080}, primary}, {{-1920, 0, 0, 1080}, primary}, "MoveMainWindow -1500,200"},
+        {"left of the primary screen",
+         {-1500, 200, -900, 535},
+         {{-1920, 0, 0, 1080}, primary},
+         {{-1920, 0, 0, 1080}, primary},
+         "MoveMainWindow -1500,200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
