@@ -1,5 +1,7 @@
 #include "shell/window_place.h"
 
+#include <optional>
+
 #include "persist/extra_options.h"
 #include "platform/platform.h"
 #include "view/window_fit.h"
@@ -14,21 +16,17 @@ bool placeRestored = false;
 
 void RememberWindowPlace() {
     if (!placeRestored) return;
-    const ScreenRect now = MainWindowRect();
-    if (!PlaceOnScreens(now, ScreenWorkAreas())) return;
+    const std::optional<ScreenPoint> place = MainWindowPlace();
+    if (!place || !PlaceOnScreens(MainWindowRect(), ScreenWorkAreas())) return;
     SetExtraFlag(EXTRA_WINDOW_PLACED, true);
-    SetExtraNumber(EXTRA_WINDOW_X, now.left);
-    SetExtraNumber(EXTRA_WINDOW_Y, now.top);
+    SetExtraNumber(EXTRA_WINDOW_X, place->x);
+    SetExtraNumber(EXTRA_WINDOW_Y, place->y);
 }
 
 void RestoreWindowPlace() {
     placeRestored = true;
-    if (!ExtraFlag(EXTRA_WINDOW_PLACED)) return;
-    const ScreenRect now = MainWindowRect();
-    const int32_t x = ExtraNumber(EXTRA_WINDOW_X), y = ExtraNumber(EXTRA_WINDOW_Y);
-    const ScreenRect kept{x, y, x + (now.right - now.left), y + (now.bottom - now.top)};
-    if (const std::optional<ScreenRect> placed = PlaceOnScreens(kept, ScreenWorkAreas()))
-        MoveMainWindow(placed->left, placed->top);
+    if (ExtraFlag(EXTRA_WINDOW_PLACED))
+        MoveMainWindowOntoScreens({ExtraNumber(EXTRA_WINDOW_X), ExtraNumber(EXTRA_WINDOW_Y)});
 }
 
 void ForgetWindowPlaceRestored() { placeRestored = false; }

@@ -4,8 +4,8 @@
 // otherwise it stays centred on the primary screen.
 #pragma once
 
-// Takes the window's place now, when it lies on a screen (a minimised
-// window on Windows lies far off every screen), to be written with the
+// Takes the window's place now, when it has one on a screen (a minimised
+// window has none, nor has the browser's page), to be written with the
 // options; nothing before RestoreWindowPlace.
 void RememberWindowPlace();
 // After the first fit has centred the window: back to the place kept.

@@ -132,10 +132,22 @@ std::optional<ScreenRect> PlaceOnScreens(const ScreenRect& window, const std::ve
     return ScreenRect{left, top, left + width, top + height};
 }
 
+bool MoveMainWindowOntoScreens(ScreenPoint wanted) {
+    const std::optional<ScreenPoint> now = MainWindowPlace();
+    if (!now) return false;
+    // The whole window, frame included, where the place would take it.
+    const ScreenRect outer = MainWindowRect();
+    const int32_t dx = wanted.x - now->x, dy = wanted.y - now->y;
+    const ScreenRect there{outer.left + dx, outer.top + dy, outer.right + dx, outer.bottom + dy};
+    const std::optional<ScreenRect> placed = PlaceOnScreens(there, ScreenWorkAreas());
+    if (!placed) return false;
+    const ScreenPoint target{wanted.x + (placed->left - there.left), wanted.y + (placed->top - there.top)};
+    if (target != *now) MoveMainWindow(target.x, target.y);
+    return true;
+}
+
 void KeepMainWindowOnScreen() {
-    const ScreenRect now = MainWindowRect();
-    const std::optional<ScreenRect> placed = PlaceOnScreens(now, ScreenWorkAreas());
-    if (placed && (placed->left != now.left || placed->top != now.top)) MoveMainWindow(placed->left, placed->top);
+    if (const std::optional<ScreenPoint> now = MainWindowPlace()) MoveMainWindowOntoScreens(*now);
 }
 
 bool InClientArea(int32_t x, int32_t y) {

@@ -76,6 +76,10 @@ struct WindowPlacement {
 // than the screen keeps its top-left corner on it, so the menu stays within
 // reach). Nothing when it overlaps no screen.
 std::optional<ScreenRect> PlaceOnScreens(const ScreenRect& window, const std::vector<ScreenRect>& screens);
+// Moves the main window's place (MainWindowPlace) to wanted, or as near it
+// as lets the window lie wholly on the screen it would mostly lie on; false,
+// with nothing moved, where it would lie on no screen or has no place.
+bool MoveMainWindowOntoScreens(ScreenPoint wanted);
 // Moves the main window as little as needed to lie wholly on its screen.
 void KeepMainWindowOnScreen();
 // The whole fit with given measures (device pixels, like the board it

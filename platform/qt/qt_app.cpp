@@ -375,8 +375,18 @@ std::vector<ScreenRect> ScreenWorkAreas() {
     return areas;
 }
 
+std::optional<ScreenPoint> MainWindowPlace() {
+    if (!platform.window || !platform.window->isVisible() || platform.window->isMinimized()) return std::nullopt;
+    const QPoint inside = platform.window->geometry().topLeft();
+    return ScreenPoint{inside.x(), inside.y()};
+}
+
 void MoveMainWindow(int32_t x, int32_t y) {
-    if (platform.window) platform.window->move(x, y);
+    // setGeometry places the inside of the frame and lets the window
+    // manager frame it where it lies; move would place the frame, which
+    // before the manager has framed the window Qt can only guess, and the
+    // window would come back a title bar higher at every start.
+    if (platform.window) platform.window->setGeometry(QRect(QPoint(x, y), platform.window->size()));
 }
 
 bool PointerInClientArea(int32_t& x, int32_t& y) {

@@ -557,6 +557,13 @@ std::vector<ScreenRect> ScreenWorkAreas() {
     return areas;
 }
 
+std::optional<ScreenPoint> MainWindowPlace() {
+    // A minimised window lies far off every screen (-32000, -32000).
+    if (!win32.window || IsIconic(win32.window)) return std::nullopt;
+    const ScreenRect outer = MainWindowRect();
+    return ScreenPoint{outer.left, outer.top};
+}
+
 void MoveMainWindow(int32_t x, int32_t y) {
     if (win32.window) SetWindowPos(win32.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -1046,6 +1046,8 @@ TEST_F(Win32Platform, TheWindowMovesToAPlaceOnTheScreens) {
     EXPECT_EQ(after.top, work.top + 30);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
     EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    // Windows draws the frame itself: the place is the outer corner.
+    EXPECT_EQ(MainWindowPlace(), (std::optional<ScreenPoint>{ScreenPoint{work.left + 40, work.top + 30}}));
 }
 
 }  // namespace

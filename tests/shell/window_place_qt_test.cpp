@@ -35,11 +35,11 @@ void IgnoreButton(MouseButton, int32_t, int32_t) {}
 const MainWindowHandlers quietHandlers{Ignore,    IgnorePaint, Ignore,       Ignore,       IgnoreKey, IgnoreChar,
                                        IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore,    Ignore};
 
-// Where the window's outer top-left corner is, once the toolkit has moved it.
+// The window's place, once the toolkit has moved it.
 std::pair<int32_t, int32_t> TopLeft() {
     QApplication::processEvents();
-    const ScreenRect r = MainWindowRect();
-    return {r.left, r.top};
+    const std::optional<ScreenPoint> place = MainWindowPlace();
+    return place ? std::pair<int32_t, int32_t>{place->x, place->y} : std::pair<int32_t, int32_t>{-1, -1};
 }
 
 }  // namespace

@@ -88,6 +88,31 @@ TEST_F(WindowPlaceTest, BackWhereItWasWhileThatIsOnAScreen) {
     }
 }
 
+// A desktop whose window manager frames the window (the place is the corner
+// inside the frame, a title bar below the outer one): the window comes back
+// exactly where it was, run after run, and is not pushed a title bar up or
+// down each time; its frame is what must lie on the screen.
+TEST_F(WindowPlaceTest, AFramedWindowComesBackWhereItWasRunAfterRun) {
+    nullPlatform.placeInFrame = {4, 30};
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        RunEndingAt({100, 80, 700, 415}, {primary});
+        RestoreWindowPlace();
+        EXPECT_EQ(nullPlatform.calls, std::vector<std::string>{"MoveMainWindow 104,110"});
+        EXPECT_EQ(nullPlatform.windowRect.left, 100);
+        EXPECT_EQ(nullPlatform.windowRect.top, 80);
+        ForgetWindowPlaceRestored();
+    }
+    // Left with the title bar against the screen's top: the frame, not the
+    // inside, is kept on the screen.
+    RunEndingAt({100, 0, 700, 335}, {primary});
+    EXPECT_EQ(ExtraNumber(EXTRA_WINDOW_Y), 30);
+    nullPlatform.screens = {ScreenRect{0, 20, 1920, 1040}};  // a panel along the top now
+    RestoreWindowPlace();
+    EXPECT_EQ(nullPlatform.calls, std::vector<std::string>{"MoveMainWindow 104,50"});
+    EXPECT_EQ(nullPlatform.windowRect.top, 20);
+}
+
 // A first start keeps the centred window, and the window's own moves before
 // the place is back (its making, the first fit) are never taken for the
 // player's; a minimised window far off every screen keeps the place before.
@@ -100,6 +125,9 @@ TEST_F(WindowPlaceTest, OnlyThePlayersPlacesAreKept) {
     EXPECT_EQ(nullPlatform.calls, std::vector<std::string>{}) << "a first start stays centred";
     RememberWindowPlace();
     nullPlatform.windowRect = {-32000, -32000, -31840, -31970};
+    RememberWindowPlace();
+    nullPlatform.windowRect = {500, 400, 1100, 735};
+    nullPlatform.windowHasPlace = false;  // minimised, or the browser's page
     RememberWindowPlace();
     EXPECT_TRUE(ExtraFlag(EXTRA_WINDOW_PLACED));
     EXPECT_EQ(ExtraNumber(EXTRA_WINDOW_X), 300);
