@@ -8,6 +8,7 @@
 
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
@@ -26,12 +27,12 @@ protected:
         std::filesystem::create_directories(folder / "config");
         ResetHighScores();
         runPlayerNameDialog = [] { RunModalDialog(playerNameDialog, PlayerNameDialogProc); };
-        fieldCounters.explodedCount = 0;
-        levelId = 6;
-        elapsedMs = 83500;
+        theGame.counters.explodedCount = 0;
+        theGame.levelId = 6;
+        theGame.elapsedMs = 83500;
     }
     void TearDown() override {
-        levelId = -1;
+        theGame.levelId = -1;
         GameFolderTest::TearDown();
     }
 };

@@ -20,6 +20,7 @@
 
 #include "common/game_folder.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -69,10 +70,10 @@ public:
         std::vector<bool> bombs(16, false);
         bombs[0] = bombs[15] = true;
         MakeField(4, 4, bombs);
-        gameMode = MODE_PLAY;
-        levelId = 0;
-        elapsedMs = 4321;
-        gameId = "2026.12.19.9.0.0.0_77";
+        theGame.mode = MODE_PLAY;
+        theGame.levelId = 0;
+        theGame.elapsedMs = 4321;
+        theGame.id = "2026.12.19.9.0.0.0_77";
         gameHooks.computeLayout();
         recordAtCall.clear();
         nullPlatform.onCall = NoteRecordAtCall;
@@ -82,7 +83,7 @@ public:
     std::string MoveInPlay() {
         LeftButtonDown();
         LeftButtonUp(5);
-        EXPECT_NE(state[5] & STATE_OPENED, 0);
+        EXPECT_NE(theGame.state[5] & STATE_OPENED, 0);
         return CurrentText();
     }
 };
@@ -138,11 +139,11 @@ const WayOut waysOut[] = {
 
 TEST_F(GameRecordTest, EveryWayOutWritesTheDueRecordOfTheOldGameFirst) {
     // Another game to load, with an id of its own.
-    const std::string ownId = gameId;
-    gameId = "2026.1.1.1.1.1.1_5";
+    const std::string ownId = theGame.id;
+    theGame.id = "2026.1.1.1.1.1.1_5";
     otherGameFile = folder / "other.sav";
     ASSERT_TRUE(SaveGameToFile(otherGameFile));
-    gameId = ownId;
+    theGame.id = ownId;
     const std::filesystem::path record = GameRecordPath();
 
     for (const WayOut& way : waysOut) {
@@ -175,7 +176,7 @@ TEST_F(GameRecordTest, AKillLeavesTheRecordWholeWhereverItFalls) {
         if (child == 0) {
             nullPlatform.onCall = nullptr;
             for (int move = 0;; ++move) {
-                elapsedMs = move;
+                theGame.elapsedMs = move;
                 MarkGameRecordDue();
                 ShowChangesNow();
             }
@@ -188,7 +189,7 @@ TEST_F(GameRecordTest, AKillLeavesTheRecordWholeWhereverItFalls) {
         if (!std::filesystem::exists(record)) continue;  // killed before the first write ended
         SavedGame game;
         EXPECT_TRUE(ParseGame(ReadWholeFile(record), game)) << "a cut record";
-        EXPECT_EQ(game.header.gameId, gameId);
+        EXPECT_EQ(game.header.gameId, theGame.id);
     }
 }
 #endif
@@ -241,12 +242,12 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             ShowChangesNow();
             SavedGame autosaved;
             if (ParseGame(ReadWholeFile(AutosavePath()), autosaved) != GameRefusal::None) std::_Exit(5);
-            if (autosaved.header.gameId != gameId) std::_Exit(6);
+            if (autosaved.header.gameId != theGame.id) std::_Exit(6);
 
             MakeGameInPlay();
             const std::string beforeTutorial = MoveInPlay();
             HandleCommand(CMD_BASIC_TUTORIAL);
-            if (gameMode != MODE_TUTORIAL) std::_Exit(7);
+            if (theGame.mode != MODE_TUTORIAL) std::_Exit(7);
             ShowChangesNow();
             if (ReadWholeFile(AutosavePath()) != beforeTutorial) std::_Exit(8);
             HandleCloseRequest();
@@ -257,16 +258,16 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
 
 TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBox) {
     // The start-up level: the result box, no Hall of Fame.
-    levelId = -1;
+    theGame.levelId = -1;
     // Every safe cell but 5 open: opening 5 wins.
     for (CellIndex i = 1; i < 15; ++i) {
         if (i == 5) continue;
-        state[std::size_t(i)] |= STATE_OPENED;
-        fieldCounters.closedCount -= 1;
+        theGame.state[std::size_t(i)] |= STATE_OPENED;
+        theGame.counters.closedCount -= 1;
     }
     LeftButtonDown();
     LeftButtonUp(5);
-    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(theGame.mode, MODE_FINISHED);
     // The winning frame, then the finished game's record, then the box:
     // whatever ends the program while the box is open, the game is won.
     ASSERT_GE(recordAtCall.size(), 2u);
@@ -307,12 +308,12 @@ void RunToTheWinningMove(const std::filesystem::path& testFolder, GameRecordTest
     WriteWholeFile(folder / "config" / "highscore.cfg", table);
     if (RunProgramIn(folder) != 0) std::_Exit(4);
     test.MakeGameInPlay();
-    levelId = 0;
-    elapsedMs = 5544;
+    theGame.levelId = 0;
+    theGame.elapsedMs = 5544;
     for (CellIndex i = 1; i < 15; ++i) {
         if (i == 5) continue;
-        state[std::size_t(i)] |= STATE_OPENED;
-        fieldCounters.closedCount -= 1;
+        theGame.state[std::size_t(i)] |= STATE_OPENED;
+        theGame.counters.closedCount -= 1;
     }
 }
 
@@ -356,8 +357,8 @@ TEST_F(GameRecordTest, ANameBeingTypedIsStoredAsTypedNeverAsSomeoneElses) {
                     SetDialogItemText(dialog, PLAYER_NAME_EDIT, "Zoe");
                     endingNow->end();
                     // The clock ran up to the winning move.
-                    const std::string expected =
-                        std::to_string(elapsedMs) + "\t" + endingNow->storedName + "\n600000\tAnn\n700000\tBob\n";
+                    const std::string expected = std::to_string(theGame.elapsedMs) + "\t" + endingNow->storedName +
+                                                 "\n600000\tAnn\n700000\tBob\n";
                     const std::string stored = FirstLines(ReadWholeFile(HighScorePath()), 3);
                     if (stored != expected) std::fprintf(stderr, "stored:\n%s", stored.c_str());
                     std::_Exit(stored == expected ? 0 : 3);
