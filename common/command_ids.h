@@ -52,7 +52,8 @@ constexpr CommandId CMD_LEVEL_7D = 40294;
 constexpr CommandId CMD_LEVEL_8D = 40295;
 constexpr CommandId CMD_LEVEL_9D = 40296;
 constexpr CommandId CMD_LEVEL_10D = 40297;
-// Tile sizes, largest first: 40299 is 32 pixels (choice 6), 40305 is 4 (choice 0).
+// Tile sizes: 40299 is 32 pixels (choice 6), 40305 is 4 (choice 0); the
+// larger sizes came later and have numbers of their own.
 constexpr CommandId CMD_TILE_SIZE_32 = 40299;
 constexpr CommandId CMD_TILE_SIZE_24 = 40300;
 constexpr CommandId CMD_TILE_SIZE_16 = 40301;
@@ -70,3 +71,6 @@ constexpr CommandId CMD_HIGHLIGHT_WHOLE_BOX = 40331;
 constexpr CommandId CMD_STATISTICS = 40332;
 constexpr CommandId CMD_NEIGHBOURHOOD_LENS = 40333;
 constexpr CommandId CMD_NO_GUESS_LEVELS = 40340;
+constexpr CommandId CMD_TILE_SIZE_64 = 40350;
+constexpr CommandId CMD_TILE_SIZE_48 = 40351;
+constexpr CommandId CMD_FIT_TO_SCREEN = 40352;

@@ -226,3 +226,8 @@ constexpr TextId TEXT_MENU_NO_GUESS_LEVELS = 282;
 constexpr TextId TEXT_NO_GUESS_GAVE_UP = 283;
 constexpr TextId TEXT_HALL_OF_FAME_NO_GUESS = 284;
 constexpr TextId TEXT_MENU_NEIGHBOURHOOD_LENS = 285;
+
+// Large tiles and fitting the board to the screen.
+constexpr TextId TEXT_MENU_TILE_64 = 286;
+constexpr TextId TEXT_MENU_TILE_48 = 287;
+constexpr TextId TEXT_MENU_FIT_TO_SCREEN = 288;

@@ -8,6 +8,7 @@
 #include "common/number_reader.h"
 #include "common/text_cursor.h"
 #include "common/utf8.h"
+#include "view/tile_table.h"
 #include "view/view_state.h"
 
 namespace {
@@ -25,6 +26,9 @@ constexpr ExtraOptionRow Flag(const char* key, bool defaultValue, bool* viewFlag
     return {key, ExtraKind::Flag, defaultValue ? 1 : 0, 0, 1, "", viewFlag};
 }
 constexpr ExtraOptionRow Text(const char* key, int32_t maxBytes) { return {key, ExtraKind::Text, 0, 0, maxBytes, ""}; }
+constexpr ExtraOptionRow LargeTileSize(const char* key) {
+    return {key, ExtraKind::Number, 0, 0, tileSizeTable.back().tileSize, ""};
+}
 
 // What the file holds as far as this run knows: what was read, or what was
 // last written. Nothing is written while the values format the same.
@@ -88,6 +92,16 @@ const std::array<ExtraOptionRow, EXTRA_OPTION_COUNT> extraOptionRows{{
     Text("files.last.folder", FOLDER_BYTES),
     Flag("view.highlight.whole.box", false, &highlightWholeBox),
     Flag("view.neighbourhood.lens", false, &neighbourhoodLens),
+    LargeTileSize("view.tile.size.0d"),
+    LargeTileSize("view.tile.size.1d"),
+    LargeTileSize("view.tile.size.2d"),
+    LargeTileSize("view.tile.size.3d"),
+    LargeTileSize("view.tile.size.4d"),
+    LargeTileSize("view.tile.size.5d"),
+    LargeTileSize("view.tile.size.6d"),
+    LargeTileSize("view.tile.size.7d"),
+    LargeTileSize("view.tile.size.8d"),
+    LargeTileSize("view.tile.size.9d"),
 }};
 
 ExtraOptions::ExtraOptions() {

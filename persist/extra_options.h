@@ -28,6 +28,11 @@ enum ExtraOption : int {
     EXTRA_LAST_GAME_FOLDER,     // the folder the save and open dialogs start in
     EXTRA_HIGHLIGHT_WHOLE_BOX,  // the hovered cell's whole box tinted in play
     EXTRA_NEIGHBOURHOOD_LENS,   // the hovered cell's box gathered in a panel beside it
+    // EXTRA_LARGE_TILE_SIZE_0 ... _9: the tile size in pixels of levels of 0
+    // ... 9 dimensions where it is one without a strip of its own (48, 64),
+    // which settings.cfg cannot hold; 0 for none (settings.h).
+    EXTRA_LARGE_TILE_SIZE_0,
+    EXTRA_LARGE_TILE_SIZE_9 = EXTRA_LARGE_TILE_SIZE_0 + 9,
     EXTRA_OPTION_COUNT
 };
 

@@ -15,6 +15,7 @@
 #include "field/hooks.h"
 #include "field/moves.h"
 #include "field/standing.h"
+#include "persist/extra_options.h"
 #include "persist/file_io.h"
 
 HighScoreTable highScores;
@@ -24,12 +25,6 @@ int32_t pendingPlace = 0;
 HighScoreTable& HighScoresInPlay() { return theGame.standing.noGuess ? noGuessHighScores : highScores; }
 
 namespace {
-
-const DialogControl playerNameControls[] = {
-    {PLAYER_NAME_PROMPT, ControlKind::Label, 7, 7, 116, 9, "New highscore! Input your name:"},
-    {PLAYER_NAME_EDIT, ControlKind::EditBox, 7, 19, 116, 13, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 40, 37, 50, 14, "OK"},
-};
 
 // Time, separator and a name of six characters of at most four bytes each;
 // a longer line is cut (its name would be cut anyway).
@@ -58,14 +53,21 @@ bool ParsePlace(const std::string& line, HighScorePlace& place) {
     return true;
 }
 
-void RunPlayerNameDialogModally() { RunModalDialog(playerNameDialog, PlayerNameDialogProc); }
-
 }  // namespace
 
-const DialogTemplate playerNameDialog{
-    "", 130, 58, DialogFrame::PopupOnTop, playerNameControls, static_cast<int>(std::size(playerNameControls))};
+void (*runPlayerNameDialog)() = [] { TakePlayerName(UnnamedEntryName()); };
 
-void (*runPlayerNameDialog)() = RunPlayerNameDialogModally;
+void TakePlayerName(const std::string& name) {
+    if (theGame.levelId < 0 || theGame.levelId >= PRESET_LEVEL_COUNT) return;
+    if (pendingPlace < 0 || pendingPlace >= HIGH_SCORE_PLACES) return;
+    HighScoresInPlay()[static_cast<std::size_t>(theGame.levelId)][static_cast<std::size_t>(pendingPlace)].name =
+        CutPlayerName(name);
+}
+
+std::string UnnamedEntryName() {
+    const std::string last = CutPlayerName(ExtraText(EXTRA_LAST_PLAYER_NAME));
+    return last.empty() ? std::string("--") : last;
+}
 
 std::filesystem::path HighScorePath() { return PlayerFolder() / "config" / "highscore.cfg"; }
 std::filesystem::path NoGuessHighScorePath() { return PlayerFolder() / "config" / "highscore_noguess.cfg"; }
@@ -210,28 +212,7 @@ void EnterHighScore() {
     runPlayerNameDialog();
     // At once, so a crash later in the run cannot lose the record.
     SaveHighScores();
-    // The dialog closes only through OK or Escape, and both show the table.
     ShowHallOfFame();
-}
-
-void TakePlayerName(const std::string& typed) {
-    if (theGame.levelId < 0 || theGame.levelId >= PRESET_LEVEL_COUNT) return;
-    if (pendingPlace < 0 || pendingPlace >= HIGH_SCORE_PLACES) return;
-    HighScoresInPlay()[static_cast<std::size_t>(theGame.levelId)][static_cast<std::size_t>(pendingPlace)].name =
-        CutPlayerName(typed);
-}
-
-void PlayerNameDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
-    if (event == DialogEvent::Init) {
-        SetDialogItemText(dialog, PLAYER_NAME_PROMPT, GetText(TEXT_NAME_PROMPT));
-        FocusDialogItem(dialog, PLAYER_NAME_EDIT);
-        return;
-    }
-    // Escape keeps the typed name just like OK.
-    if (controlId == DIALOG_OK || controlId == DIALOG_CANCEL) {
-        TakePlayerName(DialogItemText(dialog, PLAYER_NAME_EDIT));
-        CloseDialog(dialog, controlId);
-    }
 }
 
 namespace {

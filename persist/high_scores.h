@@ -8,7 +8,6 @@
 #include <string>
 
 #include "field/level.h"
-#include "platform/platform.h"
 
 constexpr int HIGH_SCORE_PLACES = 3;
 constexpr int HIGH_SCORE_NAME_CHARS = 6;
@@ -53,8 +52,18 @@ void LoadHighScores();
 // written once it has a place.
 void SaveHighScores();
 
-// After a won game: puts the time in its place and asks for the name.
+// After a won game: puts the time in its place, has it named through
+// runPlayerNameDialog, writes the table and shows it.
 void EnterHighScore();
+// Asks the player for the new entry's name and gives it to TakePlayerName
+// as the question closes (the shell's name dialog; tests put a stand-in
+// here). Without a dialog the entry takes UnnamedEntryName().
+extern void (*runPlayerNameDialog)();
+// The name of place pendingPlace of the current level, cut like any name.
+void TakePlayerName(const std::string& name);
+// The name of an entry the player did not name: the last name entered in
+// the name dialog, "--" when there is none.
+std::string UnnamedEntryName();
 // The whole table as the message shows it.
 std::string HallOfFameText();
 void ShowHallOfFame();
@@ -63,14 +72,3 @@ void ShowHallOfFame();
 // line breaks and other control characters become blanks, so a name stays
 // on its own line of the file.
 std::string CutPlayerName(const std::string& name);
-
-// The "PLAYERNAME" dialog.
-constexpr int PLAYER_NAME_PROMPT = 1006;
-constexpr int PLAYER_NAME_EDIT = 1005;
-extern const DialogTemplate playerNameDialog;
-void PlayerNameDialogProc(DialogHandle dialog, DialogEvent event, int controlId);
-// What closing the dialog does with the typed text: the name of place
-// pendingPlace of the current level.
-void TakePlayerName(const std::string& typed);
-// Runs the dialog modally; tests put a stand-in here.
-extern void (*runPlayerNameDialog)();

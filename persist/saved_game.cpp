@@ -19,7 +19,6 @@
 #include "persist/standing_file.h"
 #include "persist/statistics_file.h"
 #include "persist/write_queue.h"
-#include "platform/platform.h"
 #include "view/layout.h"
 
 namespace {
@@ -28,10 +27,6 @@ constexpr int32_t FORMAT_MAJOR = 1;
 constexpr int32_t FORMAT_MINOR = 15;
 // The header lines are short; anything longer is not one of our files.
 constexpr std::size_t MAX_HEADER_LINE_BYTES = 1024;
-
-// The names last chosen in the two dialogs.
-std::filesystem::path saveDialogName;
-std::filesystem::path loadDialogName;
 
 void AppendNumber(std::string& out, int64_t value) {
     char digits[24];
@@ -440,13 +435,6 @@ bool LoadGameFromFile(const std::filesystem::path& path) {
     return false;
 }
 
-void PrepareFileDialogs() {
-    // Both dialogs open first in the player's folder, where the autosave and
-    // the game records are.
-    saveDialogName = PlayerFolder() / "";
-    loadDialogName = PlayerFolder() / "";
-}
-
 std::filesystem::path GameFilePathFor(const std::string& id, const std::string& extension) {
     std::string name = "game_";
     for (const char c : id) {
@@ -485,14 +473,6 @@ void SaveDueGameRecord() {
     // Cleared first: a failed write's notice may come back here.
     gameRecordDue = false;
     SaveGameRecord();
-}
-
-void SaveGameCommand() {
-    if (ChooseFileToSave(saveDialogName, GetText(TEXT_FILE_FILTER))) SaveGameToFile(saveDialogName);
-}
-
-void LoadGameCommand() {
-    if (ChooseFileToOpen(loadDialogName, GetText(TEXT_FILE_FILTER))) LoadGameFromFile(loadDialogName);
 }
 
 std::filesystem::path AutosavePath() { return PlayerFolder() / "autosave.sav"; }

@@ -91,8 +91,6 @@ bool SaveGameToFile(const std::filesystem::path& path);
 // is refused; the file stays as it is.
 bool LoadGameFromFile(const std::filesystem::path& path);
 
-// Forgets the names last chosen in the save and open dialogs.
-void PrepareFileDialogs();
 // "game_" + the GameId with every character other than a digit, "." and "_"
 // replaced by "_" + extension, in the game folder itself: the record (".sav")
 // and the game's other files beside it.
@@ -111,8 +109,6 @@ void SaveGameRecord();
 void MarkGameRecordDue();
 bool GameRecordDue();
 void SaveDueGameRecord();
-void SaveGameCommand();
-void LoadGameCommand();
 
 // The automatic save: always the game in play, written when a game begins
 // and at the end of the run; each move reaches that game's record. At

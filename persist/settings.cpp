@@ -1,5 +1,6 @@
 #include "persist/settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <istream>
 #include <sstream>
@@ -27,8 +28,19 @@ constexpr std::uintmax_t MAX_SETTINGS_BYTES = 64 * 1024;
 WriteBackRule settingsWriteBack;
 
 constexpr StoredOption Flag(const char* name, bool* flag) { return {name, flag, nullptr, 1, FLAG_MIN, FLAG_MAX}; }
+// The file holds only the sizes with a strip of their own, all an older copy
+// reads; a larger size is written as the largest of those, and the
+// extension file names it.
 constexpr StoredOption TileChoice(const char* name, int index, int32_t defaultValue) {
-    return {name, nullptr, &tileChoiceByDims[static_cast<std::size_t>(index)], defaultValue, 0, TILE_SIZE_COUNT - 1};
+    return {name,         nullptr, &tileChoiceByDims[static_cast<std::size_t>(index)],
+            defaultValue, 0,       LARGEST_FILED_TILE_CHOICE};
+}
+
+// The value as the file holds it: within the option's range.
+int32_t FiledValue(int index) {
+    const StoredOption& option = storedOptions[static_cast<std::size_t>(index)];
+    return option.flag != nullptr ? OptionValue(index)
+                                  : std::clamp(OptionValue(index), option.minValue, option.maxValue);
 }
 
 }  // namespace
@@ -107,13 +119,13 @@ std::string FormatSettings() {
     std::string out;
     for (int i = OPTION_HIGHLIGHT_POSSIBLE_BOMBS; i <= OPTION_FIRST_LAUNCH; ++i) {
         if (i > 0) out.push_back(' ');
-        out += std::to_string(OptionValue(i));
+        out += std::to_string(FiledValue(i));
     }
     out += '\n';
-    out += std::to_string(OptionValue(OPTION_TILE_STYLE));
+    out += std::to_string(FiledValue(OPTION_TILE_STYLE));
     out += '\n';
     for (int i = OPTION_TILE_CHOICE_0; i < STORED_OPTION_COUNT; ++i) {
-        out += std::to_string(OptionValue(i));
+        out += std::to_string(FiledValue(i));
         out.push_back(' ');
     }
     out += '\n';
@@ -136,7 +148,39 @@ ReadOutcome LoadSettings() {
     return outcome;
 }
 
+namespace {
+
+ExtraOption LargeTileSizeOption(int dims) { return ExtraOption(EXTRA_LARGE_TILE_SIZE_0 + dims); }
+
+// The extension file's rows of the large tile sizes from the choices in force.
+void StoreLargeTileSizes() {
+    for (int dims = 0; dims < STORED_TILE_CHOICES; ++dims) {
+        const TileSizeChoice choice = tileChoiceByDims[size_t(dims)];
+        SetExtraNumber(LargeTileSizeOption(dims), choice > LARGEST_FILED_TILE_CHOICE && choice < TILE_SIZE_COUNT
+                                                      ? tileSizeTable[size_t(choice)].tileSize
+                                                      : 0);
+    }
+}
+
+}  // namespace
+
+void TakeLargeTileSizes() {
+    for (int dims = 0; dims < STORED_TILE_CHOICES; ++dims) {
+        // An older copy that changed the size wrote another one here.
+        if (tileChoiceByDims[size_t(dims)] != LARGEST_FILED_TILE_CHOICE) continue;
+        const int32_t pixels = ExtraNumber(LargeTileSizeOption(dims));
+        for (TileSizeChoice choice = LARGEST_FILED_TILE_CHOICE + 1; choice < TILE_SIZE_COUNT; ++choice)
+            if (tileSizeTable[size_t(choice)].tileSize == pixels) tileChoiceByDims[size_t(dims)] = choice;
+    }
+}
+
+std::string FormatStoredOptions() {
+    StoreLargeTileSizes();
+    return FormatSettings() + FormatExtraOptions(CurrentExtraOptions());
+}
+
 void SaveSettings() {
+    StoreLargeTileSizes();
     WriteBackPlayerFile(SettingsPath(), RefusedSettingsPath(), FormatSettings(), PlayerFolder(), settingsWriteBack);
     SaveExtraOptions();
 }

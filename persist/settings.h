@@ -8,6 +8,7 @@
 #include <string>
 
 #include "persist/file_io.h"
+#include "view/tile_table.h"
 
 // True when no settings file could be read or the file says so.
 extern bool firstLaunch;
@@ -23,6 +24,8 @@ struct StoredOption {
     int32_t minValue;
     int32_t maxValue;
 };
+// Levels of 0 ... 9 dimensions have a stored tile size each.
+constexpr int STORED_TILE_CHOICES = 10;
 enum StoredOptionIndex {
     OPTION_HIGHLIGHT_POSSIBLE_BOMBS,
     OPTION_SHOW_FRAMES_2D,
@@ -33,9 +36,18 @@ enum StoredOptionIndex {
     OPTION_FIRST_LAUNCH,
     OPTION_TILE_STYLE,
     OPTION_TILE_CHOICE_0,  // ... OPTION_TILE_CHOICE_0 + 9: tileChoiceByDims[0 ... 9]
-    STORED_OPTION_COUNT = OPTION_TILE_CHOICE_0 + 10,
+    STORED_OPTION_COUNT = OPTION_TILE_CHOICE_0 + STORED_TILE_CHOICES,
 };
 extern const std::array<StoredOption, STORED_OPTION_COUNT> storedOptions;
+
+// The largest tile size choice the file holds (32 pixels): an older copy
+// resets a larger one. A size above it is kept in the extension file, and
+// the file holds this one in its place.
+constexpr int32_t LARGEST_FILED_TILE_CHOICE = TILE_STRIP_COUNT - 1;
+// After LoadSettings and LoadExtraOptions: the sizes above the largest the
+// file holds, where the file still holds that largest one (an older copy
+// that changed the size wins).
+void TakeLargeTileSizes();
 
 // tileChoiceByDims[10] has no place in the file: this value without a
 // file, 0 at every start that read one.
@@ -63,6 +75,8 @@ std::filesystem::path RefusedSettingsPath();
 bool ParseSettings(std::istream& in);
 // The file's three lines, LF line ends; line 3 ends with a blank.
 std::string FormatSettings();
+// What SaveSettings would write into both files now.
+std::string FormatStoredOptions();
 // Reads the file, or sets the defaults without one. Writes nothing: a file
 // refused as a whole is kept aside only when SaveSettings replaces it, and
 // one that is there but cannot be read is never replaced. The caller reports

@@ -67,6 +67,7 @@ std::optional<StartupFailure> RunStartup() {
 
     const ReadOutcome settingsRead = LoadSettings();
     const ReadOutcome extrasRead = LoadExtraOptions();
+    TakeLargeTileSizes();
     noGuessLevels = ExtraFlag(EXTRA_NO_GUESS_LEVELS);
     firstStart = settingsRead == ReadOutcome::Missing;
     if (SetLanguage(language) == TextsLoaded::None) return StartupFailure{NoTextsNotice(), 1, true};

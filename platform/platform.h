@@ -186,8 +186,8 @@ struct MenuEntry {
     int commandId;        // 0 for entries that open a menu, and separators
     bool checkable;
     // The key that chooses the item, shown beside its caption: a key name
-    // ("F2"), a capital letter alone ("H") or "Ctrl+" and a letter
-    // ("Ctrl+S"); nullptr for none.
+    // ("F2"), a capital letter alone ("H") or "Ctrl+" and a letter or digit
+    // ("Ctrl+S", "Ctrl+0"); nullptr for none.
     const char* shortcut = nullptr;
 };
 void BuildMenuBar(const MenuEntry* entries, int count);
@@ -304,8 +304,7 @@ struct DialogControl {
 enum class DialogFrame {
     CaptionWithClose,  // title bar with close box
     CaptionNoClose,
-    Popup,       // no title bar
-    PopupOnTop,  // no title bar, stays above other windows
+    Popup,  // no title bar
 };
 struct DialogTemplate {
     const char* title;
@@ -319,10 +318,12 @@ using DialogHandle = int;         // 0 stands for no dialog
 constexpr int DIALOG_OK = 1;      // Enter on the default button
 constexpr int DIALOG_CANCEL = 2;  // Escape or the close box
 
-enum class DialogEvent { Init, Command };
-// Called with Init once the controls exist, and with Command for a button,
-// a check box, Enter (the default button's id) or Escape and the close box
-// (DIALOG_CANCEL). The platform never closes a dialog by itself.
+enum class DialogEvent { Init, Command, TextChanged };
+// Called with Init once the controls exist, with Command for a button,
+// a check box, Enter (the default button's id, unless that button is
+// disabled) or Escape and the close box (DIALOG_CANCEL), and with
+// TextChanged and an edit box's id after its text changed. The platform
+// never closes a dialog by itself.
 using DialogProc = void (*)(DialogHandle dialog, DialogEvent event, int controlId);
 
 // Runs a dialog owned by the main window in its own nested loop; returns the
@@ -340,7 +341,13 @@ std::string DialogItemText(DialogHandle dialog, int id);
 void EnableDialogItem(DialogHandle dialog, int id, bool enabled);
 bool IsDialogItemChecked(DialogHandle dialog, int id);
 void SetDialogItemChecked(DialogHandle dialog, int id, bool checked);
+// Gives the control the keyboard; an edit box's text is selected whole, so
+// what the player types replaces it.
 void FocusDialogItem(DialogHandle dialog, int id);
+// While the player types or pastes, an edit box holds at most this many
+// characters (Unicode code points, as the game's files count them): a key
+// that would pass the limit is refused, and a paste is cut to fit.
+void LimitDialogItemText(DialogHandle dialog, int id, int maxCharacters);
 
 // ---------------------------------------------------------------- another copy
 

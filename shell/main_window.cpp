@@ -22,11 +22,13 @@
 #include "platform/dispatch_lock.h"
 #include "platform/os_services.h"
 #include "shell/custom_level.h"
+#include "shell/file_dialogs.h"
 #include "shell/first_launch.h"
 #include "shell/keyboard_play.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
 #include "shell/messages.h"
+#include "shell/name_dialog.h"
 #include "shell/statistics_dialog.h"
 #include "shell/tutorial.h"
 #include "view/layout.h"
@@ -66,10 +68,9 @@ void ShowBoxAfterTheMove(const std::string& text, void (*show)(const std::string
 // so a crash later in the run loses none of them.
 template <typename Step>
 void SavingChangedOptions(Step step) {
-    const auto options = [] { return FormatSettings() + FormatExtraOptions(CurrentExtraOptions()); };
-    const std::string before = options();
+    const std::string before = FormatStoredOptions();
     step();
-    if (options() != before) SaveSettings();
+    if (FormatStoredOptions() != before) SaveSettings();
 }
 
 }  // namespace
@@ -111,6 +112,8 @@ void StepTileSize(int direction) {
     SaveDueGameRecord();
     SavingChangedOptions([next] { TileSizeCommand(next); });
 }
+
+void FitTileSizeToScreen() { TileSizeCommand(LargestFittingTileChoice({theGame.shape}, ReadSystemMetrics())); }
 
 namespace {
 
@@ -371,10 +374,12 @@ void SaveWhatTheDisplayLeaves() {
     StopTicker();
     if (!gameStarted || shutdownDone) return;
     shutdownDone = true;
-    tickerCallbacks.advanceClock();
     // No box can be shown any more; a failed save says so on standard error.
     gameHooks.showTextMessage = PrintMessage;
+    // As at every other end: the last move's record as the move left it,
+    // then the autosave with the time up to now.
     SaveDueGameRecord();
+    tickerCallbacks.advanceClock();
     StopWriter();
     SaveOptionsScoresAndAutosave();
 }
@@ -414,8 +419,12 @@ void FillGameHooks() {
         FollowPointer();
     };
     gameHooks.updateMenuChecks = UpdateMenuChecks;
-    // Every move in play marks its record due, and takes the hint's mark away.
+    // Every move in play marks its record due, with the time up to the
+    // move: a record no later than the autosave loses to it after a crash,
+    // and the clock's own steps wait while input is queued.
+    // The move also takes the hint's mark away.
     gameHooks.saveGameRecord = [] {
+        tickerCallbacks.advanceClock();
         MarkGameRecordDue();
         ClearHintMark();
     };
@@ -437,6 +446,7 @@ void FillGameHooks() {
         ShowMoveBeforeABox();
         EnterHighScore();
     };
+    runPlayerNameDialog = RunPlayerNameDialog;
 
     tickerCallbacks.edgeScroll = EdgeScroll;
     tickerCallbacks.edgeScrollWanted = EdgeScrollWanted;
@@ -478,7 +488,9 @@ void ChooseFirstStartTileSizes() {
         if (row.spec.dimCount > MAX_PRESET_DIMS) add(row.spec);
     const SystemMetrics metrics = ReadSystemMetrics();
     for (std::size_t dims = 0; dims < shapes.size(); ++dims)
-        if (!shapes[dims].empty()) tileChoiceByDims[dims] = LargestFittingTileChoice(shapes[dims], metrics);
+        if (!shapes[dims].empty())
+            tileChoiceByDims[dims] =
+                LargestFittingTileChoice(shapes[dims], metrics, FirstStartLargestTileChoice(metrics));
 }
 
 bool StartGameWindow() {

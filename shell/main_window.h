@@ -46,6 +46,9 @@ void ToggleEditorCommand();
 // Zoom: the next larger (+1) or smaller (-1) tile size than the one drawn,
 // chosen as the Tile size menu chooses it.
 void StepTileSize(int direction);
+// The largest tile size at which the whole board fits the screen's work
+// area, stored and drawn as if picked from the Tile size menu.
+void FitTileSizeToScreen();
 // Pauses the game or lets it go on, with the menu's check mark.
 void PauseGame(bool paused);
 // The wheel over the board: down and up scroll, with Shift across, with

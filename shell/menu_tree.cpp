@@ -11,6 +11,7 @@
 #include "persist/saved_game.h"
 #include "persist/settings.h"
 #include "shell/custom_level.h"
+#include "shell/file_dialogs.h"
 #include "shell/hint.h"
 #include "shell/main_window.h"
 #include "shell/menus.h"
@@ -191,6 +192,10 @@ const std::vector<MenuRow> menuRows = Joined({{
     StyleItems(),  // from the tile-style table
     {
         Menu(1, TEXT_MENU_TILE_SIZE),
+            Keyed(Item(2, TEXT_MENU_FIT_TO_SCREEN, CMD_FIT_TO_SCREEN, Run<FitTileSizeToScreen>), "Ctrl+0"),
+            Separator(2),
+            TileSize(TEXT_MENU_TILE_64, CMD_TILE_SIZE_64, 8),
+            TileSize(TEXT_MENU_TILE_48, CMD_TILE_SIZE_48, 7),
             TileSize(TEXT_MENU_TILE_32, CMD_TILE_SIZE_32, 6),
             TileSize(TEXT_MENU_TILE_24, CMD_TILE_SIZE_24, 5),
             TileSize(TEXT_MENU_TILE_16, CMD_TILE_SIZE_16, 4),

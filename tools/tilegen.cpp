@@ -951,7 +951,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the tile style %s has no art\n", namePart);
             return 1;
         }
-        for (TileSizeChoice choice = 0; choice < TILE_SIZE_COUNT; ++choice) {
+        for (TileSizeChoice choice = 0; choice < TILE_STRIP_COUNT; ++choice) {
             int w = 0, h = 0;
             const std::vector<Rgb> strip = DrawStrip(*art, tileSizeTable[std::size_t(choice)].tileSize, w, h);
             const std::string name = TileResourceName(style, choice) + ".bmp";

@@ -16,12 +16,12 @@ TileScale ChooseTileScale(int32_t logicalTile, double ratio) {
     ratio = SaneRatio(ratio);
     const double wanted = double(logicalTile) * ratio;
     // A little slack: 1.25 x 4 must not count as a hair above 5.
-    const int32_t maxFactor = std::max(1, int32_t(std::ceil(ratio - 1e-9)));
+    const int32_t maxFactor = std::max(1, int32_t(std::ceil(ratio - 1e-9))) * StripEnlargement(logicalTile);
     TileScale best;
     double bestDistance = -1;
     // Larger strips first and smaller factors first: a later candidate has
     // to be strictly closer to win.
-    for (TileSizeChoice strip = TILE_SIZE_COUNT - 1; strip >= 0; --strip) {
+    for (TileSizeChoice strip = TILE_STRIP_COUNT - 1; strip >= 0; --strip) {
         for (int32_t factor = 1; factor <= maxFactor; ++factor) {
             const int32_t size = tileSizeTable[size_t(strip)].tileSize * factor;
             const double distance = std::abs(double(size) - wanted);

@@ -17,7 +17,8 @@ struct TileScale {
 // The strip and whole-number factor whose device tile size is closest to
 // logicalTile x ratio. Among equally close ones the larger strip wins (more
 // detail), then the smaller factor. The factor stays at or below the ratio
-// rounded up, so a coarse strip is never blown up into blocks: at 125 % a
+// rounded up (times the size's own enlargement for the sizes without a strip
+// of their own), so a coarse strip is never blown up into blocks: at 125 % a
 // 16-pixel tile comes from the 24-pixel strip, not from 4 pixels times 5.
 // A ratio that is not a positive number counts as 1.
 TileScale ChooseTileScale(int32_t logicalTile, double ratio);

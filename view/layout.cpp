@@ -70,7 +70,10 @@ void LayOutBoard(double pixelRatio) {
     const int32_t t = boardLayout.tile.tileSize;
     const int32_t g = DeviceGap(logicalGap, logicalTile, t);
     boardLayout.gap = g;
-    boardLayout.line = std::max(1, t / logicalTile);
+    // Lines thicken with the tile. A size without a strip of its own is a
+    // smaller size's board with every pixel doubled, frames and all, so its
+    // lines are as thick as that board's would be.
+    boardLayout.line = std::max(1, t / (logicalTile / StripEnlargement(logicalTile)));
     boardLayout.device = MeasureBoard(theGame.shape, t, g);
 
     const auto& b = boardLayout.device.blockSize;

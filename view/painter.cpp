@@ -446,6 +446,8 @@ void PaintBoard(PaintSurface& surface, const FrameInputs& in, int32_t count) {
         case 16: PaintCells<16>(surface, in, strip, count, t); break;
         case 24: PaintCells<24>(surface, in, strip, count, t); break;
         case 32: PaintCells<32>(surface, in, strip, count, t); break;
+        case 48: PaintCells<48>(surface, in, strip, count, t); break;
+        case 64: PaintCells<64>(surface, in, strip, count, t); break;
         default: PaintCells<0>(surface, in, strip, count, t); break;
     }
     TintHoveredBox(surface, in, t);

@@ -14,16 +14,39 @@
 #include "common/command_ids.h"
 #include "common/text_ids.h"
 
-// 0 ... 6 for tiles of 4, 6, 8, 12, 16, 24 and 32 pixels.
+// 0 ... 8 for tiles of 4, 6, 8, 12, 16, 24, 32, 48 and 64 pixels. The
+// first TILE_STRIP_COUNT sizes have strips of their own; the larger ones are
+// the 24 and 32 pixel boards with every pixel doubled (gaps included), so
+// they are never blurred.
 using TileSizeChoice = int32_t;
-constexpr int TILE_SIZE_COUNT = 7;
+constexpr int TILE_SIZE_COUNT = 9;
+constexpr int TILE_STRIP_COUNT = 7;
 
 struct TileSizeEntry {
     int32_t tileSize;
     int32_t tileGap;
 };
 constexpr std::array<TileSizeEntry, TILE_SIZE_COUNT> tileSizeTable{
-    {{4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}}};
+    {{4, 1}, {6, 1}, {8, 2}, {12, 3}, {16, 4}, {24, 5}, {32, 6}, {48, 10}, {64, 12}}};
+constexpr int32_t LARGEST_STRIP_TILE = tileSizeTable[TILE_STRIP_COUNT - 1].tileSize;
+
+// How many times every strip pixel is repeated across and down for a size
+// at a device pixel ratio of 1: 1 for a size with a strip of its own.
+constexpr int32_t StripEnlargement(int32_t logicalTile) {
+    return logicalTile <= LARGEST_STRIP_TILE ? 1 : (logicalTile + LARGEST_STRIP_TILE - 1) / LARGEST_STRIP_TILE;
+}
+// Every size without a strip is a strip's size times its enlargement.
+consteval bool LargeSizesComeFromStrips() {
+    for (int k = TILE_STRIP_COUNT; k < TILE_SIZE_COUNT; ++k) {
+        const int32_t factor = StripEnlargement(tileSizeTable[std::size_t(k)].tileSize);
+        bool found = false;
+        for (int s = 0; s < TILE_STRIP_COUNT; ++s)
+            found = found || tileSizeTable[std::size_t(s)].tileSize * factor == tileSizeTable[std::size_t(k)].tileSize;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(LargeSizesComeFromStrips(), "a tile size without a strip must be a strip's size times a whole number");
 
 using TileStyle = int32_t;
 
@@ -61,7 +84,7 @@ consteval TileStyle StyleNamed(std::string_view namePart) {
 }
 constexpr TileStyle DEFAULT_TILE_STYLE = StyleNamed("LIGHTGRAY");
 
-// The strip's name among the program's resources: "TILES_" + name part + "_"
+// The strip's name among the program's resources (choice < TILE_STRIP_COUNT): "TILES_" + name part + "_"
 // + tile size, as the generator names its file (with ".bmp").
 inline std::string TileResourceName(TileStyle style, TileSizeChoice choice) {
     return std::string("TILES_") + tileStyleInfo[std::size_t(style)].namePart + "_" +

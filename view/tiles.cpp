@@ -3,7 +3,7 @@
 #include <cstring>
 
 TileStyle tileStyle = 0;  // its default lives in the stored-options table
-std::array<std::array<TileStrip, TILE_SIZE_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
+std::array<std::array<TileStrip, TILE_STRIP_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
 
 namespace {
 
@@ -19,7 +19,7 @@ ScaledStrips scaledStrips;
 
 void LoadTileSets() {
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
-        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+        for (TileSizeChoice k = 0; k < TILE_STRIP_COUNT; ++k) {
             TileStrip& strip = tileBitmaps[s][k];
             strip = TileStrip{};
             const int32_t t = tileSizeTable[k].tileSize;

@@ -1,4 +1,4 @@
-// The tile styles' strips (one per style and tile size, see view/tile_table.h),
+// The tile styles' strips (one per style and strip size, see view/tile_table.h),
 // which tile a cell shows and the copy of a tile onto the paint surface.
 #pragma once
 
@@ -21,7 +21,7 @@ inline TileStyle CurrentTileStyle() {
 
 // A strip of 10 x 4 tiles; width 0 stands for one that failed to load.
 using TileStrip = PixelImage;
-extern std::array<std::array<TileStrip, TILE_SIZE_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
+extern std::array<std::array<TileStrip, TILE_STRIP_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
 
 void LoadTileSets();
 void ReleaseTileSets();

@@ -1,6 +1,7 @@
 #include "view/window_fit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "field/game.h"
 #include "view/device_pixels.h"
@@ -63,13 +64,25 @@ bool BoardFits(const FieldShape& shape, TileSizeChoice choice, const SystemMetri
            board.height + chrome <= metrics.screenHeight;
 }
 
-TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics) {
-    for (TileSizeChoice choice = TILE_SIZE_COUNT - 1; choice > 0; --choice) {
+TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics,
+                                        TileSizeChoice largest) {
+    for (TileSizeChoice choice = std::min(largest, TILE_SIZE_COUNT - 1); choice > 0; --choice) {
         if (std::all_of(shapes.begin(), shapes.end(),
                         [&](const FieldShape& shape) { return BoardFits(shape, choice, metrics); }))
             return choice;
     }
     return 0;
+}
+
+TileSizeChoice FirstStartLargestTileChoice(const SystemMetrics& metrics) {
+    constexpr double LINES_PER_STEP = 1080;
+    const double ratio = std::isfinite(metrics.pixelRatio) && metrics.pixelRatio > 0 ? metrics.pixelRatio : 1.0;
+    const auto steps = std::max<int64_t>(1, std::llround(double(metrics.screenHeight) / ratio / LINES_PER_STEP));
+    const int64_t largestPixels = steps * LARGEST_STRIP_TILE;
+    TileSizeChoice largest = 0;
+    for (TileSizeChoice choice = 0; choice < TILE_SIZE_COUNT; ++choice)
+        if (tileSizeTable[size_t(choice)].tileSize <= largestPixels) largest = choice;
+    return largest;
 }
 
 void FitWindow() { FitWindow(ReadSystemMetrics()); }

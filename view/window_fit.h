@@ -85,10 +85,15 @@ void RefitShownWindow();
 // True for a point of the client area (client pixels, menu bar excluded)
 // as the last fit sized it.
 bool InClientArea(int32_t x, int32_t y);
-// The largest tile size choice, at most 32 pixels, at which every one of
+// The largest tile size choice, at most largest, at which every one of
 // these boards fits a screen of these measures without scrolling; 0 (4
 // pixels) when none does.
-TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics);
+TileSizeChoice LargestFittingTileChoice(const std::vector<FieldShape>& shapes, const SystemMetrics& metrics,
+                                        TileSizeChoice largest = TILE_SIZE_COUNT - 1);
+// The largest size a first start picks: 32 pixels for every 1080 lines of
+// the screen (in the player's pixels, rounded to the nearest), at least 32,
+// so a 4K screen at 100 % starts at 64 and a laptop is not filled by 2-D Easy.
+TileSizeChoice FirstStartLargestTileChoice(const SystemMetrics& metrics);
 // The board of this shape at this size fits a screen of these measures.
 bool BoardFits(const FieldShape& shape, TileSizeChoice choice, const SystemMetrics& metrics);
 // The step after this many ticks in a band, for a screen this many pixels

@@ -309,6 +309,7 @@ std::string DialogItemText(DialogHandle dialog, int id) {
 
 void EnableDialogItem(DialogHandle dialog, int id, bool enabled) {
     Record("EnableDialogItem " + std::to_string(dialog) + "." + std::to_string(id) + " " + (enabled ? "1" : "0"));
+    nullPlatform.dialogEnabled[{dialog, id}] = enabled;
 }
 
 bool IsDialogItemChecked(DialogHandle dialog, int id) {
@@ -323,6 +324,11 @@ void SetDialogItemChecked(DialogHandle dialog, int id, bool checked) {
 
 void FocusDialogItem(DialogHandle dialog, int id) {
     Record("FocusDialogItem " + std::to_string(dialog) + "." + std::to_string(id));
+}
+
+void LimitDialogItemText(DialogHandle dialog, int id, int maxCharacters) {
+    Record("LimitDialogItemText " + std::to_string(dialog) + "." + std::to_string(id) + " " +
+           std::to_string(maxCharacters));
 }
 
 bool HandToRunningCopy(const std::filesystem::path& file) {

@@ -53,6 +53,8 @@ struct NullPlatform {
     std::map<int, std::string> barTexts;
     std::map<std::pair<DialogHandle, int>, std::string> dialogTexts;
     std::map<std::pair<DialogHandle, int>, bool> dialogChecks;
+    // Controls as last enabled or disabled; one never named is enabled.
+    std::map<std::pair<DialogHandle, int>, bool> dialogEnabled;
     DialogHandle lastDialog = 0;
     int quitCode = -1;
     // EndModalBoxes was called: boxes answer at once as Escape would.

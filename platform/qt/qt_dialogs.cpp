@@ -18,6 +18,7 @@
 #include <QStylePainter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "platform/qt/qt_internal.h"
+#include "platform/typed_text.h"
 
 // ---------------------------------------------------------------- boxes
 
@@ -467,13 +469,32 @@ private:
     bool wrap;
 };
 
+// An edit box's limit in code points: what is typed or pasted past it is
+// cut before it reaches the box's text (QLineEdit's own limit counts UTF-16
+// units, so it would take only three characters outside the first plane).
+class CharacterLimit : public QValidator {
+public:
+    CharacterLimit(int most, QObject* parent) : QValidator(parent), most(most) {}
+    State validate(QString& input, int& pos) const override {
+        std::u16string text(reinterpret_cast<const char16_t*>(input.utf16()), std::size_t(input.size()));
+        std::size_t caret = std::size_t(std::max(pos, 0));
+        if (FitTypedText(text, caret, most)) {
+            input = QString::fromUtf16(text.data(), qsizetype(text.size()));
+            pos = int(caret);
+        }
+        return Acceptable;
+    }
+
+private:
+    int most;
+};
+
 Qt::WindowFlags FlagsOf(DialogFrame frame) {
     switch (frame) {
         case DialogFrame::CaptionWithClose:
             return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
         case DialogFrame::CaptionNoClose: return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         case DialogFrame::Popup: return Qt::Tool | Qt::FramelessWindowHint;
-        case DialogFrame::PopupOnTop: return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     }
     return Qt::Dialog;
 }
@@ -524,7 +545,14 @@ TemplateDialog::TemplateDialog(QWidget* parent, const DialogTemplate& t, DialogP
                     break;
                 }
                 case ControlKind::GroupBox: widget = new QGroupBox(text, this); break;
-                case ControlKind::EditBox: widget = new QLineEdit(text, this); break;
+                case ControlKind::EditBox: {
+                    auto* edit = new QLineEdit(text, this);
+                    QObject::connect(edit, &QLineEdit::textChanged, this, [this, id] {
+                        if (proc) proc(handle, DialogEvent::TextChanged, id);
+                    });
+                    widget = edit;
+                    break;
+                }
             }
             widget->setGeometry(units.X(c.x), units.Y(c.y), units.X(c.width), units.Y(c.height));
             if (id != 0 && id != -1) controls[id] = widget;
@@ -631,5 +659,13 @@ void SetDialogItemChecked(DialogHandle handle, int id, bool checked) {
 }
 
 void FocusDialogItem(DialogHandle handle, int id) {
-    if (QWidget* widget = FindControl(handle, id)) widget->setFocus();
+    QWidget* widget = FindControl(handle, id);
+    if (!widget) return;
+    widget->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+}
+
+void LimitDialogItemText(DialogHandle handle, int id, int maxCharacters) {
+    if (auto* edit = qobject_cast<QLineEdit*>(FindControl(handle, id)))
+        edit->setValidator(new CharacterLimit(maxCharacters, edit));
 }

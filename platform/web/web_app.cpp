@@ -155,7 +155,8 @@ bool IsInput(PageEventKind kind) {
         case PageEventKind::Key:
         case PageEventKind::Character:
         case PageEventKind::Command:
-        case PageEventKind::DialogCommand: return true;
+        case PageEventKind::DialogCommand:
+        case PageEventKind::DialogTextChanged: return true;
         default: return false;
     }
 }
@@ -179,6 +180,7 @@ void Dispatch(const int32_t* event) {
         case PageEventKind::Character: Call(handlers.character, char32_t(event[1])); break;
         case PageEventKind::Command: Call(handlers.command, int(event[1])); break;
         case PageEventKind::DialogCommand: DialogCommandArrived(DialogHandle(event[1]), int(event[2])); break;
+        case PageEventKind::DialogTextChanged: DialogTextChanged(DialogHandle(event[1]), int(event[2])); break;
         case PageEventKind::PageResized: Call(handlers.moved); break;
         case PageEventKind::CloseRequest: Call(handlers.closeRequested); break;
         case PageEventKind::Minimised: Call(handlers.minimised); break;

@@ -111,6 +111,11 @@ void DialogCommandArrived(DialogHandle handle, int controlId) {
     dialog->result = controlId;
 }
 
+void DialogTextChanged(DialogHandle handle, int controlId) {
+    OpenDialog* dialog = Find(handle);
+    if (dialog && !dialog->ended && dialog->proc) dialog->proc(handle, DialogEvent::TextChanged, controlId);
+}
+
 int RunModalLoop(DialogHandle handle) {
     while (!QuitRequested()) {
         const OpenDialog* dialog = Find(handle);
@@ -184,6 +189,10 @@ void SetDialogItemChecked(DialogHandle handle, int id, bool checked) {
 
 void FocusDialogItem(DialogHandle handle, int id) {
     if (Find(handle)) kv_dialog_focus(handle, id);
+}
+
+void LimitDialogItemText(DialogHandle handle, int id, int maxCharacters) {
+    if (Find(handle)) kv_dialog_limit(handle, id, maxCharacters);
 }
 
 // ---------------------------------------------------------------- boxes

@@ -54,6 +54,7 @@ int kv_dialog_checked(int handle, int id);
 void kv_dialog_set_checked(int handle, int id, int checked);
 void kv_dialog_focus(int handle, int id);
 void kv_dialog_move(int handle, int x, int y);
+void kv_dialog_limit(int handle, int id, int maxCharacters);
 // A box sized to its text with one or two buttons (first: id 1, second:
 // id 2); kind 1 adds a name field, kind 2 a file chooser.
 void kv_box_open(int handle, int kind, const char* title, const char* text, const char* first, const char* second,
@@ -84,10 +85,11 @@ enum class PageEventKind {
     DialogCommand,  // dialog, control id
     PageResized,
     CloseRequest,
-    Wake,        // nothing to handle: a loop looks at its state again
-    Minimised,   // the page was hidden (another tab, a minimised browser)
-    PostedCall,  // a function of the program's, to call
-    Wheel,       // down, right (1/120 of a notch), then shift, ctrl, alt as bits
+    Wake,               // nothing to handle: a loop looks at its state again
+    Minimised,          // the page was hidden (another tab, a minimised browser)
+    PostedCall,         // a function of the program's, to call
+    Wheel,              // down, right (1/120 of a notch), then shift, ctrl, alt as bits
+    DialogTextChanged,  // dialog, control id
 };
 
 // Runs one event, or waits for the next one first (at most timeoutMs;
@@ -101,6 +103,8 @@ bool QuitRequested();
 int RunModalLoop(DialogHandle handle);
 // Handles a dialog's event: its procedure, or the end of a box.
 void DialogCommandArrived(DialogHandle handle, int controlId);
+// An edit box's text changed (the player typed or pasted).
+void DialogTextChanged(DialogHandle handle, int controlId);
 // The toolkit's own words in the chosen language.
 struct ToolkitWords {
     const char* ok;

@@ -255,6 +255,22 @@ var KalventisPage = {
       return d ? d.controls[id] : null;
     },
 
+    // An edit box's limit in characters (code points, as platform/typed_text.h
+    // counts them; maxlength counts UTF-16 units): what passes it goes from
+    // just before the caret, so a key past the limit is refused and a paste
+    // cut to fit.
+    keepToLimit: function(e) {
+      if (!e.kvLimit) return;
+      var before = Array.from(e.value.slice(0, e.selectionEnd));
+      var after = Array.from(e.value.slice(e.selectionEnd));
+      var excess = before.length + after.length - e.kvLimit;
+      if (excess <= 0) return;
+      var cut = Math.min(excess, before.length);
+      var kept = before.slice(0, before.length - cut).join('');
+      e.value = kept + after.slice(0, after.length - (excess - cut)).join('');
+      e.setSelectionRange(kept.length, kept.length);
+    },
+
     dialogKey: function(handle, e) {
       var d = KV.dialogs[handle];
       if (!d) return;
@@ -614,6 +630,10 @@ var KalventisPage = {
         e.type = 'text';
         e.value = s;
         e.kvInput = e;
+        e.addEventListener('input', function() {
+          KV.keepToLimit(e);
+          KV.push(15, handle, id);
+        });
         break;
     }
     e.style.left = Math.round(x * KV.unitX) + 'px';
@@ -679,6 +699,13 @@ var KalventisPage = {
     if (!d || !e) return;
     d.focusSet = true;
     (e.kvInput || e).focus();
+    // An edit box's text is selected, so what the player types replaces it.
+    if (e.tagName === 'INPUT' && e.type === 'text') e.select();
+  },
+
+  kv_dialog_limit: function(handle, id, maxCharacters) {
+    var e = KV.control(handle, id);
+    if (e && e.tagName === 'INPUT') e.kvLimit = maxCharacters;
   },
 
   kv_dialog_move: function(handle, x, y) {

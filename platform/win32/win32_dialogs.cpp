@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/dispatch_lock.h"
+#include "platform/typed_text.h"
 
 // ---------------------------------------------------------------- language
 
@@ -194,6 +195,8 @@ struct OpenDialog {
     SIZE drawnClient{};
     // How far the page is scrolled, when it is higher than the screen.
     int scrolled = 0;
+    // The most characters each limited edit box takes, by control id.
+    std::map<int, int> characterLimits;
 };
 
 std::map<DialogHandle, std::unique_ptr<OpenDialog>> dialogs;
@@ -266,8 +269,7 @@ DWORD FrameStyle(DialogFrame frame) {
     switch (frame) {
         case DialogFrame::CaptionWithClose: return WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         case DialogFrame::CaptionNoClose: return WS_POPUP | WS_CAPTION | DS_MODALFRAME;
-        case DialogFrame::Popup:
-        case DialogFrame::PopupOnTop: return WS_POPUP | WS_BORDER;
+        case DialogFrame::Popup: return WS_POPUP | WS_BORDER;
     }
     return WS_POPUP | WS_CAPTION;
 }
@@ -277,9 +279,7 @@ std::vector<WORD> BuildTemplate(const DialogTemplate& t) {
     out.Word(1);       // version
     out.Word(0xFFFF);  // an extended template
     out.Dword(0);      // help id
-    out.Dword(t.frame == DialogFrame::PopupOnTop ? WS_EX_TOPMOST | WS_EX_TOOLWINDOW
-              : t.frame == DialogFrame::Popup    ? WS_EX_TOOLWINDOW
-                                                 : 0);
+    out.Dword(t.frame == DialogFrame::Popup ? WS_EX_TOOLWINDOW : 0);
     // The shell font, scaled by the system with the DPI.
     out.Dword(FrameStyle(t.frame) | DS_SHELLFONT | DS_SETFONT);
     out.Word(WORD(t.controlCount));
@@ -599,6 +599,25 @@ bool TookScrolling(OpenDialog& dialog, UINT message, WPARAM wParam) {
     return true;
 }
 
+// An edit box with a limit that the player's typing or paste passed is cut
+// back to it (the system's own limit counts UTF-16 units, not characters);
+// true when it was, with a beep as for the system's limit.
+bool KeptToItsLimit(const OpenDialog& dialog, HWND edit, int id) {
+    const auto limit = dialog.characterLimits.find(id);
+    if (limit == dialog.characterLimits.end()) return false;
+    std::wstring text(std::size_t(GetWindowTextLengthW(edit)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(edit, text.data(), int(text.size()))));
+    std::u16string units(text.begin(), text.end());
+    DWORD caretStart = 0, caretEnd = 0;
+    SendMessageW(edit, EM_GETSEL, WPARAM(&caretStart), LPARAM(&caretEnd));
+    std::size_t caret = caretEnd;
+    if (!FitTypedText(units, caret, limit->second)) return false;
+    SetWindowTextW(edit, std::wstring(units.begin(), units.end()).c_str());
+    SendMessageW(edit, EM_SETSEL, caret, caret);
+    MessageBeep(MB_OK);
+    return true;
+}
+
 // Every message of a dialog is handled under the lock, as the main window's.
 INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::recursive_mutex> hold(DispatchLock());
@@ -626,6 +645,13 @@ INT_PTR CALLBACK TemplateDialogProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_CTLCOLORSTATIC && IsStatic(reinterpret_cast<HWND>(lParam))) {
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
         return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
+        const int id = int(LOWORD(wParam));
+        // Cutting the text sends this again, within the limit then.
+        if (KeptToItsLimit(*dialog, reinterpret_cast<HWND>(lParam), id)) return TRUE;
+        if (dialog->proc) dialog->proc(dialog->handle, DialogEvent::TextChanged, id);
+        return TRUE;
     }
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         // Buttons and check boxes (after their toggle), Enter as the default
@@ -763,9 +789,15 @@ void FocusDialogItem(DialogHandle handle, int id) {
     OpenDialog* dialog = Find(handle);
     HWND control = Control(handle, id);
     if (!dialog || !control) return;
-    // The dialog's own way, so the default button follows the focus.
+    // The dialog's own way, so the default button follows the focus; an
+    // edit box's text is selected, as the dialog manager does for Tab.
     SendMessageW(dialog->window, WM_NEXTDLGCTL, WPARAM(control), TRUE);
+    SendMessageW(control, EM_SETSEL, 0, -1);
     if (dialog->initialising) dialog->focusChosen = true;
+}
+
+void LimitDialogItemText(DialogHandle handle, int id, int maxCharacters) {
+    if (OpenDialog* dialog = Find(handle); dialog && Control(handle, id)) dialog->characterLimits[id] = maxCharacters;
 }
 
 // ---------------------------------------------------------------- table dialogs

@@ -9,15 +9,16 @@
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/standing.h"
+#include "persist/extra_options.h"
 #include "persist/high_scores.h"
-#include "platform/null/null_platform.h"
 #include "tests/persist/persist_test_support.h"
 #include "tests/support/scoped_restore.h"
 
 namespace {
 
-// The program's own modal runner, before the fixture puts TypeName in its place.
-void (*const modalNameDialog)() = runPlayerNameDialog;
+// What names an entry without a window, before the fixture puts TypeName
+// in its place.
+void (*const nameWithoutADialog)() = runPlayerNameDialog;
 
 std::string typedName;
 int dialogRuns = 0;
@@ -345,26 +346,17 @@ TEST_F(HighScoreTest, HallOfFameText) {
     EXPECT_EQ(shownMessages, std::vector<std::string>{expected});
 }
 
-// The real dialog procedure through the platform: the prompt comes from the
-// texts, the typed name is taken on OK (cut like any name), the dialog ends
-// with OK and the Hall of Fame follows.
-TEST_F(HighScoreTest, TheNameDialogAsksTakesTheNameAndEnds) {
+// Without a dialog the entry takes the last name entered, and "--" before
+// there is one; a name asked for is cut like any name.
+TEST_F(HighScoreTest, AnEntryNobodyNamedTakesTheLastNameEntered) {
     const ScopedRestore restoreDialog(runPlayerNameDialog);
-    runPlayerNameDialog = modalNameDialog;
-    ResetNullPlatform();
-    nullPlatform.answerModalDialog = [](DialogHandle dialog, DialogProc proc) {
-        SetDialogItemText(dialog, PLAYER_NAME_EDIT, "Annabelle");
-        proc(dialog, DialogEvent::Command, DIALOG_OK);
-    };
+    runPlayerNameDialog = nameWithoutADialog;
+    SetExtraText(EXTRA_LAST_PLAYER_NAME, "");
     Win(0, 45000);
-    EXPECT_EQ(highScores[0][0].name, "Annabe");
-    EXPECT_EQ(highScores[0][0].time, 45000);
-    const DialogHandle d = nullPlatform.lastDialog;
-    EXPECT_EQ(DialogItemText(d, PLAYER_NAME_PROMPT), GetText(TEXT_NAME_PROMPT));
-    const auto called = [](const std::string& call) {
-        return std::find(nullPlatform.calls.begin(), nullPlatform.calls.end(), call) != nullPlatform.calls.end();
-    };
-    EXPECT_TRUE(called("FocusDialogItem " + std::to_string(d) + "." + std::to_string(PLAYER_NAME_EDIT)));
-    EXPECT_TRUE(called("CloseDialog " + std::to_string(d) + " " + std::to_string(DIALOG_OK)));
-    EXPECT_EQ(shownMessages, std::vector<std::string>{HallOfFameText()});
+    EXPECT_EQ(highScores[0][0], (HighScorePlace{45000, "--"}));
+    SetExtraText(EXTRA_LAST_PLAYER_NAME, "Annabelle");
+    Win(0, 44000);
+    EXPECT_EQ(highScores[0][0], (HighScorePlace{44000, "Annabe"}));
+    EXPECT_EQ(highScores[0][1], (HighScorePlace{45000, "--"}));
+    SetExtraText(EXTRA_LAST_PLAYER_NAME, "");
 }

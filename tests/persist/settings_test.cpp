@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "common/text_table.h"
+#include "persist/extra_options.h"
 #include "persist/settings.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
@@ -105,6 +106,55 @@ TEST_F(SettingsTest, TileSizesSurviveARestartExceptTenDimensions) {
     LoadSettings();
     EXPECT_EQ(tileChoiceByDims[3], 6);
     EXPECT_EQ(tileChoiceByDims[10], 0);
+}
+
+std::string TileLine() {
+    std::istringstream file(ReadWholeFile(SettingsPath()));
+    std::string line;
+    for (int n = 0; n < 3; ++n) std::getline(file, line);
+    return line;
+}
+
+void LoadBothFiles() {
+    LoadSettings();
+    LoadExtraOptions();
+    TakeLargeTileSizes();
+}
+
+// 48 and 64 pixels: settings.cfg keeps its format and holds 32 pixels, all
+// an older copy reads (it resets anything larger); the extension file names
+// the size, and is taken back only while settings.cfg still says 32.
+TEST_F(SettingsTest, LargeTileSizesAreKeptInTheExtensionFile) {
+    LoadBothFiles();
+    tileChoiceByDims[2] = 8;  // 64 pixels
+    tileChoiceByDims[4] = 7;  // 48 pixels
+    tileChoiceByDims[3] = 6;  // 32 pixels: settings.cfg alone
+    SaveSettings();
+    EXPECT_EQ(TileLine(), "0 4 6 6 6 3 3 2 2 1 ");
+    EXPECT_EQ(ReadWholeFile(ExtraOptionsPath()), "view.tile.size.2d = 64\nview.tile.size.4d = 48\n");
+    ScrambleOptions();
+    LoadBothFiles();
+    EXPECT_EQ(tileChoiceByDims[2], 8);
+    EXPECT_EQ(tileChoiceByDims[3], 6);
+    EXPECT_EQ(tileChoiceByDims[4], 7);
+
+    // An older copy set 12 pixels for 2-D levels and left the extension
+    // file alone: its choice wins, and the next save drops the stale row.
+    WriteWholeFile(SettingsPath(), "1 1 1 1 1 0 0\n1\n0 4 3 6 6 3 3 2 2 1 \n");
+    LoadBothFiles();
+    EXPECT_EQ(tileChoiceByDims[2], 3);
+    EXPECT_EQ(tileChoiceByDims[4], 7);
+    SaveSettings();
+    EXPECT_EQ(ReadWholeFile(ExtraOptionsPath()), "view.tile.size.4d = 48\n");
+
+    // A size in range that is not one without a strip changes nothing; one
+    // out of range costs only its row.
+    WriteWholeFile(ExtraOptionsPath(), "view.tile.size.4d = 32\nview.tile.size.5d = 50\nview.tile.size.6d = 65\n");
+    WriteWholeFile(SettingsPath(), "1 1 1 1 1 0 0\n1\n0 4 3 6 6 6 6 2 2 1 \n");
+    LoadBothFiles();
+    const std::array<TileSizeChoice, 11> expected{0, 4, 3, 6, 6, 6, 6, 2, 2, 1, 0};
+    EXPECT_EQ(tileChoiceByDims, expected);
+    CurrentExtraOptions() = ExtraOptions();
 }
 
 TEST_F(SettingsTest, OutOfRangeValuesGetTheirOwnDefaults) {

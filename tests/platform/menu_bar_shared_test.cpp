@@ -1,5 +1,5 @@
-// What every backend's menu bar reads from the same plain code: where each
-// entry of a tree goes, and the ellipsis search.
+// What every backend reads from the same plain code: where each entry of a
+// menu tree goes, the ellipsis search and the character limit of an edit box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "platform/menu_places.h"
 #include "platform/text_fit.h"
+#include "platform/typed_text.h"
 
 namespace {
 
@@ -107,6 +108,42 @@ TEST(ElideAtWords, CutsBeforeAWord) {
         {"", 0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ElideAtWords(c.text, c.width, Bytes), c.expected) << c.text << " " << c.width;
+}
+
+// The box's text after a key or a paste left the caret at the end of what
+// came in: what passes the limit goes from just before the caret.
+TEST(FitTypedText, CutsWhatCameInPastTheLimit) {
+    const std::u16string smile = u"\U0001F600";  // one character, two units
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::size_t caret;
+        std::u16string expected;
+        std::size_t caretAfter;
+    };
+    const Case cases[] = {
+        {"within the limit", u"Alexan", 6, u"Alexan", 6},
+        {"a seventh key at the end is refused", u"Alexand", 7, u"Alexan", 6},
+        {"a key in the middle is refused", u"AlXexan", 3, u"Alexan", 2},
+        {"a paste keeps its start and both sides", u"a123456789b", 10, u"a1234b", 5},
+        {"a pasted pair is one character", u"abcde" + smile, 7, u"abcde" + smile, 7},
+        {"a pair past the limit goes whole", u"abcdef" + smile, 8, u"abcdef", 6},
+        {"a caret inside a pair counts after it", u"abcdef" + smile, 7, u"abcdef", 6},
+        {"a text too long from the start loses its end", u"abcdefgh", 0, u"abcdef", 0},
+        {"a caret past the end", u"abcdefg", 99, u"abcdef", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::u16string text = c.text;
+        std::size_t caret = c.caret;
+        const bool cut = FitTypedText(text, caret, 6);
+        EXPECT_EQ(cut, c.expected != c.text);
+        EXPECT_TRUE(text == c.expected);
+        EXPECT_EQ(caret, c.caretAfter);
+    }
+    std::u16string empty;
+    std::size_t caret = 0;
+    EXPECT_FALSE(FitTypedText(empty, caret, 0));
 }
 
 }  // namespace

@@ -18,11 +18,16 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "common/version.h"
+#include "field/game.h"
+#include "field/level.h"
+#include "persist/extra_options.h"
+#include "persist/high_scores.h"
 #include "platform/dispatch_lock.h"
 #include "platform/win32/win32_internal.h"
 #include "shell/custom_level.h"
 #include "shell/menu_tree.h"
 #include "shell/messages.h"
+#include "shell/name_dialog.h"
 #include "shell/tutorial.h"
 
 namespace {
@@ -182,6 +187,25 @@ TEST_F(Win32Platform, WindowMessagesReachTheHandlersInClientCoordinates) {
     SendMessageW(window, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(rec.closeRequests, 2);
     EXPECT_TRUE(IsWindow(window));
+}
+
+// The hover after a new level follows the pointer's real place: outside
+// the client area there is none (cell 0 was hovered from nowhere once).
+TEST_F(Win32Platform, ThePointerIsFoundOnlyOverTheClientArea) {
+    POINT inside{5, 7};
+    ASSERT_TRUE(ClientToScreen(win32.window, &inside));
+    ASSERT_TRUE(SetCursorPos(inside.x, inside.y));
+    int32_t x = -1, y = -1;
+    ASSERT_TRUE(PointerInClientArea(x, y));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 7);
+    RECT outer{};
+    ASSERT_TRUE(GetWindowRect(win32.window, &outer));
+    for (const POINT away : {POINT{outer.right + 20, outer.bottom + 20}, POINT{outer.left + 20, outer.top + 5}}) {
+        // Beside the window, and on its title bar.
+        ASSERT_TRUE(SetCursorPos(away.x, away.y));
+        EXPECT_FALSE(PointerInClientArea(x, y)) << away.x << "," << away.y;
+    }
 }
 
 TEST_F(Win32Platform, CreatedBeforeReturnAndAPaintCoversTheClientArea) {
@@ -411,12 +435,14 @@ void LoggingProc(DialogHandle dialog, DialogEvent event, int id) {
         FocusDialogItem(dialog, 11);
         return;
     }
-    dialogLog.events.push_back("command " + std::to_string(id) + " " + DialogItemText(dialog, 11));
-    if (id == DIALOG_OK || id == DIALOG_CANCEL) CloseDialog(dialog, id);
+    const char* kind = event == DialogEvent::TextChanged ? "text " : "command ";
+    dialogLog.events.push_back(kind + std::to_string(id) + " " + DialogItemText(dialog, 11));
+    if (event == DialogEvent::Command && (id == DIALOG_OK || id == DIALOG_CANCEL)) CloseDialog(dialog, id);
 }
 
 // Enter presses the default button, Escape cancels; the procedure decides
-// when the dialog ends, and the lock is held all the while.
+// when the dialog ends, and the lock is held all the while. The edit box
+// tells of its new text, also of one the procedure set.
 TEST_F(Win32Platform, DialogKeysReachTheProcedureUnderTheLock) {
     struct Case {
         WPARAM key;
@@ -435,8 +461,8 @@ TEST_F(Win32Platform, DialogKeysReachTheProcedureUnderTheLock) {
         EXPECT_TRUE(dialog.found);
         EXPECT_FALSE(dialog.lockFreeWhileOpen);
         EXPECT_EQ(result, c.result);
-        EXPECT_EQ(dialogLog.events,
-                  (std::vector<std::string>{"init", "command " + std::to_string(c.result) + " Jürgen"}));
+        EXPECT_EQ(dialogLog.events, (std::vector<std::string>{"init", "text 11 Jürgen",
+                                                              "command " + std::to_string(c.result) + " Jürgen"}));
     }
 }
 
@@ -817,6 +843,7 @@ TEST_F(Win32Platform, DialogsShowAllTheirTextInEveryLanguage) {
         {"How to play", ShowHowToPlay},
         {"About", ShowAboutDialog},
         {"Custom level", RunCustomLevelDialog},
+        {"Hall of Fame name", RunPlayerNameDialog},
     };
     for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
         SetLanguage(l);
@@ -935,6 +962,72 @@ TEST_F(Win32Platform, TheFileDialogsAddTheExtensionAndKeepAFolderOutsideAscii) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(chosen.filename(), fs::path("taken.sav"));
     fs::remove_all(folder);
+}
+
+// The Hall of Fame's name dialog: a title bar, owned by the game's window
+// and not above other programs; the last name offered selected, so typing
+// replaces it; no more characters than the table keeps, a character
+// outside the first plane counted as one.
+TEST_F(Win32Platform, TheNameDialogIsTitledOwnedAndTypedUpToTheStoredLength) {
+    gameDirectory = fs::path(KALVENTIS_GAME_DIR) / "";
+    SetLanguage(1);
+    const fs::path player = fs::temp_directory_path() / "kalventis_name_dialog";
+    fs::remove_all(player);
+    fs::create_directories(player / "config");
+    playerDirectory = player / "";
+    LoadExtraOptions();
+    SetExtraText(EXTRA_LAST_PLAYER_NAME, "Zoë W");
+    ResetHighScores();
+    theGame.levelId = 0;
+    pendingPlace = 0;
+    HWND owner = nullptr;
+    LONG style = 0, exStyle = 0;
+    std::wstring offered, afterTyping, afterEmoji;
+    DWORD selectedFrom = 1, selectedTo = 0;
+    bool okWhenEmpty = true;
+    onCommand = [](int) { RunPlayerNameDialog(); };
+    const std::wstring title = Widen(GetText(TEXT_HALL_OF_FAME));
+    {
+        WhenShown shown(title.c_str(), [&](HWND dialog) {
+            owner = GetWindow(dialog, GW_OWNER);
+            style = GetWindowLongW(dialog, GWL_STYLE);
+            exStyle = GetWindowLongW(dialog, GWL_EXSTYLE);
+            HWND edit = GetDlgItem(dialog, PLAYER_NAME_EDIT);
+            offered = TextOf(edit);
+            SendMessageW(edit, EM_GETSEL, WPARAM(&selectedFrom), LPARAM(&selectedTo));
+            const auto type = [edit](std::wstring_view text) {
+                for (const wchar_t unit : text) SendMessageW(edit, WM_CHAR, unit, 1);
+            };
+            type(L"Alexandra");
+            afterTyping = TextOf(edit);
+            SetWindowTextW(edit, L"");
+            okWhenEmpty = IsWindowEnabled(GetDlgItem(dialog, DIALOG_OK));
+            type(L"\U0001F600\U0001F600abcde");
+            afterEmoji = TextOf(edit);
+            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+        EXPECT_TRUE(shown.found);
+    }
+    EXPECT_EQ(owner, win32.window);
+    EXPECT_TRUE((style & WS_CAPTION) == WS_CAPTION);
+    EXPECT_FALSE(exStyle & WS_EX_TOPMOST);
+    EXPECT_EQ(Narrow(offered.c_str(), int(offered.size())), "Zoë W");
+    EXPECT_EQ(selectedFrom, 0u);
+    EXPECT_EQ(selectedTo, offered.size());
+    EXPECT_EQ(Narrow(afterTyping.c_str(), int(afterTyping.size())), "Alexan");
+    EXPECT_FALSE(okWhenEmpty);
+    const std::string emoji =
+        "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+        "abcd";
+    EXPECT_EQ(Narrow(afterEmoji.c_str(), int(afterEmoji.size())), emoji);
+    EXPECT_EQ(highScores[0][0].name, emoji);
+    EXPECT_EQ(ExtraText(EXTRA_LAST_PLAYER_NAME), emoji);
+    theGame.levelId = -1;
+    playerDirectory.clear();
+    LoadExtraOptions();
+    SetLanguage(0);
+    fs::remove_all(player);
 }
 
 }  // namespace

@@ -31,8 +31,10 @@
 #include "platform/null/null_platform.h"
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
+#include "shell/name_dialog.h"
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
+#include "view/ticker.h"
 
 namespace {
 
@@ -40,6 +42,23 @@ std::string CurrentText() {
     std::ostringstream out;
     WriteGame(out);
     return out.str();
+}
+
+// A saved game's text with the clock's field blanked.
+std::string WithoutTheClock(const std::string& text) {
+    std::istringstream in(text);
+    std::string result, line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (number == 4) {
+            std::istringstream fields(line);
+            std::string mode, level, elapsed, rest;
+            fields >> mode >> level >> elapsed;
+            std::getline(fields, rest);
+            line = mode + " " + level + " -" + rest;
+        }
+        result += line + "\n";
+    }
+    return result;
 }
 
 // What the record file held when the null platform saw a call, by call name.
@@ -110,6 +129,22 @@ TEST_F(GameRecordTest, TheMoveIsPaintedThenItsRecordWritten) {
     EXPECT_FALSE(std::filesystem::exists(GameRecordPath()));
     EXPECT_EQ(recordAtCall.size(), 1u) << "no second synchronous paint";
     EXPECT_EQ(nullPlatform.invalidations, invalidations + 1);
+}
+
+// After a crash the record wins over the autosave only by its progress, and
+// the clock's is the only one a flag makes: the move itself takes the time.
+TEST_F(GameRecordTest, AMovesRecordKeepsTheTimeUpToTheMove) {
+    tickerCallbacks.advanceClock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    MoveInPlay();
+    ShowChangesNow();
+    FinishQueuedWrites();
+    std::istringstream record(ReadWholeFile(GameRecordPath()));
+    std::string line;
+    for (int i = 0; i < 4; ++i) std::getline(record, line);
+    int mode = 0, level = 0, elapsed = 0;
+    std::istringstream(line) >> mode >> level >> elapsed;
+    EXPECT_GE(elapsed, 4321 + 40) << line;
 }
 
 // Each way out runs in a child process of its own: some of them end the
@@ -249,9 +284,10 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             HandleCommand(CMD_BASIC_TUTORIAL);
             if (theGame.mode != MODE_TUTORIAL) std::_Exit(7);
             ShowChangesNow();
-            if (ReadWholeFile(AutosavePath()) != beforeTutorial) std::_Exit(8);
+            // The command takes the time up to itself, a little after the move.
+            if (WithoutTheClock(ReadWholeFile(AutosavePath())) != WithoutTheClock(beforeTutorial)) std::_Exit(8);
             HandleCloseRequest();
-            std::_Exit(ReadWholeFile(AutosavePath()) == beforeTutorial ? 0 : 3);
+            std::_Exit(WithoutTheClock(ReadWholeFile(AutosavePath())) == WithoutTheClock(beforeTutorial) ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }

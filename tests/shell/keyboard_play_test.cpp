@@ -301,9 +301,18 @@ TEST_F(KeyboardPlayTest, ZoomKeysAndTheWheel) {
     EXPECT_EQ(tileChoiceByDims[2], 4);
     HandleWheel(-60, 0, {Key::Unknown, false, true, false});
     EXPECT_EQ(tileChoiceByDims[2], 5);
-    for (int k = 0; k < 5; ++k) HandleKeyDown({Key::Plus, false, true, false});
+    // On through 32 to the sizes without a strip of their own: the 24 and 32
+    // pixel strips with every pixel doubled.
+    const TileScale steps[] = {{6, 1, 32}, {5, 2, 48}, {6, 2, 64}, {6, 2, 64}, {6, 2, 64}};
+    for (const TileScale& expected : steps) {
+        HandleKeyDown({Key::Plus, false, true, false});
+        EXPECT_EQ(boardLayout.tile, expected) << "the step to " << expected.tileSize;
+        EXPECT_EQ(nullPlatform.commandChecks[CMD_TILE_SIZE_64], expected.tileSize == 64);
+    }
     EXPECT_EQ(tileChoiceByDims[2], TILE_SIZE_COUNT - 1) << "past the largest size";
-    EXPECT_EQ(boardLayout.tile.tileSize, tileSizeTable[TILE_SIZE_COUNT - 1].tileSize);
+    EXPECT_EQ(tileSizeTable[TILE_SIZE_COUNT - 1].tileSize, 64);
+    HandleWheel(120, 0, {Key::Unknown, false, true, false});
+    EXPECT_EQ(boardLayout.tile.tileSize, 48);
 
     // Scrolling needs a board larger than the screen.
     nullPlatform.metrics.screenWidth = 640;
@@ -359,11 +368,68 @@ TEST_F(KeyboardPlayTest, ABoardOpensAtTheLargestSizeThatFits) {
     EXPECT_LT(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
     EXPECT_LE(windowFit.wantedHeight, 768);
     // The player asks for the large size anyway: drawn, and scrolled.
-    HandleCommand(CMD_TILE_SIZE_32);
+    HandleCommand(CMD_TILE_SIZE_64);
     EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
     EXPECT_GT(windowFit.wantedHeight, windowFit.windowHeight);
     NewLevel(CMD_LEVEL_2D_EASY);
     EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
+}
+
+// Fit to screen picks the largest size at which the whole board fits the
+// screen's work area, stores it as the Tile size menu would, and the window
+// follows. On the work areas of a small laptop, a common screen and a 4K
+// screen at 100 %, and of the 4K screen at 200 %, for every preset level.
+TEST_F(KeyboardPlayTest, FitToScreenPicksTheLargestSizeThatFits) {
+    struct Screen {
+        int32_t width, height;
+        double ratio;
+        // The sizes fitted for 2-D Easy and 4-D Hard.
+        int32_t easy2D, hard4D;
+    };
+    const Screen screens[] = {
+        {1366, 728, 1, 64, 24},
+        {1920, 1040, 1, 64, 32},
+        {3840, 2120, 1, 64, 64},
+        {3840, 2120, 2, 64, 32},
+    };
+    nullPlatform.metrics.menu = 20;
+    for (const Screen& screen : screens) {
+        nullPlatform.metrics.screenWidth = screen.width;
+        nullPlatform.metrics.screenHeight = screen.height;
+        nullPlatform.metrics.pixelRatio = screen.ratio;
+        const SystemMetrics metrics = ReadSystemMetrics();
+        for (int command = CMD_LEVEL_2D_EASY; command <= CMD_LEVEL_6D_HARD; ++command) {
+            if (LevelForCommand(command) == nullptr) continue;
+            SCOPED_TRACE(testing::Message() << screen.width << " at " << screen.ratio << ", level " << command);
+            tileChoiceByDims.fill(0);
+            NewLevel(command);
+            nullPlatform.calls.clear();
+            HandleCommand(CMD_FIT_TO_SCREEN);
+            const TileSizeChoice fitted = tileChoiceByDims[size_t(theGame.shape.dimCount)];
+            EXPECT_EQ(CurrentTileChoice(), fitted) << "drawn at the size stored";
+            EXPECT_TRUE(BoardFits(theGame.shape, fitted, metrics));
+            if (fitted + 1 < TILE_SIZE_COUNT) {
+                EXPECT_FALSE(BoardFits(theGame.shape, fitted + 1, metrics));
+            }
+            EXPECT_EQ(windowFit.windowWidth, windowFit.wantedWidth) << "no scrolling";
+            EXPECT_EQ(windowFit.windowHeight, windowFit.wantedHeight) << "no scrolling";
+            const int32_t pixels = tileSizeTable[size_t(fitted)].tileSize;
+            if (command == CMD_LEVEL_2D_EASY) {
+                EXPECT_EQ(pixels, screen.easy2D);
+            }
+            if (command == CMD_LEVEL_4D_HARD) {
+                EXPECT_EQ(pixels, screen.hard4D);
+            }
+            // The window follows the board.
+            const auto resized =
+                std::find_if(nullPlatform.calls.rbegin(), nullPlatform.calls.rend(),
+                             [](const std::string& call) { return call.starts_with("SetMainWindow"); });
+            ASSERT_NE(resized, nullPlatform.calls.rend());
+            EXPECT_TRUE(resized->ends_with(" " + std::to_string(windowFit.windowWidth) + "x" +
+                                           std::to_string(windowFit.windowHeight)))
+                << *resized;
+        }
+    }
 }
 
 }  // namespace

@@ -87,7 +87,10 @@ TEST(MenuRows, EachCaptionTextNamesOneItem) {
                                         TEXT_MENU_HIGHLIGHT_WHOLE_BOX,
                                         TEXT_MENU_NO_GUESS_LEVELS,
                                         TEXT_MENU_STATISTICS,
-                                        TEXT_MENU_NEIGHBOURHOOD_LENS};
+                                        TEXT_MENU_NEIGHBOURHOOD_LENS,
+                                        TEXT_MENU_TILE_64,
+                                        TEXT_MENU_TILE_48,
+                                        TEXT_MENU_FIT_TO_SCREEN};
         EXPECT_TRUE((row.caption >= TEXT_MENU_GAME && row.caption <= TEXT_MENU_ABOUT) ||
                     std::find(std::begin(laterCaptions), std::end(laterCaptions), row.caption) !=
                         std::end(laterCaptions))
@@ -180,6 +183,10 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
                                            "Greyscale",
                                            "Geographical",
                                            "Tile size",
+                                           "Fit to screen",
+                                           "",
+                                           "64 pixels",
+                                           "48 pixels",
                                            "32 pixels",
                                            "24 pixels",
                                            "16 pixels",
@@ -328,10 +335,18 @@ TEST(Menus, CheckMarksFollowTheState) {
     UpdateMenuChecks();
     EXPECT_EQ(Marked(), (std::set<int>{CMD_TILE_SIZE_16, StyleCommand(StyleNamed("HANDWRITING")),
                                        CMD_HIGHLIGHT_POSSIBLE_BOMBS, CMD_FRAMES_4D, CMD_LANGUAGE_GERMAN}));
+    const std::array<int, TILE_SIZE_COUNT> itemOfChoice{CMD_TILE_SIZE_4,  CMD_TILE_SIZE_6,  CMD_TILE_SIZE_8,
+                                                        CMD_TILE_SIZE_12, CMD_TILE_SIZE_16, CMD_TILE_SIZE_24,
+                                                        CMD_TILE_SIZE_32, CMD_TILE_SIZE_48, CMD_TILE_SIZE_64};
     for (int choice = 0; choice < TILE_SIZE_COUNT; ++choice) {
         tileChoiceByDims[2] = choice;
         UpdateMenuChecks();
-        EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_32 + 6 - choice)) << choice;
+        EXPECT_TRUE(IsCommandChecked(itemOfChoice[size_t(choice)])) << choice;
+        for (const int other : itemOfChoice) {
+            if (other != itemOfChoice[size_t(choice)]) {
+                EXPECT_FALSE(IsCommandChecked(other)) << choice;
+            }
+        }
     }
     tileChoiceByDims[2] = 4;
 }

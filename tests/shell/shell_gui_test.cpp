@@ -523,7 +523,7 @@ TEST(CommandTable, EveryItemOfTheTreeHasARow) {
         EXPECT_EQ(found->run, row.run) << row.command;
         EXPECT_EQ(found->value, row.value) << row.command;
     }
-    EXPECT_EQ(items, 66);
+    EXPECT_EQ(items, 69);
     for (int id : {CMD_FRAMES_6D, CMD_FRAMES_8D, CMD_SAVE_GAME, CMD_TOGGLE_EDITOR})
         EXPECT_NE(FindCommand(id), nullptr) << id;
 }

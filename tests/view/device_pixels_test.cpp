@@ -42,6 +42,16 @@ TEST(DevicePixels, StripAndFactorClosestToTheWantedSize) {
         {32, 3, {6, 3, 96}},
         {4, 3, {3, 1, 12}},
         {16, 0.5, {2, 1, 8}},
+        // The sizes without a strip: 24 and 32 doubled, and at 200 % the
+        // same rule as every size (32 x 3 before 24 x 4 for 96).
+        {48, 1, {5, 2, 48}},
+        {64, 1, {6, 2, 64}},
+        {48, 2, {6, 3, 96}},
+        {64, 2, {6, 4, 128}},
+        {48, 1.5, {5, 3, 72}},
+        {64, 1.5, {6, 3, 96}},
+        // 125 %: 80 wanted; 16 x 5 would hit it but blows the strip up.
+        {64, 1.25, {5, 3, 72}},
         // Nonsense ratios count as 1.
         {16, 0, {4, 1, 16}},
         {16, -2, {4, 1, 16}},
@@ -109,6 +119,36 @@ TEST(DevicePixels, TheDrawnBoardIsTheLogicalOneScaled) {
         for (size_t i = 0; i < two.cellX.size(); ++i)
             ASSERT_EQ(HitTest(two.cellX[i] + middle, two.cellY[i] + middle), CellIndex(i));
     }
+    LayOutBoard(1.0);
+}
+
+// The sizes without a strip of their own are the 24 and 32 pixel boards
+// doubled: at every ratio their drawn board is the smaller size's at twice
+// the ratio, tile, gaps, frame lines and all, and the sizes saved games keep
+// are twice the smaller size's.
+TEST(DevicePixels, TheLargeSizesAreTheirStripsBoardsDoubled) {
+    struct Pair {
+        TileSizeChoice large, small;
+    };
+    for (const Pair pair : {Pair{7, 5}, Pair{8, 6}})
+        for (const double ratio : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(testing::Message() << tileSizeTable[size_t(pair.large)].tileSize << " at " << ratio);
+            InstallShape({4, 3, 2, 3, 2}, pair.small);
+            LayOutBoard(2 * ratio);
+            const BoardLayout small = boardLayout;
+            InstallShape({4, 3, 2, 3, 2}, pair.large);
+            LayOutBoard(ratio);
+            EXPECT_EQ(boardLayout.tile, small.tile);
+            EXPECT_EQ(boardLayout.gap, small.gap);
+            EXPECT_EQ(boardLayout.line, small.line);
+            EXPECT_EQ(boardLayout.device.width, small.device.width);
+            EXPECT_EQ(boardLayout.device.height, small.device.height);
+            EXPECT_EQ(boardLayout.cellX, small.cellX);
+            EXPECT_EQ(boardLayout.cellY, small.cellY);
+            EXPECT_EQ(boardLayout.frames4D.rects, small.frames4D.rects);
+            EXPECT_EQ(boardLayout.boardWidth, 2 * small.boardWidth);
+            EXPECT_EQ(boardLayout.boardHeight, 2 * small.boardHeight);
+        }
     LayOutBoard(1.0);
 }
 

@@ -46,7 +46,7 @@ protected:
     void TearDown() override { ReleaseTileSets(); }
     // Every strip of the current style replaced by a coded one.
     void CodedStrips() {
-        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k)
+        for (TileSizeChoice k = 0; k < TILE_STRIP_COUNT; ++k)
             tileBitmaps[size_t(tileStyle)][size_t(k)] = MakeCodedStrip(tileSizeTable[size_t(k)].tileSize);
     }
 };
@@ -215,6 +215,41 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), background);
 }
 
+// A 48 or 64 pixel board is painted exactly as the 24 or 32 pixel board on
+// a screen of twice the pixel ratio: every tile pixel a 2 x 2 square, the
+// frames, gaps and hover frame twice as thick, nothing blurred.
+TEST_F(Painter, TheLargeSizesPaintTheirStripsBoardDoubled) {
+    ScopedRestore<SystemMetrics> restoreMetrics{nullPlatform.metrics};
+    nullPlatform.metrics = SystemMetrics{3840, 2160, 0, 0, 0, 0};
+    CodedStrips();
+    auto paint = [](TileSizeChoice choice, double ratio) {
+        nullPlatform.metrics.pixelRatio = ratio;
+        // Wider than the narrowest window at both ratios.
+        InstallShape({12, 3, 2, 2}, choice);
+        theGame.state[size_t(Cell({1, 0, 0, 0}))] = STATE_OPENED;
+        theGame.content[size_t(Cell({1, 0, 0, 0}))] = 3;
+        theGame.state[size_t(Cell({2, 1, 1, 0}))] = STATE_FLAG;
+        hoveredCell = Cell({0, 1, 1, 1});
+        // The board's part of the window: the status strip is drawn at the
+        // ratio's own size.
+        GuardedSurface g(windowFit.windowWidth, windowFit.statusTop);
+        PaintWindow(g.surface);
+        EXPECT_TRUE(g.GuardIntact());
+        return std::vector<uint32_t>(g.buffer);
+    };
+    struct Pair {
+        TileSizeChoice large, small;
+    };
+    for (const Pair pair : {Pair{7, 5}, Pair{8, 6}}) {
+        SCOPED_TRACE(tileSizeTable[size_t(pair.large)].tileSize);
+        const std::vector<uint32_t> small = paint(pair.small, 2);
+        const std::vector<uint32_t> large = paint(pair.large, 1);
+        ASSERT_EQ(large.size(), small.size());
+        const auto differ = std::mismatch(large.begin(), large.end(), small.begin());
+        EXPECT_TRUE(differ.first == large.end()) << "first difference at " << (differ.first - large.begin());
+    }
+}
+
 // Every table of every level asked for carries its frame, wherever it lies
 // on the board: found from the first cell of each table (its coordinates
 // below the level all 0), which sits one margin per level inside the
@@ -330,7 +365,7 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
 // drawn, and the frame stands out against the open and the closed tile.
 TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
     for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style)
-        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k)
+        for (TileSizeChoice k = 0; k < TILE_STRIP_COUNT; ++k)
             ASSERT_TRUE(ReadBmp(std::filesystem::path(KALVENTIS_TILES_DIR) / (TileResourceName(style, k) + ".bmp"),
                                 tileBitmaps[size_t(style)][size_t(k)]));
     for (TileStyle style = 0; style < TILE_STYLE_COUNT; ++style) {
@@ -349,14 +384,15 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact());
 
-            const int32_t t = CurrentTileSize(), w = HoverFrameWidth(t);
-            const TileStrip& strip = tileBitmaps[size_t(style)][size_t(k)];
+            // 48 and 64 pixels: the 24 and 32 pixel strips and frames doubled.
+            const int32_t t = CurrentTileSize(), w = HoverFrameWidth(t) * boardLayout.line;
+            const TileStrip& strip = ScaledStrip(style, boardLayout.tile);
             ASSERT_EQ(strip.width, 10 * t);
             const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - windowFit.scrollX;
             const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - windowFit.scrollY;
             const std::string where = std::string(look.namePart) + " " + std::to_string(t);
             for (int32_t ring = 1; ring <= w; ++ring) {
-                const uint32_t colour = ring == w ? look.hoverEdge : look.hover;
+                const uint32_t colour = ring > w - boardLayout.line ? look.hoverEdge : look.hover;
                 for (int32_t i = -ring; i < t + ring; ++i) {
                     ASSERT_EQ(g.At(x0 + i, y0 - ring), colour) << where << " ring " << ring;
                     ASSERT_EQ(g.At(x0 + i, y0 + t - 1 + ring), colour) << where << " ring " << ring;

@@ -14,7 +14,7 @@ namespace {
 TEST(Tiles, EveryStripOfTheTableLoads) {
     LoadTileSets();
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
-        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+        for (TileSizeChoice k = 0; k < TILE_STRIP_COUNT; ++k) {
             const std::string name = TileResourceName(s, k);
             const int32_t t = tileSizeTable[size_t(k)].tileSize;
             const TileStrip& strip = tileBitmaps[size_t(s)][size_t(k)];

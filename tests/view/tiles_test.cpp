@@ -124,7 +124,7 @@ TEST(Tiles, NumbersStandOutFromTheirGround) {
         return true;
     };
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
-        for (TileSizeChoice k = 1; k < TILE_SIZE_COUNT; ++k) {
+        for (TileSizeChoice k = 1; k < TILE_STRIP_COUNT; ++k) {
             const std::string name = TileResourceName(s, k);
             const int32_t t = tileSizeTable[size_t(k)].tileSize;
             PixelImage strip;
@@ -157,7 +157,7 @@ TEST(Tiles, NumbersStandOutFromTheirGround) {
 // and no two numbers look the same.
 TEST(Tiles, StripsTellTilesApart) {
     for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
-        for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
+        for (TileSizeChoice k = 0; k < TILE_STRIP_COUNT; ++k) {
             const std::string name = TileResourceName(s, k);
             const int32_t t = tileSizeTable[size_t(k)].tileSize;
             PixelImage strip;

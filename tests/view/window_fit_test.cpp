@@ -213,6 +213,27 @@ TEST_F(WindowFitTest, BoardThatFitsNeverScrolls) {
     EXPECT_EQ(windowFit.scrollX, -90);
 }
 
+// A first start fills no laptop with 2-D Easy, and a 4K screen at 100 %
+// gets the large tiles it needs.
+TEST(FirstStartTileSize, TheLimitFollowsTheScreensHeightInThePlayersPixels) {
+    struct Case {
+        int32_t width, height;
+        double ratio;
+        int32_t largestPixels;
+    };
+    const Case cases[] = {
+        {1366, 728, 1, 32},    {1920, 1040, 1, 32}, {2560, 1400, 1, 32}, {3840, 2120, 1, 64},  // 2 x 1080 lines: 64
+        {3840, 2120, 2, 32},  // the same screen at 200 %: 1060 of the player's lines
+        {3840, 2120, 1.5, 32}, {5120, 2840, 1, 64}, {800, 600, 1, 32},
+    };
+    for (const Case& c : cases) {
+        SystemMetrics metrics{c.width, c.height, 0, 0, 0, 22};
+        metrics.pixelRatio = c.ratio;
+        EXPECT_EQ(tileSizeTable[size_t(FirstStartLargestTileChoice(metrics))].tileSize, c.largestPixels)
+            << c.width << "x" << c.height << " at " << c.ratio;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -242,26 +263,31 @@ TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
     EXPECT_EQ(nullPlatform.calls.back(), "SetMainWindowSize 600x335");
 }
 
-// The first start's tile size: the largest that lets every board fit.
+// The first start's tile size: the largest that lets every board fit, up
+// to a limit that follows the screen.
 TEST(FirstStartTileSize, LargestChoiceAtWhichEveryBoardFits) {
     struct Case {
         std::vector<FieldShape> shapes;
         SystemMetrics metrics;
         TileSizeChoice expected;
+        TileSizeChoice largest = TILE_SIZE_COUNT - 1;
     };
     const SystemMetrics full{1920, 1080, 0, 0, 0, 22};
     const SystemMetrics small{800, 600, 0, 0, 0, 22};
     SystemMetrics doubled{1600, 1200, 0, 0, 0, 44};
     doubled.pixelRatio = 2;
     const Case cases[] = {
-        {{Shape2D(10, 10)}, full, 6},                    // never above 32 pixels
+        {{Shape2D(10, 10)}, full, 8},                    // 64 pixels fit
+        {{Shape2D(10, 10)}, full, 6, 6},                 // never above the limit
+        {{Shape2D(20, 10)}, full, 8},                    // 1304 x 701
+        {{Shape2D(30, 20)}, full, 7},                    // 64: 1341 high; 48: 1460 x 1017
         {{Shape2D(30, 16)}, small, 5},                   // 32: 984 wide; 24: 740 x 441
         {{Shape2D(10, 10), Shape2D(30, 16)}, small, 5},  // every board must fit
         {{Shape2D(30, 16)}, doubled, 5},                 // the same screen at 200 %
         {{Shape2D(200, 200)}, small, 0},                 // nothing fits: the smallest
     };
     for (const Case& c : cases)
-        EXPECT_EQ(LargestFittingTileChoice(c.shapes, c.metrics), c.expected)
+        EXPECT_EQ(LargestFittingTileChoice(c.shapes, c.metrics, c.largest), c.expected)
             << c.shapes.back().sizes[0] << "x" << c.shapes.back().sizes[1] << " on " << c.metrics.screenWidth;
 }
 
