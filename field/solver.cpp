@@ -27,15 +27,14 @@ Certainty CertaintyOf(const FieldAnalysis& analysis, CellIndex cell) {
     return found->bomb ? Certainty::Bomb : Certainty::Safe;
 }
 
-namespace {
-
-// Small boards need no time bound: the judge of a move must be exact.
-SolverLimits JudgeLimits() {
+SolverLimits ExactLimits() {
     SolverLimits limits;
     limits.rulesTime = std::chrono::seconds(2);
     limits.exactCountTime = std::chrono::seconds(2);
     return limits;
 }
+
+namespace {
 
 // An open cell that shows a number (0 included: a zero opened by hand
 // leaves its box closed, and all of it safe).
@@ -58,11 +57,11 @@ bool IsUnknown(const FieldSight& sight, CellIndex i) {
 }
 
 bool IsOpeningCertain(const FieldSight& sight, CellIndex cell) {
-    return CertaintyOf(AnalyseField(sight, JudgeLimits()), cell) == Certainty::Safe;
+    return CertaintyOf(AnalyseField(sight, ExactLimits()), cell) == Certainty::Safe;
 }
 
 bool IsFlaggingCertain(const FieldSight& sight, CellIndex cell) {
-    return CertaintyOf(AnalyseField(sight, JudgeLimits()), cell) == Certainty::Bomb;
+    return CertaintyOf(AnalyseField(sight, ExactLimits()), cell) == Certainty::Bomb;
 }
 
 std::vector<SolverClue> VisibleClues(const FieldSight& sight) {

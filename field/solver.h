@@ -109,6 +109,10 @@ struct FieldAnalysis {
 
 FieldAnalysis AnalyseField(const FieldSight& sight, const SolverLimits& limits = {});
 
+// Bounds no small board comes near: for judging a move, and for data that
+// must come out the same however busy the machine is.
+SolverLimits ExactLimits();
+
 // What the visible position settles about one cell.
 enum class Certainty : uint8_t { Unsettled, Safe, Bomb };
 Certainty CertaintyOf(const FieldAnalysis& analysis, CellIndex cell);

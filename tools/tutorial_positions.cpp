@@ -385,7 +385,7 @@ Certainty CertaintyWithFlags(const Coord& c, bool useBombCount) {
     FieldSight sight = SightOfPlay();
     sight.trustFlags = true;
     sight.useBombCount = useBombCount;
-    return CertaintyOf(AnalyseField(sight), At(c));
+    return CertaintyOf(AnalyseField(sight, ExactLimits()), At(c));
 }
 
 // ---------------------------------------------------------------- steps
@@ -498,7 +498,7 @@ int32_t NextRandom(int32_t n) {
 int UnsettledCells() {
     FieldSight sight = SightOfPlay();
     sight.useBombCount = false;
-    const FieldAnalysis analysis = AnalyseField(sight);
+    const FieldAnalysis analysis = AnalyseField(sight, ExactLimits());
     int unsettled = 0;
     for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
         if ((theGame.state[std::size_t(i)] & STATE_OPENED) == 0 && CertaintyOf(analysis, i) == Certainty::Unsettled)
