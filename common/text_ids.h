@@ -231,3 +231,7 @@ constexpr TextId TEXT_MENU_NEIGHBOURHOOD_LENS = 285;
 constexpr TextId TEXT_MENU_TILE_64 = 286;
 constexpr TextId TEXT_MENU_TILE_48 = 287;
 constexpr TextId TEXT_MENU_FIT_TO_SCREEN = 288;
+
+// The end of a game: the result's headline.
+constexpr TextId TEXT_RESULT_WON = 289;
+constexpr TextId TEXT_RESULT_WON_WITH_EXPLOSIONS = 290;

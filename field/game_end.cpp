@@ -23,7 +23,10 @@ std::string ResultText() {
     const int32_t left = bombs - theGame.counters.explodedCount;
     // A field without bombs (only a hand-made file gives one) has lost none.
     const int32_t percent = bombs > 0 ? static_cast<int32_t>(left * 100.0 / bombs) : 100;
-    std::string text = FormatResultLine(GetText(TEXT_RESULT), left, bombs, percent);
+    // The headline says first whether the game was won: only a game without
+    // an explosion is a clean win (the one the Hall of Fame takes).
+    const TextId headline = theGame.counters.explodedCount == 0 ? TEXT_RESULT_WON : TEXT_RESULT_WON_WITH_EXPLOSIONS;
+    std::string text = GetText(headline) + "\n" + FormatResultLine(GetText(TEXT_RESULT), left, bombs, percent);
     if (theGame.levelId < 0) return text;
     text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(theGame.elapsedMs);
     // An explosion keeps a game out on its own, and says so when the Hall

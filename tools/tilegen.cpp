@@ -4,8 +4,10 @@
 // TILES_<STYLE>_<SIZE>.bmp into the folder given on the command line.
 //
 // Strip layout: 10 x 4 tiles. Rows 0-2 hold the open cells 0 ... 28 and 29+
-// (n at column n % 10, row n / 10); row 3 holds closed, closed lit, (empty),
-// exploded, exploded lit, question, question lit, flag, flag lit, (empty).
+// (n at column n % 10, row n / 10); row 3 holds closed, closed lit, the bomb
+// a finished game shows where it lay hidden, exploded, exploded lit,
+// question, question lit, flag, flag lit, the shown bomb lit (view/tiles.h
+// names the two bomb places).
 //
 // Everything is integer arithmetic or plain double arithmetic without
 // library randomness, so every build writes the same bytes.
@@ -807,6 +809,58 @@ struct TileDrawer {
         StrokeGlyph(cv, VectorGlyph(ch), x, y, w, h, pen, colour);
     }
 
+    // A bomb that was never found, shown when the game is over: a round
+    // mine on the open cell's ground (the game is over, the cell reads as
+    // revealed), so it tells itself from every closed cell and mark. On a
+    // dark ground a pale halo keeps the black body readable.
+    void ShownBomb(Canvas& cv, bool lit) const {
+        const Rgb open = OpenBackground(0);
+        const Rgb ground = lit && !st.highlightDisc ? Hex(st.highlightColour) : open;
+        Ground(cv, ground, false, 260u + (lit ? 3u : 0u), lit && !st.highlightDisc);
+        if (lit && st.highlightDisc) cv.Disc(t / 2.0, t / 2.0, t * 0.42, Hex(st.highlightColour));
+        const Rgb body = Hex(0x141414), glint = Hex(0xFFFFFF);
+        const bool halo = Luma(ground) < 128;
+        const Rgb haloColour = Lighter(ground, 0.55);
+        if (t < 12) {
+            // Pixel art: '#' body, 'o' glint.
+            const char* bits = t <= 4   ? "##"
+                                          "##"
+                               : t == 6 ? ".##."
+                                          "#o##"
+                                          "####"
+                                          ".##."
+                                        : "...#..."
+                                          ".#####."
+                                          ".#o###."
+                                          "#######"
+                                          ".#####."
+                                          ".#####."
+                                          "...#...";
+            const int w = t <= 4 ? 2 : t == 6 ? 4 : 7;
+            const int o = (t - w) / 2;
+            auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < w && bits[y * w + x] != '.'; };
+            if (halo && t > 4)
+                for (int y = -1; y <= w; ++y)
+                    for (int x = -1; x <= w; ++x)
+                        if (!at(x, y) && (at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1)))
+                            cv.Pixel(o + x, o + y, haloColour);
+            for (int y = 0; y < w; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (at(x, y)) cv.Pixel(o + x, o + y, bits[y * w + x] == 'o' ? glint : body);
+            return;
+        }
+        const double cx = t / 2.0, cy = t / 2.0, r = t * 0.26;
+        if (halo) cv.Disc(cx, cy, r + std::max(1.0, t * 0.06), haloColour);
+        const double spike = r * 1.55, width = std::max(1.0, t * 0.08);
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * M_PI / 4;
+            const double dx = std::cos(a) * spike, dy = std::sin(a) * spike;
+            cv.Segment(cx - dx, cy - dy, cx + dx, cy + dy, width, width, body);
+        }
+        cv.Disc(cx, cy, r, body);
+        cv.Disc(cx - r * 0.38, cy - r * 0.38, r * 0.28, glint);
+    }
+
     // Pixel pennants: 'P' pole, 'R' cloth.
     void PennantPixels(Canvas& cv, int x, int y, int gh, Rgb colour) const {
         const bool big = gh > 5;
@@ -871,13 +925,16 @@ std::vector<Rgb> DrawStrip(const StyleDescription& st, int t, int& width, int& h
         drawer.OpenTile(cv, n);
         Downsample(cv, strip, width, (n % 10) * t, (n / 10) * t);
     }
-    // Row 3: closed, closed lit, -, exploded, exploded lit, ?, ? lit, flag, flag lit, -.
+    // Row 3: closed, closed lit, shown bomb, exploded, exploded lit, ?, ? lit,
+    // flag, flag lit, shown bomb lit.
     const int marks[10] = {0, 0, -1, 1, 1, 2, 2, 3, 3, -1};
     for (int col = 0; col < 10; ++col) {
-        if (marks[col] < 0) continue;
         Canvas cv(t);
-        const bool lit = col == 1 || col == 4 || col == 6 || col == 8;
-        drawer.Mark(cv, marks[col], lit);
+        const bool lit = col == 1 || col == 4 || col == 6 || col == 8 || col == SHOWN_BOMB_LIT_COLUMN;
+        if (col == SHOWN_BOMB_COLUMN || col == SHOWN_BOMB_LIT_COLUMN)
+            drawer.ShownBomb(cv, lit);
+        else
+            drawer.Mark(cv, marks[col], lit);
         Downsample(cv, strip, width, col * t, 3 * t);
     }
     return strip;

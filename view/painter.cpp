@@ -407,7 +407,7 @@ void PaintCells(PaintSurface& surface, const FrameInputs& in, const TileStrip& s
     const CellContent* cellContents = in.content.data();
     const int32_t line = in.layout->line;
     const int32_t fullRight = surface.width - T, fullBottom = surface.height - T;
-    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs, BombsShownIn(in.gameMode));
     std::array<size_t, 40> tileOffset{};
     for (size_t n = 0; n < tileOffset.size(); ++n) tileOffset[n] = (n / 10 * T) * size_t(strip.width) + n % 10 * T;
     for (int32_t i = 0; i < count; ++i) {
@@ -543,7 +543,7 @@ void PaintLens(PaintSurface& surface, const FrameInputs& in) {
     const int32_t t = lens.tileSize;
     const TileStrip& strip = ScaledStrip(in.tileStyle, in.layout->tile);
     const bool loaded = strip.width == 10 * t && strip.height == 4 * t;
-    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs, BombsShownIn(in.gameMode));
     for (const LensTile& tile : lens.tiles) {
         const auto i = size_t(tile.cell);
         if (loaded && i < in.state.size() && i < in.content.size()) {
@@ -652,7 +652,7 @@ SurfaceRect HoverFrameRect(const FrameInputs& in, CellIndex cell, int32_t width,
 template <typename Visit>
 void ForEachRedrawnCell(const FrameInputs& in, int32_t count, Visit&& visit) {
     constexpr int32_t BLOCK = 64;
-    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs, BombsShownIn(in.gameMode));
     for (int32_t from = 0; from < count; from += BLOCK) {
         const int32_t to = std::min(count, from + BLOCK);
         const size_t cells = size_t(to - from);
@@ -786,7 +786,7 @@ void PaintPart(PaintSurface& surface, const FrameInputs& in, FrameInputs& moved,
     if (!tileCovers) PaintBackground(part, moved);
     const int32_t t = in.layout->tile.tileSize;
     const TileStrip& strip = ScaledStrip(in.tileStyle, in.layout->tile);
-    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs);
+    const TileLookup lookup = MakeTileLookup(in.highlightPossibleBombs, BombsShownIn(in.gameMode));
     if (StripLoaded(in))
         ForEachTileIn(in, count, r, [&](CellIndex i, int32_t sx, int32_t sy) {
             const int32_t tile = TileNumber(lookup, in.state[size_t(i)], in.content[size_t(i)]);

@@ -48,6 +48,12 @@ consteval bool LargeSizesComeFromStrips() {
 }
 static_assert(LargeSizesComeFromStrips(), "a tile size without a strip must be a strip's size times a whole number");
 
+// The columns of the strip's row 3 (the closed cells and marks) that hold
+// the bomb a finished game shows where it lay hidden, plain and lit: the
+// places beside the closed cells and after the lit flag.
+constexpr int32_t SHOWN_BOMB_COLUMN = 2;
+constexpr int32_t SHOWN_BOMB_LIT_COLUMN = 9;
+
 using TileStyle = int32_t;
 
 struct TileStyleInfo {

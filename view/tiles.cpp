@@ -63,13 +63,14 @@ const TileStrip& ScaledStrip(TileStyle style, const TileScale& scale) {
     return scaledStrips.strips[std::size_t(style)];
 }
 
-TileLookup MakeTileLookup(bool highlightShown) {
+TileLookup MakeTileLookup(bool highlightShown, bool bombsShown) {
     static_assert(STATE_OPENED == 1 && STATE_FLAG == 2 && STATE_QUESTION == 4 && STATE_HIGHLIGHT == 8);
     TileLookup lookup;
-    for (int key = 0; key < 32; ++key) {
+    for (int key = 0; key < 64; ++key) {
         const CellState s = CellState((key & 0x0F) | ((key & 0x10) ? STATE_EXPLODED : 0));
+        const CellContent c = (key & 0x20) ? CONTENT_BOMB : 0;
         lookup.byState[size_t(key)] = (s & STATE_OPENED) && !(s & STATE_EXPLODED) ? int8_t(-1) : [&] {
-            const TilePosition tile = TileForCell(s, 0, highlightShown);
+            const TilePosition tile = TileForCell(s, c, highlightShown, bombsShown);
             return int8_t(tile.row * 10 + tile.column);
         }();
     }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "field/field.h"
+#include "field/game.h"
+#include "field/moves.h"
 #include "platform/platform.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
@@ -38,8 +40,11 @@ struct TilePosition {
     int32_t row = 0;
     bool operator==(const TilePosition&) const = default;
 };
-// The tile of a cell, with the possible bombs highlighted or not.
-inline TilePosition TileForCell(CellState cellState, CellContent cellContent, bool highlightShown) {
+// The tile of a cell, with the possible bombs highlighted or not, and with
+// the bombs still hidden shown or not (a finished game shows them: view
+// state only, the cell stays closed in the field and in every file). A
+// flag over a bomb keeps its flag: it was set right.
+inline TilePosition TileForCell(CellState cellState, CellContent cellContent, bool highlightShown, bool bombsShown) {
     const bool lit = highlightShown && (cellState & STATE_HIGHLIGHT);
     if (cellState & STATE_EXPLODED) return {(cellState & STATE_HIGHLIGHT) ? 4 : 3, 3};
     if (cellState & STATE_OPENED) {
@@ -52,26 +57,32 @@ inline TilePosition TileForCell(CellState cellState, CellContent cellContent, bo
         return {9, 2};
     }
     if (cellState & STATE_FLAG) return {lit ? 8 : 7, 3};
+    if (bombsShown && cellContent == CONTENT_BOMB) return {lit ? SHOWN_BOMB_LIT_COLUMN : SHOWN_BOMB_COLUMN, 3};
     if (cellState & STATE_QUESTION) return {lit ? 6 : 5, 3};
     return {lit ? 1 : 0, 3};
 }
-// With the option in force.
+// Whether the frame of a game in this mode shows its hidden bombs: once
+// it is finished.
+inline bool BombsShownIn(GameMode mode) { return mode == MODE_FINISHED; }
+// With the option and the game's mode in force.
 inline TilePosition TileForCell(CellState cellState, CellContent cellContent) {
-    return TileForCell(cellState, cellContent, highlightPossibleBombs);
+    return TileForCell(cellState, cellContent, highlightPossibleBombs, BombsShownIn(theGame.mode));
 }
 
 // The same choice as TileForCell as one table look-up per cell, for the
 // paint loop: tile number row * 10 + column. Built once per paint, since it
-// depends on whether the possible bombs are highlighted.
+// depends on whether the possible bombs are highlighted and the hidden
+// bombs shown.
 struct TileLookup {
-    std::array<int8_t, 32> byState{};  // -1: the tile follows the count
+    std::array<int8_t, 64> byState{};  // -1: the tile follows the count
 };
-TileLookup MakeTileLookup(bool highlightShown);
+TileLookup MakeTileLookup(bool highlightShown, bool bombsShown);
 inline int32_t TileNumber(const TileLookup& lookup, CellState cellState, CellContent cellContent) {
-    const int key = (cellState & 0x0F) | ((cellState & STATE_EXPLODED) ? 0x10 : 0);
+    const bool bomb = cellContent == CONTENT_BOMB;
+    const int key = (cellState & 0x0F) | ((cellState & STATE_EXPLODED) ? 0x10 : 0) | (bomb ? 0x20 : 0);
     const int32_t byState = lookup.byState[size_t(key)];
     // Counts 0 ... 28 have the tile of their own number, 29 and up share 29.
-    const int32_t count = cellContent == CONTENT_BOMB ? 0 : (cellContent < 29 ? cellContent : 29);
+    const int32_t count = bomb ? 0 : (cellContent < 29 ? cellContent : 29);
     return byState >= 0 ? byState : count;
 }
 

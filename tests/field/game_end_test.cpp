@@ -75,6 +75,10 @@ protected:
                 file << "left %d of %d (%d%%)\n";
             else if (id == 90)
                 file << "Time\n";
+            else if (id == TEXT_RESULT_WON)
+                file << "Won!\n";
+            else if (id == TEXT_RESULT_WON_WITH_EXPLOSIONS)
+                file << "Won, not cleanly.\n";
             else
                 file << "text " << id << "\n";
         }
@@ -103,7 +107,7 @@ TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
     ASSERT_EQ(GetText(TEXT_RESULT), "left %d of %d (%d%%)");
     EndGame();
     ASSERT_EQ(hookRecord.messages.size(), 1u);
-    EXPECT_EQ(hookRecord.messages[0], "left 20 of 20 (100%)\nTime: 01:05");
+    EXPECT_EQ(hookRecord.messages[0], "Won!\nleft 20 of 20 (100%)\nTime: 01:05");
     // The finished game is recorded before any box opens: a program ended
     // while the result shows keeps the game as won.
     EXPECT_EQ(hookRecord.calls,
@@ -136,7 +140,7 @@ TEST_F(EndGameTest, TheTimeCountsUpToTheWinningMove) {
     hookRecord.tick = 1200;  // won before the ticker's next step
     EndGame();
     EXPECT_EQ(theGame.elapsedMs, 65100);
-    EXPECT_EQ(hookRecord.messages.at(0), "left 20 of 20 (100%)\nTime: 01:05");
+    EXPECT_EQ(hookRecord.messages.at(0), "Won!\nleft 20 of 20 (100%)\nTime: 01:05");
     // A finished game's clock stands still.
     hookRecord.tick = 90000;
     EndGame();
@@ -146,7 +150,7 @@ TEST_F(EndGameTest, TheTimeCountsUpToTheWinningMove) {
 TEST_F(EndGameTest, ExplodedBombsLowerTheResult) {
     theGame.counters.explodedCount = 3;
     EndGame();
-    EXPECT_EQ(hookRecord.messages.at(0), "left 17 of 20 (85%)\nTime: 01:05");
+    EXPECT_EQ(hookRecord.messages.at(0), "Won, not cleanly.\nleft 17 of 20 (85%)\nTime: 01:05");
 }
 
 TEST_F(EndGameTest, PercentIsTruncated) {
@@ -154,21 +158,21 @@ TEST_F(EndGameTest, PercentIsTruncated) {
     theGame.counters.bombCount = 3;
     theGame.counters.explodedCount = 2;
     EndGame();
-    EXPECT_EQ(hookRecord.messages.at(0), "left 1 of 3 (33%)");
+    EXPECT_EQ(hookRecord.messages.at(0), "Won, not cleanly.\nleft 1 of 3 (33%)");
     theGame.counters.explodedCount = 1;
-    EXPECT_EQ(ResultText(), "left 2 of 3 (66%)");
+    EXPECT_EQ(ResultText(), "Won, not cleanly.\nleft 2 of 3 (66%)");
 }
 
 TEST_F(EndGameTest, FieldWithoutBombsDoesNotDivideByZero) {
     theGame.levelId = -1;
     theGame.counters.bombCount = 0;
-    EXPECT_EQ(ResultText(), "left 0 of 0 (100%)");
+    EXPECT_EQ(ResultText(), "Won!\nleft 0 of 0 (100%)");
 }
 
 TEST_F(EndGameTest, OtherLevelsShowNoTime) {
     theGame.levelId = -1;
     EndGame();
-    EXPECT_EQ(hookRecord.messages.at(0), "left 20 of 20 (100%)");
+    EXPECT_EQ(hookRecord.messages.at(0), "Won!\nleft 20 of 20 (100%)");
 }
 
 TEST_F(EndGameTest, OutsidePlayTheModeStaysAndNothingIsSaved) {

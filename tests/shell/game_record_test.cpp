@@ -35,6 +35,7 @@
 #include "tests/persist/persist_test_support.h"
 #include "view/layout.h"
 #include "view/ticker.h"
+#include "view/tiles.h"
 
 namespace {
 
@@ -96,6 +97,15 @@ public:
         gameHooks.computeLayout();
         recordAtCall.clear();
         nullPlatform.onCall = NoteRecordAtCall;
+    }
+
+    // Every safe cell open but 5: opening 5 wins.
+    void OpenEverySafeCellBut5() {
+        for (CellIndex i = 1; i < 15; ++i) {
+            if (i == 5) continue;
+            theGame.state[std::size_t(i)] |= STATE_OPENED;
+            theGame.counters.closedCount -= 1;
+        }
     }
 
     // Opens cell 5 with the left button; returns the game's text right after.
@@ -295,12 +305,7 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
 TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBox) {
     // The start-up level: the result box, no Hall of Fame.
     theGame.levelId = -1;
-    // Every safe cell but 5 open: opening 5 wins.
-    for (CellIndex i = 1; i < 15; ++i) {
-        if (i == 5) continue;
-        theGame.state[std::size_t(i)] |= STATE_OPENED;
-        theGame.counters.closedCount -= 1;
-    }
+    OpenEverySafeCellBut5();
     LeftButtonDown();
     LeftButtonUp(5);
     EXPECT_EQ(theGame.mode, MODE_FINISHED);
@@ -310,6 +315,51 @@ TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBo
     EXPECT_EQ(recordAtCall[0], std::make_pair(std::string("PaintMainWindowNow"), std::string("(none)")));
     EXPECT_EQ(recordAtCall[1], std::make_pair(std::string("ShowMessageBox"), CurrentText()));
     EXPECT_FALSE(GameRecordDue());
+}
+
+// A finished game shows where its bombs lay, but only on the screen: the
+// record, a saved copy and the autosave hold the bombs' cells as the game
+// left them (closed, one flagged), byte for byte what the field holds, and
+// the same game loaded again shows them again.
+TEST_F(GameRecordTest, AFinishedGameShowsItsBombsAndStoresThemAsTheyLay) {
+    theGame.levelId = -1;
+    OpenEverySafeCellBut5();
+    theGame.state[15] |= STATE_FLAG;
+    theGame.counters.flagCount = 1;
+    const std::vector<CellState> before = [] {
+        std::vector<CellState> cells = theGame.state;
+        cells[5] |= STATE_OPENED;
+        return cells;
+    }();
+    LeftButtonDown();
+    LeftButtonUp(5);
+    ASSERT_EQ(theGame.mode, MODE_FINISHED);
+    EXPECT_EQ(TileForCell(theGame.state[0], theGame.content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
+    EXPECT_EQ(TileForCell(theGame.state[15], theGame.content[15]), (TilePosition{7, 3})) << "a flag set right stays";
+    std::vector<CellState> shownState = theGame.state;
+    for (CellState& cell : shownState) cell &= CellState(~STATE_HIGHLIGHT);
+    EXPECT_EQ(shownState, before) << "no cell changed but the winning one";
+
+    const std::string finished = CurrentText();
+    const std::filesystem::path copy = folder / "finished.sav";
+    ASSERT_TRUE(SaveGameToFile(copy));
+    SaveAutosave();
+    FinishQueuedWrites();
+    for (const std::filesystem::path& file : {GameRecordPath(), copy, AutosavePath()}) {
+        SCOPED_TRACE(file.string());
+        const std::string stored = ReadWholeFile(file);
+        EXPECT_EQ(stored, finished);
+        SavedGame game;
+        ASSERT_EQ(ParseGame(stored, game), GameRefusal::None);
+        EXPECT_EQ(game.header.gameMode, MODE_FINISHED);
+        EXPECT_EQ(game.state[0] & STATE_OPENED, 0);
+        EXPECT_EQ(game.state[15] & (STATE_OPENED | STATE_FLAG), STATE_FLAG);
+    }
+
+    MakeGameInPlay();
+    EXPECT_EQ(TileForCell(theGame.state[0], theGame.content[0]), (TilePosition{0, 3})) << "a game in play hides them";
+    ASSERT_TRUE(LoadGameFromFile(copy));
+    EXPECT_EQ(TileForCell(theGame.state[0], theGame.content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
 }
 
 // What may end the program while a box is open, and whether the name typed
@@ -346,11 +396,7 @@ void RunToTheWinningMove(const std::filesystem::path& testFolder, GameRecordTest
     test.MakeGameInPlay();
     theGame.levelId = 0;
     theGame.elapsedMs = 5544;
-    for (CellIndex i = 1; i < 15; ++i) {
-        if (i == 5) continue;
-        theGame.state[std::size_t(i)] |= STATE_OPENED;
-        theGame.counters.closedCount -= 1;
-    }
+    test.OpenEverySafeCellBut5();
 }
 
 std::string FirstLines(const std::string& text, int count) {

@@ -215,6 +215,52 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), background);
 }
 
+// Once the game is over the bombs that lay hidden show their own tile,
+// the lit one round the hovered number; flags, exploded bombs and open
+// cells keep theirs, and the cells themselves stay as they were.
+TEST_F(Painter, AFinishedBoardShowsTheBombsThatLayHidden) {
+    InstallShape({4, 3}, 4);
+    CodedStrips();
+    for (CellState& s : theGame.state) s = STATE_OPENED;
+    for (CellContent& c : theGame.content) c = 1;
+    const CellIndex hidden = Cell({0, 0}), questioned = Cell({3, 0}), flagged = Cell({0, 2}), exploded = Cell({3, 2}),
+                    lit = Cell({1, 0});
+    for (CellIndex bomb : {hidden, questioned, flagged, exploded, lit}) theGame.content[size_t(bomb)] = CONTENT_BOMB;
+    theGame.state[size_t(hidden)] = 0;
+    theGame.state[size_t(questioned)] = STATE_QUESTION;
+    theGame.state[size_t(flagged)] = STATE_FLAG;
+    theGame.state[size_t(exploded)] = STATE_OPENED | STATE_EXPLODED;
+    theGame.state[size_t(lit)] = STATE_HIGHLIGHT;
+    const std::vector<CellState> cells = theGame.state;
+    GuardedSurface g(windowFit.windowWidth, windowFit.windowHeight);
+    auto tileAt = [&](CellIndex i) {
+        const int32_t x = boardLayout.cellX[size_t(i)] - windowFit.scrollX + 3;
+        const int32_t y = boardLayout.cellY[size_t(i)] - windowFit.scrollY + 5;
+        return g.At(x, y);
+    };
+    const struct {
+        CellIndex cell;
+        TilePosition inPlay, finished;
+    } expected[] = {
+        {hidden, {0, 3}, {SHOWN_BOMB_COLUMN, 3}},
+        {questioned, {5, 3}, {SHOWN_BOMB_COLUMN, 3}},
+        {lit, {1, 3}, {SHOWN_BOMB_LIT_COLUMN, 3}},
+        {flagged, {7, 3}, {7, 3}},
+        {exploded, {3, 3}, {3, 3}},
+        {Cell({1, 1}), {1, 0}, {1, 0}},
+    };
+    for (GameMode mode : {MODE_PLAY, MODE_FINISHED, MODE_PLAY}) {
+        theGame.mode = mode;
+        PaintWindow(g.surface);
+        ASSERT_TRUE(g.GuardIntact());
+        for (const auto& e : expected) {
+            const TilePosition want = mode == MODE_FINISHED ? e.finished : e.inPlay;
+            EXPECT_EQ(tileAt(e.cell), CodedPixel(want.column, want.row, 3, 5)) << "cell " << e.cell << " mode " << mode;
+        }
+        EXPECT_EQ(theGame.state, cells);
+    }
+}
+
 // A 48 or 64 pixel board is painted exactly as the 24 or 32 pixel board on
 // a screen of twice the pixel ratio: every tile pixel a 2 x 2 square, the
 // frames, gaps and hover frame twice as thick, nothing blurred.

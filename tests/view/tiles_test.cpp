@@ -11,15 +11,18 @@
 
 namespace {
 
+// A cell's state and content, whether the possible bombs are highlighted,
+// and the tile it shows.
+struct TileCase {
+    CellState state;
+    CellContent content;
+    bool option;
+    TilePosition tile;
+};
+constexpr CellState H = STATE_HIGHLIGHT;
+
 TEST(Tiles, TileForCellRules) {
-    struct Case {
-        CellState state;
-        CellContent content;
-        bool option;
-        TilePosition tile;
-    };
-    const CellState H = STATE_HIGHLIGHT;
-    const Case cases[] = {
+    const TileCase cases[] = {
         {STATE_OPENED, 0, true, {0, 0}},
         {STATE_OPENED, 7, true, {7, 0}},
         {STATE_OPENED, 9, true, {9, 0}},
@@ -46,13 +49,50 @@ TEST(Tiles, TileForCellRules) {
         {STATE_OPENED | STATE_EXPLODED | H, CONTENT_BOMB, true, {4, 3}},
         {STATE_OPENED | STATE_EXPLODED | H, CONTENT_BOMB, false, {4, 3}},
         {CellState(STATE_TUTORIAL_FRAME | STATE_TASK_LEFT), 0, true, {0, 3}},
+        {0, CONTENT_BOMB, true, {0, 3}},
+        {STATE_QUESTION, CONTENT_BOMB, true, {5, 3}},
     };
-    for (const Case& c : cases) {
+    for (const TileCase& c : cases) {
         highlightPossibleBombs = c.option;
         EXPECT_EQ(TileForCell(c.state, c.content), c.tile)
             << "state " << c.state << " content " << c.content << " option " << c.option;
     }
     highlightPossibleBombs = true;
+}
+
+// A finished game shows the bombs still hidden, lit where the highlight
+// lights the closed cells; a flag set over a bomb stays a flag, exploded
+// and open cells keep their tiles, and a closed safe cell (only a
+// hand-made file finishes with one) stays closed.
+TEST(Tiles, AFinishedGameShowsItsHiddenBombs) {
+    const TileCase cases[] = {
+        {0, CONTENT_BOMB, true, {SHOWN_BOMB_COLUMN, 3}},
+        {H, CONTENT_BOMB, true, {SHOWN_BOMB_LIT_COLUMN, 3}},
+        {H, CONTENT_BOMB, false, {SHOWN_BOMB_COLUMN, 3}},
+        {STATE_QUESTION, CONTENT_BOMB, true, {SHOWN_BOMB_COLUMN, 3}},
+        {STATE_QUESTION | H, CONTENT_BOMB, true, {SHOWN_BOMB_LIT_COLUMN, 3}},
+        {STATE_FLAG, CONTENT_BOMB, true, {7, 3}},
+        {STATE_FLAG | H, CONTENT_BOMB, true, {8, 3}},
+        {STATE_OPENED | STATE_EXPLODED, CONTENT_BOMB, true, {3, 3}},
+        {0, 3, true, {0, 3}},
+        {STATE_QUESTION, 0, true, {5, 3}},
+        {STATE_OPENED, 4, true, {4, 0}},
+    };
+    for (const TileCase& c : cases) {
+        EXPECT_EQ(TileForCell(c.state, c.content, c.option, true), c.tile)
+            << "state " << c.state << " content " << c.content << " option " << c.option;
+        // In play the same cells keep their closed tiles and marks.
+        const TilePosition inPlay = TileForCell(c.state, c.content, c.option, false);
+        EXPECT_FALSE(inPlay.row == 3 && (inPlay.column == SHOWN_BOMB_COLUMN || inPlay.column == SHOWN_BOMB_LIT_COLUMN))
+            << "state " << c.state;
+    }
+    const GameMode modeBefore = theGame.mode;
+    for (GameMode mode : {MODE_PLAY, MODE_FINISHED, MODE_TUTORIAL, MODE_EDITOR}) {
+        theGame.mode = mode;
+        const TilePosition tile = TileForCell(0, CONTENT_BOMB);
+        EXPECT_EQ(tile.column == SHOWN_BOMB_COLUMN, mode == MODE_FINISHED) << "mode " << mode;
+    }
+    theGame.mode = modeBefore;
 }
 
 TEST(Tiles, ResourceNames) {
@@ -185,6 +225,14 @@ TEST(Tiles, StripsTellTilesApart) {
             EXPECT_GT(std::abs(meanLuma(tile(1, 3)) - meanLuma(tile(0, 3))) + distance(tile(1, 3), tile(0, 3)), 40)
                 << name << " lit closed";
             for (int lit : {4, 6, 8}) EXPECT_GT(distance(tile(lit, 3), tile(lit - 1, 3)), 20) << name << " lit " << lit;
+            // The bombs a finished game shows stand out from the closed
+            // cells they lay under and from every mark, lit or not.
+            const auto bomb = tile(SHOWN_BOMB_COLUMN, 3), litBomb = tile(SHOWN_BOMB_LIT_COLUMN, 3);
+            for (int other : {0, 3, 5, 7}) {
+                EXPECT_GT(distance(bomb, tile(other, 3)), 12) << name << " shown bomb against " << other;
+                EXPECT_GT(distance(litBomb, tile(other + 1, 3)), 12) << name << " lit shown bomb against " << other;
+            }
+            EXPECT_GT(distance(litBomb, bomb), 20) << name << " lit shown bomb";
             for (int a = 0; a < 30; ++a)
                 for (int b = a + 1; b < 30; ++b) {
                     if (t <= 4 && a <= 9 && b <= 9 && s < 4) continue;  // numbers shown as spots
@@ -206,16 +254,18 @@ namespace {
 // that matters and counts round every boundary.
 TEST(Tiles, LookupAgreesWithTileForCell) {
     const CellContent counts[] = {0, 1, 9, 10, 19, 20, 28, 29, 30, 35, 255, 32767, 32768, 59048, 65534, CONTENT_BOMB};
-    for (bool option : {false, true}) {
-        const TileLookup lookup = MakeTileLookup(option);
-        for (uint32_t bits = 0; bits < 0x2000; ++bits) {
-            const CellState s = CellState(bits) & STATE_KNOWN_BITS;
-            for (CellContent c : counts) {
-                const TilePosition tile = TileForCell(s, c, option);
-                ASSERT_EQ(TileNumber(lookup, s, c), tile.row * 10 + tile.column) << s << " " << c << " " << option;
+    for (bool option : {false, true})
+        for (bool bombsShown : {false, true}) {
+            const TileLookup lookup = MakeTileLookup(option, bombsShown);
+            for (uint32_t bits = 0; bits < 0x2000; ++bits) {
+                const CellState s = CellState(bits) & STATE_KNOWN_BITS;
+                for (CellContent c : counts) {
+                    const TilePosition tile = TileForCell(s, c, option, bombsShown);
+                    ASSERT_EQ(TileNumber(lookup, s, c), tile.row * 10 + tile.column)
+                        << s << " " << c << " " << option << " " << bombsShown;
+                }
             }
         }
-    }
 }
 
 }  // namespace
