@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_levels.h"
 #include "common/command_ids.h"
 #include "field/hint.h"
 #include "field/level.h"
@@ -43,13 +44,7 @@ LevelDraft Deal(const LevelSpec& spec, std::mt19937& random) {
         draft.shape.sizes[std::size_t(d)] = d < spec.dimCount ? spec.sizes[std::size_t(d)] : 1;
     PrepareDraft(draft);
     draft.bombCount = spec.bombCount;
-    const int32_t cells = draft.shape.cellCount;
-    for (int32_t placed = 0; placed < spec.bombCount;) {
-        const auto i = std::size_t(std::uniform_int_distribution<int32_t>(0, cells - 1)(random));
-        if (draft.content[i] == CONTENT_BOMB) continue;
-        draft.content[i] = CONTENT_BOMB;
-        ++placed;
-    }
+    DrawSeededBombs(draft, random);
     CountBombs(draft);
     PreOpen(draft);
     return draft;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_levels.h"
 #include "common/game_folder.h"
 #include "field/game.h"
 #include "field/hooks.h"
@@ -28,19 +29,6 @@ std::vector<const LevelTableRow*> AllLevels() {
     for (const LevelTableRow& row : presetLevels) rows.push_back(&row);
     for (const LevelTableRow& row : experimentalLevels) rows.push_back(&row);
     return rows;
-}
-
-// A level's name in the reports: "3D Normal" for a preset, its shape for the
-// others ("10D 4x4x3x3x3x3x3x3x3x3").
-std::string LevelName(const LevelTableRow& row) {
-    const LevelSpec& spec = row.spec;
-    std::string name = std::to_string(spec.dimCount) + "D ";
-    if (spec.levelId >= 0) {
-        const char* difficulties[DIFFICULTY_COUNT] = {"Easy", "Normal", "Hard"};
-        return name + difficulties[int(DifficultyOf(spec.levelId))];
-    }
-    for (int d = 0; d < spec.dimCount; ++d) name += (d > 0 ? "x" : "") + std::to_string(spec.sizes[std::size_t(d)]);
-    return name;
 }
 
 LevelDraft DraftOf(const LevelSpec& spec) {

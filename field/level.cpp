@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "common/bounded_format.h"
 #include "common/command_ids.h"
@@ -201,13 +202,18 @@ void PlaceBombs(LevelDraft& draft) {
 
 BombPlacement levelBombPlacement = PlaceBombs;
 
+std::vector<uint16_t> BoxUnion(const FieldShape& shape, std::vector<uint16_t> marked) {
+    BoxPasses(shape, marked, [](uint16_t a, uint16_t b) { return static_cast<uint16_t>(a | b); });
+    return marked;
+}
+
 void PreOpen(LevelDraft& draft) {
     // A cell is opened when some cell of its box (itself included) is empty:
     // the union of the boxes of the empty cells. Such a cell is never a bomb,
     // since an empty cell has none in its box.
-    Cells reached(draft.content.size());
-    for (std::size_t i = 0; i < reached.size(); ++i) reached[i] = draft.content[i] == 0 ? 1 : 0;
-    BoxPasses(draft.shape, reached, [](uint16_t a, uint16_t b) { return static_cast<uint16_t>(a | b); });
+    Cells empty(draft.content.size());
+    for (std::size_t i = 0; i < empty.size(); ++i) empty[i] = draft.content[i] == 0 ? 1 : 0;
+    const Cells reached = BoxUnion(draft.shape, std::move(empty));
     for (std::size_t i = 0; i < reached.size(); ++i) {
         if (reached[i] == 0 || draft.content[i] == CONTENT_BOMB || (draft.state[i] & STATE_OPENED) != 0) continue;
         draft.state[i] |= STATE_OPENED;

@@ -104,6 +104,10 @@ void PlaceBombs(LevelDraft& draft);
 // tests.
 using BombPlacement = void (*)(LevelDraft& draft);
 extern BombPlacement levelBombPlacement;
+// For each cell, 1 where some cell of its box (itself included) is marked
+// with 1, else 0: the union of the boxes of the marked cells, taken one
+// dimension at a time (ten steps a cell instead of up to 3^10).
+std::vector<uint16_t> BoxUnion(const FieldShape& shape, std::vector<uint16_t> marked);
 // Opens every cell in the box of a cell with count 0 and lowers closedCount.
 void PreOpen(LevelDraft& draft);
 

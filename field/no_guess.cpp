@@ -1,6 +1,9 @@
 #include "field/no_guess.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,11 +44,10 @@ std::vector<CellState> PlayCertainMoves(const LevelDraft& draft, const SolverLim
 // bomb can move.
 bool MoveStuckBomb(LevelDraft& draft, const std::vector<CellState>& stuck) {
     const FieldShape& shape = draft.shape;
-    std::vector<char> seen(std::size_t(shape.cellCount), 0);
-    for (CellIndex k = 0; k < shape.cellCount; ++k) {
-        if ((stuck[std::size_t(k)] & STATE_OPENED) == 0) continue;
-        ForEachInBox(shape, IndexToCoord(shape, k), [&](CellIndex u) { seen[std::size_t(u)] = 1; });
-    }
+    // Seen: in the box of an open cell.
+    std::vector<uint16_t> opened(stuck.size());
+    for (std::size_t k = 0; k < stuck.size(); ++k) opened[k] = (stuck[k] & STATE_OPENED) != 0 ? 1 : 0;
+    const std::vector<uint16_t> seen = BoxUnion(shape, std::move(opened));
     std::vector<CellIndex> from, far, closed;
     for (CellIndex i = 0; i < shape.cellCount; ++i) {
         const CellState s = stuck[std::size_t(i)];
@@ -83,7 +85,14 @@ bool ClearsWithoutGuess(const LevelDraft& draft, const SolverLimits& limits) {
 bool MakeNoGuess(LevelDraft& draft, const LevelSpec& spec, std::chrono::steady_clock::time_point deadline) {
     // A deal that many moves have not mended is left for a fresh one.
     for (int moves = 0; moves <= MOST_BOMB_MOVES; ++moves) {
-        const std::vector<CellState> stuck = PlayCertainMoves(draft, {});
+        // The rules may take until the deadline: on many dimensions they need
+        // far more than a hint's bound to settle a board, and one cut short
+        // would look stuck and have its bombs moved for nothing.
+        SolverLimits untilTheDeadline;
+        untilTheDeadline.rulesTime =
+            std::max(std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now()),
+                     std::chrono::microseconds(0));
+        const std::vector<CellState> stuck = PlayCertainMoves(draft, untilTheDeadline);
         if (Cleared(draft, stuck)) return true;
         if (std::chrono::steady_clock::now() >= deadline || !MoveStuckBomb(draft, stuck)) return false;
         Redeal(draft);

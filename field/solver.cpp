@@ -332,21 +332,28 @@ private:
     // board (high dimensions), through the unknown cells.
     template <typename Visit>
     void ForEachUnknownAround(CellIndex k, Visit&& visit) {
+        if (unknownCoords_.empty())
+            for (CellIndex u : unknown_) unknownCoords_.push_back(IndexToCoord(sight_.shape, u));
+        ForEachAround(k, unknown_, unknownCoords_, visit);
+    }
+
+    // The same through a list of unknown cells in cell order (with their
+    // coordinates) that holds every cell the visit wants.
+    template <typename Visit>
+    void ForEachAround(CellIndex k, const Cells& list, const std::vector<CellCoord>& coords, Visit&& visit) {
         const CellCoord centre = IndexToCoord(sight_.shape, k);
         const NeighbourBox box = BoxAround(sight_.shape, centre);
         const auto boxCells = std::size_t(BoxCellCount(box));
-        if (boxCells <= unknown_.size()) {
+        if (boxCells <= list.size()) {
             ForEachInBox(sight_.shape, box, [&](CellIndex u) {
                 if (isUnknown_[std::size_t(u)]) visit(u);
             });
             Spend(int64_t(boxCells));
             return;
         }
-        if (unknownCoords_.empty())
-            for (CellIndex u : unknown_) unknownCoords_.push_back(IndexToCoord(sight_.shape, u));
-        for (std::size_t i = 0; i < unknown_.size(); ++i)
-            if (InBoxOf(centre, unknownCoords_[i], sight_.shape.dimCount)) visit(unknown_[i]);
-        Spend(int64_t(unknown_.size()));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (InBoxOf(centre, coords[i], sight_.shape.dimCount)) visit(list[i]);
+        Spend(int64_t(list.size()));
     }
 
     // The number itself and the numbers behind every cell around it that is
@@ -371,13 +378,26 @@ private:
         return support;
     }
 
-    // The closed cells around a number not settled yet, in cell order.
+    // The closed cells around a number not settled yet, in cell order:
+    // walked through the cells still open when the pass began, far fewer
+    // than the unknown ones once the rules are under way.
     Cells OpenCellsOf(CellIndex k) {
         Cells open;
-        ForEachUnknownAround(k, [&](CellIndex u) {
+        ForEachAround(k, stillOpen_, stillOpenCoords_, [&](CellIndex u) {
             if (settledAt_[std::size_t(u)] < 0) open.push_back(u);
         });
         return open;
+    }
+
+    void ListStillOpen() {
+        stillOpen_.clear();
+        stillOpenCoords_.clear();
+        for (CellIndex u : unknown_) {
+            if (settledAt_[std::size_t(u)] >= 0) continue;
+            stillOpen_.push_back(u);
+            stillOpenCoords_.push_back(IndexToCoord(sight_.shape, u));
+        }
+        Spend(int64_t(unknown_.size()));
     }
 
     // Records one certain cell and lowers the counts of the numbers around it.
@@ -389,6 +409,7 @@ private:
         }
         at = int32_t(result_.certain.size());
         result_.certain.push_back(CertainCell{cell, bomb, rule, clues, usesBombCount});
+        triedInVain_.clear();
         --unsettled_;
         if (bomb) --bombsLeft_;
         const bool flagged = (sight_.state[std::size_t(cell)] & STATE_FLAG) != 0;
@@ -427,6 +448,7 @@ private:
             for (CellIndex k : numbers_)
                 pairOrder_[std::size_t(firstOfSize[std::size_t(around_[std::size_t(k)])]++)] = k;
         }
+        ListStillOpen();
         bool added = false;
         for (const CellIndex inner : pairOrder_) {
             if (!Going()) break;
@@ -451,6 +473,14 @@ private:
         if (needs <= 0 || needs >= around_[innerAt]) return false;
         const CellCoord centre = IndexToCoord(shape, inner);
         const Cells cells = OpenCellsOf(inner);
+        // The pairs depend only on these cells and the need. A number with
+        // the same, tried in vain since the last cell settled, tells that
+        // this one finds nothing either (on many dimensions most numbers
+        // share their cells with many others).
+        uint64_t key = uint64_t(needs) * 0x9E3779B97F4A7C15u;
+        for (CellIndex u : cells) key = (key ^ uint64_t(uint32_t(u))) * 0x100000001B3u;
+        const auto [same, isNew] = triedInVain_.try_emplace(key, inner);
+        if (!isNew && missing_[std::size_t(same->second)] == needs && OpenCellsOf(same->second) == cells) return false;
         std::vector<CellCoord> coords;
         coords.reserve(cells.size());
         for (CellIndex u : cells) coords.push_back(IndexToCoord(shape, u));
@@ -544,14 +574,17 @@ private:
     }
 
     // The numbers as lists of cells, for the exact count; false when they are
-    // too many to count.
+    // too many to count, or when listing them takes the count's whole time
+    // (on many dimensions each number's cells and proof are a long walk).
     bool ListConstraints() {
         int64_t entries = 0;
         for (CellIndex k : numbers_) entries += around_[std::size_t(k)];
         if (entries > MAX_COUNTED_ENTRIES) return false;
         std::vector<Constraint> listed;
+        int64_t listedCount = 0;
         for (CellIndex k : numbers_) {
             if (around_[std::size_t(k)] == 0) continue;
+            if (++listedCount % 64 == 0 && std::chrono::steady_clock::now() > deadline_) return false;
             Cells closed;
             Cells support = SupportOf(k, &closed);
             listed.push_back(
@@ -761,12 +794,12 @@ private:
     }
 
     void ExactCount() {
+        deadline_ = std::chrono::steady_clock::now() + limits_.exactCountTime;
         if (!ListConstraints()) {
             result_.timeBoundHit = true;
             return;
         }
         if (result_.contradiction) return;
-        deadline_ = std::chrono::steady_clock::now() + limits_.exactCountTime;
         std::vector<std::vector<int32_t>> groups = Groups();
         // Small groups first, so that a time bound costs the fewest cells.
         std::stable_sort(groups.begin(), groups.end(),
@@ -929,10 +962,15 @@ private:
     FieldAnalysis result_;
     Cells unknown_;                         // in cell order
     std::vector<CellCoord> unknownCoords_;  // of each, when first needed
-    std::vector<char> isUnknown_;           // per cell: among unknown_
-    std::vector<int32_t> settledAt_;        // per cell: its entry in result_.certain, or -1
-    int32_t bombsLeft_ = 0;                 // bombs not yet found among the unknown cells
-    int32_t unsettled_ = 0;                 // unknown cells not settled
+    Cells stillOpen_;                       // unknown cells not settled when the pair pass began
+    // Pair rules tried without a finding since the last cell settled: a key
+    // of the inner number's cells and need, and the number.
+    std::unordered_map<uint64_t, CellIndex> triedInVain_;
+    std::vector<CellCoord> stillOpenCoords_;
+    std::vector<char> isUnknown_;     // per cell: among unknown_
+    std::vector<int32_t> settledAt_;  // per cell: its entry in result_.certain, or -1
+    int32_t bombsLeft_ = 0;           // bombs not yet found among the unknown cells
+    int32_t unsettled_ = 0;           // unknown cells not settled
     // The rules' counts, per cell; read only for numbers.
     Cells numbers_;                 // the open numbers with closed cells around them, in cell order
     std::vector<char> isNumber_;    // per cell: among numbers_

@@ -11,6 +11,7 @@
 #include "field/standing.h"
 #include "persist/standing_file.h"
 #include "view/painter.h"
+#include "view/window_fit.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ void HintCommand() {
     const Hint hint = FindHint(SightOfPlay());
     if (hint.cell != NO_CELL) {
         ShowHintMark(HintMark{hint.cell, hint.kind == HintKind::BombCell, hint.clues, theGame.id});
+        // On a board larger than the window the mark may lie off screen.
+        ScrollToShow(hint.cell, hint.clues);
         // A hint that named a cell has helped: the game enters no Hall of Fame.
         theGame.standing.hinted = true;
         SaveStanding();

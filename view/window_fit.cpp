@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "field/game.h"
 #include "view/device_pixels.h"
@@ -188,13 +189,32 @@ int32_t ScrollShowing(int32_t scroll, int64_t from, int64_t to, int64_t room, in
 
 }  // namespace
 
-void ScrollToShow(CellIndex cell) {
-    if (cell < 0 || size_t(cell) >= boardLayout.cellX.size()) return;
+void ScrollToShow(CellIndex cell) { ScrollToShow(cell, {}); }
+
+void ScrollToShow(CellIndex cell, const std::vector<CellIndex>& others) {
+    const auto inLayout = [](CellIndex k) { return k >= 0 && size_t(k) < boardLayout.cellX.size(); };
+    if (!inLayout(cell)) return;
     const int32_t tile = boardLayout.tile.tileSize;
-    const int64_t x = boardLayout.cellX[size_t(cell)], y = boardLayout.cellY[size_t(cell)];
-    windowFit.scrollX = ScrollShowing(windowFit.scrollX, x, x + tile, tile, VisibleBoardWidth(),
+    const auto x = [](CellIndex k) { return int64_t(boardLayout.cellX[size_t(k)]); };
+    const auto y = [](CellIndex k) { return int64_t(boardLayout.cellY[size_t(k)]); };
+    // The tiles to show, as one box of board pixels: the cell's, grown by
+    // each other tile, nearest first, while the box and its room still fit.
+    int64_t left = x(cell), top = y(cell), right = left + tile, bottom = top + tile;
+    std::vector<CellIndex> nearestFirst;
+    for (CellIndex k : others)
+        if (inLayout(k)) nearestFirst.push_back(k);
+    const auto distance = [&](CellIndex k) { return std::max(std::abs(x(k) - x(cell)), std::abs(y(k) - y(cell))); };
+    std::stable_sort(nearestFirst.begin(), nearestFirst.end(),
+                     [&](CellIndex a, CellIndex b) { return distance(a) < distance(b); });
+    for (CellIndex k : nearestFirst) {
+        const int64_t l = std::min(left, x(k)), t = std::min(top, y(k));
+        const int64_t r = std::max(right, x(k) + tile), b = std::max(bottom, y(k) + tile);
+        if (r - l + 2 * tile > VisibleBoardWidth() || b - t + 2 * tile > VisibleBoardHeight()) continue;
+        left = l, top = t, right = r, bottom = b;
+    }
+    windowFit.scrollX = ScrollShowing(windowFit.scrollX, left, right, tile, VisibleBoardWidth(),
                                       windowFit.wantedWidth - windowFit.windowWidth);
-    windowFit.scrollY = ScrollShowing(windowFit.scrollY, y, y + tile, tile, VisibleBoardHeight(),
+    windowFit.scrollY = ScrollShowing(windowFit.scrollY, top, bottom, tile, VisibleBoardHeight(),
                                       windowFit.wantedHeight - windowFit.windowHeight);
 }
 

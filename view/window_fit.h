@@ -108,6 +108,9 @@ bool EdgeScrollWanted();
 // Scrolls as little as needed for the cell's tile to be wholly on screen,
 // with a tile of room round it where the board allows.
 void ScrollToShow(CellIndex cell);
+// The same for the cell together with as many of the others as fit on
+// screen beside it, nearest first (the numbers that prove a hint).
+void ScrollToShow(CellIndex cell, const std::vector<CellIndex>& others);
 // Scrolls by whole screens of the board (pages across and down), never past
 // the board's ends.
 void ScrollByPages(int32_t pagesAcross, int32_t pagesDown);

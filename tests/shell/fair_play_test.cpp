@@ -24,7 +24,9 @@
 #include "tests/persist/persist_test_support.h"
 #include "tests/shell/small_game_test.h"
 #include "tests/support/scoped_restore.h"
+#include "view/layout.h"
 #include "view/painter.h"
+#include "view/window_fit.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ bool HasMessageWith(const std::string& part) {
     for (const std::string& m : shownMessages)
         if (m.find(part) != std::string::npos) return true;
     return false;
+}
+
+// The whole tile of a cell lies in the board's part of the window.
+bool OnScreen(CellIndex cell) {
+    const int32_t tile = boardLayout.tile.tileSize;
+    const int64_t x = int64_t(boardLayout.cellX[std::size_t(cell)]) - windowFit.scrollX;
+    const int64_t y = int64_t(boardLayout.cellY[std::size_t(cell)]) - windowFit.scrollY;
+    return x >= 0 && y >= 0 && x + tile <= windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX &&
+           y + tile <= windowFit.statusTop;
 }
 
 using FairPlayTest = SmallGameTest;
@@ -130,6 +141,7 @@ TEST_F(FairPlayTest, OnBoardsOfSixToTenDimensionsTheHintNamesACell) {
         const auto cell = std::size_t(mark->cell);
         EXPECT_NE(shownMessages.back().find(CellName(theGame.shape, mark->cell)), std::string::npos);
         EXPECT_EQ(theGame.state[cell] & STATE_OPENED, 0);
+        EXPECT_TRUE(OnScreen(mark->cell)) << "the view scrolled to the mark";
         if (mark->bomb) {
             EXPECT_EQ(theGame.content[cell], CONTENT_BOMB);
         }
@@ -139,6 +151,28 @@ TEST_F(FairPlayTest, OnBoardsOfSixToTenDimensionsTheHintNamesACell) {
         }
         EXPECT_TRUE(theGame.standing.hinted);
     }
+}
+
+// On a board larger than the window the view scrolls to the hint's mark and
+// its numbers: here a 0 opened in the far corner, the view still at the
+// start.
+TEST_F(FairPlayTest, OnABoardLargerThanTheWindowTheHintScrollsToItsMark) {
+    nullPlatform.metrics.screenWidth = 640;
+    nullPlatform.metrics.screenHeight = 480;
+    std::vector<bool> bombs(300 * 200, false);
+    bombs[0] = bombs[1] = true;
+    MakeField(300, 200, bombs);
+    gameHooks.computeLayout();
+    const CellIndex corner = theGame.shape.cellCount - 1;
+    Click(corner);
+    ASSERT_EQ(windowFit.scrollX, 0);
+    ASSERT_FALSE(OnScreen(corner));
+    HintCommand();
+    const HintMark* mark = CurrentHintMark();
+    ASSERT_NE(mark, nullptr);
+    ASSERT_EQ(mark->clues, (std::vector<CellIndex>{corner}));
+    EXPECT_TRUE(OnScreen(mark->cell));
+    EXPECT_TRUE(OnScreen(corner));
 }
 
 TEST_F(FairPlayTest, ANewLevelStartsEligibleAndTheOldGameKeepsItsStanding) {

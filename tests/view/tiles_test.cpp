@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "field/game.h"
 #include "tests/view/view_fixture.h"
 #include "view/tiles.h"
 #include "view/view_state.h"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
+#include "field/field.h"
 #include "platform/null/null_platform.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
@@ -194,6 +197,55 @@ TEST_F(WindowFitTest, EdgeScrollSpeedsUpWhileHeld) {
     mouseX = 10;
     for (int tick = 0; tick < 570; ++tick) EdgeScroll();
     EXPECT_EQ(windowFit.scrollX, 0);
+}
+
+// The whole tile of a cell lies in the board's part of the window.
+bool OnScreen(CellIndex cell) {
+    const int32_t tile = boardLayout.tile.tileSize;
+    const int64_t x = int64_t(boardLayout.cellX[size_t(cell)]) - windowFit.scrollX;
+    const int64_t y = int64_t(boardLayout.cellY[size_t(cell)]) - windowFit.scrollY;
+    return x >= 0 && y >= 0 && x + tile <= windowFit.windowWidth && y + tile <= windowFit.statusTop;
+}
+
+CellIndex CellAt(std::vector<int32_t> values) {
+    CellCoord c{};
+    std::copy(values.begin(), values.end(), c.begin());
+    return CoordToIndex(c);
+}
+
+// A cell of the 10-D board with three of its neighbours: one beside it, one
+// a table away, one across the whole board. The view shows the cell and
+// those that fit with it, nearest first, and stays put once they are shown.
+TEST_F(WindowFitTest, ScrollingToACellShowsTheOthersThatFitNearestFirst) {
+    InstallShape({4, 4, 3, 3, 3, 3, 3, 3, 3, 3}, 4);
+    ComputeFit(Metrics(640, 480, 0, 0, 0, 20));
+    const CellIndex cell = CellAt({2, 2, 1, 1, 1, 1, 1, 1, 1, 1});
+    const CellIndex beside = CellAt({3, 2, 1, 1, 1, 1, 1, 1, 1, 1});
+    const CellIndex tableAway = CellAt({2, 2, 2, 1, 1, 1, 1, 1, 1, 1});
+    const CellIndex acrossTheBoard = CellAt({2, 2, 1, 1, 1, 1, 1, 1, 1, 2});
+    const int32_t tile = boardLayout.tile.tileSize;
+    const auto span = [&](CellIndex a, CellIndex b) {
+        return std::max(std::abs(boardLayout.cellX[size_t(a)] - boardLayout.cellX[size_t(b)]),
+                        std::abs(boardLayout.cellY[size_t(a)] - boardLayout.cellY[size_t(b)])) +
+               3 * tile;
+    };
+    ASSERT_LE(span(cell, tableAway), std::min(windowFit.windowWidth, windowFit.statusTop));
+    ASSERT_GT(span(cell, acrossTheBoard), std::max(windowFit.windowWidth, windowFit.statusTop));
+    ASSERT_FALSE(OnScreen(cell));
+
+    ScrollToShow(cell, {acrossTheBoard, tableAway, beside});
+    EXPECT_TRUE(OnScreen(cell));
+    EXPECT_TRUE(OnScreen(beside));
+    EXPECT_TRUE(OnScreen(tableAway));
+    EXPECT_FALSE(OnScreen(acrossTheBoard)) << "it does not fit with the cell";
+    const int32_t x = windowFit.scrollX, y = windowFit.scrollY;
+    ScrollToShow(cell, {beside});
+    EXPECT_EQ(windowFit.scrollX, x);
+    EXPECT_EQ(windowFit.scrollY, y);
+
+    // The one across the board alone: the cell still wins.
+    ScrollToShow(cell, {acrossTheBoard});
+    EXPECT_TRUE(OnScreen(cell));
 }
 
 TEST_F(WindowFitTest, BoardThatFitsNeverScrolls) {
