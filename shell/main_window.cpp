@@ -512,6 +512,10 @@ bool StartGameWindow() {
     if (!LoadAutosave()) CreateLevel(startupLevel);
     RemoveOldGameRecords();
     ShowMainWindow();
+    // Only the shown window knows its screen's pixel ratio for sure (Windows
+    // may tell a hidden one 96 DPI): the board just opened is measured again
+    // for the size that fits, then the window is fitted round it.
+    ComputeOpenedBoardLayout();
     RefitShownWindow();
     RestoreWindowPlace();
     if (firstLaunch) RunFirstLaunch();
