@@ -13,6 +13,7 @@
 #include "common/number_reader.h"
 #include "common/text_table.h"
 #include "common/utf8.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
@@ -269,12 +270,12 @@ GameCheck ParseGame(std::string_view text, SavedGame& game) {
 
 SavedGameHeader CurrentGameHeader() {
     SavedGameHeader header;
-    header.gameId = gameId;
-    header.gameMode = gameMode;
-    header.levelId = levelId;
-    header.elapsedMs = elapsedMs;
-    header.shape = fieldShape;
-    header.counters = fieldCounters;
+    header.gameId = theGame.id;
+    header.gameMode = theGame.mode;
+    header.levelId = theGame.levelId;
+    header.elapsedMs = theGame.elapsedMs;
+    header.shape = theGame.shape;
+    header.counters = theGame.counters;
     header.boardWidth = boardLayout.boardWidth;
     header.boardHeight = boardLayout.boardHeight;
     header.blockSize = boardLayout.blockSize;
@@ -287,14 +288,14 @@ void InstallGame(SavedGame&& game) {
     // know.
     SaveDueGameRecord();
     SavedGameHeader& header = game.header;
-    if (game.olderFormat || header.gameId != gameId)
+    if (game.olderFormat || header.gameId != theGame.id)
         LeaveGameInPlay();
     else
         SaveStanding();
     if (game.olderFormat) {
         NewGameId();
     } else {
-        gameId = std::move(header.gameId);
+        theGame.id = std::move(header.gameId);
     }
     boardLayout.blockSize = header.blockSize;
     boardLayout.boardWidth = header.boardWidth;
@@ -314,7 +315,7 @@ void InstallGame(SavedGame&& game) {
     TakeStandingOfLoadedGame();
 }
 
-void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
+void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), theGame.content, theGame.state); }
 
 GameCheck ReadGame(std::string_view text) {
     SavedGame staged;
@@ -367,7 +368,8 @@ bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::pat
     // A queued record of the same name would share the temporary file, and
     // its outcome is told first.
     FinishQueuedWrites();
-    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+    const WriteOutcome outcome =
+        WritePlayerFile(path, FormatGame(CurrentGameHeader(), theGame.content, theGame.state), allowedFolder);
     return TellWriteOutcome(outcome, path, telling);
 }
 
@@ -414,11 +416,11 @@ std::shared_ptr<const GameSnapshot> SnapshotOfTheGame() {
     if (!snapshot) snapshot = std::make_unique<GameSnapshot>();
     snapshot->header = CurrentGameHeader();
     // A kept copy of the content is still right while the field is the same.
-    if (snapshot->contentVersion != ContentVersion() || snapshot->content.size() != content.size()) {
-        snapshot->content.assign(content.begin(), content.end());
+    if (snapshot->contentVersion != ContentVersion() || snapshot->content.size() != theGame.content.size()) {
+        snapshot->content.assign(theGame.content.begin(), theGame.content.end());
         snapshot->contentVersion = ContentVersion();
     }
-    snapshot->state.assign(state.begin(), state.end());
+    snapshot->state.assign(theGame.state.begin(), theGame.state.end());
     return {snapshot.release(), KeepSnapshot};
 }
 
@@ -490,7 +492,7 @@ std::filesystem::path GameFilePathFor(const std::string& id, const std::string& 
 
 std::filesystem::path GameRecordPathFor(const std::string& id) { return GameFilePathFor(id, ".sav"); }
 
-std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
+std::filesystem::path GameRecordPath() { return GameRecordPathFor(theGame.id); }
 
 void SaveGameRecord() {
     std::shared_ptr<const GameSnapshot> game = SnapshotOfTheGame();
@@ -530,7 +532,7 @@ bool LoadAutosave() {
             SavedGame record;
             if (LaterRecordOf(game, record)) game = std::move(record);
             InstallGame(std::move(game));
-            autosaveGameId = gameId;
+            autosaveGameId = theGame.id;
             return true;
         }
         case GameFileOutcome::Missing: return false;
@@ -555,14 +557,14 @@ bool LoadAutosave() {
 }
 
 void SaveAutosave() {
-    if (gameMode != MODE_PLAY && gameMode != MODE_FINISHED) return;
-    autosaveGameId = gameId;
+    if (theGame.mode != MODE_PLAY && theGame.mode != MODE_FINISHED) return;
+    autosaveGameId = theGame.id;
     if (!autosaveBlocked) WriteGameFile(AutosavePath(), PlayerFolder(), Telling::OncePerFailure);
     SaveStanding();
 }
 
 void SaveAutosaveOfANewGame() {
-    if (gameId != autosaveGameId) SaveAutosave();
+    if (theGame.id != autosaveGameId) SaveAutosave();
 }
 
 void RemoveOldGameRecords() {
