@@ -26,9 +26,14 @@ constexpr ExtraOptionRow Flag(const char* key, bool defaultValue, bool* viewFlag
     return {key, ExtraKind::Flag, defaultValue ? 1 : 0, 0, 1, "", viewFlag};
 }
 constexpr ExtraOptionRow Text(const char* key, int32_t maxBytes) { return {key, ExtraKind::Text, 0, 0, maxBytes, ""}; }
-constexpr ExtraOptionRow LargeTileSize(const char* key) {
-    return {key, ExtraKind::Number, 0, 0, tileSizeTable.back().tileSize, ""};
+constexpr ExtraOptionRow Number(const char* key, int32_t defaultValue, int32_t minValue, int32_t maxValue) {
+    return {key, ExtraKind::Number, defaultValue, minValue, maxValue, ""};
 }
+constexpr ExtraOptionRow LargeTileSize(const char* key) { return Number(key, 0, 0, tileSizeTable.back().tileSize); }
+
+// Far beyond any desktop of screens side by side; a window further out is
+// on none of them.
+constexpr int32_t DESKTOP_REACH = 1 << 20;
 
 // What the file holds as far as this run knows: what was read, or what was
 // last written. Nothing is written while the values format the same.
@@ -102,6 +107,9 @@ const std::array<ExtraOptionRow, EXTRA_OPTION_COUNT> extraOptionRows{{
     LargeTileSize("view.tile.size.7d"),
     LargeTileSize("view.tile.size.8d"),
     LargeTileSize("view.tile.size.9d"),
+    Flag("window.placed", false),
+    Number("window.x", 0, -DESKTOP_REACH, DESKTOP_REACH),
+    Number("window.y", 0, -DESKTOP_REACH, DESKTOP_REACH),
 }};
 
 ExtraOptions::ExtraOptions() {

@@ -33,6 +33,9 @@ enum ExtraOption : int {
     // which settings.cfg cannot hold; 0 for none (settings.h).
     EXTRA_LARGE_TILE_SIZE_0,
     EXTRA_LARGE_TILE_SIZE_9 = EXTRA_LARGE_TILE_SIZE_0 + 9,
+    EXTRA_WINDOW_PLACED,  // the main window's place below is kept
+    EXTRA_WINDOW_X,       // the corner the desktop keeps the main window by,
+    EXTRA_WINDOW_Y,       // as MainWindowPlace reads it
     EXTRA_OPTION_COUNT
 };
 

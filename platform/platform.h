@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,24 @@ struct ScreenRect {
 };
 // Screen coordinates in the desktop's logical pixels, as MoveDialog takes them.
 ScreenRect MainWindowRect();
+// The part of every screen a window may take (the desktop less its task
+// bars), in MainWindowRect's coordinates, the primary screen first; never
+// empty.
+std::vector<ScreenRect> ScreenWorkAreas();
+struct ScreenPoint {
+    int32_t x = 0, y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+// The corner the main window is kept by, in MainWindowRect's coordinates:
+// the one MoveMainWindow puts back exactly, also before a window manager
+// has put its frame round the window (Qt: the top-left corner inside the
+// frame, which the manager frames where it lies; Win32: the outer corner,
+// since Windows draws the frame itself). Nothing while the window has no
+// place of its own on the desktop: minimised, or a page in the browser.
+std::optional<ScreenPoint> MainWindowPlace();
+// Puts the corner MainWindowPlace reads here; never activates the window or
+// changes stacking.
+void MoveMainWindow(int32_t x, int32_t y);
 // Where the pointer is now, in client-area pixels as the pointer handlers
 // get them; false when it is not over the client area (over a menu, another
 // window, or away from the window).

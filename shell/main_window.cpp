@@ -30,6 +30,7 @@
 #include "shell/name_dialog.h"
 #include "shell/statistics_dialog.h"
 #include "shell/tutorial.h"
+#include "shell/window_place.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"
@@ -179,7 +180,9 @@ void PaintHandler(PaintSurface& surface) {
 }
 
 void MovedHandler() {
-    if (!shutdownDone) DockTutorialWindow();
+    if (shutdownDone) return;
+    DockTutorialWindow();
+    RememberWindowPlace();
 }
 
 }  // namespace
@@ -352,6 +355,7 @@ void RunShutdown() {
     // The autosave keeps the time up to the end.
     tickerCallbacks.advanceClock();
     StopTicker();
+    RememberWindowPlace();
     SaveOptionsScoresAndAutosave();
     shutdownSteps.releaseTileSets();
     // The field and the layout go too. Nothing reads them afterwards: every
@@ -495,6 +499,7 @@ void ChooseFirstStartTileSizes() {
 bool StartGameWindow() {
     shutdownDone = false;
     gameStarted = false;
+    ForgetWindowPlaceRestored();
     BuildMenuBar(MenuTree().data(), int(MenuTree().size()));
     if (!CreateMainWindow(GetText(TEXT_PROGRAM_NAME), mainWindowHandlers)) return false;
     // Measured with the real window's menu bar, before the first level.
@@ -507,6 +512,7 @@ bool StartGameWindow() {
     RemoveOldGameRecords();
     ShowMainWindow();
     RefitShownWindow();
+    RestoreWindowPlace();
     if (firstLaunch) RunFirstLaunch();
     ApplyMenuCaptions();
     return true;

@@ -39,9 +39,11 @@ WindowPlacement ComputeFit(const SystemMetrics& metrics) {
     placement.width = windowFit.windowWidth;
     placement.height = windowFit.windowHeight;
     if (windowFit.windowWidth != windowFit.lastFitWidth || windowFit.windowHeight != windowFit.lastFitHeight) {
+        const bool first = windowFit.lastFitWidth == 0 && windowFit.lastFitHeight == 0;
         windowFit.lastFitWidth = windowFit.windowWidth;
         windowFit.lastFitHeight = windowFit.windowHeight;
-        placement.move = true;
+        placement.move = first;
+        placement.keepOnScreen = !first;
         placement.x = windowFit.screenWidth / 2 - windowFit.windowWidth / 2;
         placement.y = windowFit.screenHeight / 2 - windowFit.windowHeight / 2;
     }
@@ -105,10 +107,48 @@ void RefitShownWindow() {
 
 void FitWindow(const SystemMetrics& metrics) {
     const WindowPlacement p = ComputeFit(metrics);
-    if (p.move)
+    if (p.move) {
         SetMainWindowGeometry(p.x, p.y, p.width, p.height);
-    else
-        SetMainWindowSize(p.width, p.height);
+        return;
+    }
+    SetMainWindowSize(p.width, p.height);
+    if (p.keepOnScreen) KeepMainWindowOnScreen();
+}
+
+std::optional<ScreenRect> PlaceOnScreens(const ScreenRect& window, const std::vector<ScreenRect>& screens) {
+    const ScreenRect* best = nullptr;
+    int64_t bestArea = 0;
+    for (const ScreenRect& screen : screens) {
+        const int64_t across = int64_t(std::min(window.right, screen.right)) - std::max(window.left, screen.left);
+        const int64_t down = int64_t(std::min(window.bottom, screen.bottom)) - std::max(window.top, screen.top);
+        if (across > 0 && down > 0 && across * down > bestArea) {
+            best = &screen;
+            bestArea = across * down;
+        }
+    }
+    if (!best) return std::nullopt;
+    const int32_t width = window.right - window.left, height = window.bottom - window.top;
+    const int32_t left = std::max(best->left, std::min(window.left, best->right - width));
+    const int32_t top = std::max(best->top, std::min(window.top, best->bottom - height));
+    return ScreenRect{left, top, left + width, top + height};
+}
+
+bool MoveMainWindowOntoScreens(ScreenPoint wanted) {
+    const std::optional<ScreenPoint> now = MainWindowPlace();
+    if (!now) return false;
+    // The whole window, frame included, where the place would take it.
+    const ScreenRect outer = MainWindowRect();
+    const int32_t dx = wanted.x - now->x, dy = wanted.y - now->y;
+    const ScreenRect there{outer.left + dx, outer.top + dy, outer.right + dx, outer.bottom + dy};
+    const std::optional<ScreenRect> placed = PlaceOnScreens(there, ScreenWorkAreas());
+    if (!placed) return false;
+    const ScreenPoint target{wanted.x + (placed->left - there.left), wanted.y + (placed->top - there.top)};
+    if (target != *now) MoveMainWindow(target.x, target.y);
+    return true;
+}
+
+void KeepMainWindowOnScreen() {
+    if (const std::optional<ScreenPoint> now = MainWindowPlace()) MoveMainWindowOntoScreens(*now);
 }
 
 bool InClientArea(int32_t x, int32_t y) {

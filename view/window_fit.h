@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -61,12 +62,26 @@ extern WindowFit windowFit;
 
 // What a fit asks of the window.
 struct WindowPlacement {
-    bool move = false;  // false: keep the position, change only the size
+    bool move = false;  // to (x, y): the first fit centres the window
+    // A later fit of another size keeps the top-left corner where the
+    // window still lies on its screen, and moves it on otherwise.
+    bool keepOnScreen = false;
     int32_t x = 0;
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
 };
+// Where a window of this rectangle goes to lie wholly on a screen: onto
+// the screen it overlaps most, moved as little as needed (a window larger
+// than the screen keeps its top-left corner on it, so the menu stays within
+// reach). Nothing when it overlaps no screen.
+std::optional<ScreenRect> PlaceOnScreens(const ScreenRect& window, const std::vector<ScreenRect>& screens);
+// Moves the main window's place (MainWindowPlace) to wanted, or as near it
+// as lets the window lie wholly on the screen it would mostly lie on; false,
+// with nothing moved, where it would lie on no screen or has no place.
+bool MoveMainWindowOntoScreens(ScreenPoint wanted);
+// Moves the main window as little as needed to lie wholly on its screen.
+void KeepMainWindowOnScreen();
 // The whole fit with given measures (device pixels, like the board it
 // fits); writes the values above, touches no window.
 WindowPlacement ComputeFit(const SystemMetrics& metrics);

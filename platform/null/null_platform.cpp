@@ -99,6 +99,21 @@ void SetMainWindowGeometry(int32_t x, int32_t y, int32_t width, int32_t height) 
 
 ScreenRect MainWindowRect() { return nullPlatform.windowRect; }
 
+std::vector<ScreenRect> ScreenWorkAreas() { return nullPlatform.screens; }
+
+std::optional<ScreenPoint> MainWindowPlace() {
+    if (!nullPlatform.windowHasPlace) return std::nullopt;
+    const ScreenRect& r = nullPlatform.windowRect;
+    return ScreenPoint{r.left + nullPlatform.placeInFrame.x, r.top + nullPlatform.placeInFrame.y};
+}
+
+void MoveMainWindow(int32_t x, int32_t y) {
+    Record("MoveMainWindow " + std::to_string(x) + "," + std::to_string(y));
+    ScreenRect& r = nullPlatform.windowRect;
+    const int32_t left = x - nullPlatform.placeInFrame.x, top = y - nullPlatform.placeInFrame.y;
+    r = ScreenRect{left, top, left + (r.right - r.left), top + (r.bottom - r.top)};
+}
+
 bool PointerInClientArea(int32_t& x, int32_t& y) {
     if (!nullPlatform.pointerInClientArea) return false;
     x = nullPlatform.pointerX;

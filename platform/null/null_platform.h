@@ -44,6 +44,13 @@ struct NullPlatform {
 
     // What the game set, read back by the getters of platform.h.
     ScreenRect windowRect;
+    // The screens' work areas, the primary first.
+    std::vector<ScreenRect> screens{ScreenRect{0, 0, 800, 600}};
+    // Where MainWindowPlace's corner lies from windowRect's top-left (a
+    // title bar down on a desktop that frames windows as Qt's does), and
+    // whether the window has a place (false: minimised).
+    ScreenPoint placeInFrame;
+    bool windowHasPlace = true;
     // Where the pointer is, for PointerInClientArea: away from the window
     // unless a test puts it on the client area.
     bool pointerInClientArea = false;

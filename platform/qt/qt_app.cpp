@@ -361,6 +361,34 @@ ScreenRect MainWindowRect() {
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
+std::vector<ScreenRect> ScreenWorkAreas() {
+    std::vector<ScreenRect> areas;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const auto add = [&areas](QScreen* screen) {
+        const QRect r = screen->availableGeometry();
+        areas.push_back({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    };
+    if (primary) add(primary);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) add(screen);
+    if (areas.empty()) areas.push_back({0, 0, 800, 600});
+    return areas;
+}
+
+std::optional<ScreenPoint> MainWindowPlace() {
+    if (!platform.window || !platform.window->isVisible() || platform.window->isMinimized()) return std::nullopt;
+    const QPoint inside = platform.window->geometry().topLeft();
+    return ScreenPoint{inside.x(), inside.y()};
+}
+
+void MoveMainWindow(int32_t x, int32_t y) {
+    // setGeometry places the inside of the frame and lets the window
+    // manager frame it where it lies; move would place the frame, which
+    // before the manager has framed the window Qt can only guess, and the
+    // window would come back a title bar higher at every start.
+    if (platform.window) platform.window->setGeometry(QRect(QPoint(x, y), platform.window->size()));
+}
+
 bool PointerInClientArea(int32_t& x, int32_t& y) {
     BoardWidget* board = platform.window ? platform.window->board : nullptr;
     if (!board || !board->isVisible()) return false;

@@ -297,6 +297,12 @@ ScreenRect MainWindowRect() {
     return {fields[0], fields[1], fields[2], fields[3]};
 }
 
+// The page has no window place: it is the one screen and lays the game out
+// itself, so nothing is kept across visits and nothing is moved.
+std::vector<ScreenRect> ScreenWorkAreas() { return {MainWindowRect()}; }
+std::optional<ScreenPoint> MainWindowPlace() { return std::nullopt; }
+void MoveMainWindow(int32_t, int32_t) {}
+
 bool PointerInClientArea(int32_t& x, int32_t& y) {
     if (pointerX < 0) return false;
     x = pointerX;

@@ -533,6 +533,41 @@ ScreenRect MainWindowRect() {
     return {r.left, r.top, r.right, r.bottom};
 }
 
+std::vector<ScreenRect> ScreenWorkAreas() {
+    std::vector<ScreenRect> areas;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM data) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof(info);
+            if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+            auto& list = *reinterpret_cast<std::vector<ScreenRect>*>(data);
+            const ScreenRect area{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+            if (info.dwFlags & MONITORINFOF_PRIMARY)
+                list.insert(list.begin(), area);
+            else
+                list.push_back(area);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
+    if (areas.empty()) {
+        const RECT work = WorkArea();
+        areas.push_back({work.left, work.top, work.right, work.bottom});
+    }
+    return areas;
+}
+
+std::optional<ScreenPoint> MainWindowPlace() {
+    // A minimised window lies far off every screen (-32000, -32000).
+    if (!win32.window || IsIconic(win32.window)) return std::nullopt;
+    const ScreenRect outer = MainWindowRect();
+    return ScreenPoint{outer.left, outer.top};
+}
+
+void MoveMainWindow(int32_t x, int32_t y) {
+    if (win32.window) SetWindowPos(win32.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool PointerInClientArea(int32_t& x, int32_t& y) {
     POINT p{};
     RECT client{};

@@ -1103,4 +1103,25 @@ TEST_F(Win32Platform, TheNameDialogIsTitledOwnedAndTypedUpToTheStoredLength) {
     fs::remove_all(player);
 }
 
+// The screens as the game sees them (Wine's one desktop here), and the
+// window moved to a place and read back there.
+TEST_F(Win32Platform, TheWindowMovesToAPlaceOnTheScreens) {
+    const std::vector<ScreenRect> areas = ScreenWorkAreas();
+    ASSERT_FALSE(areas.empty());
+    const RECT work = WorkArea();
+    EXPECT_EQ(areas[0].left, work.left);
+    EXPECT_EQ(areas[0].top, work.top);
+    EXPECT_EQ(areas[0].right, work.right);
+    EXPECT_EQ(areas[0].bottom, work.bottom);
+    const ScreenRect before = MainWindowRect();
+    MoveMainWindow(work.left + 40, work.top + 30);
+    const ScreenRect after = MainWindowRect();
+    EXPECT_EQ(after.left, work.left + 40);
+    EXPECT_EQ(after.top, work.top + 30);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    // Windows draws the frame itself: the place is the outer corner.
+    EXPECT_EQ(MainWindowPlace(), (std::optional<ScreenPoint>{ScreenPoint{work.left + 40, work.top + 30}}));
+}
+
 }  // namespace

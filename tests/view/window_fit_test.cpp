@@ -35,6 +35,7 @@ protected:
 
 TEST_F(WindowFitTest, NarrowBoardIsCentredInMinimumWidth) {
     InstallShape({20, 10}, 4);
+    windowFit = WindowFit{};  // the run's first fit, which centres
     const SystemMetrics m = Metrics(1920, 1040, 3, 3, 20, 19);
     const WindowPlacement p = ComputeFit(m);
     EXPECT_EQ(windowFit.windowWidth, 480);
@@ -84,16 +85,54 @@ TEST_F(WindowFitTest, PlatformMeasuresGiveBoardPlusStripPlusMenu) {
     EXPECT_GT(real.screenWidth, 0);
 }
 
-TEST_F(WindowFitTest, SameSizeKeepsPositionOtherSizeRecentres) {
+// The first fit centres the window; a later one of another size keeps its
+// top-left corner (where the window stays on its screen), the same size
+// keeps the window as it is.
+TEST_F(WindowFitTest, TheFirstFitCentresALaterSizeKeepsTheTopLeft) {
     Board(600, 300);
     const SystemMetrics m = Metrics(1920, 1040, 0, 0, 0, 20);
-    EXPECT_TRUE(ComputeFit(m).move);
-    EXPECT_FALSE(ComputeFit(m).move);
+    const WindowPlacement first = ComputeFit(m);
+    EXPECT_TRUE(first.move);
+    EXPECT_EQ(first.x, 960 - 300);
+    const WindowPlacement same = ComputeFit(m);
+    EXPECT_FALSE(same.move);
+    EXPECT_FALSE(same.keepOnScreen);
     Board(700, 300);
-    const WindowPlacement p = ComputeFit(m);
-    EXPECT_TRUE(p.move);
-    EXPECT_EQ(p.x, 960 - 350);
+    const WindowPlacement other = ComputeFit(m);
+    EXPECT_FALSE(other.move);
+    EXPECT_TRUE(other.keepOnScreen);
     EXPECT_EQ(windowFit.lastFitWidth, 700);
+}
+
+// Onto the screen a window overlaps most, moved as little as needed.
+TEST(PlaceOnScreens, MovesAsLittleAsNeededOntoTheScreenItMostlyLiesOn) {
+    const std::vector<ScreenRect> screens = {{0, 0, 1920, 1040}, {1920, 0, 3840, 1080}};
+    struct Case {
+        const char* what;
+        ScreenRect window;
+        std::optional<ScreenRect> placed;
+    };
+    const Case cases[] = {
+        {"wholly on the first", {100, 100, 700, 435}, ScreenRect{100, 100, 700, 435}},
+        {"wholly on the second", {2000, 50, 2600, 385}, ScreenRect{2000, 50, 2600, 385}},
+        {"mostly on the second", {1800, 100, 2400, 435}, ScreenRect{1920, 100, 2520, 435}},
+        {"mostly on the first", {1500, 100, 2100, 435}, ScreenRect{1320, 100, 1920, 435}},
+        {"below the bottom edge", {100, 900, 700, 1235}, ScreenRect{100, 705, 700, 1040}},
+        {"above the top", {100, -50, 700, 285}, ScreenRect{100, 0, 700, 335}},
+        {"larger than the screen: its top-left on it", {-10, -10, 2000, 1100}, ScreenRect{0, 0, 2010, 1110}},
+        {"on no screen", {-32000, -32000, -31840, -31970}, std::nullopt},
+        {"no size", {100, 100, 100, 100}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<ScreenRect> placed = PlaceOnScreens(c.window, screens);
+        ASSERT_EQ(placed.has_value(), c.placed.has_value());
+        if (!placed) continue;
+        EXPECT_EQ(placed->left, c.placed->left);
+        EXPECT_EQ(placed->top, c.placed->top);
+        EXPECT_EQ(placed->right, c.placed->right);
+        EXPECT_EQ(placed->bottom, c.placed->bottom);
+    }
 }
 
 TEST_F(WindowFitTest, BoardLargerThanScreenIsClippedAndScrolls) {
@@ -313,6 +352,17 @@ TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
     // A later fit of the same size keeps the place.
     FitWindow();
     EXPECT_EQ(nullPlatform.calls.back(), "SetMainWindowSize 600x335");
+    // A wider board keeps the top-left corner where the window still lies
+    // on the screen, and is moved back onto it where it would not.
+    nullPlatform.screens = {ScreenRect{0, 0, 1920, 1080}};
+    boardLayout.device.width = 900;
+    nullPlatform.calls.clear();
+    FitWindow();
+    EXPECT_EQ(nullPlatform.calls, std::vector<std::string>{"SetMainWindowSize 900x335"});
+    boardLayout.device.width = 1500;
+    nullPlatform.calls.clear();
+    FitWindow();
+    EXPECT_EQ(nullPlatform.calls, (std::vector<std::string>{"SetMainWindowSize 1500x335", "MoveMainWindow 420,373"}));
 }
 
 // The first start's tile size: the largest that lets every board fit, up
