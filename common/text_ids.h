@@ -235,3 +235,11 @@ constexpr TextId TEXT_MENU_FIT_TO_SCREEN = 288;
 // The end of a game: the result's headline.
 constexpr TextId TEXT_RESULT_WON = 289;
 constexpr TextId TEXT_RESULT_WON_WITH_EXPLOSIONS = 290;
+
+// The custom level dialog's live check.
+constexpr TextId TEXT_AS_MANY_BOMBS_AS_CELLS = 291;
+constexpr TextId TEXT_CUSTOM_NO_BOMBS = 292;
+constexpr TextId TEXT_CUSTOM_DIMS_RANGE = 293;
+constexpr TextId TEXT_CUSTOM_MIN_ABOVE_MAX = 294;
+constexpr TextId TEXT_CUSTOM_BLANK_FIELD = 295;
+constexpr TextId TEXT_CUSTOM_CELL_COUNT = 296;  // two %d: the cells, the limit

@@ -15,13 +15,14 @@ const LanguageRow& LanguageOf(Language lang) {
 
 // The English wording of the format texts doubles as the safe replacement
 // for an entry that a player's edit has broken.
-const std::array<FormatText, 6> formatTexts{{
+const std::array<FormatText, 7> formatTexts{{
     {TEXT_PROGRESS, 2, "Generating: bombs %d, attempt %d"},
     {TEXT_CUSTOM_DIMENSION_ROW, 1, "Dimension %d:"},
     {TEXT_TOO_MANY_CELLS, 1, "Too many cells: the limit is %d."},
     {TEXT_SIZE_TOO_SMALL, 1, "A dimension cannot be smaller than %d."},
     {TEXT_RESULT, 3, "Bombs left unexploded: %d of %d (%d%%)"},
     {TEXT_STEP_OF, 2, "Step %d of %d"},
+    {TEXT_CUSTOM_CELL_COUNT, 2, "Cells: %d of at most %d."},
 }};
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 291;
+constexpr int TEXT_COUNT = 297;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 // Every language the game speaks, once. Its position is the Language number
@@ -78,7 +78,7 @@ struct FormatText {
     int intCount;
     const char* english;
 };
-extern const std::array<FormatText, 6> formatTexts;
+extern const std::array<FormatText, 7> formatTexts;
 // True when text has exactly intCount conversions, each %d or %i with
 // optional flags, digit width and digit precision, and nothing else that
 // printf would read ("%%" is allowed).

@@ -313,6 +313,9 @@ enum class ControlKind {
     CheckBox,       // toggles itself; its command arrives after the toggle
     GroupBox,
     EditBox,  // one line, scrolls sideways
+    // One line that takes digits only, right-aligned: a value the player
+    // types (and that buttons beside it may step).
+    NumberBox,
 };
 struct DialogControl {
     int id;

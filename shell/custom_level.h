@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "common/text_table.h"
 #include "field/field.h"
@@ -21,6 +22,9 @@ struct CustomLevelState {
     bool restrict = false;
     int32_t minClosed = 0;
     int32_t maxClosed = 100;
+    // The value fields the player left without a number (by BlankBit): the
+    // value kept is the last one, for the buttons to step from.
+    uint32_t blankFields = 0;
 };
 extern CustomLevelState customLevel;
 
@@ -43,6 +47,8 @@ constexpr int CL_BOMBS_PLUS10 = 40171;
 constexpr int CL_BOMBS_MINUS10 = 40172;
 constexpr int CL_FIELD_GROUP = 40149;
 constexpr int CL_RESTRICT_CHECK = 40165;
+// The live line under the values: what keeps them from making a level.
+constexpr int CL_STATUS = 40173;
 // Row k = 1 ... 6 of the field size: base + k.
 constexpr int CL_SIZE_LABEL = 40100;
 constexpr int CL_SIZE_VALUE = 40110;
@@ -81,6 +87,14 @@ constexpr CustomLevelMessage NO_MESSAGE{};
 constexpr CustomLevelMessage TOO_MANY_CELLS{TEXT_TOO_MANY_CELLS, true, CUSTOM_MAX_CELLS};
 constexpr CustomLevelMessage TOO_MANY_BOMBS{TEXT_TOO_MANY_BOMBS, false, 0};
 constexpr CustomLevelMessage SIZE_TOO_SMALL{TEXT_SIZE_TOO_SMALL, true, CUSTOM_MIN_SIZE};
+constexpr CustomLevelMessage AS_MANY_BOMBS_AS_CELLS{TEXT_AS_MANY_BOMBS_AS_CELLS, false, 0};
+constexpr CustomLevelMessage NO_BOMBS{TEXT_CUSTOM_NO_BOMBS, false, 0};
+constexpr CustomLevelMessage DIMS_OUT_OF_RANGE{TEXT_CUSTOM_DIMS_RANGE, false, 0};
+constexpr CustomLevelMessage MIN_ABOVE_MAX{TEXT_CUSTOM_MIN_ABOVE_MAX, false, 0};
+constexpr CustomLevelMessage BLANK_FIELD{TEXT_CUSTOM_BLANK_FIELD, false, 0};
+// The most digits a value field takes: enough for any count a level of
+// CUSTOM_MAX_CELLS cells can use.
+constexpr int CUSTOM_VALUE_DIGITS = 6;
 
 // Takes the shape and bomb count from the level in play; the restriction
 // is left as it is.
@@ -98,6 +112,23 @@ struct CustomLevelResult {
 // state. "Start!" checks the shape and, when it passes, creates the level
 // at once (the dialog is still on screen while it is generated).
 CustomLevelResult PressCustomLevelControl(int controlId, bool checked = false);
+
+// A value the player typed into one of the value fields (CL_DIMS_VALUE,
+// CL_BOMBS_VALUE, CL_SIZE_VALUE + k, CL_MIN_VALUE, CL_MAX_VALUE). It is
+// taken as typed, never clamped: a value out of range stays, and
+// CustomLevelProblem says what is wrong with it. A text that is not a
+// whole number of at most CUSTOM_VALUE_DIGITS digits leaves the field
+// blank. Typing more dimensions opens their rows at their least size, as
+// the "+" button does.
+void TypeCustomLevelValue(int valueFieldId, const std::string& text);
+// The mark of a value field in CustomLevelState::blankFields.
+uint32_t BlankBit(int valueFieldId);
+// What keeps the values from making a level, in the order a player would
+// fix it: a blank field, the dimensions, the cell count, a size, the bomb
+// count against 1 and against the cells, the closed-cell range (while it
+// is used). NO_MESSAGE when "Start!" may create the level. Checked as the
+// values change, so the dialog says it before "Start!" is pressed.
+CustomLevelMessage CustomLevelProblem();
 
 // Cells of the shape dims x sizes; anything beyond CUSTOM_MAX_CELLS comes
 // back as CUSTOM_MAX_CELLS + 1.

@@ -489,6 +489,17 @@ private:
     int most;
 };
 
+// A number box refuses every key and paste but digits.
+class DigitsOnly : public QValidator {
+public:
+    explicit DigitsOnly(QObject* parent) : QValidator(parent) {}
+    State validate(QString& input, int&) const override {
+        for (const QChar c : input)
+            if (c < u'0' || c > u'9') return Invalid;
+        return Acceptable;
+    }
+};
+
 Qt::WindowFlags FlagsOf(DialogFrame frame) {
     switch (frame) {
         case DialogFrame::CaptionWithClose:
@@ -545,8 +556,13 @@ TemplateDialog::TemplateDialog(QWidget* parent, const DialogTemplate& t, DialogP
                     break;
                 }
                 case ControlKind::GroupBox: widget = new QGroupBox(text, this); break;
-                case ControlKind::EditBox: {
+                case ControlKind::EditBox:
+                case ControlKind::NumberBox: {
                     auto* edit = new QLineEdit(text, this);
+                    if (c.kind == ControlKind::NumberBox) {
+                        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                        edit->setValidator(new DigitsOnly(edit));
+                    }
                     QObject::connect(edit, &QLineEdit::textChanged, this, [this, id] {
                         if (proc) proc(handle, DialogEvent::TextChanged, id);
                     });
@@ -666,6 +682,11 @@ void FocusDialogItem(DialogHandle handle, int id) {
 }
 
 void LimitDialogItemText(DialogHandle handle, int id, int maxCharacters) {
-    if (auto* edit = qobject_cast<QLineEdit*>(FindControl(handle, id)))
+    auto* edit = qobject_cast<QLineEdit*>(FindControl(handle, id));
+    if (!edit) return;
+    // Digits are one UTF-16 unit each: the box's own limit counts them right.
+    if (dynamic_cast<const DigitsOnly*>(edit->validator()))
+        edit->setMaxLength(maxCharacters);
+    else
         edit->setValidator(new CharacterLimit(maxCharacters, edit));
 }

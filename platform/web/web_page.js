@@ -626,11 +626,18 @@ var KalventisPage = {
       }
       case 6: e = KV.element('fieldset', 'kv-group'); e.appendChild(KV.element('legend', '', s)); break;
       default:
-        e = KV.element('input', 'kv-edit');
+        // 7: an edit box; 8: a number box, digits only, right-aligned.
+        e = KV.element('input', kind === 8 ? 'kv-edit kv-value' : 'kv-edit');
         e.type = 'text';
         e.value = s;
         e.kvInput = e;
+        if (kind === 8) e.inputMode = 'numeric';
         e.addEventListener('input', function() {
+          if (kind === 8 && /[^0-9]/.test(e.value)) {
+            var caret = e.selectionEnd - e.value.slice(0, e.selectionEnd).replace(/[0-9]/g, '').length;
+            e.value = e.value.replace(/[^0-9]/g, '');
+            e.setSelectionRange(caret, caret);
+          }
           KV.keepToLimit(e);
           KV.push(15, handle, id);
         });

@@ -261,6 +261,8 @@ ControlStyle StyleOf(const DialogControl& c) {
             return {BUTTON_CLASS, DWORD(BS_AUTOCHECKBOX | WS_TABSTOP | (wraps ? BS_MULTILINE : 0)), 0};
         case ControlKind::GroupBox: return {BUTTON_CLASS, BS_GROUPBOX, 0};
         case ControlKind::EditBox: return {EDIT_CLASS, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, WS_EX_CLIENTEDGE};
+        case ControlKind::NumberBox:
+            return {EDIT_CLASS, ES_NUMBER | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, WS_EX_CLIENTEDGE};
     }
     return {STATIC_CLASS, SS_LEFT, 0};
 }

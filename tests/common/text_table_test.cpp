@@ -22,17 +22,19 @@ namespace fs = std::filesystem;
 
 // Entries "e0" ... "e<count-1>", one a line; the format texts get a valid
 // format of their own instead.
+std::string NumberedEntry(int i, const char* prefix = "e") {
+    std::string entry = prefix + std::to_string(i);
+    for (const FormatText& format : formatTexts) {
+        if (format.id == i) {
+            for (int k = 0; k < format.intCount; ++k) entry += " %d";
+        }
+    }
+    return entry;
+}
+
 std::string NumberedEntries(int count, const char* prefix = "e") {
     std::string text;
-    for (int i = 0; i < count; ++i) {
-        std::string entry = prefix + std::to_string(i);
-        for (const FormatText& format : formatTexts) {
-            if (format.id == i) {
-                for (int k = 0; k < format.intCount; ++k) entry += " %d";
-            }
-        }
-        text += entry + "\n";
-    }
+    for (int i = 0; i < count; ++i) text += NumberedEntry(i, prefix) + "\n";
     return text;
 }
 
@@ -108,11 +110,11 @@ TEST(ReadTextEntries, StopsAfterTheLastEntry) {
     TextTable table;
     std::istringstream in(NumberedEntries(TEXT_COUNT + 6));
     EXPECT_EQ(ReadTextEntries(in, table), TEXT_COUNT);
-    EXPECT_EQ(table[TEXT_COUNT - 1], "e" + std::to_string(TEXT_COUNT - 1));
+    EXPECT_EQ(table[TEXT_COUNT - 1], NumberedEntry(TEXT_COUNT - 1));
     // The rest of the stream is left unread.
     std::string next;
     std::getline(in, next);
-    EXPECT_EQ(next, "e" + std::to_string(TEXT_COUNT));
+    EXPECT_EQ(next, NumberedEntry(TEXT_COUNT));
 }
 
 TEST(ReadTextEntries, CutsAnOverlongLineAtACharacterBoundary) {
@@ -143,7 +145,7 @@ TEST_F(TextTableTest, LoadsTheChosenLanguageFromTheGameFolder) {
     EXPECT_EQ(language, 2);
     EXPECT_EQ(GetText(0), "Kalventis");  // the editor's byte-order mark is not part of it
     EXPECT_EQ(GetText(1), "g1");
-    EXPECT_EQ(GetText(TEXT_COUNT - 1), "g" + std::to_string(TEXT_COUNT - 1));
+    EXPECT_EQ(GetText(TEXT_COUNT - 1), NumberedEntry(TEXT_COUNT - 1, "g"));
     EXPECT_EQ(Stderr(), "");
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
 #include "platform/platform.h"
@@ -37,7 +39,8 @@ namespace {
 std::map<int, QWidget*> ControlsOf(QWidget* dialog) {
     std::vector<QWidget*> widgets;
     for (QObject* child : dialog->children()) {
-        if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) || qobject_cast<QGroupBox*>(child))
+        if (qobject_cast<QLabel*>(child) || qobject_cast<QAbstractButton*>(child) || qobject_cast<QGroupBox*>(child) ||
+            qobject_cast<QLineEdit*>(child))
             widgets.push_back(static_cast<QWidget*>(child));
     }
     std::vector<const DialogControl*> order;
@@ -62,6 +65,7 @@ std::string TextOf(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
     if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title().toStdString();
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdString();
     return {};
 }
 
@@ -90,17 +94,28 @@ void WithDialog(const std::function<void(QWidget*, std::map<int, QWidget*>&)>& s
     EXPECT_TRUE(ran);
 }
 
-// Clicks a control that is expected to show a message box, and closes it.
-std::string ClickForMessage(QWidget* widget) {
-    std::string shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        shown = box->text().toStdString();
-        box->done(QMessageBox::Ok);
-    });
-    Click(widget);
-    return shown;
+// Types into a value field as a player does: the field is clicked, its
+// text selected and typed over, key by key.
+void TypeInto(QWidget* field, const char* text) {
+    auto* edit = qobject_cast<QLineEdit*>(field);
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+}
+
+// A message of the live line in the current language.
+std::string Said(const CustomLevelMessage& message) {
+    std::string text = GetText(message.text);
+    if (message.formatted) text.replace(text.find("%d"), 2, std::to_string(message.argument));
+    return text;
+}
+
+std::string CellsSaid(int cells) {
+    std::string text = GetText(TEXT_CUSTOM_CELL_COUNT);
+    text.replace(text.find("%d"), 2, std::to_string(cells));
+    text.replace(text.find("%d"), 2, std::to_string(CUSTOM_MAX_CELLS));
+    return text;
 }
 
 class CustomLevelDialog : public testing::Test {
@@ -130,9 +145,11 @@ TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
         EXPECT_TRUE(c[CL_SIZE_MINUS + 3]->isEnabled());
         EXPECT_FALSE(c[CL_SIZE_MINUS + 4]->isEnabled());
 
-        std::string tooSmall = GetText(TEXT_SIZE_TOO_SMALL);
-        tooSmall.replace(tooSmall.find("%d"), 2, "3");
-        EXPECT_EQ(ClickForMessage(c[CL_SIZE_MINUS + 3]), tooSmall);
+        // A press that a limit stops says so in the live line, no box.
+        EXPECT_EQ(TextOf(c[CL_STATUS]), CellsSaid(300));
+        Click(c[CL_SIZE_MINUS + 3]);
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(TextOf(c[CL_STATUS]), Said(SIZE_TOO_SMALL));
         EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "3");
         Click(c[CL_SIZE1_MINUS10]);
         EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 1]), "3");
@@ -148,11 +165,11 @@ TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
 
         Click(c[CL_START]);
     });
-    EXPECT_EQ(fieldShape.dimCount, 3);
-    EXPECT_EQ(fieldShape.sizes, (CellCoord{3, 10, 3, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(fieldShape.cellCount, 90);
-    EXPECT_EQ(fieldCounters.bombCount, 19);
-    EXPECT_EQ(levelId, -1);
+    EXPECT_EQ(theGame.shape.dimCount, 3);
+    EXPECT_EQ(theGame.shape.sizes, (CellCoord{3, 10, 3, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(theGame.shape.cellCount, 90);
+    EXPECT_EQ(theGame.counters.bombCount, 19);
+    EXPECT_EQ(theGame.levelId, -1);
     EXPECT_TRUE(customLevel.restrict);
     EXPECT_EQ(customLevel.maxClosed, 110);
 }
@@ -164,26 +181,81 @@ TEST_F(CustomLevelDialog, RefusalKeepsTheDialogOpenAndCancelKeepsTheLevel) {
         EXPECT_TRUE(static_cast<QCheckBox*>(c[CL_RESTRICT_CHECK])->isChecked());
         EXPECT_EQ(TextOf(c[CL_MIN_VALUE]), "7");
         EXPECT_TRUE(c[CL_MIN_MINUS]->isEnabled());
-        for (int i = 0; i < 10; ++i) Click(c[CL_BOMBS_PLUS10]);
-        EXPECT_EQ(ClickForMessage(c[CL_START]), GetText(TEXT_TOO_MANY_BOMBS));
+        for (int i = 0; i < 9; ++i) Click(c[CL_BOMBS_PLUS10]);
+        EXPECT_EQ(TextOf(c[CL_STATUS]), Said(AS_MANY_BOMBS_AS_CELLS));
+        EXPECT_FALSE(c[CL_START]->isEnabled());
+        Click(c[CL_BOMBS_PLUS10]);
+        EXPECT_EQ(TextOf(c[CL_STATUS]), Said(TOO_MANY_BOMBS));
+        EXPECT_FALSE(c[CL_START]->isEnabled());
+        Click(c[CL_START]);
+        QTest::keyClick(dialog, Qt::Key_Return);
         EXPECT_TRUE(dialog->isVisible());
         Click(c[CL_RESTRICT_CHECK]);
         EXPECT_FALSE(c[CL_MIN_MINUS]->isEnabled());
         EXPECT_EQ(TextOf(c[CL_MIN_VALUE]), "7");  // a disabled field keeps its value
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    EXPECT_EQ(fieldShape.sizes, startupLevel.sizes);
-    EXPECT_EQ(fieldCounters.bombCount, 10);
+    EXPECT_EQ(theGame.shape.sizes, startupLevel.sizes);
+    EXPECT_EQ(theGame.counters.bombCount, 10);
     EXPECT_FALSE(customLevel.restrict);
     EXPECT_EQ(customLevel.minClosed, 7);
+}
+
+// Values typed into the boxes: the live line follows every key, "Start!"
+// waits while the values make no level, and Enter in a box starts the
+// level typed; the buttons go on from a typed value.
+TEST_F(CustomLevelDialog, TypedValuesAreCheckedAsTheyChange) {
+    WithDialog([](QWidget* dialog, std::map<int, QWidget*>& c) {
+        TypeInto(c[CL_SIZE_VALUE + 1], "403");
+        EXPECT_EQ(TextOf(c[CL_STATUS]), CellsSaid(4030));
+        TypeInto(c[CL_SIZE_VALUE + 2], "303");
+        EXPECT_EQ(TextOf(c[CL_STATUS]), Said(TOO_MANY_CELLS));
+        EXPECT_FALSE(c[CL_START]->isEnabled());
+        TypeInto(c[CL_SIZE_VALUE + 2], "248");
+        EXPECT_EQ(TextOf(c[CL_STATUS]), CellsSaid(99944));
+        EXPECT_TRUE(c[CL_START]->isEnabled());
+        // Letters never reach a box; an empty one is named.
+        TypeInto(c[CL_SIZE_VALUE + 1], "4x0");
+        EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 1]), "40");
+        TypeInto(c[CL_SIZE_VALUE + 2], "25");
+        EXPECT_EQ(TextOf(c[CL_STATUS]), CellsSaid(1000));
+        TypeInto(c[CL_BOMBS_VALUE], "");
+        QTest::keyClick(c[CL_BOMBS_VALUE], Qt::Key_Backspace);
+        EXPECT_EQ(TextOf(c[CL_STATUS]), Said(BLANK_FIELD));
+        TypeInto(c[CL_BOMBS_VALUE], "0");
+        EXPECT_EQ(TextOf(c[CL_STATUS]), Said(NO_BOMBS));
+        EXPECT_EQ(TextOf(c[CL_BOMBS_VALUE]), "0") << "not clamped";
+        TypeInto(c[CL_BOMBS_VALUE], "1000");
+        EXPECT_EQ(TextOf(c[CL_STATUS]), Said(AS_MANY_BOMBS_AS_CELLS));
+        EXPECT_FALSE(c[CL_START]->isEnabled());
+        // At most six digits.
+        TypeInto(c[CL_BOMBS_VALUE], "12345678");
+        EXPECT_EQ(TextOf(c[CL_BOMBS_VALUE]), "123456");
+        TypeInto(c[CL_BOMBS_VALUE], "140");
+        Click(c[CL_BOMBS_PLUS10]);
+        EXPECT_EQ(TextOf(c[CL_BOMBS_VALUE]), "150");
+        // More dimensions typed open their rows at the least size.
+        TypeInto(c[CL_DIMS_VALUE], "3");
+        EXPECT_TRUE(c[CL_SIZE_VALUE + 3]->isEnabled());
+        EXPECT_EQ(TextOf(c[CL_SIZE_VALUE + 3]), "3");
+        TypeInto(c[CL_DIMS_VALUE], "2");
+        EXPECT_FALSE(c[CL_SIZE_VALUE + 3]->isEnabled());
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::keyClick(c[CL_BOMBS_VALUE], Qt::Key_Return);
+    });
+    EXPECT_EQ(theGame.shape.dimCount, 2);
+    EXPECT_EQ(theGame.shape.sizes, (CellCoord{40, 25, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(theGame.counters.bombCount, 150);
+    EXPECT_EQ(theGame.levelId, -1);
 }
 
 int TextWidth(QWidget* widget) {
     return QFontMetrics(widget->font()).horizontalAdvance(QString::fromStdString(TextOf(widget)));
 }
 
-// Every text of every language fits its control on one line, and nothing
-// overlaps: a label and its value each have their own room.
+// Every text of every language fits its control on one line (the live
+// line wraps, and is checked wrapped), and nothing overlaps: a label and
+// its value each have their own room.
 void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
     for (auto& [id, widget] : c) {
         const QFontMetrics metrics(widget->font());
@@ -194,7 +266,9 @@ void CheckLayout(Language l, QWidget* dialog, std::map<int, QWidget*>& c) {
         if (qobject_cast<QGroupBox*>(widget)) room -= metrics.averageCharWidth() * 2;
         const std::string where =
             "language " + std::to_string(l) + ", control " + std::to_string(id) + " \"" + TextOf(widget) + "\"";
-        EXPECT_LE(text, room) << where;
+        if (id != CL_STATUS) {
+            EXPECT_LE(text, room) << where;
+        }
         EXPECT_LE(metrics.height(), widget->height()) << where;
         EXPECT_TRUE(dialog->rect().contains(widget->geometry())) << where;
         for (auto& [other, otherWidget] : c) {
@@ -217,9 +291,9 @@ TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
         customLevel.minClosed = inPlay == 2 ? 100000 : 0;
         if (inPlay == 2) {
             // Only what the dialog reads of the level in play.
-            fieldShape.dimCount = 6;
-            fieldShape.sizes.fill(33333);
-            fieldCounters.bombCount = 100000;
+            theGame.shape.dimCount = 6;
+            theGame.shape.sizes.fill(33333);
+            theGame.counters.bombCount = 100000;
         }
         for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
             SetLanguage(l);
@@ -227,6 +301,17 @@ TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
                 customLevel.restrict = restrict;
                 WithDialog([l](QWidget* dialog, std::map<int, QWidget*>& c) {
                     CheckLayout(l, dialog, c);
+                    // Every message of the live line fits its room, wrapped.
+                    QWidget* status = c[CL_STATUS];
+                    for (const CustomLevelMessage& m :
+                         {TOO_MANY_CELLS, TOO_MANY_BOMBS, SIZE_TOO_SMALL, AS_MANY_BOMBS_AS_CELLS, NO_BOMBS,
+                          DIMS_OUT_OF_RANGE, MIN_ABOVE_MAX, BLANK_FIELD}) {
+                        const QRect room = status->contentsRect();
+                        const QRect needed = QFontMetrics(status->font())
+                                                 .boundingRect(room, Qt::TextWordWrap, QString::fromStdString(Said(m)));
+                        EXPECT_LE(needed.height(), room.height()) << "language " << l << ": " << Said(m);
+                        EXPECT_LE(needed.width(), room.width()) << "language " << l << ": " << Said(m);
+                    }
                     Click(c[CL_DIMS_PLUS]);
                     for (int i = 0; i < 9; ++i) Click(c[CL_SIZE_PLUS + 3]);
                     for (int i = 0; i < 10; ++i) Click(c[CL_SIZE2_PLUS10]);

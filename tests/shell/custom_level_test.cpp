@@ -9,6 +9,7 @@
 
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "shell/custom_level.h"
 
@@ -30,9 +31,9 @@ struct Level {
 // Puts a level in play without generating it: the dialog only reads its
 // shape and bomb count.
 void PutInPlay(const Level& level) {
-    fieldShape.dimCount = level.dims;
-    fieldShape.sizes = level.sizes;
-    fieldCounters.bombCount = level.bombs;
+    theGame.shape.dimCount = level.dims;
+    theGame.shape.sizes = level.sizes;
+    theGame.counters.bombCount = level.bombs;
 }
 
 struct PressCase {
@@ -199,9 +200,22 @@ const PressCase pressCases[] = {
      100,
      NO_MESSAGE,
      false},
-    {"BombsMinusStopsAtOne",
+    // The count stops at one bomb, and says so: the step is never cut
+    // silently.
+    {"BombsMinusStopsAtOneAndSaysSo",
      L12x25,
      {{CL_BOMBS_MINUS, 3}, {CL_BOMBS_PLUS, 1}, {CL_BOMBS_MINUS10, 1}},
+     2,
+     1,
+     {12, 25, 1, 1, 1, 1},
+     false,
+     0,
+     100,
+     NO_BOMBS,
+     false},
+    {"BombsMinusDownToOneSaysNothing",
+     L12x25,
+     {{CL_BOMBS_MINUS, 4}},
      2,
      1,
      {12, 25, 1, 1, 1, 1},
@@ -328,7 +342,7 @@ const PressCase pressCases[] = {
      TOO_MANY_BOMBS,
      false},
     // A field of bombs only is solved by the opening pass whatever the
-    // layout, so it is refused like one bomb more.
+    // layout, so it is refused, in its own words.
     {"StartBombsEqualCellsRefused",
      L3x3_9,
      {{CL_START, 1}},
@@ -338,7 +352,7 @@ const PressCase pressCases[] = {
      false,
      0,
      100,
-     TOO_MANY_BOMBS,
+     AS_MANY_BOMBS_AS_CELLS,
      false},
     {"StartCellCountCheckedBeforeBombs",
      L6D_200K,
@@ -387,8 +401,8 @@ TEST_P(CustomLevelPresses, LeaveTheirState) {
     EXPECT_EQ(last.message.argument, c.message.argument);
     EXPECT_EQ(last.close, c.close);
     // A refused or ignored press leaves the level in play alone.
-    EXPECT_EQ(fieldShape.dimCount, c.inPlay.dims);
-    EXPECT_EQ(fieldShape.sizes, c.inPlay.sizes);
+    EXPECT_EQ(theGame.shape.dimCount, c.inPlay.dims);
+    EXPECT_EQ(theGame.shape.sizes, c.inPlay.sizes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CustomLevelPresses, testing::ValuesIn(pressCases),
@@ -397,7 +411,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CustomLevelPresses, testing::ValuesIn(pressCases
 // A message shown through printf must use a text that every language file
 // is checked to hold as a one-integer format, and only such a message may.
 TEST(CustomLevelMessages, FormatOnlyCheckedFormatTexts) {
-    for (const CustomLevelMessage& m : {TOO_MANY_CELLS, TOO_MANY_BOMBS, SIZE_TOO_SMALL}) {
+    for (const CustomLevelMessage& m : {TOO_MANY_CELLS, TOO_MANY_BOMBS, SIZE_TOO_SMALL, AS_MANY_BOMBS_AS_CELLS,
+                                        NO_BOMBS, DIMS_OUT_OF_RANGE, MIN_ABOVE_MAX, BLANK_FIELD}) {
         const auto format =
             std::find_if(formatTexts.begin(), formatTexts.end(), [&](const FormatText& f) { return f.id == m.text; });
         EXPECT_EQ(format != formatTexts.end(), m.formatted) << m.text;
@@ -406,6 +421,150 @@ TEST(CustomLevelMessages, FormatOnlyCheckedFormatTexts) {
         }
     }
 }
+
+// Typed values, one field after another: each is taken as typed, and the
+// live check names what keeps the values from making a level (in the
+// order a player fixes them) while "Start!" waits; buttons go on from a
+// typed value.
+struct Typing {
+    int control;  // a value field, or a button, the check box, or START
+    const char* text;
+};
+struct TypingCase {
+    const char* name;
+    Level inPlay;
+    std::vector<Typing> steps;
+    CustomLevelMessage problem;
+    int32_t dims;
+    int32_t bombs;
+    std::array<int32_t, 6> sizes;
+};
+
+const TypingCase typingCases[] = {
+    {"ABigFieldTyped",
+     L2D_10x10,
+     {{CL_SIZE_VALUE + 1, "403"}, {CL_SIZE_VALUE + 2, "248"}},
+     NO_MESSAGE,
+     2,
+     10,
+     {403, 248, 1, 1, 1, 1}},
+    {"TheCellLimitAsTheValuesChange",
+     L2D_10x10,
+     {{CL_SIZE_VALUE + 1, "403"}, {CL_SIZE_VALUE + 2, "303"}},
+     TOO_MANY_CELLS,
+     2,
+     10,
+     {403, 303, 1, 1, 1, 1}},
+    {"ExactlyTheLimit",
+     L2D_10x10,
+     {{CL_SIZE_VALUE + 1, "400"}, {CL_SIZE_VALUE + 2, "250"}},
+     NO_MESSAGE,
+     2,
+     10,
+     {400, 250, 1, 1, 1, 1}},
+    {"AsManyBombsAsCells", L2D_10x10, {{CL_BOMBS_VALUE, "100"}}, AS_MANY_BOMBS_AS_CELLS, 2, 100, {10, 10, 1, 1, 1, 1}},
+    {"MoreBombsThanCells", L2D_10x10, {{CL_BOMBS_VALUE, "101"}}, TOO_MANY_BOMBS, 2, 101, {10, 10, 1, 1, 1, 1}},
+    {"OneSafeCell", L2D_10x10, {{CL_BOMBS_VALUE, "99"}}, NO_MESSAGE, 2, 99, {10, 10, 1, 1, 1, 1}},
+    {"NoBombIsNotClamped", L2D_10x10, {{CL_BOMBS_VALUE, "0"}}, NO_BOMBS, 2, 0, {10, 10, 1, 1, 1, 1}},
+    {"PlusFromNoBomb", L2D_10x10, {{CL_BOMBS_VALUE, "0"}, {CL_BOMBS_PLUS, ""}}, NO_MESSAGE, 2, 1, {10, 10, 1, 1, 1, 1}},
+    {"ASizeBelowThree", L2D_10x10, {{CL_SIZE_VALUE + 2, "2"}}, SIZE_TOO_SMALL, 2, 10, {10, 2, 1, 1, 1, 1}},
+    {"PlusFromATypedSize",
+     L2D_10x10,
+     {{CL_SIZE_VALUE + 2, "2"}, {CL_SIZE_PLUS + 2, ""}},
+     NO_MESSAGE,
+     2,
+     10,
+     {10, 3, 1, 1, 1, 1}},
+    {"TooManyDimensions", L2D_10x10, {{CL_DIMS_VALUE, "7"}}, DIMS_OUT_OF_RANGE, 7, 10, {10, 10, 3, 3, 3, 3}},
+    {"TooFewDimensions", L2D_10x10, {{CL_DIMS_VALUE, "1"}}, DIMS_OUT_OF_RANGE, 1, 10, {10, 10, 1, 1, 1, 1}},
+    {"MinusFromTooManyDimensions",
+     L2D_10x10,
+     {{CL_DIMS_VALUE, "9"}, {CL_DIMS_MINUS, ""}},
+     NO_MESSAGE,
+     5,
+     10,
+     {10, 10, 3, 3, 3, 3}},
+    {"PlusFromTooFewDimensions",
+     L2D_10x10,
+     {{CL_DIMS_VALUE, "0"}, {CL_DIMS_PLUS, ""}},
+     NO_MESSAGE,
+     3,
+     10,
+     {10, 10, 3, 1, 1, 1}},
+    // The rows typing opens start at the least size, as "+" opens them.
+    {"TypedDimensionsOpenTheirRows", L2D_10x10, {{CL_DIMS_VALUE, "4"}}, NO_MESSAGE, 4, 10, {10, 10, 3, 3, 1, 1}},
+    {"TypedDimensionsKeepHiddenSizes",
+     L4D,
+     {{CL_DIMS_VALUE, "2"}, {CL_DIMS_VALUE, "4"}},
+     NO_MESSAGE,
+     4,
+     6,
+     {6, 4, 4, 4, 1, 1}},
+    {"ABlankField", L2D_10x10, {{CL_BOMBS_VALUE, ""}}, BLANK_FIELD, 2, 10, {10, 10, 1, 1, 1, 1}},
+    {"NotANumberIsBlank", L2D_10x10, {{CL_SIZE_VALUE + 1, "1x"}}, BLANK_FIELD, 2, 10, {10, 10, 1, 1, 1, 1}},
+    {"SevenDigitsAreBlank", L2D_10x10, {{CL_SIZE_VALUE + 1, "1000000"}}, BLANK_FIELD, 2, 10, {10, 10, 1, 1, 1, 1}},
+    {"ASignIsBlank", L2D_10x10, {{CL_BOMBS_VALUE, "-5"}}, BLANK_FIELD, 2, 10, {10, 10, 1, 1, 1, 1}},
+    {"ABlankHiddenRowDoesNotCount",
+     L4D,
+     {{CL_SIZE_VALUE + 4, ""}, {CL_DIMS_VALUE, "3"}},
+     NO_MESSAGE,
+     3,
+     6,
+     {6, 4, 4, 4, 1, 1}},
+    {"AButtonFillsItsBlankField",
+     L2D_10x10,
+     {{CL_BOMBS_VALUE, ""}, {CL_BOMBS_PLUS, ""}},
+     NO_MESSAGE,
+     2,
+     11,
+     {10, 10, 1, 1, 1, 1}},
+    {"MinAboveMaxWhileUsed",
+     L2D_10x10,
+     {{CHECK_ON, ""}, {CL_MIN_VALUE, "50"}, {CL_MAX_VALUE, "40"}},
+     MIN_ABOVE_MAX,
+     2,
+     10,
+     {10, 10, 1, 1, 1, 1}},
+    {"MinAboveMaxUnused", L2D_10x10, {{CL_MIN_VALUE, "500"}}, NO_MESSAGE, 2, 10, {10, 10, 1, 1, 1, 1}},
+    {"TheCellsComeBeforeTheBombs",
+     L2D_10x10,
+     {{CL_BOMBS_VALUE, "999999"}, {CL_SIZE_VALUE + 1, "99999"}},
+     TOO_MANY_CELLS,
+     2,
+     999999,
+     {99999, 10, 1, 1, 1, 1}},
+};
+
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
+class CustomLevelTyping : public testing::TestWithParam<TypingCase> {};
+
+TEST_P(CustomLevelTyping, TakesTheValuesAsTypedAndSaysWhatIsWrong) {
+    const TypingCase& c = GetParam();
+    customLevel = CustomLevelState{};
+    PutInPlay(c.inPlay);
+    OpenCustomLevel();
+    for (const Typing& step : c.steps) {
+        if (BlankBit(step.control) != 0)
+            TypeCustomLevelValue(step.control, step.text);
+        else
+            Press(step.control);
+    }
+    EXPECT_EQ(CustomLevelProblem(), c.problem);
+    EXPECT_EQ(customLevel.dims, c.dims);
+    EXPECT_EQ(customLevel.bombs, c.bombs);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(customLevel.sizes[k], c.sizes[k]) << "dimension " << k + 1;
+    // "Start!" waits while anything is wrong, and refuses with the same words.
+    EXPECT_EQ(CustomLevelControlEnabled(CL_START), c.problem == NO_MESSAGE);
+    if (c.problem == NO_MESSAGE) return;
+    const CustomLevelResult start = PressCustomLevelControl(CL_START);
+    EXPECT_EQ(start.message, c.problem);
+    EXPECT_FALSE(start.close);
+    EXPECT_EQ(theGame.shape.sizes, c.inPlay.sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CustomLevelTyping, testing::ValuesIn(typingCases),
+                         [](const testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 TEST(CustomLevelCells, NeverOverflows) {
     struct Case {
@@ -506,13 +665,13 @@ TEST(CustomLevelStart, CreatesTheLevel) {
         const CustomLevelResult result = PressCustomLevelControl(CL_START);
         EXPECT_TRUE(result.close);
         EXPECT_EQ(result.message.text, -1);
-        EXPECT_EQ(levelId, -1);
-        EXPECT_EQ(fieldShape.dimCount, c.dims);
-        EXPECT_EQ(fieldShape.sizes, c.sizes);
-        EXPECT_EQ(fieldCounters.bombCount, c.bombs);
+        EXPECT_EQ(theGame.levelId, -1);
+        EXPECT_EQ(theGame.shape.dimCount, c.dims);
+        EXPECT_EQ(theGame.shape.sizes, c.sizes);
+        EXPECT_EQ(theGame.counters.bombCount, c.bombs);
         int32_t cells = 1;
         for (int32_t size : c.sizes) cells *= size;
-        EXPECT_EQ(fieldShape.cellCount, cells);
+        EXPECT_EQ(theGame.shape.cellCount, cells);
     }
 }
 
