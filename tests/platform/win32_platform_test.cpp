@@ -192,12 +192,24 @@ TEST_F(Win32Platform, WindowMessagesReachTheHandlersInClientCoordinates) {
     EXPECT_TRUE(IsWindow(window));
 }
 
+// Wine moves the pointer through the display server, and a busy one may
+// report the old place for a moment: wait until the system sees the move.
+void PutPointer(POINT p) {
+    ASSERT_TRUE(SetCursorPos(p.x, p.y));
+    for (int tries = 0; tries < 300; ++tries) {
+        POINT now{};
+        if (GetCursorPos(&now) && now.x == p.x && now.y == p.y) return;
+        Sleep(10);
+    }
+    FAIL() << "the pointer never reached " << p.x << "," << p.y;
+}
+
 // The hover after a new level follows the pointer's real place: outside
 // the client area there is none (cell 0 was hovered from nowhere once).
 TEST_F(Win32Platform, ThePointerIsFoundOnlyOverTheClientArea) {
     POINT inside{5, 7};
     ASSERT_TRUE(ClientToScreen(win32.window, &inside));
-    ASSERT_TRUE(SetCursorPos(inside.x, inside.y));
+    ASSERT_NO_FATAL_FAILURE(PutPointer(inside));
     int32_t x = -1, y = -1;
     ASSERT_TRUE(PointerInClientArea(x, y));
     EXPECT_EQ(x, 5);
@@ -206,7 +218,7 @@ TEST_F(Win32Platform, ThePointerIsFoundOnlyOverTheClientArea) {
     ASSERT_TRUE(GetWindowRect(win32.window, &outer));
     for (const POINT away : {POINT{outer.right + 20, outer.bottom + 20}, POINT{outer.left + 20, outer.top + 5}}) {
         // Beside the window, and on its title bar.
-        ASSERT_TRUE(SetCursorPos(away.x, away.y));
+        ASSERT_NO_FATAL_FAILURE(PutPointer(away));
         EXPECT_FALSE(PointerInClientArea(x, y)) << away.x << "," << away.y;
     }
 }
