@@ -16,13 +16,14 @@ void (*refreshTutorialText)() = nullptr;
 void ApplyMenuCaptions() {
     const std::vector<MenuEntry>& tree = MenuTree();
     const std::vector<MenuPlace> places = PlaceMenuEntries(tree.data(), int(tree.size()));
+    const std::vector<std::string> captions = MenuCaptions();
     // The bar position of each menu title on the bar, by row.
     std::vector<int> barPosition(menuRows.size(), -1);
     for (const MenuPlace& place : places) {
         const MenuRow& row = menuRows[std::size_t(place.entry)];
         if (place.parent < 0) barPosition[std::size_t(place.entry)] = place.position;
         if (row.caption == NO_TEXT) continue;
-        const std::string& text = GetText(row.caption);
+        const std::string& text = captions[std::size_t(place.entry)];
         if (row.command != 0)
             SetCommandCaption(row.command, text);
         else if (place.parent < 0)

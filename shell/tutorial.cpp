@@ -508,6 +508,7 @@ void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
         std::vector<TextId> paragraphs;
         for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id) paragraphs.push_back(id);
         paragraphs.push_back(TEXT_HELP_READING_BIG_FIELDS);
+        paragraphs.push_back(TEXT_HELP_MENU_KEYS);
         for (const TextId id : paragraphs) page += (page.empty() ? "" : "\n\n") + GetText(id);
         SetDialogItemText(dialog, HELP_TEXT_ITEM, page);
         return;

@@ -30,6 +30,7 @@
 #include "field/level.h"
 #include "platform/menu_places.h"
 #include "platform/platform.h"
+#include "shell/access_keys.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"
 #include "view/layout.h"
@@ -213,13 +214,18 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
     EXPECT_EQ(shown, english);
 }
 
-// The bar as the toolkit holds it, in tree order (the information item is
-// not an action and is read through the platform).
-std::vector<QAction*> ActionsInTreeOrder() {
+QMainWindow* GameWindowForTests() {
     QMainWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* main = qobject_cast<QMainWindow*>(w)) window = main;
     }
+    return window;
+}
+
+// The bar as the toolkit holds it, in tree order (the information item is
+// not an action and is read through the platform).
+std::vector<QAction*> ActionsInTreeOrder() {
+    QMainWindow* window = GameWindowForTests();
     std::vector<QAction*> order;
     if (window == nullptr) return order;
     std::vector<QAction*> pending;
@@ -261,12 +267,110 @@ TEST(Menus, CaptionsFollowEveryLanguage) {
             const MenuRow& row = menuRows[std::size_t(i)];
             if (IsSeparator(row)) continue;
             const std::string expected = row.fixedCaption ? row.fixedCaption : GetText(row.caption);
-            EXPECT_EQ(action->text().toStdString(), expected) << "language " << lang << ", row " << i;
+            EXPECT_EQ(CaptionAsShown(action->text().toStdString()), expected) << "language " << lang << ", row " << i;
+            EXPECT_EQ(action->text().toStdString(), MenuCaptions()[std::size_t(i)]) << "language " << lang;
         }
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), GetText(TEXT_MENU_COORDINATES));
         for (TextId top : {TEXT_MENU_GAME, TEXT_MENU_OPTIONS, TEXT_MENU_HELP})
             EXPECT_EQ(MenuBarItemText(top - TEXT_MENU_GAME), GetText(top));
     }
+}
+
+// A menu's access keys: the first letter free in it, else a later word's,
+// else any; compared without case, Cyrillic and accented letters too; a
+// literal '&' doubled; a command of two menus keeps the key it has.
+TEST(AccessKeys, EachCaptionTakesALetterNoCaptionBeforeItHas) {
+    struct Case {
+        std::vector<const char*> captions;
+        std::vector<int> keyOf;
+        std::vector<std::string> marked;
+    };
+    const Case cases[] = {
+        {{"Game", "Options", "Help"}, {}, {"&Game", "&Options", "&Help"}},
+        {{"Start Tutorial", "Start Level", "Statistics...", nullptr, "Exit", "Experimental..."},
+         {},
+         {"&Start Tutorial", "Start &Level", "S&tatistics...", "", "&Exit", "E&xperimental..."}},
+        {{"Spiel", "spiel", "SPIEL"}, {}, {"&Spiel", "s&piel", "SP&IEL"}},
+        {{"Игра", "игры", "Ёлка", "ёж"}, {}, {"&Игра", "и&гры", "&Ёлка", "ё&ж"}},
+        {{"Écran", "écrit", "Élan"}, {}, {"&Écran", "é&crit", "É&lan"}},
+        {{"Save & load", "Sound"}, {}, {"&Save && load", "S&ound"}},
+        {{"2D", "3D", "4D"}, {}, {"&2D", "&3D", "&4D"}},
+        {{"…", "ab", "ba", "a b"}, {}, {"…", "&ab", "&ba", "a b"}},
+        {{"x", "xx"}, {}, {"&x", "xx"}},
+        // The T another menu gave Tutorial is kept, and taken first.
+        {{"Tips", "Basic Tutorial"}, {-1, 6}, {"T&ips", "Basic &Tutorial"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> keyOf = c.keyOf;
+        keyOf.resize(c.captions.size(), -1);
+        EXPECT_EQ(WithAccessKeys(c.captions, keyOf), c.marked) << c.captions[0];
+    }
+    EXPECT_EQ(AccessKeyOffset("Start &Level"), 6);
+    EXPECT_EQ(AccessKeyOffset("&&Save &x"), 6);
+    EXPECT_EQ(AccessKeyOffset("none && here"), -1);
+    EXPECT_EQ(CaptionAsShown("Save && &load"), "Save & load");
+}
+
+// In every language each menu's keys are different, every item but the
+// coordinate item has one, and a command in two menus reads the same in
+// both.
+TEST(AccessKeys, EveryMenuOfEveryLanguageHasItsOwnKeys) {
+    const std::vector<MenuEntry>& tree = MenuTree();
+    const std::vector<MenuPlace> places = PlaceMenuEntries(tree.data(), int(tree.size()));
+    for (Language lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+        SetLanguage(lang);
+        const std::vector<std::string> captions = MenuCaptions();
+        std::map<int, std::set<std::string>> keysOfMenu;
+        std::map<CommandId, std::string> captionOfCommand;
+        for (const MenuPlace& place : places) {
+            const std::string& marked = captions[std::size_t(place.entry)];
+            if (place.kind == MenuPlaceKind::Separator || place.kind == MenuPlaceKind::InfoItem) {
+                EXPECT_EQ(AccessKeyOffset(marked), -1) << marked;
+                continue;
+            }
+            const int at = AccessKeyOffset(marked);
+            ASSERT_GE(at, 0) << "language " << lang << ": " << marked;
+            // The key's character, as a small letter (the four languages'
+            // capitals are one code point below or 32 below their small letters).
+            QString key = QString::fromStdString(CaptionAsShown(marked).substr(std::size_t(at))).left(1).toLower();
+            const CommandId command = menuRows[std::size_t(place.entry)].command;
+            const auto [seen, first] = captionOfCommand.emplace(command, marked);
+            if (command != 0 && !first) {
+                EXPECT_EQ(seen->second, marked) << "language " << lang;
+                continue;
+            }
+            EXPECT_TRUE(keysOfMenu[place.parent].insert(key.toStdString()).second)
+                << "language " << lang << ": " << marked << " repeats a key of its menu";
+        }
+    }
+    SetLanguage(0);
+}
+
+// Alt and a menu's key opens it on the desktop, in the languages whose keys
+// the test can type.
+TEST(AccessKeys, AltAndTheKeyOpensTheMenu) {
+    QMainWindow* window = GameWindowForTests();
+    ASSERT_NE(window, nullptr);
+    for (int lang : {0, 2, 3}) {
+        SwitchLanguage(lang);
+        const std::vector<std::string> captions = MenuCaptions();
+        const QList<QAction*> tops = window->menuBar()->actions();
+        int top = 0;
+        for (std::size_t i = 0; i < menuRows.size() && top < 3; ++i) {
+            if (menuRows[i].depth != 0 || menuRows[i].command != 0) continue;
+            const std::string& marked = captions[i];
+            const char key = CaptionAsShown(marked)[std::size_t(AccessKeyOffset(marked))];
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000));
+            QTest::keyClick(window, key, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            EXPECT_EQ(popup, tops.at(top)->menu()) << "language " << lang << ": Alt+" << key << " for " << marked;
+            if (popup) popup->close();
+            ++top;
+        }
+    }
+    SwitchLanguage(0);
 }
 
 TEST(Menus, LanguageCommandsSwitchTheToolkitsOwnWords) {

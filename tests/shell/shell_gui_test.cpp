@@ -697,7 +697,7 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
         std::vector<std::pair<std::string, std::string>> items;
         for (QAction* a : window->menuBar()->actions().at(0)->menu()->actions())
             if (!a->isSeparator() && !a->menu())
-                items.emplace_back(a->text().toStdString(), a->shortcut().toString().toStdString());
+                items.emplace_back(CaptionAsShown(a->text().toStdString()), a->shortcut().toString().toStdString());
         const auto restart = std::find(items.begin(), items.end(), std::pair{GetText(26), std::string("F2")});
         ASSERT_NE(restart, items.end());
         ASSERT_GE(items.end() - restart, 3);
