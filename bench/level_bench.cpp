@@ -12,6 +12,7 @@
 
 #include "bench/bench_levels.h"
 #include "common/game_folder.h"
+#include "field/game.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/literal_level.h"
@@ -60,7 +61,7 @@ void WholeCreateLevel(benchmark::State& run, const LevelSpec* spec) {
     gameHooks = GameHooks{};
     for (auto _ : run) {
         CreateLevel(*spec);
-        benchmark::DoNotOptimize(fieldCounters.closedCount);
+        benchmark::DoNotOptimize(theGame.counters.closedCount);
     }
 }
 
@@ -98,8 +99,8 @@ void PrepareChord() {
     CellCoord c{};
     CellIndex i = 0;
     do {
-        const bool candidate = (state[static_cast<std::size_t>(i)] & STATE_OPENED) != 0 &&
-                               static_cast<int16_t>(content[static_cast<std::size_t>(i)]) > 0;
+        const bool candidate = (theGame.state[static_cast<std::size_t>(i)] & STATE_OPENED) != 0 &&
+                               static_cast<int16_t>(theGame.content[static_cast<std::size_t>(i)]) > 0;
         if (candidate && BoxCellCount(BoxAround(c)) > best) {
             best = BoxCellCount(BoxAround(c));
             chordCell = i;
@@ -108,10 +109,10 @@ void PrepareChord() {
     } while (NextCoord(c));
     if (chordCell == NO_CELL) return;
     ForEachInBox(IndexToCoord(chordCell), [](CellIndex k) {
-        if (content[static_cast<std::size_t>(k)] == CONTENT_BOMB &&
-            (state[static_cast<std::size_t>(k)] & STATE_FLAG) == 0) {
-            state[static_cast<std::size_t>(k)] |= STATE_FLAG;
-            ++fieldCounters.flagCount;
+        if (theGame.content[static_cast<std::size_t>(k)] == CONTENT_BOMB &&
+            (theGame.state[static_cast<std::size_t>(k)] & STATE_FLAG) == 0) {
+            theGame.state[static_cast<std::size_t>(k)] |= STATE_FLAG;
+            ++theGame.counters.flagCount;
         }
     });
 }
@@ -127,20 +128,20 @@ void ChordOnTenDimensions(benchmark::State& run, RecordPart record) {
     }
     InstallMoveHooks();
     if (!withRecordSave) gameHooks.saveGameRecord = MarkGameRecordDue;
-    const std::vector<CellState> before = state;
-    const FieldCounters counters = fieldCounters;
+    const std::vector<CellState> before = theGame.state;
+    const FieldCounters counters = theGame.counters;
     int64_t opened = 0;
     for (auto _ : run) {
         run.PauseTiming();
-        state = before;
-        fieldCounters = counters;
-        gameMode = MODE_PLAY;
+        theGame.state = before;
+        theGame.counters = counters;
+        theGame.mode = MODE_PLAY;
         run.ResumeTiming();
         LeftButtonDown();
         RightButtonDown();
         LeftButtonUp(chordCell);  // the chord, then the game record save
         RightButtonUp(chordCell);
-        opened = counters.closedCount - fieldCounters.closedCount;
+        opened = counters.closedCount - theGame.counters.closedCount;
         if (record == RecordPart::OnDisk) FinishQueuedWrites();
         run.PauseTiming();
         // Each repetition starts with the writer idle.
@@ -165,7 +166,7 @@ void LoadTenDimensions(benchmark::State& run) {
     }
     for (auto _ : run) {
         if (!LoadGameFromFile(file)) run.SkipWithError("the file did not load");
-        benchmark::DoNotOptimize(fieldCounters.closedCount);
+        benchmark::DoNotOptimize(theGame.counters.closedCount);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "platform/platform.h"
@@ -50,29 +51,29 @@ std::vector<Board> Boards() {
 
 // A mid-game look: most cells open with their counts, some flags, some closed.
 void InstallBoard(const Board& board) {
-    fieldShape.dimCount = int32_t(board.sizes.size());
-    fieldShape.sizes.fill(1);
-    std::copy(board.sizes.begin(), board.sizes.end(), fieldShape.sizes.begin());
+    theGame.shape.dimCount = int32_t(board.sizes.size());
+    theGame.shape.sizes.fill(1);
+    std::copy(board.sizes.begin(), board.sizes.end(), theGame.shape.sizes.begin());
     ComputeShape();
     std::mt19937 rng(7);
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         const uint32_t r = rng() % 100;
         if (r < 60) {
-            state[size_t(i)] = STATE_OPENED;
-            content[size_t(i)] = CellContent(rng() % 12);
+            theGame.state[size_t(i)] = STATE_OPENED;
+            theGame.content[size_t(i)] = CellContent(rng() % 12);
         } else if (r < 70) {
-            state[size_t(i)] = STATE_FLAG;
+            theGame.state[size_t(i)] = STATE_FLAG;
         }
     }
     BoardChanged();
-    tileChoiceByDims[size_t(fieldShape.dimCount)] = board.choice;
+    tileChoiceByDims[size_t(theGame.shape.dimCount)] = board.choice;
     ComputeLayout();
     SystemMetrics metrics;
     metrics.screenWidth = SCREEN_W;
     metrics.screenHeight = SCREEN_H;
     ComputeFit(metrics);
-    gameMode = MODE_FINISHED;  // the clock stays still
-    hoveredCell = fieldShape.cellCount / 2;
+    theGame.mode = MODE_FINISHED;  // the clock stays still
+    hoveredCell = theGame.shape.cellCount / 2;
 }
 
 struct Surface {

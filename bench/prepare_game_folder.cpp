@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/game_folder.h"
+#include "field/game.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     CreateLevel(*spec);
     const bool written = WriteText(SettingsPath(), FormatSettings()) &&
                          WriteText(HighScorePath(), FormatHighScores()) &&
-                         WriteText(AutosavePath(), FormatGame(CurrentGameHeader(), content, state));
+                         WriteText(AutosavePath(), FormatGame(CurrentGameHeader(), theGame.content, theGame.state));
     if (!written) {
         std::fprintf(stderr, "cannot write into %s\n", folder.c_str());
         return 1;

@@ -28,6 +28,7 @@
 
 #include "common/game_folder.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/high_scores.h"
@@ -136,8 +137,8 @@ void PaintEventFigure(const char* board) {
 
 // A closed cell whose whole tile is on screen.
 CellIndex VisibleClosedCell(int32_t t) {
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        if (state[size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_QUESTION)) continue;
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+        if (theGame.state[size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_QUESTION)) continue;
         const int32_t sx = boardLayout.cellX[size_t(i)] - windowFit.scrollX,
                       sy = boardLayout.cellY[size_t(i)] - windowFit.scrollY;
         if (sx >= 0 && sy >= 0 && sx + t <= windowFit.windowWidth && sy + t <= windowFit.statusTop) return i;
@@ -199,11 +200,12 @@ void ClickFigure(const char* boardName) {
 // Two open numbers whose boxes span all three cells in every dimension.
 std::vector<CellIndex> InteriorNumbers(size_t wanted) {
     std::vector<CellIndex> found;
-    for (CellIndex i = 0; i < fieldShape.cellCount && found.size() < wanted; ++i) {
-        if (!(state[size_t(i)] & STATE_OPENED) || content[size_t(i)] == CONTENT_BOMB) continue;
+    for (CellIndex i = 0; i < theGame.shape.cellCount && found.size() < wanted; ++i) {
+        if (!(theGame.state[size_t(i)] & STATE_OPENED) || theGame.content[size_t(i)] == CONTENT_BOMB) continue;
         const CellCoord c = IndexToCoord(i);
         bool interior = true;
-        for (int d = 0; d < fieldShape.dimCount; ++d) interior = interior && c[d] > 0 && c[d] + 1 < fieldShape.sizes[d];
+        for (int d = 0; d < theGame.shape.dimCount; ++d)
+            interior = interior && c[d] > 0 && c[d] + 1 < theGame.shape.sizes[d];
         if (interior) found.push_back(i);
     }
     return found;

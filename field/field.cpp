@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-// Start values until the first level is made (the window creation level
-// replaces them before anything is shown).
-FieldShape fieldShape;
-FieldCounters fieldCounters;
-std::vector<CellContent> content;
-std::vector<CellState> state;
+#include "field/game.h"
+
+Game theGame;
 
 namespace {
 
@@ -20,7 +17,7 @@ uint64_t BoardVersion() { return boardVersion; }
 void BoardChanged() { ++boardVersion; }
 
 void SetCellState(CellIndex index, CellState cellState) {
-    CellState& cell = state[static_cast<std::size_t>(index)];
+    CellState& cell = theGame.state[static_cast<std::size_t>(index)];
     if (cell == cellState) return;
     cell = cellState;
     BoardChanged();
@@ -28,7 +25,7 @@ void SetCellState(CellIndex index, CellState cellState) {
 
 void ClearStateBits(CellState bits) {
     CellState found = 0;
-    for (CellState& cell : state) {
+    for (CellState& cell : theGame.state) {
         found |= cell;
         cell = static_cast<CellState>(cell & ~bits);
     }
@@ -42,19 +39,19 @@ void ComputeStrides(FieldShape& shape) {
 }
 
 void ComputeShape() {
-    ComputeStrides(fieldShape);
-    const auto cells = static_cast<std::size_t>(fieldShape.cellCount);
-    content.assign(cells, 0);
-    state.assign(cells, 0);
+    ComputeStrides(theGame.shape);
+    const auto cells = static_cast<std::size_t>(theGame.shape.cellCount);
+    theGame.content.assign(cells, 0);
+    theGame.state.assign(cells, 0);
     BoardChanged();
-    fieldCounters.closedCount = fieldShape.cellCount;
+    theGame.counters.closedCount = theGame.shape.cellCount;
 }
 
 bool IsCellIndex(CellIndex index) {
     // The arrays are checked too: before the first level the counters hold
     // start values that no array backs.
-    return index >= 0 && index < fieldShape.cellCount && static_cast<std::size_t>(index) < content.size() &&
-           static_cast<std::size_t>(index) < state.size();
+    return index >= 0 && index < theGame.shape.cellCount && static_cast<std::size_t>(index) < theGame.content.size() &&
+           static_cast<std::size_t>(index) < theGame.state.size();
 }
 
 CellIndex CoordToIndex(const FieldShape& shape, const CellCoord& coord) {
@@ -100,10 +97,10 @@ int32_t BoxCellCount(const NeighbourBox& box) {
     return cells;
 }
 
-CellIndex CoordToIndex(const CellCoord& coord) { return CoordToIndex(fieldShape, coord); }
-CellCoord IndexToCoord(CellIndex index) { return IndexToCoord(fieldShape, index); }
-bool NextCoord(CellCoord& coord) { return NextCoord(fieldShape, coord); }
-NeighbourBox BoxAround(const CellCoord& centre) { return BoxAround(fieldShape, centre); }
+CellIndex CoordToIndex(const CellCoord& coord) { return CoordToIndex(theGame.shape, coord); }
+CellCoord IndexToCoord(CellIndex index) { return IndexToCoord(theGame.shape, index); }
+bool NextCoord(CellCoord& coord) { return NextCoord(theGame.shape, coord); }
+NeighbourBox BoxAround(const CellCoord& centre) { return BoxAround(theGame.shape, centre); }
 
 std::string CellName(const FieldShape& shape, CellIndex index) {
     const CellCoord coord = IndexToCoord(shape, index);
@@ -116,4 +113,4 @@ std::string CellName(const FieldShape& shape, CellIndex index) {
     return text + "]";
 }
 
-bool IsWon() { return fieldCounters.closedCount + fieldCounters.explodedCount <= fieldCounters.bombCount; }
+bool IsWon() { return theGame.counters.closedCount + theGame.counters.explodedCount <= theGame.counters.bombCount; }

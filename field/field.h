@@ -45,11 +45,6 @@ struct FieldCounters {
     int32_t flagCount = 0;
 };
 
-extern FieldShape fieldShape;
-extern FieldCounters fieldCounters;
-extern std::vector<CellContent> content;
-extern std::vector<CellState> state;
-
 // Moves with every change of the cell arrays, so the painter knows the board
 // changed without reading them. The setters below move it themselves; code
 // that writes the arrays otherwise (a new field) calls BoardChanged after.
@@ -135,9 +130,4 @@ void ForEachInBox(const FieldShape& shape, const NeighbourBox& box, Visit&& visi
 template <typename Visit>
 void ForEachInBox(const FieldShape& shape, const CellCoord& centre, Visit&& visit) {
     ForEachInBox(shape, BoxAround(shape, centre), visit);
-}
-
-template <typename Visit>
-void ForEachInBox(const CellCoord& centre, Visit&& visit) {
-    ForEachInBox(fieldShape, centre, visit);
 }

@@ -7,20 +7,11 @@
 #include "common/bounded_format.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "field/standing.h"
-
-int32_t elapsedMs = 0;
-std::string gameId;
-
-namespace {
-
-// The tick count at the last advance; 0 for none yet.
-uint32_t referenceTick = 0;
-
-}  // namespace
 
 std::string FormatResultLine(const std::string& format, int32_t left, int32_t bombs, int32_t percent) {
     return FormatBounded(RESULT_LINE_BYTES, format.c_str(), static_cast<int>(left), static_cast<int>(bombs),
@@ -28,31 +19,31 @@ std::string FormatResultLine(const std::string& format, int32_t left, int32_t bo
 }
 
 std::string ResultText() {
-    const int32_t bombs = fieldCounters.bombCount;
-    const int32_t left = bombs - fieldCounters.explodedCount;
+    const int32_t bombs = theGame.counters.bombCount;
+    const int32_t left = bombs - theGame.counters.explodedCount;
     // A field without bombs (only a hand-made file gives one) has lost none.
     const int32_t percent = bombs > 0 ? static_cast<int32_t>(left * 100.0 / bombs) : 100;
     // The headline says first whether the game was won: only a game without
     // an explosion is a clean win (the one the Hall of Fame takes).
-    const TextId headline = fieldCounters.explodedCount == 0 ? TEXT_RESULT_WON : TEXT_RESULT_WON_WITH_EXPLOSIONS;
+    const TextId headline = theGame.counters.explodedCount == 0 ? TEXT_RESULT_WON : TEXT_RESULT_WON_WITH_EXPLOSIONS;
     std::string text = GetText(headline) + "\n" + FormatResultLine(GetText(TEXT_RESULT), left, bombs, percent);
-    if (levelId < 0) return text;
-    text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(elapsedMs);
+    if (theGame.levelId < 0) return text;
+    text += "\n" + GetText(TEXT_TIME) + ": " + FormatGameTime(theGame.elapsedMs);
     // An explosion keeps a game out on its own, and says so when the Hall
     // of Fame is asked.
-    const std::string noEntry = StandingResultLine(gameStanding);
-    if (fieldCounters.explodedCount == 0 && !noEntry.empty()) text += "\n\n" + noEntry;
+    const std::string noEntry = StandingResultLine(theGame.standing);
+    if (theGame.counters.explodedCount == 0 && !noEntry.empty()) text += "\n\n" + noEntry;
     return text;
 }
 
 void EndGame() {
     // The clock moves only at the ticker's steps and the end of each input;
     // the winning move's time counts up to the move itself.
-    if (gameMode == MODE_PLAY) {
+    if (theGame.mode == MODE_PLAY) {
         AdvanceClock();
         // Finished before any box opens: whatever ends the program while
         // one is open stores the game as finished, never as still in play.
-        gameMode = MODE_FINISHED;
+        theGame.mode = MODE_FINISHED;
         gameHooks.saveGameRecord();
         gameHooks.gameWon();
     }
@@ -62,14 +53,12 @@ void EndGame() {
     gameHooks.enterHighScore();
 }
 
-bool gamePaused = false;
-
 void SetGamePaused(bool paused) {
-    if (paused == gamePaused || (paused && gameMode != MODE_PLAY)) return;
+    if (paused == theGame.paused || (paused && theGame.mode != MODE_PLAY)) return;
     // The time up to the pause counts; the paused time does not, and the
     // clock runs on from the moment the game goes on.
     if (paused) AdvanceClock();
-    gamePaused = paused;
+    theGame.paused = paused;
     if (!paused) {
         ResetClockReference();
         AdvanceClock();
@@ -77,18 +66,18 @@ void SetGamePaused(bool paused) {
 }
 
 void AdvanceClock() {
-    if (gamePaused) return;
+    if (theGame.paused) return;
     const uint32_t now = TickNow();
     // The time the process stood stopped counts nothing.
-    if (referenceTick == 0 || gameHooks.stoppedSinceLastCall()) referenceTick = now;
+    if (theGame.clockReference == 0 || gameHooks.stoppedSinceLastCall()) theGame.clockReference = now;
     // Unsigned difference: the tick counter's wrap-around does no harm.
     // A game left running for 24 days stops at the largest time, not below 0.
-    const int64_t sum = static_cast<int64_t>(elapsedMs) + static_cast<int64_t>(now - referenceTick);
-    elapsedMs = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
-    referenceTick = now;
+    const int64_t sum = static_cast<int64_t>(theGame.elapsedMs) + static_cast<int64_t>(now - theGame.clockReference);
+    theGame.elapsedMs = static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+    theGame.clockReference = now;
 }
 
-void ResetClockReference() { referenceTick = 0; }
+void ResetClockReference() { theGame.clockReference = 0; }
 
 std::string FormatGameTime(int32_t ms) {
     // Only a hand-edited file holds a negative time; show it as none.
@@ -121,5 +110,5 @@ std::string MakeGameId(std::chrono::system_clock::time_point when, int32_t rando
 
 void NewGameId() {
     // system_clock counts UTC (Unix time).
-    gameId = MakeGameId(std::chrono::system_clock::now(), RandomBelow(32767));
+    theGame.id = MakeGameId(std::chrono::system_clock::now(), RandomBelow(32767));
 }

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <string>
 
-extern int32_t elapsedMs;
-extern std::string gameId;
-
 void EndGame();
 // Advances elapsedMs by the ticks since the last advance.
 void AdvanceClock();
@@ -19,7 +16,6 @@ void ResetClockReference();
 // pause gives no time to think. Only a game in play pauses; every field
 // installed (a new level, a loaded game) starts unpaused. A paused game is
 // stored as any game in play, and goes on from its time at the next start.
-extern bool gamePaused;
 void SetGamePaused(bool paused);
 std::string FormatGameTime(int32_t ms);
 void NewGameId();

@@ -9,6 +9,7 @@
 #include "common/bounded_format.h"
 #include "common/command_ids.h"
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
@@ -63,7 +64,6 @@ const std::array<LevelTableRow, 9> experimentalLevels{{
 const LevelSpec windowCreationLevel = Level(-1, 2, 1, {3, 3, 1, 1, 1, 1, 1, 1, 1, 1});
 const LevelSpec startupLevel = Level(-1, 2, 10, {10, 10, 1, 1, 1, 1, 1, 1, 1, 1});
 
-LevelId levelId = -1;
 bool noGuessLevels = false;
 std::chrono::milliseconds levelGenerationTimeLimit{10000};
 
@@ -331,30 +331,24 @@ void CreateLevel(const LevelSpec& spec) {
     showCount(false);
     InstallLevel(spec, draft);
     NewGameId();
-    gameStanding = GameStanding{};
-    gameStanding.noGuess = noGuess;
+    theGame.standing = GameStanding{};
+    theGame.standing.noGuess = noGuess;
 }
 
 void InstallField(FieldInPlay&& field) {
-    fieldShape = field.shape;
-    fieldCounters = field.counters;
-    content = std::move(field.content);
-    state = std::move(field.state);
+    static_cast<FieldInPlay&>(theGame) = std::move(field);
     BoardChanged();
-    gameMode = field.mode;
-    levelId = field.levelId;
-    elapsedMs = field.elapsedMs;
-    gamePaused = false;
-    if (gameMode == MODE_PLAY) ResetClockReference();
+    theGame.paused = false;
+    if (theGame.mode == MODE_PLAY) ResetClockReference();
     gameHooks.computeLayout();
     gameHooks.updateMenuChecks();
 }
 
 void RestartLevel() {
     LevelSpec spec;
-    spec.levelId = levelId;
-    spec.dimCount = fieldShape.dimCount;
-    spec.bombCount = fieldCounters.bombCount;
-    spec.sizes = fieldShape.sizes;
+    spec.levelId = theGame.levelId;
+    spec.dimCount = theGame.shape.dimCount;
+    spec.bombCount = theGame.counters.bombCount;
+    spec.sizes = theGame.shape.sizes;
     CreateLevel(spec);
 }

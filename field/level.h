@@ -45,9 +45,6 @@ extern const LevelSpec startupLevel;         // 10 x 10, ten bombs
 // The preset or experimental row of a command, or nullptr.
 const LevelSpec* LevelForCommand(int commandId);
 
-// The level in play.
-extern LevelId levelId;
-
 // A whole field ready for play: a dealt level or a loaded game.
 struct FieldInPlay {
     FieldShape shape;

@@ -1,30 +1,23 @@
 #include "field/moves.h"
 
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 
-GameMode gameMode = MODE_PLAY;
-bool leftHeld = false;
-bool rightHeld = false;
-
 namespace {
 
-int16_t SignedContent(CellIndex i) { return static_cast<int16_t>(content[static_cast<std::size_t>(i)]); }
-CellState StateOf(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
-
-// Both buttons have been down together since they were last both up: the
-// release that comes second belongs to a chord already made.
-bool bothPressed = false;
+int16_t SignedContent(CellIndex i) { return static_cast<int16_t>(theGame.content[static_cast<std::size_t>(i)]); }
+CellState StateOf(CellIndex i) { return theGame.state[static_cast<std::size_t>(i)]; }
 
 void SaveIfInPlay() {
-    if (gameMode == MODE_PLAY) gameHooks.saveGameRecord();
+    if (theGame.mode == MODE_PLAY) gameHooks.saveGameRecord();
 }
 
 // After a release: whether it was the second one of a chord; the press is
 // over once both buttons are up.
 bool EndPress() {
-    const bool tail = bothPressed && !leftHeld && !rightHeld;
-    if (!leftHeld && !rightHeld) bothPressed = false;
+    const bool tail = theGame.bothPressed && !theGame.leftHeld && !theGame.rightHeld;
+    if (!theGame.leftHeld && !theGame.rightHeld) theGame.bothPressed = false;
     return tail;
 }
 
@@ -32,22 +25,22 @@ bool EndPress() {
 // the board back when it is refused. False: a refused move, which a right
 // release hands on to the window's default processing.
 bool MakeMove(CellIndex i, MoveKind kind) {
-    if (kind == MoveKind::Nothing && gameMode != MODE_TUTORIAL) return true;
+    if (kind == MoveKind::Nothing && theGame.mode != MODE_TUTORIAL) return true;
     // A board already won in play (from the editor, or a loaded won game)
     // ends as won at the next move instead of waiting for an explosion.
-    if (gameMode == MODE_PLAY && IsWon()) {
+    if (theGame.mode == MODE_PLAY && IsWon()) {
         EndGame();
         return true;
     }
-    const int32_t closed = fieldCounters.closedCount;
-    if (gameMode == MODE_TUTORIAL) {
-        const std::vector<CellState> before = state;
-        const FieldCounters counters = fieldCounters;
+    const int32_t closed = theGame.counters.closedCount;
+    if (theGame.mode == MODE_TUTORIAL) {
+        const std::vector<CellState> before = theGame.state;
+        const FieldCounters counters = theGame.counters;
         ApplyMove(i, kind);
         if (!gameHooks.tutorialJudgesMove(i, kind, before)) {
-            state = before;
+            theGame.state = before;
             BoardChanged();
-            fieldCounters = counters;
+            theGame.counters = counters;
             return false;
         }
     } else {
@@ -55,7 +48,7 @@ bool MakeMove(CellIndex i, MoveKind kind) {
     }
     if (kind == MoveKind::ChordTail) return true;
     // Only a move that opened something can win; the game ends once.
-    const bool wins = fieldCounters.closedCount != closed && IsWon();
+    const bool wins = theGame.counters.closedCount != closed && IsWon();
     // A winning chord ends the game first and so leaves the record to it; a
     // single open is recorded, then the end records the finished game.
     if (wins && kind == MoveKind::Chord) EndGame();
@@ -69,20 +62,20 @@ bool MakeMove(CellIndex i, MoveKind kind) {
 void OpenCell(CellIndex i) {
     if (!IsCellIndex(i) || (StateOf(i) & STATE_OPENED) != 0) return;
     CellState opened = StateOf(i) | STATE_OPENED;
-    if (content[static_cast<std::size_t>(i)] == CONTENT_BOMB && (opened & STATE_EXPLODED) == 0) {
+    if (theGame.content[static_cast<std::size_t>(i)] == CONTENT_BOMB && (opened & STATE_EXPLODED) == 0) {
         opened |= STATE_EXPLODED;
-        fieldCounters.explodedCount += 1;
+        theGame.counters.explodedCount += 1;
     }
     // An open cell carries no mark: a chord opens question-marked cells, and
     // a stale mark would be stored and read back as one.
     SetCellState(i, CellState(opened & ~STATE_QUESTION));
-    fieldCounters.closedCount -= 1;
+    theGame.counters.closedCount -= 1;
 }
 
 void OpenAround(CellIndex i) {
-    const int32_t closed = fieldCounters.closedCount;
+    const int32_t closed = theGame.counters.closedCount;
     ApplyMove(i, MoveKind::Chord);
-    if (fieldCounters.closedCount != closed && IsWon()) EndGame();
+    if (theGame.counters.closedCount != closed && IsWon()) EndGame();
 }
 
 void ApplyMove(CellIndex i, MoveKind kind) {
@@ -93,12 +86,12 @@ void ApplyMove(CellIndex i, MoveKind kind) {
         case MoveKind::Mark:
             if ((cell & STATE_FLAG) != 0) {
                 SetCellState(i, static_cast<CellState>((cell & ~STATE_FLAG) | STATE_QUESTION));
-                fieldCounters.flagCount -= 1;
+                theGame.counters.flagCount -= 1;
             } else if ((cell & STATE_QUESTION) != 0) {
                 SetCellState(i, static_cast<CellState>(cell & ~STATE_QUESTION));
             } else {
                 SetCellState(i, cell | STATE_FLAG);
-                fieldCounters.flagCount += 1;
+                theGame.counters.flagCount += 1;
             }
             break;
         case MoveKind::Chord: {
@@ -120,23 +113,23 @@ void ApplyMove(CellIndex i, MoveKind kind) {
 }
 
 void LeftButtonDown() {
-    leftHeld = true;
-    bothPressed = bothPressed || rightHeld;
+    theGame.leftHeld = true;
+    theGame.bothPressed = theGame.bothPressed || theGame.rightHeld;
 }
 void RightButtonDown() {
-    rightHeld = true;
-    bothPressed = bothPressed || leftHeld;
+    theGame.rightHeld = true;
+    theGame.bothPressed = theGame.bothPressed || theGame.leftHeld;
 }
 void MiddleButtonDown() {}
 
 void LeftButtonUp(CellIndex i) {
-    leftHeld = false;
+    theGame.leftHeld = false;
     const bool chordTail = EndPress();
-    if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return;
+    if (theGame.mode == MODE_FINISHED || !IsCellIndex(i)) return;
     const CellState s = StateOf(i);
     MoveKind kind = MoveKind::Nothing;
     if ((s & STATE_OPENED) != 0) {
-        if (rightHeld && SignedContent(i) > 0)
+        if (theGame.rightHeld && SignedContent(i) > 0)
             kind = MoveKind::Chord;
         else if (chordTail)
             kind = MoveKind::ChordTail;
@@ -147,12 +140,12 @@ void LeftButtonUp(CellIndex i) {
 }
 
 bool RightButtonUp(CellIndex i) {
-    rightHeld = false;
+    theGame.rightHeld = false;
     const bool chordTail = EndPress();
-    if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return true;
+    if (theGame.mode == MODE_FINISHED || !IsCellIndex(i)) return true;
     MoveKind kind = MoveKind::Mark;
     if ((StateOf(i) & STATE_OPENED) != 0) {
-        if (leftHeld && SignedContent(i) >= 1)
+        if (theGame.leftHeld && SignedContent(i) >= 1)
             kind = MoveKind::Chord;
         else
             kind = chordTail ? MoveKind::ChordTail : MoveKind::Nothing;
@@ -161,13 +154,13 @@ bool RightButtonUp(CellIndex i) {
 }
 
 void MiddleButtonUp(CellIndex i) {
-    if (gameMode == MODE_FINISHED || !IsCellIndex(i)) return;
+    if (theGame.mode == MODE_FINISHED || !IsCellIndex(i)) return;
     if ((StateOf(i) & STATE_OPENED) == 0 || SignedContent(i) <= 0) return;
     MakeMove(i, MoveKind::Chord);
 }
 
 void EditorCharacter(char32_t ch, CellIndex hovered) {
-    if (gameMode != MODE_EDITOR || !IsCellIndex(hovered)) return;
+    if (theGame.mode != MODE_EDITOR || !IsCellIndex(hovered)) return;
     CellState bit = 0;
     switch (ch) {
         case U'l': bit = STATE_TASK_LEFT; break;

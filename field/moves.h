@@ -10,10 +10,6 @@ constexpr GameMode MODE_PLAY = 0;
 constexpr GameMode MODE_FINISHED = 1;
 constexpr GameMode MODE_TUTORIAL = 2;
 constexpr GameMode MODE_EDITOR = 3;
-extern GameMode gameMode;
-
-extern bool leftHeld;
-extern bool rightHeld;
 
 // What a button release does to the cell under the pointer.
 enum class MoveKind {

@@ -8,9 +8,12 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "field/game.h"
 #include "field/level.h"
 
-FieldSight SightOfPlay() { return FieldSight{fieldShape, content, state, fieldCounters.bombCount}; }
+FieldSight SightOfPlay() {
+    return FieldSight{theGame.shape, theGame.content, theGame.state, theGame.counters.bombCount};
+}
 
 const CertainCell* FieldAnalysis::Find(CellIndex cell) const {
     const auto at = std::lower_bound(certain.begin(), certain.end(), cell,

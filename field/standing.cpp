@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 
-GameStanding gameStanding;
-
 void NoteProgress(GameStanding& standing) {
-    standing.furthestMs = std::max(standing.furthestMs, elapsedMs);
-    standing.fewestClosed = std::min(standing.fewestClosed, fieldCounters.closedCount);
-    standing.mostExploded = std::max(standing.mostExploded, fieldCounters.explodedCount);
+    standing.furthestMs = std::max(standing.furthestMs, theGame.elapsedMs);
+    standing.fewestClosed = std::min(standing.fewestClosed, theGame.counters.closedCount);
+    standing.mostExploded = std::max(standing.mostExploded, theGame.counters.explodedCount);
 }
 
 bool IsBehind(const GameStanding& standing, int32_t elapsed, const FieldCounters& counters) {

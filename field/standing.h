@@ -27,8 +27,6 @@ struct GameStanding {
     bool operator==(const GameStanding&) const = default;
 };
 
-extern GameStanding gameStanding;
-
 // Takes the game in play's clock and counters into its furthest marks.
 void NoteProgress(GameStanding& standing);
 // A position of the game behind its furthest marks: more cells closed,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "field/game.h"
 #include "field/solver.h"
 
 std::optional<SureMove> FindSureMove() {
@@ -10,7 +11,7 @@ std::optional<SureMove> FindSureMove() {
     FieldSight sight = SightOfPlay();
     sight.trustFlags = true;
     std::vector<SolverClue> clues = VisibleClues(sight);
-    std::erase_if(clues, [](const SolverClue& c) { return content[std::size_t(c.cell)] == 0; });
+    std::erase_if(clues, [](const SolverClue& c) { return theGame.content[std::size_t(c.cell)] == 0; });
     for (const SolverClue& c : clues)
         if (const std::optional<RuleFinding> finding = OneNumberRule(c))
             return SureMove{{c.cell}, finding->cells, finding->bombs};

@@ -10,6 +10,7 @@
 #include "common/number_reader.h"
 #include "common/text_table.h"
 #include "common/utf8.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
@@ -21,7 +22,7 @@ HighScoreTable highScores;
 HighScoreTable noGuessHighScores;
 int32_t pendingPlace = 0;
 
-HighScoreTable& HighScoresInPlay() { return gameStanding.noGuess ? noGuessHighScores : highScores; }
+HighScoreTable& HighScoresInPlay() { return theGame.standing.noGuess ? noGuessHighScores : highScores; }
 
 namespace {
 
@@ -57,9 +58,9 @@ bool ParsePlace(const std::string& line, HighScorePlace& place) {
 void (*runPlayerNameDialog)() = [] { TakePlayerName(UnnamedEntryName()); };
 
 void TakePlayerName(const std::string& name) {
-    if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
+    if (theGame.levelId < 0 || theGame.levelId >= PRESET_LEVEL_COUNT) return;
     if (pendingPlace < 0 || pendingPlace >= HIGH_SCORE_PLACES) return;
-    HighScoresInPlay()[static_cast<std::size_t>(levelId)][static_cast<std::size_t>(pendingPlace)].name =
+    HighScoresInPlay()[static_cast<std::size_t>(theGame.levelId)][static_cast<std::size_t>(pendingPlace)].name =
         CutPlayerName(name);
 }
 
@@ -183,17 +184,17 @@ std::string CutPlayerName(const std::string& name) {
 }
 
 void EnterHighScore() {
-    if (levelId < 0 || levelId >= PRESET_LEVEL_COUNT) return;
-    if (fieldCounters.explodedCount > 0) {
+    if (theGame.levelId < 0 || theGame.levelId >= PRESET_LEVEL_COUNT) return;
+    if (theGame.counters.explodedCount > 0) {
         gameHooks.showTextMessage(GetText(TEXT_EXPLODED_NO_ENTRY));
         return;
     }
     // The result text has told the player why.
-    if (!MayEnterHallOfFame(gameStanding)) return;
-    auto& level = HighScoresInPlay()[static_cast<std::size_t>(levelId)];
+    if (!MayEnterHallOfFame(theGame.standing)) return;
+    auto& level = HighScoresInPlay()[static_cast<std::size_t>(theGame.levelId)];
     int place = 0;
     // An equal time does not beat a stored one.
-    while (place < HIGH_SCORE_PLACES && !(elapsedMs < level[static_cast<std::size_t>(place)].time ||
+    while (place < HIGH_SCORE_PLACES && !(theGame.elapsedMs < level[static_cast<std::size_t>(place)].time ||
                                           level[static_cast<std::size_t>(place)].time <= 0)) {
         ++place;
     }
@@ -206,7 +207,7 @@ void EnterHighScore() {
     }
     // Without a name until one is typed: a program ended while the dialog is
     // open never credits the time to the place's former holder.
-    level[static_cast<std::size_t>(place)] = HighScorePlace{elapsedMs, ""};
+    level[static_cast<std::size_t>(place)] = HighScorePlace{theGame.elapsedMs, ""};
     pendingPlace = place;
     runPlayerNameDialog();
     // At once, so a crash later in the run cannot lose the record.

@@ -12,6 +12,7 @@
 #include "common/number_reader.h"
 #include "common/text_table.h"
 #include "common/utf8.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "persist/file_io.h"
@@ -268,12 +269,12 @@ GameCheck ParseGame(std::string_view text, SavedGame& game) {
 
 SavedGameHeader CurrentGameHeader() {
     SavedGameHeader header;
-    header.gameId = gameId;
-    header.gameMode = gameMode;
-    header.levelId = levelId;
-    header.elapsedMs = elapsedMs;
-    header.shape = fieldShape;
-    header.counters = fieldCounters;
+    header.gameId = theGame.id;
+    header.gameMode = theGame.mode;
+    header.levelId = theGame.levelId;
+    header.elapsedMs = theGame.elapsedMs;
+    header.shape = theGame.shape;
+    header.counters = theGame.counters;
     header.boardWidth = boardLayout.boardWidth;
     header.boardHeight = boardLayout.boardHeight;
     header.blockSize = boardLayout.blockSize;
@@ -286,14 +287,14 @@ void InstallGame(SavedGame&& game) {
     // know.
     SaveDueGameRecord();
     SavedGameHeader& header = game.header;
-    if (game.olderFormat || header.gameId != gameId)
+    if (game.olderFormat || header.gameId != theGame.id)
         LeaveGameInPlay();
     else
         SaveStanding();
     if (game.olderFormat) {
         NewGameId();
     } else {
-        gameId = std::move(header.gameId);
+        theGame.id = std::move(header.gameId);
     }
     boardLayout.blockSize = header.blockSize;
     boardLayout.boardWidth = header.boardWidth;
@@ -313,7 +314,7 @@ void InstallGame(SavedGame&& game) {
     TakeStandingOfLoadedGame();
 }
 
-void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), content, state); }
+void WriteGame(std::ostream& out) { out << FormatGame(CurrentGameHeader(), theGame.content, theGame.state); }
 
 GameCheck ReadGame(std::string_view text) {
     SavedGame staged;
@@ -366,7 +367,8 @@ bool WriteGameFile(const std::filesystem::path& path, const std::filesystem::pat
     // A queued record of the same name would share the temporary file, and
     // its outcome is told first.
     FinishQueuedWrites();
-    const WriteOutcome outcome = WritePlayerFile(path, FormatGame(CurrentGameHeader(), content, state), allowedFolder);
+    const WriteOutcome outcome =
+        WritePlayerFile(path, FormatGame(CurrentGameHeader(), theGame.content, theGame.state), allowedFolder);
     return TellWriteOutcome(outcome, path, telling);
 }
 
@@ -445,10 +447,10 @@ std::filesystem::path GameFilePathFor(const std::string& id, const std::string& 
 
 std::filesystem::path GameRecordPathFor(const std::string& id) { return GameFilePathFor(id, ".sav"); }
 
-std::filesystem::path GameRecordPath() { return GameRecordPathFor(gameId); }
+std::filesystem::path GameRecordPath() { return GameRecordPathFor(theGame.id); }
 
 void SaveGameRecord() {
-    auto game = std::make_shared<const GameSnapshot>(GameSnapshot{CurrentGameHeader(), content, state});
+    auto game = std::make_shared<const GameSnapshot>(GameSnapshot{CurrentGameHeader(), theGame.content, theGame.state});
     QueueWrite({GameRecordPath(), PlayerFolder(),
                 [game] { return FormatGame(game->header, game->content, game->state); },
                 [](WriteOutcome outcome, const std::filesystem::path& path) {
@@ -485,7 +487,7 @@ bool LoadAutosave() {
             SavedGame record;
             if (LaterRecordOf(game, record)) game = std::move(record);
             InstallGame(std::move(game));
-            autosaveGameId = gameId;
+            autosaveGameId = theGame.id;
             return true;
         }
         case GameFileOutcome::Missing: return false;
@@ -510,14 +512,14 @@ bool LoadAutosave() {
 }
 
 void SaveAutosave() {
-    if (gameMode != MODE_PLAY && gameMode != MODE_FINISHED) return;
-    autosaveGameId = gameId;
+    if (theGame.mode != MODE_PLAY && theGame.mode != MODE_FINISHED) return;
+    autosaveGameId = theGame.id;
     if (!autosaveBlocked) WriteGameFile(AutosavePath(), PlayerFolder(), Telling::OncePerFailure);
     SaveStanding();
 }
 
 void SaveAutosaveOfANewGame() {
-    if (gameId != autosaveGameId) SaveAutosave();
+    if (theGame.id != autosaveGameId) SaveAutosave();
 }
 
 void RemoveOldGameRecords() {

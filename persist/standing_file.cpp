@@ -7,6 +7,7 @@
 #include "common/line_reader.h"
 #include "common/number_reader.h"
 #include "common/text_cursor.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/moves.h"
 #include "persist/file_io.h"
@@ -35,11 +36,11 @@ constexpr std::array<StandingRow, 7> standingRows{{
     {"most.exploded", nullptr, &GameStanding::mostExploded},
 }};
 
-bool InStoredMode() { return gameMode == MODE_PLAY || gameMode == MODE_FINISHED; }
+bool InStoredMode() { return theGame.mode == MODE_PLAY || theGame.mode == MODE_FINISHED; }
 
 }  // namespace
 
-std::filesystem::path StandingPath() { return GameFilePathFor(gameId, ".cfg"); }
+std::filesystem::path StandingPath() { return GameFilePathFor(theGame.id, ".cfg"); }
 
 std::string FormatStanding(const GameStanding& standing) {
     std::string text;
@@ -76,16 +77,17 @@ bool ParseStanding(std::string_view text, GameStanding& standing) {
 }
 
 void SaveStanding() {
-    if (!InStoredMode() || gameId.empty()) return;
+    if (!InStoredMode() || theGame.id.empty()) return;
     // A game without a move has no record and nothing to rewind; one dealt
     // or marked in a way of its own keeps that even so.
-    const bool marked = gameStanding.rewound || gameStanding.hinted || gameStanding.noGuess || gameStanding.counted;
+    const bool marked =
+        theGame.standing.rewound || theGame.standing.hinted || theGame.standing.noGuess || theGame.standing.counted;
     // The record of the last move may still be on its way.
     FinishQueuedWrites();
     std::error_code error;
     if (!marked && !std::filesystem::exists(GameRecordPath(), error)) return;
-    NoteProgress(gameStanding);
-    WritePlayerFile(StandingPath(), FormatStanding(gameStanding), PlayerFolder());
+    NoteProgress(theGame.standing);
+    WritePlayerFile(StandingPath(), FormatStanding(theGame.standing), PlayerFolder());
 }
 
 void TakeStandingOfLoadedGame() {
@@ -94,20 +96,20 @@ void TakeStandingOfLoadedGame() {
     std::string bytes;
     const bool known =
         ReadWholeFile(StandingPath(), bytes, MAX_STANDING_BYTES) == ReadOutcome::Read && ParseStanding(bytes, stored);
-    gameStanding = known ? stored : GameStanding{};
-    bool behind = known && IsBehind(stored, elapsedMs, fieldCounters);
+    theGame.standing = known ? stored : GameStanding{};
+    bool behind = known && IsBehind(stored, theGame.elapsedMs, theGame.counters);
     // The record is written after every move, also in a run that did not
     // end normally and so never wrote the marks.
     FinishQueuedWrites();
     SavedGame record;
     if (ReadWholeFile(GameRecordPath(), bytes, MAX_SAVED_GAME_BYTES) == ReadOutcome::Read &&
-        ParseGame(bytes, record) == GameRefusal::None && record.header.gameId == gameId) {
+        ParseGame(bytes, record) == GameRefusal::None && record.header.gameId == theGame.id) {
         GameStanding recorded;
         recorded.furthestMs = record.header.elapsedMs;
         recorded.fewestClosed = record.header.counters.closedCount;
         recorded.mostExploded = record.header.counters.explodedCount;
-        behind = behind || IsBehind(recorded, elapsedMs, fieldCounters);
+        behind = behind || IsBehind(recorded, theGame.elapsedMs, theGame.counters);
     }
-    gameStanding.rewound = gameStanding.rewound || behind;
+    theGame.standing.rewound = theGame.standing.rewound || behind;
     SaveStanding();
 }

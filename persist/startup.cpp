@@ -6,6 +6,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -34,13 +35,7 @@ std::filesystem::path (*findProgramFolder)() = ExecutableFolder;
 bool firstStart = false;
 
 void SetStartValues() {
-    // Placeholders until the first level exists; the cell arrays stay empty.
-    fieldShape = FieldShape{};
-    fieldCounters = FieldCounters{};
-    content.clear();
-    state.clear();
-    levelId = -1;
-    gameMode = MODE_PLAY;
+    theGame = Game{};
 
     boardLayout.blockSize.fill(0);
     boardLayout.boardWidth = 200;

@@ -11,6 +11,7 @@
 #include "common/number_reader.h"
 #include "common/text_cursor.h"
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
@@ -85,7 +86,7 @@ void TellSaveOutcome(WriteOutcome outcome, const std::filesystem::path& path) {
     if (tell) gameHooks.showTextMessage(TextWithPath(TEXT_STATISTICS_NOT_SAVED, path));
 }
 
-GameKind KindOfGameInPlay() { return gameStanding.noGuess ? GameKind::NoGuess : GameKind::Ordinary; }
+GameKind KindOfGameInPlay() { return theGame.standing.noGuess ? GameKind::NoGuess : GameKind::Ordinary; }
 
 }  // namespace
 
@@ -158,28 +159,28 @@ void ResetStatistics() {
 }
 
 void CountWonGame() {
-    if (gameStanding.counted) return;
-    const bool fair = MayEnterHallOfFame(gameStanding) && fieldCounters.explodedCount == 0;
-    CountGame(statistics, {levelId, KindOfGameInPlay(), true, elapsedMs, fair});
+    if (theGame.standing.counted) return;
+    const bool fair = MayEnterHallOfFame(theGame.standing) && theGame.counters.explodedCount == 0;
+    CountGame(statistics, {theGame.levelId, KindOfGameInPlay(), true, theGame.elapsedMs, fair});
     // The mark reaches the disk first: a run that ends between the two
     // files loses the game from the statistics rather than counting it
     // twice.
-    gameStanding.counted = true;
+    theGame.standing.counted = true;
     SaveStanding();
     SaveStatistics();
 }
 
 void LeaveGameInPlay() {
     bool counts = false;
-    if (gameMode == MODE_PLAY && !gameId.empty() && !gameStanding.counted) {
+    if (theGame.mode == MODE_PLAY && !theGame.id.empty() && !theGame.standing.counted) {
         // A game without a move was only looked at.
         FinishQueuedWrites();
         std::error_code error;
         counts = GameRecordDue() || std::filesystem::exists(GameRecordPath(), error);
     }
     if (counts) {
-        CountGame(statistics, {levelId, KindOfGameInPlay(), false, elapsedMs, false});
-        gameStanding.counted = true;
+        CountGame(statistics, {theGame.levelId, KindOfGameInPlay(), false, theGame.elapsedMs, false});
+        theGame.standing.counted = true;
     }
     // The mark before the count, as for a win.
     SaveStanding();

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "field/game.h"
+
 CustomLevelState customLevel;
 
 const std::array<int, 12> restrictionControls{
@@ -124,12 +126,12 @@ CustomLevelMessage CustomLevelProblem() {
 }
 
 void OpenCustomLevel() {
-    customLevel.dims = std::clamp(fieldShape.dimCount, CUSTOM_MIN_DIMS, CUSTOM_MAX_DIMS);
+    customLevel.dims = std::clamp(theGame.shape.dimCount, CUSTOM_MIN_DIMS, CUSTOM_MAX_DIMS);
     // A level in play always has a bomb; a loaded file might claim none,
     // which no button could get back to.
-    customLevel.bombs = std::max(fieldCounters.bombCount, 1);
+    customLevel.bombs = std::max(theGame.counters.bombCount, 1);
     customLevel.sizes.fill(1);
-    for (int k = 1; k <= customLevel.dims; ++k) customLevel.sizes[k - 1] = fieldShape.sizes[k - 1];
+    for (int k = 1; k <= customLevel.dims; ++k) customLevel.sizes[k - 1] = theGame.shape.sizes[k - 1];
     // Every field shows its value again.
     customLevel.blankFields = 0;
 }

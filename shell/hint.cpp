@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/moves.h"
@@ -28,7 +29,7 @@ std::string Filled(TextId id, std::string_view cell, std::string_view percent = 
 }  // namespace
 
 std::string HintText(const Hint& hint) {
-    const std::string cell = CellName(fieldShape, hint.cell);
+    const std::string cell = CellName(theGame.shape, hint.cell);
     std::string text;
     switch (hint.kind) {
         case HintKind::WrongFlag: text = Filled(TEXT_HINT_WRONG_FLAG, cell); break;
@@ -46,14 +47,14 @@ std::string HintText(const Hint& hint) {
 
 void HintCommand() {
     // A paused board is hidden; a finished game needs no hint.
-    if (gameMode != MODE_PLAY || gamePaused) return;
+    if (theGame.mode != MODE_PLAY || theGame.paused) return;
     const Hint hint = FindHint(SightOfPlay());
     if (hint.cell != NO_CELL) {
-        ShowHintMark(HintMark{hint.cell, hint.kind == HintKind::BombCell, hint.clues, gameId});
+        ShowHintMark(HintMark{hint.cell, hint.kind == HintKind::BombCell, hint.clues, theGame.id});
         // On a board larger than the window the mark may lie off screen.
         ScrollToShow(hint.cell, hint.clues);
         // A hint that named a cell has helped: the game enters no Hall of Fame.
-        gameStanding.hinted = true;
+        theGame.standing.hinted = true;
         SaveStanding();
     }
     // Through the hook: the mark is painted before the box waits.

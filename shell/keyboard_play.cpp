@@ -1,6 +1,7 @@
 #include "shell/keyboard_play.h"
 
 #include "common/command_ids.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/moves.h"
 #include "shell/main_window.h"
@@ -26,7 +27,7 @@ void PutCursorOn(CellIndex cell) {
     hoveredCell = cell;
     hoverFromKeyboard = true;
     ScrollToShow(cell);
-    if (gameMode == MODE_TUTORIAL) TutorialHover();
+    if (theGame.mode == MODE_TUTORIAL) TutorialHover();
     previousHovered = cell;
     UpdateHover();
     UpdateCoordinateItem();
@@ -40,7 +41,7 @@ bool MoveCursor(const KeyPress& press, BoardAxis axis, int direction) {
         return true;
     }
     CellCoord coord = IndexToCoord(from);
-    if (StepCursor(fieldShape, coord, axis, CursorLevel(press), direction)) PutCursorOn(CoordToIndex(coord));
+    if (StepCursor(theGame.shape, coord, axis, CursorLevel(press), direction)) PutCursorOn(CoordToIndex(coord));
     return true;
 }
 
@@ -65,7 +66,7 @@ bool MoveAtCursor(Press press, Release release) {
 bool HandleBoardKey(const KeyPress& press) {
     const bool plain = !press.ctrl && !press.alt && !press.shift;
     if (plain && press.key == LetterKey('P')) {
-        PauseGame(!gamePaused);
+        PauseGame(!theGame.paused);
         return true;
     }
     if (plain && press.key == LetterKey('L')) {
@@ -73,7 +74,7 @@ bool HandleBoardKey(const KeyPress& press) {
         return true;
     }
     // The board is hidden: no key may move on it until the game goes on.
-    if (gamePaused) return false;
+    if (theGame.paused) return false;
     if (press.ctrl && !press.alt && (press.key == Key::Plus || press.key == Key::Minus)) {
         StepTileSize(press.key == Key::Plus ? +1 : -1);
         return true;
@@ -97,7 +98,7 @@ bool HandleBoardKey(const KeyPress& press) {
     if (key == Key::Menu || key == LetterKey('F'))
         return MoveAtCursor(RightButtonDown, [](CellIndex cell) { (void)RightButtonUp(cell); });
     // In a tutorial course Enter is the course's ">>>".
-    if ((key == Key::Enter && gameMode != MODE_TUTORIAL) || key == LetterKey('C'))
+    if ((key == Key::Enter && theGame.mode != MODE_TUTORIAL) || key == LetterKey('C'))
         return MoveAtCursor(MiddleButtonDown, MiddleButtonUp);
     return false;
 }

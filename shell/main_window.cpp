@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -88,7 +89,7 @@ void HandleCommand(int commandId) {
 }
 
 void TileSizeCommand(TileSizeChoice choice) {
-    TileSizeChoice& current = tileChoiceByDims[std::size_t(fieldShape.dimCount)];
+    TileSizeChoice& current = tileChoiceByDims[std::size_t(theGame.shape.dimCount)];
     // The size in force: no new layout, and the window stays where it is.
     if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE && tileSizeCap == NO_TILE_CAP) return;
     current = choice;
@@ -113,7 +114,7 @@ void StepTileSize(int direction) {
     SavingChangedOptions([next] { TileSizeCommand(next); });
 }
 
-void FitTileSizeToScreen() { TileSizeCommand(LargestFittingTileChoice({fieldShape}, ReadSystemMetrics())); }
+void FitTileSizeToScreen() { TileSizeCommand(LargestFittingTileChoice({theGame.shape}, ReadSystemMetrics())); }
 
 namespace {
 
@@ -126,7 +127,7 @@ constexpr int32_t WHEEL_NOTCH = 120;
 }  // namespace
 
 void HandleWheel(int32_t down, int32_t right, KeyPress modifiers) {
-    if (shutdownDone || gamePaused) return;
+    if (shutdownDone || theGame.paused) return;
     if (modifiers.shift) std::swap(down, right);
     wheelDown += down;
     wheelRight += right;
@@ -145,11 +146,11 @@ void HandleWheel(int32_t down, int32_t right, KeyPress modifiers) {
 
 void ToggleEditorCommand() {
     // Fixed notices of the tool that prepares tutorial positions.
-    if (gameMode == MODE_PLAY) {
-        gameMode = MODE_EDITOR;
+    if (theGame.mode == MODE_PLAY) {
+        theGame.mode = MODE_EDITOR;
         ShowFormattedMessage("Editor started");
-    } else if (gameMode == MODE_EDITOR) {
-        gameMode = MODE_PLAY;
+    } else if (theGame.mode == MODE_EDITOR) {
+        theGame.mode = MODE_PLAY;
         ResetClockReference();
         ShowFormattedMessage("Editor ended");
     }
@@ -205,7 +206,7 @@ void HandleKeyDown(KeyPress press) {
 }
 
 void HandleCharacter(char32_t ch) {
-    if (shutdownDone || gameMode != MODE_EDITOR) return;
+    if (shutdownDone || theGame.mode != MODE_EDITOR) return;
     EditorCharacter(ch, hoveredCell);
 }
 
@@ -247,7 +248,7 @@ void FollowPointer() {
 void HandleMouseMove(int32_t x, int32_t y) {
     if (shutdownDone) return;
     CellAtPointer(x, y);
-    if (gameMode == MODE_TUTORIAL) TutorialHover();
+    if (theGame.mode == MODE_TUTORIAL) TutorialHover();
     // The pointer takes the hover back from the keyboard's cursor.
     hoverFromKeyboard = false;
     if (hoveredCell != previousHovered) {
@@ -261,7 +262,7 @@ void HandleMouseMove(int32_t x, int32_t y) {
 
 // A press only notes the button; the release is aimed at a cell.
 void HandleButtonDown(MouseButton button, int32_t, int32_t) {
-    if (shutdownDone || gamePaused) return;
+    if (shutdownDone || theGame.paused) return;
     switch (button) {
         case MouseButton::Left: LeftButtonDown(); break;
         case MouseButton::Right: RightButtonDown(); break;
@@ -273,7 +274,7 @@ void HandleButtonUp(MouseButton button, int32_t x, int32_t y) {
     if (shutdownDone) return;
     // A click on the hidden board only ends the pause: the player has not
     // seen where it went.
-    if (gamePaused) {
+    if (theGame.paused) {
         PauseGame(false);
         return;
     }
@@ -340,7 +341,7 @@ namespace {
 void SaveOptionsScoresAndAutosave() {
     shutdownSteps.saveSettings();
     shutdownSteps.saveHighScores();
-    if (gameMode == MODE_PLAY || gameMode == MODE_FINISHED) shutdownSteps.saveAutosave();
+    if (theGame.mode == MODE_PLAY || theGame.mode == MODE_FINISHED) shutdownSteps.saveAutosave();
 }
 
 }  // namespace
@@ -361,8 +362,8 @@ void RunShutdown() {
     // The field and the layout go too. Nothing reads them afterwards: every
     // handler checks shutdownDone, and events already queued in this batch
     // may still arrive before the loop ends.
-    content = {};
-    state = {};
+    theGame.content = {};
+    theGame.state = {};
     BoardChanged();
     boardLayout = BoardLayout{};
     QuitMessageLoop(0);
@@ -454,11 +455,11 @@ void FillGameHooks() {
     tickerCallbacks.edgeScroll = EdgeScroll;
     tickerCallbacks.edgeScrollWanted = EdgeScrollWanted;
     tickerCallbacks.advanceClock = [] {
-        if (gameMode == MODE_PLAY) AdvanceClock();
+        if (theGame.mode == MODE_PLAY) AdvanceClock();
     };
     tickerCallbacks.msToNextShownSecond = [] {
         constexpr int32_t SECOND = 1000;
-        return ClockShown() && !gamePaused ? uint32_t(SECOND - elapsedMs % SECOND) : NO_TICK;
+        return ClockShown() && !theGame.paused ? uint32_t(SECOND - theGame.elapsedMs % SECOND) : NO_TICK;
     };
     tickerCallbacks.frameOutOfDate = [] { return !shutdownDone && FrameOutOfDate(); };
     // Only what changed: a move repaints its tiles, the clock its strip.

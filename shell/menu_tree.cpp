@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "persist/extra_options.h"
@@ -72,9 +73,9 @@ void ChooseLanguage(const MenuRow& row) { SwitchLanguage(row.value); }
 
 // P does the same from the keyboard (a bare letter is no menu key on every
 // desktop, so the item names none).
-void TogglePause() { PauseGame(!gamePaused); }
+void TogglePause() { PauseGame(!theGame.paused); }
 
-bool PauseIsOn(const MenuRow&) { return gamePaused; }
+bool PauseIsOn(const MenuRow&) { return theGame.paused; }
 bool LanguageIsChosen(const MenuRow& row) { return OptionValue(OPTION_LANGUAGE) == row.value; }
 
 // ---------------------------------------------------------------- row builders

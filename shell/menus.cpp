@@ -1,6 +1,7 @@
 #include "shell/menus.h"
 
 #include "field/field.h"
+#include "field/game.h"
 #include "persist/settings.h"
 #include "platform/menu_places.h"
 #include "platform/platform.h"
@@ -46,14 +47,14 @@ std::string CoordinateItemText() {
     if (!IsCellIndex(hoveredCell)) return text;
     const std::size_t cell = static_cast<std::size_t>(hoveredCell);
     text += '[';
-    for (int d = 0; d < fieldShape.dimCount && d < MAX_DIMS; ++d) {
+    for (int d = 0; d < theGame.shape.dimCount && d < MAX_DIMS; ++d) {
         if (d > 0) text += ',';
         text += std::to_string(hoveredCoord[static_cast<std::size_t>(d)] + 1);
     }
     text += ']';
     // Compared as a signed 16-bit value, so a bomb (0xFFFF) reads as -1.
-    const int32_t number = static_cast<int16_t>(content[cell]);
-    if ((state[cell] & STATE_OPENED) != 0 && number > 0) {
+    const int32_t number = static_cast<int16_t>(theGame.content[cell]);
+    if ((theGame.state[cell] & STATE_OPENED) != 0 && number > 0) {
         // A blank after each label, as in the status line; the labels carry
         // their own punctuation ("Bombes :").
         text += "  " + GetText(TEXT_BOMBS_WORD) + " " + std::to_string(number);

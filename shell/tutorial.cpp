@@ -8,6 +8,7 @@
 #include "common/bounded_format.h"
 #include "common/game_folder.h"
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "field/solver.h"
@@ -81,9 +82,9 @@ TutorialStepFlags CurrentFlags() {
 bool SolveAlone() { return (CurrentFlags() & STEP_SOLVE_ALONE) != 0; }
 bool CountTask() { return (CurrentFlags() & STEP_COUNT_TASK) != 0; }
 
-CellState StateOf(CellIndex i) { return state[std::size_t(i)]; }
+CellState StateOf(CellIndex i) { return theGame.state[std::size_t(i)]; }
 bool IsChordTask(CellState s) { return (s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) != 0; }
-bool IsBomb(CellIndex i) { return content[std::size_t(i)] == CONTENT_BOMB; }
+bool IsBomb(CellIndex i) { return theGame.content[std::size_t(i)] == CONTENT_BOMB; }
 
 void SetNextEnabled(bool enabled) {
     tutorialNextEnabled = enabled;
@@ -144,7 +145,7 @@ void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
 // buttons, feedback and the view options the tutorial needs.
 void EnterStep() {
     const auto step = static_cast<std::size_t>(tutorialStep);
-    gameMode = MODE_TUTORIAL;
+    theGame.mode = MODE_TUTORIAL;
     statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
     ShowStepText();
     SetFeedback("");
@@ -183,7 +184,7 @@ void AfterTaskProgress() {
 }
 
 bool AnyChordTask() {
-    for (const CellState s : state)
+    for (const CellState s : theGame.state)
         if (IsChordTask(s)) return true;
     return false;
 }
@@ -204,7 +205,7 @@ struct Opened {
 };
 Opened OpenedBy(const std::vector<CellState>& before) {
     Opened opened;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         if ((before[std::size_t(i)] & STATE_OPENED) != 0 || (StateOf(i) & STATE_OPENED) == 0) continue;
         opened.cells.push_back(i);
         opened.bomb = opened.bomb || IsBomb(i);
@@ -221,7 +222,7 @@ bool Refuse(TextId why) {
 // before it prove it: the player's flags are not trusted (one wrong flag
 // would prove anything), nor is the bomb count.
 Certainty ProvedBefore(const std::vector<CellState>& before, CellIndex cell) {
-    FieldSight sight{fieldShape, content, before, fieldCounters.bombCount};
+    FieldSight sight{theGame.shape, theGame.content, before, theGame.counters.bombCount};
     sight.useBombCount = false;
     return IsOpeningCertain(sight, cell)    ? Certainty::Safe
            : IsFlaggingCertain(sight, cell) ? Certainty::Bomb
@@ -243,9 +244,9 @@ bool JudgeProvedOpen(const std::vector<CellState>& before, const std::vector<Cel
 // The open numbers a step has framed for the player to compare.
 std::vector<CellIndex> FramedNumbers() {
     std::vector<CellIndex> numbers;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
         if ((StateOf(i) & (STATE_OPENED | STATE_TUTORIAL_FRAME)) == (STATE_OPENED | STATE_TUTORIAL_FRAME) &&
-            !IsBomb(i) && content[std::size_t(i)] > 0)
+            !IsBomb(i) && theGame.content[std::size_t(i)] > 0)
             numbers.push_back(i);
     return numbers;
 }
@@ -258,7 +259,7 @@ bool InSharedPair(CellIndex cell) {
     const CellCoord c = IndexToCoord(cell);
     for (CellIndex n : numbers) {
         const CellCoord m = IndexToCoord(n);
-        for (int d = 0; d < fieldShape.dimCount; ++d)
+        for (int d = 0; d < theGame.shape.dimCount; ++d)
             if (c[std::size_t(d)] - m[std::size_t(d)] > 1 || m[std::size_t(d)] - c[std::size_t(d)] > 1) return false;
     }
     return true;
@@ -292,8 +293,9 @@ bool JudgeChord(CellIndex cell, const std::vector<CellState>& before) {
             if (TutorialTasksDone()) SetFeedback(GetText(TEXT_FEEDBACK_CHORD_TRIED));
             return true;
         }
-        return Refuse(FlagsAround(cell) != int16_t(content[std::size_t(cell)]) ? TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH
-                                                                               : TEXT_NOT_THIS_TASK);
+        return Refuse(FlagsAround(cell) != int16_t(theGame.content[std::size_t(cell)])
+                          ? TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH
+                          : TEXT_NOT_THIS_TASK);
     }
     if (SolveAlone()) return JudgeProvedOpen(before, ChordedCells(cell, before));
     // The step's own chord: what it opens (a bomb too, behind a wrong flag)
@@ -371,7 +373,7 @@ void StartTutorial(TutorialStep first) {
     if (!courseRunning) gameBeforeTutorial = CurrentGameText();
     courseRunning = true;
     boardsShown.clear();
-    gameMode = MODE_TUTORIAL;
+    theGame.mode = MODE_TUTORIAL;
     tutorialTileChoice = TUTORIAL_TILE_CHOICE;
     tutorialStep = first - 1;
     NextTutorialStep();
@@ -393,7 +395,7 @@ void NextTutorialStep() {
     // A task frame belongs to the step that set it: a step without a
     // position shows the board as it was left, without them.
     if (!hasPosition[step]) ClearStateBits(STATE_TUTORIAL_FRAME | STATE_TASK_MASK);
-    gameMode = MODE_TUTORIAL;
+    theGame.mode = MODE_TUTORIAL;
     boardsShown[tutorialStep] = CurrentGameText();
     EnterStep();
 }
@@ -429,7 +431,7 @@ bool TutorialTakesKey(Key key) {
 }
 
 bool TutorialTasksDone() {
-    for (const CellState s : state)
+    for (const CellState s : theGame.state)
         if ((s & STATE_TASK_MASK) != 0) return false;
     return true;
 }
@@ -442,7 +444,7 @@ void TutorialHover() {
 }
 
 bool TutorialJudgesMove(CellIndex cell, MoveKind kind, const std::vector<CellState>& before) {
-    if (!IsCellIndex(cell) || before.size() != state.size()) return true;
+    if (!IsCellIndex(cell) || before.size() != theGame.state.size()) return true;
     switch (kind) {
         case MoveKind::Open: return JudgeOpen(cell, before);
         case MoveKind::Mark: return JudgeMark(cell, before);
@@ -464,7 +466,7 @@ void ShowTutorialAnswer() {
             SetFeedback(GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
         }
     } else if (!TutorialTasksDone()) {
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
             if ((StateOf(i) & STATE_TASK_MASK) != 0) SetCellState(i, StateOf(i) | STATE_TUTORIAL_FRAME);
         SetFeedback(GetText(TEXT_ANSWER_TASKS));
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -77,17 +78,17 @@ CellCoord ToCell(const Coord& c) {
 }
 
 CellIndex At(const Coord& c) {
-    if (int32_t(c.size()) != fieldShape.dimCount) Fail("a coordinate of the wrong length");
+    if (int32_t(c.size()) != theGame.shape.dimCount) Fail("a coordinate of the wrong length");
     const CellCoord cell = ToCell(c);
-    for (int d = 0; d < fieldShape.dimCount; ++d)
-        if (cell[d] < 0 || cell[d] >= fieldShape.sizes[d]) Fail("a coordinate outside the field");
+    for (int d = 0; d < theGame.shape.dimCount; ++d)
+        if (cell[d] < 0 || cell[d] >= theGame.shape.sizes[d]) Fail("a coordinate outside the field");
     return CoordToIndex(cell);
 }
 
-CellState& StateOf(const Coord& c) { return state[std::size_t(At(c))]; }
-bool IsBomb(const Coord& c) { return content[std::size_t(At(c))] == CONTENT_BOMB; }
+CellState& StateOf(const Coord& c) { return theGame.state[std::size_t(At(c))]; }
+bool IsBomb(const Coord& c) { return theGame.content[std::size_t(At(c))] == CONTENT_BOMB; }
 bool IsOpen(const Coord& c) { return (StateOf(c) & STATE_OPENED) != 0; }
-int32_t NumberOf(const Coord& c) { return static_cast<int16_t>(content[std::size_t(At(c))]); }
+int32_t NumberOf(const Coord& c) { return static_cast<int16_t>(theGame.content[std::size_t(At(c))]); }
 
 // What the highlight shows around an open number: the closed unflagged cells
 // and the known bombs (flags and explosions).
@@ -100,7 +101,7 @@ Around AroundOf(const Coord& c) {
     const CellIndex centre = At(c);
     ForEachInBox(ToCell(c), [&](CellIndex i) {
         if (i == centre) return;
-        const CellState s = state[std::size_t(i)];
+        const CellState s = theGame.state[std::size_t(i)];
         if ((s & (STATE_FLAG | STATE_EXPLODED)) != 0)
             ++around.known;
         else if ((s & STATE_OPENED) == 0)
@@ -133,16 +134,16 @@ void Deal(const Coord& sizes, const std::vector<Coord>& bombs) {
     lastMessage.clear();
     CreateLevel(spec);
     // A layout that the opening pass solves would be dealt again and again.
-    if (!lastMessage.empty() || fieldCounters.bombCount != spec.bombCount) Fail("the board was refused");
+    if (!lastMessage.empty() || theGame.counters.bombCount != spec.bombCount) Fail("the board was refused");
     for (const Coord& b : bombs) Expect(IsBomb(b), "two bombs on one cell");
-    gameMode = MODE_EDITOR;
+    theGame.mode = MODE_EDITOR;
 }
 
 // ---------------------------------------------------------------- tasks
 
 void Key(const Coord& c, char key, CellState bit) {
     const CellIndex i = At(c);
-    if ((state[std::size_t(i)] & bit) == 0) EditorCharacter(char32_t(key), i);
+    if ((theGame.state[std::size_t(i)] & bit) == 0) EditorCharacter(char32_t(key), i);
 }
 // A frame on a number the text talks about, without a task.
 void Frame(const Coord& c) { Key(c, 'm', STATE_TUTORIAL_FRAME); }
@@ -171,7 +172,7 @@ void RightTask(const Coord& c, bool framed = false) {
 int32_t FlagsAround(const Coord& c) {
     int32_t flags = 0;
     ForEachInBox(ToCell(c), [&](CellIndex i) {
-        if ((state[std::size_t(i)] & STATE_FLAG) != 0) ++flags;
+        if ((theGame.state[std::size_t(i)] & STATE_FLAG) != 0) ++flags;
     });
     return flags;
 }
@@ -183,7 +184,7 @@ void ChordTask(const Coord& c, bool wrongFlagWanted = false) {
     Expect(FlagsAround(c) == NumberOf(c), "a chord whose flags do not match the number");
     Expect(!around.closed.empty(), "a chord that opens nothing");
     bool bomb = false;
-    for (CellIndex i : around.closed) bomb = bomb || content[std::size_t(i)] == CONTENT_BOMB;
+    for (CellIndex i : around.closed) bomb = bomb || theGame.content[std::size_t(i)] == CONTENT_BOMB;
     Expect(bomb == wrongFlagWanted,
            wrongFlagWanted ? "the wrong flag lets no bomb go off" : "a chord that would explode a bomb");
     Key(c, 'l', STATE_TASK_LEFT);
@@ -243,7 +244,7 @@ void ExpectBombExtra(const Coord& a, const Coord& b, const Coord& extra) {
 
 Coord CoordOf(CellIndex i) {
     const CellCoord c = IndexToCoord(i);
-    return Coord(c.begin(), c.begin() + fieldShape.dimCount);
+    return Coord(c.begin(), c.begin() + theGame.shape.dimCount);
 }
 int32_t Needed(const Coord& c) { return NumberOf(c) - AroundOf(c).known; }
 // The table of a cell: its coordinates beyond the first two.
@@ -259,9 +260,9 @@ Coord BlockOf(const Coord& c) {
 // The first open number, in cell order, that pred accepts.
 template <typename Pred>
 Coord FindNumber(Pred&& pred, const char* what) {
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 || content[std::size_t(i)] == CONTENT_BOMB ||
-            content[std::size_t(i)] == 0)
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+        if ((theGame.state[std::size_t(i)] & STATE_OPENED) == 0 || theGame.content[std::size_t(i)] == CONTENT_BOMB ||
+            theGame.content[std::size_t(i)] == 0)
             continue;
         const Coord c = CoordOf(i);
         if (pred(c)) return c;
@@ -277,13 +278,14 @@ struct Pair {
 // is difference (0: the extra cell is safe, 1: it is a bomb).
 template <typename Pred>
 Pair FindPair(int32_t difference, Pred&& pred, const char* what) {
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 || content[std::size_t(i)] == 0) continue;
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+        if ((theGame.state[std::size_t(i)] & STATE_OPENED) == 0 || theGame.content[std::size_t(i)] == 0) continue;
         const Coord a = CoordOf(i);
         const Around aa = AroundOf(a);
         if (aa.closed.empty() || Needed(a) < 1) continue;
-        for (CellIndex j = 0; j < fieldShape.cellCount; ++j) {
-            if (j == i || (state[std::size_t(j)] & STATE_OPENED) == 0 || content[std::size_t(j)] == 0) continue;
+        for (CellIndex j = 0; j < theGame.shape.cellCount; ++j) {
+            if (j == i || (theGame.state[std::size_t(j)] & STATE_OPENED) == 0 || theGame.content[std::size_t(j)] == 0)
+                continue;
             const Coord b = CoordOf(j);
             const Around bb = AroundOf(b);
             if (bb.closed.size() != aa.closed.size() + 1 || Needed(b) - Needed(a) != difference) continue;
@@ -344,16 +346,16 @@ void BombExtraTask(const Pair& p) {
 // placed as where(cell, bomb) wants, gets its whole box opened but the bomb.
 template <typename Where>
 void OpenBoxOfLonelyCell(Where&& where, const char* what) {
-    for (CellIndex p = 0; p < fieldShape.cellCount; ++p) {
-        if (content[std::size_t(p)] == CONTENT_BOMB) continue;
+    for (CellIndex p = 0; p < theGame.shape.cellCount; ++p) {
+        if (theGame.content[std::size_t(p)] == CONTENT_BOMB) continue;
         std::vector<CellIndex> bombs, box;
         ForEachInBox(IndexToCoord(p), [&](CellIndex i) {
             box.push_back(i);
-            if (content[std::size_t(i)] == CONTENT_BOMB) bombs.push_back(i);
+            if (theGame.content[std::size_t(i)] == CONTENT_BOMB) bombs.push_back(i);
         });
         if (bombs.size() != 1 || !where(CoordOf(p), CoordOf(bombs[0]))) continue;
         for (CellIndex i : box) {
-            if (i == bombs[0] || (state[std::size_t(i)] & STATE_OPENED) != 0) continue;
+            if (i == bombs[0] || (theGame.state[std::size_t(i)] & STATE_OPENED) != 0) continue;
             target = i;
             LeftButtonUp(AimAtTarget());
         }
@@ -365,8 +367,8 @@ void OpenBoxOfLonelyCell(Where&& where, const char* what) {
 // The plainest rule, once: the first number that needs as many bombs as it
 // has closed cells gets them all flagged.
 void FlagSureBombs() {
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 || content[std::size_t(i)] == 0) continue;
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+        if ((theGame.state[std::size_t(i)] & STATE_OPENED) == 0 || theGame.content[std::size_t(i)] == 0) continue;
         const Coord c = CoordOf(i);
         const Around a = AroundOf(c);
         if (a.closed.empty() || Needed(c) != int32_t(a.closed.size())) continue;
@@ -392,14 +394,14 @@ Certainty CertaintyWithFlags(const Coord& c, bool useBombCount) {
 bool explosionShown = false;
 
 void Snapshot() {
-    const GameMode mode = gameMode;
-    gameMode = MODE_TUTORIAL;
-    gameId = "tutorial";
-    elapsedMs = 0;
+    const GameMode mode = theGame.mode;
+    theGame.mode = MODE_TUTORIAL;
+    theGame.id = "tutorial";
+    theGame.elapsedMs = 0;
     std::ostringstream out;
     WriteGame(out);
     files.positions[currentStep] = out.str();
-    gameMode = mode;
+    theGame.mode = mode;
 }
 
 void Press(CellIndex cell, bool left, bool right) {
@@ -414,11 +416,11 @@ void Press(CellIndex cell, bool left, bool right) {
 // until it is a flag, or a flag once to a question mark), then the chords.
 void PlayTasks() {
     for (int pass = 0; pass < 2; ++pass) {
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-            const CellState s = state[std::size_t(i)];
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+            const CellState s = theGame.state[std::size_t(i)];
             const bool chord = (s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) != 0;
             if ((s & STATE_TASK_MASK) == 0 || chord != (pass == 1)) continue;
-            state[std::size_t(i)] = CellState(s & ~(STATE_TASK_MASK | STATE_TUTORIAL_FRAME));
+            theGame.state[std::size_t(i)] = CellState(s & ~(STATE_TASK_MASK | STATE_TUTORIAL_FRAME));
             if (chord) {
                 Press(i, true, true);
             } else if ((s & STATE_TASK_LEFT) != 0) {
@@ -426,16 +428,16 @@ void PlayTasks() {
             } else if ((s & STATE_TASK_RIGHT) != 0) {
                 const bool wasFlag = (s & STATE_FLAG) != 0;
                 do Press(i, false, true);
-                while (!wasFlag && (state[std::size_t(i)] & STATE_FLAG) == 0);
+                while (!wasFlag && (theGame.state[std::size_t(i)] & STATE_FLAG) == 0);
             }
         }
     }
-    for (CellState& s : state) s = CellState(s & ~STATE_TUTORIAL_FRAME);
-    Expect(fieldCounters.explodedCount == 0 || explosionShown, "a task exploded a bomb");
+    for (CellState& s : theGame.state) s = CellState(s & ~STATE_TUTORIAL_FRAME);
+    Expect(theGame.counters.explodedCount == 0 || explosionShown, "a task exploded a bomb");
 }
 
 bool HasTasks() {
-    for (CellState s : state)
+    for (CellState s : theGame.state)
         if ((s & STATE_TASK_MASK) != 0) return true;
     return false;
 }
@@ -498,8 +500,8 @@ int UnsettledCells() {
     sight.useBombCount = false;
     const FieldAnalysis analysis = AnalyseField(sight, ExactLimits());
     int unsettled = 0;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 && CertaintyOf(analysis, i) == Certainty::Unsettled)
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
+        if ((theGame.state[std::size_t(i)] & STATE_OPENED) == 0 && CertaintyOf(analysis, i) == Certainty::Unsettled)
             ++unsettled;
     return unsettled;
 }
@@ -553,7 +555,8 @@ void SolveStep(const Coord& sizes, int32_t bombs, int leastMoves, int leastUnset
 bool OneOfTwo(const Coord& c) {
     const Around a = AroundOf(c);
     if (Needed(c) != 1 || a.closed.size() != 2) return false;
-    return (content[std::size_t(a.closed[0])] == CONTENT_BOMB) != (content[std::size_t(a.closed[1])] == CONTENT_BOMB);
+    return (theGame.content[std::size_t(a.closed[0])] == CONTENT_BOMB) !=
+           (theGame.content[std::size_t(a.closed[1])] == CONTENT_BOMB);
 }
 // A number one flag short, whose other closed cells are safe but for the
 // missing bomb.
@@ -563,7 +566,7 @@ bool OneFlagShort(const Coord& c) {
 }
 Coord MissingBomb(const Coord& c) {
     for (CellIndex i : AroundOf(c).closed)
-        if (content[std::size_t(i)] == CONTENT_BOMB) return CoordOf(i);
+        if (theGame.content[std::size_t(i)] == CONTENT_BOMB) return CoordOf(i);
     Fail("no bomb among the closed cells");
 }
 
@@ -641,7 +644,7 @@ void BasicTutorial() {
     PositionStep(false, [] {
         const Coord n = FindNumber(OneOfTwo, "a number missing a bomb beside one safe cell");
         const Around a = AroundOf(n);
-        const CellIndex safe = content[std::size_t(a.closed[0])] == CONTENT_BOMB ? a.closed[1] : a.closed[0];
+        const CellIndex safe = theGame.content[std::size_t(a.closed[0])] == CONTENT_BOMB ? a.closed[1] : a.closed[0];
         target = safe;
         RightButtonDown();
         RightButtonUp(AimAtTarget());
@@ -696,7 +699,7 @@ void BasicTutorial() {
 
 bool Interior(const Coord& c, int dims) {
     for (int d = 0; d < dims; ++d)
-        if (c[std::size_t(d)] == 0 || c[std::size_t(d)] == fieldShape.sizes[std::size_t(d)] - 1) return false;
+        if (c[std::size_t(d)] == 0 || c[std::size_t(d)] == theGame.shape.sizes[std::size_t(d)] - 1) return false;
     return true;
 }
 // The tables that the closed cells around a number lie in.
@@ -714,7 +717,7 @@ int TablesOfKnown(const Coord& c) {
     std::vector<Coord> tables;
     const CellIndex centre = At(c);
     ForEachInBox(ToCell(c), [&](CellIndex i) {
-        if (i == centre || (state[std::size_t(i)] & (STATE_FLAG | STATE_EXPLODED)) == 0) return;
+        if (i == centre || (theGame.state[std::size_t(i)] & (STATE_FLAG | STATE_EXPLODED)) == 0) return;
         const Coord t = TableOf(CoordOf(i));
         bool seen = false;
         for (const Coord& u : tables) seen = seen || u == t;
@@ -725,7 +728,7 @@ int TablesOfKnown(const Coord& c) {
 
 bool Corner(const Coord& c) {
     for (std::size_t d = 0; d < c.size(); ++d)
-        if (c[d] != 0 && c[d] != fieldShape.sizes[d] - 1) return false;
+        if (c[d] != 0 && c[d] != theGame.shape.sizes[d] - 1) return false;
     return true;
 }
 int BlocksOfClosed(const Coord& c) {
@@ -894,13 +897,13 @@ void CountTheBombsLeft() {
     bombs.push_back(hidden);
     bombs.push_back(exploded);
     Deal({6, 3}, bombs);
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         const Coord c = CoordOf(i);
         if (!IsBomb(c) && c != besideIt && c != farCorner && !IsOpen(c)) Press(i, true, false);
     }
     for (const Coord& f : flagged) Press(At(f), false, true);
     Press(At(exploded), true, false);
-    Expect(fieldCounters.explodedCount == 1 && fieldCounters.flagCount == int32_t(flagged.size()),
+    Expect(theGame.counters.explodedCount == 1 && theGame.counters.flagCount == int32_t(flagged.size()),
            "the flags and the explosion are not as the text says");
     ExpectNumber({0, 1}, 1);
     ExpectAround({0, 1}, 2, 0);
@@ -984,19 +987,19 @@ void AdvancedTutorial() {
 std::string Conclusions() {
     std::string text;
     std::vector<CellIndex> numbers;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) != 0 && content[std::size_t(i)] != CONTENT_BOMB &&
-            content[std::size_t(i)] > 0)
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
+        if ((theGame.state[std::size_t(i)] & STATE_OPENED) != 0 && theGame.content[std::size_t(i)] != CONTENT_BOMB &&
+            theGame.content[std::size_t(i)] > 0)
             numbers.push_back(i);
     auto name = [](CellIndex i) {
         const CellCoord c = IndexToCoord(i);
         std::string n = "(";
-        for (int d = 0; d < fieldShape.dimCount; ++d) n += (d ? "," : "") + std::to_string(c[d]);
+        for (int d = 0; d < theGame.shape.dimCount; ++d) n += (d ? "," : "") + std::to_string(c[d]);
         return n + ")";
     };
     auto toCoord = [](CellIndex i) {
         const CellCoord c = IndexToCoord(i);
-        return Coord(c.begin(), c.begin() + fieldShape.dimCount);
+        return Coord(c.begin(), c.begin() + theGame.shape.dimCount);
     };
     for (CellIndex a : numbers) {
         const Around aa = AroundOf(toCoord(a));
@@ -1100,7 +1103,7 @@ void SearchLayout(const std::string& name) {
 std::string DrawField() {
     // Two dimensions per level of nesting: columns across, rows down, with
     // a gap between tables.
-    const auto& s = fieldShape.sizes;
+    const auto& s = theGame.shape.sizes;
     std::array<int32_t, MAX_DIMS> stepX{}, stepY{};
     stepX[0] = 1;
     stepY[1] = 1;
@@ -1122,13 +1125,14 @@ std::string DrawField() {
             x += c[d] * stepX[d];
             y += c[d] * stepY[d];
         }
-        const CellState st = state[std::size_t(i)];
-        const bool bomb = content[std::size_t(i)] == CONTENT_BOMB;
+        const CellState st = theGame.state[std::size_t(i)];
+        const bool bomb = theGame.content[std::size_t(i)] == CONTENT_BOMB;
         char ch = '#';
         if ((st & STATE_EXPLODED) != 0)
             ch = '*';
         else if ((st & STATE_OPENED) != 0)
-            ch = content[std::size_t(i)] == 0 ? '.' : char('0' + std::min<int>(content[std::size_t(i)], 9));
+            ch = theGame.content[std::size_t(i)] == 0 ? '.'
+                                                      : char('0' + std::min<int>(theGame.content[std::size_t(i)], 9));
         else if ((st & STATE_FLAG) != 0)
             ch = bomb ? 'F' : 'f';
         else if ((st & STATE_QUESTION) != 0)
@@ -1147,7 +1151,7 @@ std::string DrawField() {
         rows[std::size_t(y)][std::size_t(x) * 2] = ch;
         rows[std::size_t(y)][std::size_t(x) * 2 + 1] = task;
         ++i;
-    } while (NextCoord(c) && i < fieldShape.cellCount);
+    } while (NextCoord(c) && i < theGame.shape.cellCount);
     std::string text;
     for (const std::string& row : rows) text += row + "\n";
     return text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "field/game.h"
 #include "view/painter.h"
 #include "view/window_fit.h"
 
@@ -22,7 +23,7 @@ TileSizeChoice tileSizeCap = NO_TILE_CAP;
 
 TileSizeChoice CurrentTileChoice() {
     if (tutorialTileChoice >= 0 && tutorialTileChoice < TILE_SIZE_COUNT) return tutorialTileChoice;
-    const int32_t dims = fieldShape.dimCount;
+    const int32_t dims = theGame.shape.dimCount;
     TileSizeChoice choice = (dims >= 0 && dims <= 10) ? tileChoiceByDims[dims] : 0;
     // A hand-edited settings file may carry anything; fall back to 4 pixels.
     if (choice < 0 || choice >= TILE_SIZE_COUNT) choice = 0;
@@ -55,8 +56,8 @@ void ComputeLayout() {
 void LayOutBoard(double pixelRatio) {
     const int32_t logicalTile = CurrentTileSize();
     const int32_t logicalGap = CurrentTileGap();
-    const int32_t depth = TableDepth(fieldShape.dimCount);
-    const BoardSizes logical = MeasureBoard(fieldShape, logicalTile, logicalGap);
+    const int32_t depth = TableDepth(theGame.shape.dimCount);
+    const BoardSizes logical = MeasureBoard(theGame.shape, logicalTile, logicalGap);
     // Only the levels the field has: the others keep what a loaded game
     // brought, and saving writes them back unchanged.
     for (int d = 0; d < 2 * depth; ++d) boardLayout.blockSize[size_t(d)] = logical.blockSize[size_t(d)];
@@ -73,10 +74,10 @@ void LayOutBoard(double pixelRatio) {
     // smaller size's board with every pixel doubled, frames and all, so its
     // lines are as thick as that board's would be.
     boardLayout.line = std::max(1, t / (logicalTile / StripEnlargement(logicalTile)));
-    boardLayout.device = MeasureBoard(fieldShape, t, g);
+    boardLayout.device = MeasureBoard(theGame.shape, t, g);
 
     const auto& b = boardLayout.device.blockSize;
-    const auto& s = fieldShape.sizes;
+    const auto& s = theGame.shape.sizes;
     // Per-dimension pixel steps: a cell's position is the origin plus, per
     // dimension, its coordinate times that dimension's step.
     std::array<int32_t, MAX_DIMS> stepX{}, stepY{};
@@ -89,7 +90,7 @@ void LayOutBoard(double pixelRatio) {
     // Dimension by dimension: the cells laid out so far are one block, and
     // each further coordinate along the next dimension is that block again,
     // shifted by its step. Every position is written once, in index order.
-    const auto count = static_cast<std::size_t>(std::max(fieldShape.cellCount, 0));
+    const auto count = static_cast<std::size_t>(std::max(theGame.shape.cellCount, 0));
     boardLayout.cellX.resize(count);
     boardLayout.cellY.resize(count);
     if (count > 0) {
@@ -129,9 +130,9 @@ constexpr int32_t FIRST_DIMS_WITH_TOUCHING_FRAMES = 7;
 void ComputeFrames() {
     const int32_t g = boardLayout.gap;
     const int32_t line = boardLayout.line;
-    const int32_t depth = TableDepth(fieldShape.dimCount);
-    const bool touching = fieldShape.dimCount >= FIRST_DIMS_WITH_TOUCHING_FRAMES;
-    const auto& s = fieldShape.sizes;
+    const int32_t depth = TableDepth(theGame.shape.dimCount);
+    const bool touching = theGame.shape.dimCount >= FIRST_DIMS_WITH_TOUCHING_FRAMES;
+    const auto& s = theGame.shape.sizes;
     const auto& b = boardLayout.device.blockSize;
     for (int k = 1; k <= TABLE_FRAME_LEVELS; ++k) {
         TableFrames& grid = boardLayout.Frames(k);
@@ -215,7 +216,7 @@ void VisibleFrameSpans(const BoardLayout& layout, const FieldShape& shape, int l
 }
 
 void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans) {
-    VisibleFrameSpans(boardLayout, fieldShape, level, axis, visibleFrom, visibleTo, spans);
+    VisibleFrameSpans(boardLayout, theGame.shape, level, axis, visibleFrom, visibleTo, spans);
 }
 
 CellCoord CellCoordAt(const BoardLayout& layout, const FieldShape& shape, int64_t x, int64_t y) {
@@ -251,7 +252,7 @@ CellCoord CellCoordAt(const BoardLayout& layout, const FieldShape& shape, int64_
 }
 
 CellIndex HitTest(int32_t x, int32_t y) {
-    hoveredCoord = CellCoordAt(boardLayout, fieldShape, x, y);
+    hoveredCoord = CellCoordAt(boardLayout, theGame.shape, x, y);
     hoveredCell = CoordToIndex(hoveredCoord);
     return hoveredCell;
 }

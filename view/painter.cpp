@@ -10,6 +10,7 @@
 #include "common/aggregate_fields.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -260,15 +261,15 @@ FrameInputs CurrentFrameInputs() {
     in.highlightPossibleBombs = highlightPossibleBombs;
     in.wholeBoxTinted = highlightWholeBox;
     in.framesShown = {showFrames2D, showFrames4D, showFrames6D, showFrames8D};
-    in.gameMode = gameMode;
-    in.statusTextShown = gameMode != MODE_TUTORIAL || statusShownInTutorial;
+    in.gameMode = theGame.mode;
+    in.statusTextShown = theGame.mode != MODE_TUTORIAL || statusShownInTutorial;
     in.hoveredCell = hoveredCell;
     in.hoverFromKeyboard = hoverFromKeyboard;
-    in.boardHidden = gamePaused;
+    in.boardHidden = theGame.paused;
     in.layout = &boardLayout;
-    in.shape = fieldShape;
-    in.content = content;
-    in.state = state;
+    in.shape = theGame.shape;
+    in.content = theGame.content;
+    in.state = theGame.state;
     in.boardVersion = BoardVersion();
     in.statusText = StatusText();
     in.hint = CurrentHintMark();
@@ -285,7 +286,7 @@ HintMark hintMark;
 void ShowHintMark(HintMark mark) { hintMark = std::move(mark); }
 void ClearHintMark() { hintMark = HintMark{}; }
 const HintMark* CurrentHintMark() {
-    return hintMark.cell != NO_CELL && hintMark.gameId == gameId ? &hintMark : nullptr;
+    return hintMark.cell != NO_CELL && hintMark.gameId == theGame.id ? &hintMark : nullptr;
 }
 
 namespace {
@@ -862,20 +863,20 @@ void PaintWindow(PaintSurface& surface) {
     }
 }
 
-bool ClockShown() { return gameMode == MODE_PLAY && levelId >= 0; }
+bool ClockShown() { return theGame.mode == MODE_PLAY && theGame.levelId >= 0; }
 
 std::string StatusText() {
     std::string text;
-    if (gamePaused)
-        text = FormatGameTime(elapsedMs) + "   " + GetText(TEXT_PAUSED) + "   ";
+    if (theGame.paused)
+        text = FormatGameTime(theGame.elapsedMs) + "   " + GetText(TEXT_PAUSED) + "   ";
     else if (ClockShown())
-        text = FormatGameTime(elapsedMs) + "       ";
-    else if (gameMode == MODE_FINISHED)
+        text = FormatGameTime(theGame.elapsedMs) + "       ";
+    else if (theGame.mode == MODE_FINISHED)
         text = GetText(TEXT_GAME_OVER) + "    ";
-    text += GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + std::to_string(fieldCounters.bombCount) +
-            ", " + GetText(TEXT_STATUS_FLAGGED) + std::to_string(fieldCounters.flagCount) + ", " +
-            GetText(TEXT_STATUS_EXPLODED) + std::to_string(fieldCounters.explodedCount);
-    text += fieldCounters.explodedCount > 0 ? " :-(" : " :-)";
+    text += GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + std::to_string(theGame.counters.bombCount) +
+            ", " + GetText(TEXT_STATUS_FLAGGED) + std::to_string(theGame.counters.flagCount) + ", " +
+            GetText(TEXT_STATUS_EXPLODED) + std::to_string(theGame.counters.explodedCount);
+    text += theGame.counters.explodedCount > 0 ? " :-(" : " :-)";
     return text;
 }
 
@@ -897,12 +898,13 @@ HighlightPlace highlightPlace;
 // with the whole field, in one straight run).
 void ClearHighlights() {
     const HighlightPlace place = highlightPlace;
-    const bool known = place.cells != nullptr && place.cells == state.data() && place.cellCount == state.size();
+    const bool known =
+        place.cells != nullptr && place.cells == theGame.state.data() && place.cellCount == theGame.state.size();
     if (known && place.centre == NO_CELL) return;
     if (known && IsCellIndex(place.centre)) {
         const CellCoord centre = IndexToCoord(place.centre);
-        if (BoxCellCount(BoxAround(centre)) * 4 < fieldShape.cellCount) {
-            CellState* cells = state.data();
+        if (BoxCellCount(BoxAround(centre)) * 4 < theGame.shape.cellCount) {
+            CellState* cells = theGame.state.data();
             CellState found = 0;
             ForEachInBox(centre, [cells, &found](CellIndex w) {
                 found |= cells[w];
@@ -930,7 +932,7 @@ void MarkHoveredBox(bool markedBefore) {
     // no order a predictor could learn.
     int32_t flagged = 0, closed = 0;
     CellState changed = 0;
-    CellState* cells = state.data();
+    CellState* cells = theGame.state.data();
     const CellState keep = markedBefore ? CellState(~STATE_HIGHLIGHT) : CellState(~0);
     // From the index, not hoveredCoord: a stale coordinate could walk outside the field.
     ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex w) {
@@ -953,12 +955,12 @@ void MarkHoveredBox(bool markedBefore) {
 void UpdateHover() {
     hoverFlagged = 0;
     hoverClosed = 0;
-    const bool marks = IsCellIndex(hoveredCell) && content[std::size_t(hoveredCell)] != CONTENT_BOMB &&
-                       (state[std::size_t(hoveredCell)] & STATE_OPENED) != 0;
-    const bool sameBox = marks && highlightPlace.cells == state.data() && highlightPlace.cellCount == state.size() &&
-                         highlightPlace.centre == hoveredCell;
+    const bool marks = IsCellIndex(hoveredCell) && theGame.content[std::size_t(hoveredCell)] != CONTENT_BOMB &&
+                       (theGame.state[std::size_t(hoveredCell)] & STATE_OPENED) != 0;
+    const bool sameBox = marks && highlightPlace.cells == theGame.state.data() &&
+                         highlightPlace.cellCount == theGame.state.size() && highlightPlace.centre == hoveredCell;
     if (!sameBox) ClearHighlights();
-    highlightPlace = {state.data(), state.size(), NO_CELL};
+    highlightPlace = {theGame.state.data(), theGame.state.size(), NO_CELL};
     if (!marks) return;
     MarkHoveredBox(sameBox);
     highlightPlace.centre = hoveredCell;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "field/field.h"
+#include "field/game.h"
 #include "field/moves.h"
 #include "platform/platform.h"
 #include "view/device_pixels.h"
@@ -65,7 +66,7 @@ inline TilePosition TileForCell(CellState cellState, CellContent cellContent, bo
 inline bool BombsShownIn(GameMode mode) { return mode == MODE_FINISHED; }
 // With the option and the game's mode in force.
 inline TilePosition TileForCell(CellState cellState, CellContent cellContent) {
-    return TileForCell(cellState, cellContent, highlightPossibleBombs, BombsShownIn(gameMode));
+    return TileForCell(cellState, cellContent, highlightPossibleBombs, BombsShownIn(theGame.mode));
 }
 
 // The same choice as TileForCell as one table look-up per cell, for the

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "field/game.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -92,9 +93,9 @@ void FitWindow() { FitWindow(ReadSystemMetrics()); }
 void ComputeOpenedBoardLayout() {
     const SystemMetrics metrics = ReadSystemMetrics();
     tileSizeCap = NO_TILE_CAP;
-    const TileSizeChoice fitting = LargestFittingTileChoice({fieldShape}, metrics);
+    const TileSizeChoice fitting = LargestFittingTileChoice({theGame.shape}, metrics);
     // 0 also stands for "none fits": the 4-pixel board may still be too large.
-    if (fitting > 0 || BoardFits(fieldShape, 0, metrics)) tileSizeCap = fitting;
+    if (fitting > 0 || BoardFits(theGame.shape, 0, metrics)) tileSizeCap = fitting;
     LayOutBoard(metrics.pixelRatio);
     FitWindow(metrics);
 }

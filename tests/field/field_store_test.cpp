@@ -3,49 +3,50 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/game.h"
 #include "field/literal_level.h"
 #include "recorder.h"
 
 namespace {
 
 void SetShape(const std::vector<int32_t>& sizes) {
-    fieldShape.dimCount = static_cast<int32_t>(sizes.size());
-    fieldShape.sizes.fill(1);
-    for (std::size_t d = 0; d < sizes.size(); ++d) fieldShape.sizes[d] = sizes[d];
+    theGame.shape.dimCount = static_cast<int32_t>(sizes.size());
+    theGame.shape.sizes.fill(1);
+    for (std::size_t d = 0; d < sizes.size(); ++d) theGame.shape.sizes[d] = sizes[d];
     ComputeShape();
 }
 
 TEST(FieldStore, TenByTenStridesAndIndex) {
-    fieldCounters.closedCount = 5;
+    theGame.counters.closedCount = 5;
     SetShape({10, 10});
     const std::array<int32_t, MAX_DIMS> strides{1, 10, 100, 100, 100, 100, 100, 100, 100, 100};
-    EXPECT_EQ(fieldShape.strides, strides);
-    EXPECT_EQ(fieldShape.cellCount, 100);
-    EXPECT_EQ(fieldCounters.closedCount, 100);
-    EXPECT_EQ(content.size(), 100u);
-    EXPECT_EQ(state.size(), 100u);
+    EXPECT_EQ(theGame.shape.strides, strides);
+    EXPECT_EQ(theGame.shape.cellCount, 100);
+    EXPECT_EQ(theGame.counters.closedCount, 100);
+    EXPECT_EQ(theGame.content.size(), 100u);
+    EXPECT_EQ(theGame.state.size(), 100u);
     EXPECT_EQ(CoordToIndex(CellCoord{3, 7, 0, 0, 0, 0, 0, 0, 0, 0}), 73);
     EXPECT_EQ(IndexToCoord(73), (CellCoord{3, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(FieldStore, ComputeShapeClearsBothArrays) {
     SetShape({4, 4});
-    content[5] = CONTENT_BOMB;
-    state[5] = STATE_FLAG;
+    theGame.content[5] = CONTENT_BOMB;
+    theGame.state[5] = STATE_FLAG;
     SetShape({4, 4});
-    EXPECT_EQ(content[5], 0);
-    EXPECT_EQ(state[5], 0);
+    EXPECT_EQ(theGame.content[5], 0);
+    EXPECT_EQ(theGame.state[5], 0);
 }
 
 TEST(FieldStore, IndicesOutsideTheFieldAreNoCell) {
     SetShape({6, 5, 3});
     EXPECT_EQ(IndexToCoord(-1), NoCellCoord());
-    EXPECT_EQ(IndexToCoord(fieldShape.cellCount), NoCellCoord());
+    EXPECT_EQ(IndexToCoord(theGame.shape.cellCount), NoCellCoord());
     EXPECT_EQ(CoordToIndex(NoCellCoord()), NO_CELL);
     EXPECT_FALSE(IsCellIndex(-1));
     EXPECT_FALSE(IsCellIndex(NO_CELL));
-    EXPECT_FALSE(IsCellIndex(fieldShape.cellCount));
-    EXPECT_TRUE(IsCellIndex(fieldShape.cellCount - 1));
+    EXPECT_FALSE(IsCellIndex(theGame.shape.cellCount));
+    EXPECT_TRUE(IsCellIndex(theGame.shape.cellCount - 1));
 }
 
 TEST(FieldStore, NextCoordKeepsStepWithTheIndex) {
@@ -58,8 +59,8 @@ TEST(FieldStore, NextCoordKeepsStepWithTheIndex) {
             ASSERT_EQ(IndexToCoord(index), c);
             ++index;
         } while (NextCoord(c));
-        EXPECT_EQ(index, fieldShape.cellCount);
-        EXPECT_EQ(c[MAX_DIMS - 1], fieldShape.sizes[MAX_DIMS - 1]);
+        EXPECT_EQ(index, theGame.shape.cellCount);
+        EXPECT_EQ(c[MAX_DIMS - 1], theGame.shape.sizes[MAX_DIMS - 1]);
     }
 }
 
@@ -113,11 +114,11 @@ TEST(FieldStore, StrideWalkVisitsWhatTheLiteralWalkVisits) {
         {1, 1}, {5, 4}, {1, 7}, {7, 1}, {3, 1, 4}, {2, 2, 2, 2, 2}, {3, 1, 1, 3, 1, 2}, {4, 4, 3, 3, 3, 3, 3, 3, 3, 3}};
     for (const std::vector<int32_t>& sizes : shapes) {
         SetShape(sizes);
-        const CellIndex step = fieldShape.cellCount > 1000 ? 997 : 1;
-        for (CellIndex centre = 0; centre < fieldShape.cellCount; centre += step) {
+        const CellIndex step = theGame.shape.cellCount > 1000 ? 997 : 1;
+        for (CellIndex centre = 0; centre < theGame.shape.cellCount; centre += step) {
             const CellCoord c = IndexToCoord(centre);
             std::vector<CellIndex> literal, strided;
-            LiteralForEachInBox(fieldShape, c, [&](CellIndex k) { literal.push_back(k); });
+            LiteralForEachInBox(theGame.shape, c, [&](CellIndex k) { literal.push_back(k); });
             ForEachInBox(c, [&](CellIndex k) { strided.push_back(k); });
             ASSERT_EQ(strided, literal) << "shape of " << sizes.size() << " dimensions, centre " << centre;
         }
@@ -132,13 +133,13 @@ TEST(FieldStore, AllBombsCountsAsWonBeforeAnyMove) {
 TEST(FieldStore, WonOnceEverySafeCellIsOpenHoweverManyBombsExploded) {
     InstallTestField({3, 1}, {0, 2});
     EXPECT_FALSE(IsWon());
-    fieldCounters.closedCount = 2;  // the middle cell open
+    theGame.counters.closedCount = 2;  // the middle cell open
     EXPECT_TRUE(IsWon());
-    fieldCounters.closedCount = 1;
-    fieldCounters.explodedCount = 1;
+    theGame.counters.closedCount = 1;
+    theGame.counters.explodedCount = 1;
     EXPECT_TRUE(IsWon());
-    fieldCounters.closedCount = 0;
-    fieldCounters.explodedCount = 2;
+    theGame.counters.closedCount = 0;
+    theGame.counters.explodedCount = 2;
     EXPECT_TRUE(IsWon());
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/game_folder.h"
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -43,9 +44,9 @@ TEST(GameId, NewGameIdHasTheFormAndARandomPart) {
     for (int k = 0; k < 20; ++k) {
         NewGameId();
         std::smatch match;
-        ASSERT_TRUE(std::regex_match(gameId, match, form)) << gameId;
+        ASSERT_TRUE(std::regex_match(theGame.id, match, form)) << theGame.id;
         EXPECT_LT(std::stoi(match[8].str()), 32767);
-        ids.insert(gameId);
+        ids.insert(theGame.id);
     }
     EXPECT_GT(ids.size(), 1u);
 }
@@ -92,10 +93,10 @@ protected:
     void SetUp() override {
         InstallRecorderHooks();
         InstallTestField({20, 10}, {});
-        fieldCounters.bombCount = 20;
-        fieldCounters.closedCount = 20;
-        levelId = 0;
-        elapsedMs = 65000;
+        theGame.counters.bombCount = 20;
+        theGame.counters.closedCount = 20;
+        theGame.levelId = 0;
+        theGame.elapsedMs = 65000;
         ResetClockReference();
     }
     void TearDown() override { gameHooks = GameHooks{}; }
@@ -111,7 +112,7 @@ TEST_F(EndGameTest, PresetWinWithoutExplosionsShowsCountsAndTime) {
     // while the result shows keeps the game as won.
     EXPECT_EQ(hookRecord.calls,
               (std::vector<std::string>{"saveGameRecord", "requestRepaint", "showTextMessage", "enterHighScore"}));
-    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(theGame.mode, MODE_FINISHED);
 }
 
 TEST_F(EndGameTest, TimeWhileTheProcessStoodStoppedIsNotPlay) {
@@ -121,55 +122,55 @@ TEST_F(EndGameTest, TimeWhileTheProcessStoodStoppedIsNotPlay) {
     AdvanceClock();
     hookRecord.tick = 5100;
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 65100);
+    EXPECT_EQ(theGame.elapsedMs, 65100);
     // Stopped for a minute, then continued: the clock goes on from there.
     stopped = true;
     hookRecord.tick = 65100;
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 65100);
+    EXPECT_EQ(theGame.elapsedMs, 65100);
     hookRecord.tick = 65130;
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 65130);
+    EXPECT_EQ(theGame.elapsedMs, 65130);
 }
 
 TEST_F(EndGameTest, TheTimeCountsUpToTheWinningMove) {
-    elapsedMs = 64900;
+    theGame.elapsedMs = 64900;
     hookRecord.tick = 1000;
     AdvanceClock();
     hookRecord.tick = 1200;  // won before the ticker's next step
     EndGame();
-    EXPECT_EQ(elapsedMs, 65100);
+    EXPECT_EQ(theGame.elapsedMs, 65100);
     EXPECT_EQ(hookRecord.messages.at(0), "Won!\nleft 20 of 20 (100%)\nTime: 01:05");
     // A finished game's clock stands still.
     hookRecord.tick = 90000;
     EndGame();
-    EXPECT_EQ(elapsedMs, 65100);
+    EXPECT_EQ(theGame.elapsedMs, 65100);
 }
 
 TEST_F(EndGameTest, ExplodedBombsLowerTheResult) {
-    fieldCounters.explodedCount = 3;
+    theGame.counters.explodedCount = 3;
     EndGame();
     EXPECT_EQ(hookRecord.messages.at(0), "Won, not cleanly.\nleft 17 of 20 (85%)\nTime: 01:05");
 }
 
 TEST_F(EndGameTest, PercentIsTruncated) {
-    levelId = -1;
-    fieldCounters.bombCount = 3;
-    fieldCounters.explodedCount = 2;
+    theGame.levelId = -1;
+    theGame.counters.bombCount = 3;
+    theGame.counters.explodedCount = 2;
     EndGame();
     EXPECT_EQ(hookRecord.messages.at(0), "Won, not cleanly.\nleft 1 of 3 (33%)");
-    fieldCounters.explodedCount = 1;
+    theGame.counters.explodedCount = 1;
     EXPECT_EQ(ResultText(), "Won, not cleanly.\nleft 2 of 3 (66%)");
 }
 
 TEST_F(EndGameTest, FieldWithoutBombsDoesNotDivideByZero) {
-    levelId = -1;
-    fieldCounters.bombCount = 0;
+    theGame.levelId = -1;
+    theGame.counters.bombCount = 0;
     EXPECT_EQ(ResultText(), "Won!\nleft 0 of 0 (100%)");
 }
 
 TEST_F(EndGameTest, OtherLevelsShowNoTime) {
-    levelId = -1;
+    theGame.levelId = -1;
     EndGame();
     EXPECT_EQ(hookRecord.messages.at(0), "Won!\nleft 20 of 20 (100%)");
 }
@@ -177,9 +178,9 @@ TEST_F(EndGameTest, OtherLevelsShowNoTime) {
 TEST_F(EndGameTest, OutsidePlayTheModeStaysAndNothingIsSaved) {
     for (GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
         InstallRecorderHooks();
-        gameMode = mode;
+        theGame.mode = mode;
         EndGame();
-        EXPECT_EQ(gameMode, mode);
+        EXPECT_EQ(theGame.mode, mode);
         EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
         EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
         EXPECT_EQ(hookRecord.Count("enterHighScore"), 1);
@@ -200,7 +201,7 @@ class ClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallRecorderHooks();
-        elapsedMs = 0;
+        theGame.elapsedMs = 0;
         ResetClockReference();
     }
     void TearDown() override { gameHooks = GameHooks{}; }
@@ -212,16 +213,16 @@ protected:
 
 TEST_F(ClockTest, FirstAdvanceAddsNothingThenTheTicksAdd) {
     AdvanceAt(50000);
-    EXPECT_EQ(elapsedMs, 0);
+    EXPECT_EQ(theGame.elapsedMs, 0);
     AdvanceAt(50030);
     AdvanceAt(50061);
-    EXPECT_EQ(elapsedMs, 61);
+    EXPECT_EQ(theGame.elapsedMs, 61);
 }
 
 TEST_F(ClockTest, TickWrapAroundDoesNoHarm) {
     AdvanceAt(0xFFFFFFF0u);
     AdvanceAt(0x10u);
-    EXPECT_EQ(elapsedMs, 0x20);
+    EXPECT_EQ(theGame.elapsedMs, 0x20);
 }
 
 TEST_F(ClockTest, ResetForgetsTimeSpentElsewhere) {
@@ -229,14 +230,14 @@ TEST_F(ClockTest, ResetForgetsTimeSpentElsewhere) {
     AdvanceAt(2000);
     ResetClockReference();  // e.g. back from the editor
     AdvanceAt(600000);
-    EXPECT_EQ(elapsedMs, 1000);
+    EXPECT_EQ(theGame.elapsedMs, 1000);
 }
 
 TEST_F(ClockTest, TimeStopsAtTheLargestValue) {
-    elapsedMs = 2147483000;
+    theGame.elapsedMs = 2147483000;
     AdvanceAt(1);
     AdvanceAt(100001);
-    EXPECT_EQ(elapsedMs, 2147483647);
+    EXPECT_EQ(theGame.elapsedMs, 2147483647);
 }
 
 TEST_F(ClockTest, SteadyClockIsUsedWithoutAHook) {
@@ -244,8 +245,8 @@ TEST_F(ClockTest, SteadyClockIsUsedWithoutAHook) {
     AdvanceClock();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     AdvanceClock();
-    EXPECT_GE(elapsedMs, 15);
-    EXPECT_LT(elapsedMs, 5000);
+    EXPECT_GE(theGame.elapsedMs, 15);
+    EXPECT_LT(theGame.elapsedMs, 5000);
 }
 
 }  // namespace

@@ -8,24 +8,14 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
 
-struct GameSnapshot {
-    FieldShape shape;
-    FieldCounters counters;
-    std::vector<CellContent> content;
-    std::vector<CellState> state;
-    GameMode mode;
-    LevelId level;
-    int32_t elapsed;
-    std::string id;
-};
+using GameSnapshot = Game;
 
-inline GameSnapshot TakeSnapshot() {
-    return {fieldShape, fieldCounters, ::content, ::state, gameMode, levelId, elapsedMs, gameId};
-}
+inline GameSnapshot TakeSnapshot() { return theGame; }
 
 inline void ExpectSameGame(const GameSnapshot& a, const GameSnapshot& b) {
     EXPECT_EQ(a.shape.dimCount, b.shape.dimCount);
@@ -39,7 +29,7 @@ inline void ExpectSameGame(const GameSnapshot& a, const GameSnapshot& b) {
     EXPECT_EQ(a.content, b.content);
     EXPECT_EQ(a.state, b.state);
     EXPECT_EQ(a.mode, b.mode);
-    EXPECT_EQ(a.level, b.level);
-    EXPECT_EQ(a.elapsed, b.elapsed);
+    EXPECT_EQ(a.levelId, b.levelId);
+    EXPECT_EQ(a.elapsedMs, b.elapsedMs);
     EXPECT_EQ(a.id, b.id);
 }

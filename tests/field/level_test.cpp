@@ -7,6 +7,7 @@
 
 #include "common/command_ids.h"
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/literal_level.h"
@@ -210,45 +211,45 @@ protected:
 // Checks the whole field against the rules: counts, and the opening pass.
 void ExpectConsistentField() {
     LevelDraft literal;
-    literal.shape = fieldShape;
+    literal.shape = theGame.shape;
     PrepareDraft(literal);
     std::vector<CellIndex> bombs;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if (content[static_cast<std::size_t>(i)] == CONTENT_BOMB) bombs.push_back(i);
-    EXPECT_EQ(static_cast<int32_t>(bombs.size()), fieldCounters.bombCount);
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
+        if (theGame.content[static_cast<std::size_t>(i)] == CONTENT_BOMB) bombs.push_back(i);
+    EXPECT_EQ(static_cast<int32_t>(bombs.size()), theGame.counters.bombCount);
     LiteralAddBombs(literal, bombs);
     LiteralPreOpen(literal);
-    EXPECT_EQ(content, literal.content);
-    EXPECT_EQ(state, literal.state);
-    EXPECT_EQ(fieldCounters.closedCount, literal.closedCount);
-    EXPECT_EQ(fieldCounters.closedCount,
-              std::count_if(state.begin(), state.end(), [](CellState s) { return (s & STATE_OPENED) == 0; }));
+    EXPECT_EQ(theGame.content, literal.content);
+    EXPECT_EQ(theGame.state, literal.state);
+    EXPECT_EQ(theGame.counters.closedCount, literal.closedCount);
+    EXPECT_EQ(theGame.counters.closedCount, std::count_if(theGame.state.begin(), theGame.state.end(),
+                                                          [](CellState s) { return (s & STATE_OPENED) == 0; }));
 }
 
 TEST_F(CreateLevelTest, TwoDEasy) {
-    gameMode = MODE_FINISHED;
-    elapsedMs = 5000;
-    fieldCounters.flagCount = 3;
-    fieldCounters.explodedCount = 2;
-    const std::string oldId = gameId;
+    theGame.mode = MODE_FINISHED;
+    theGame.elapsedMs = 5000;
+    theGame.counters.flagCount = 3;
+    theGame.counters.explodedCount = 2;
+    const std::string oldId = theGame.id;
     CreateLevel(*LevelForCommand(CMD_LEVEL_2D_EASY));
-    EXPECT_EQ(fieldShape.dimCount, 2);
-    EXPECT_EQ(fieldShape.sizes, (std::array<int32_t, MAX_DIMS>{20, 10, 1, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(fieldShape.cellCount, 200);
-    EXPECT_EQ(fieldCounters.bombCount, 20);
-    EXPECT_EQ(fieldCounters.flagCount, 0);
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
-    EXPECT_EQ(levelId, 0);
-    EXPECT_EQ(gameMode, MODE_PLAY);
-    EXPECT_EQ(elapsedMs, 0);
+    EXPECT_EQ(theGame.shape.dimCount, 2);
+    EXPECT_EQ(theGame.shape.sizes, (std::array<int32_t, MAX_DIMS>{20, 10, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(theGame.shape.cellCount, 200);
+    EXPECT_EQ(theGame.counters.bombCount, 20);
+    EXPECT_EQ(theGame.counters.flagCount, 0);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
+    EXPECT_EQ(theGame.levelId, 0);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
+    EXPECT_EQ(theGame.elapsedMs, 0);
     EXPECT_FALSE(IsWon());
-    EXPECT_NE(gameId, oldId);
+    EXPECT_NE(theGame.id, oldId);
     ExpectConsistentField();
     // Every empty cell is open, and so is its box.
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        if (content[static_cast<std::size_t>(i)] != 0) continue;
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+        if (theGame.content[static_cast<std::size_t>(i)] != 0) continue;
         ForEachInBox(IndexToCoord(i),
-                     [](CellIndex k) { EXPECT_NE(state[static_cast<std::size_t>(k)] & STATE_OPENED, 0); });
+                     [](CellIndex k) { EXPECT_NE(theGame.state[static_cast<std::size_t>(k)] & STATE_OPENED, 0); });
     }
     // Hooks: the final count (the clock stood still, so no redraw at once
     // before it), then layout and menu checks, in order.
@@ -264,9 +265,9 @@ TEST_F(CreateLevelTest, EveryBuiltInLevelIsCreated) {
             const LevelTableRow& row = table[r];
             SCOPED_TRACE(row.commandId);
             CreateLevel(row.spec);
-            EXPECT_EQ(levelId, row.spec.levelId);
-            EXPECT_EQ(fieldShape.dimCount, row.spec.dimCount);
-            EXPECT_EQ(fieldCounters.bombCount, row.spec.bombCount);
+            EXPECT_EQ(theGame.levelId, row.spec.levelId);
+            EXPECT_EQ(theGame.shape.dimCount, row.spec.dimCount);
+            EXPECT_EQ(theGame.counters.bombCount, row.spec.bombCount);
             EXPECT_FALSE(IsWon());
             EXPECT_TRUE(hookRecord.messages.empty());
         }
@@ -314,9 +315,9 @@ TEST_F(CreateLevelTest, LongCaptionIsCutAtItsLimitAndNeverInsideACharacter) {
 TEST_F(CreateLevelTest, StartingALevelLeavesEveryModeForPlay) {
     for (GameMode mode : {MODE_PLAY, MODE_FINISHED, MODE_TUTORIAL, MODE_EDITOR}) {
         InstallRecorderHooks();
-        gameMode = mode;
+        theGame.mode = mode;
         CreateLevel(startupLevel);
-        EXPECT_EQ(gameMode, MODE_PLAY);
+        EXPECT_EQ(theGame.mode, MODE_PLAY);
         EXPECT_EQ(hookRecord.Count("closeTutorialWindow"), 1);
     }
 }
@@ -327,16 +328,16 @@ TEST_F(CreateLevelTest, NewLevelStartsTheClockFromZero) {
     AdvanceClock();
     hookRecord.tick = 5000;
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 4000);
-    gameMode = MODE_FINISHED;
+    EXPECT_EQ(theGame.elapsedMs, 4000);
+    theGame.mode = MODE_FINISHED;
     hookRecord.tick = 90000;  // time after the win is not the next game's
     CreateLevel(startupLevel);
-    EXPECT_EQ(elapsedMs, 0);
+    EXPECT_EQ(theGame.elapsedMs, 0);
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 0);
+    EXPECT_EQ(theGame.elapsedMs, 0);
     hookRecord.tick = 90030;
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 30);
+    EXPECT_EQ(theGame.elapsedMs, 30);
 }
 
 TEST_F(CreateLevelTest, UnreachableRangeAsksAfterEveryAttemptAndNoAcceptsTheLastLevel) {
@@ -348,8 +349,8 @@ TEST_F(CreateLevelTest, UnreachableRangeAsksAfterEveryAttemptAndNoAcceptsTheLast
     CreateLevel(spec);
     EXPECT_EQ(hookRecord.Count("askYesNo"), 4);
     EXPECT_GE(hookRecord.Count("showGenerationProgress"), 4);
-    EXPECT_EQ(gameMode, MODE_PLAY);
-    EXPECT_GT(fieldCounters.closedCount, 3);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
+    EXPECT_GT(theGame.counters.closedCount, 3);
     EXPECT_FALSE(IsWon());
     ExpectConsistentField();
 }
@@ -361,7 +362,7 @@ TEST_F(CreateLevelTest, RangeThatIsMetIsAcceptedWithoutAQuestion) {
     spec.maxClosed = 100;
     CreateLevel(spec);
     EXPECT_EQ(hookRecord.Count("askYesNo"), 0);
-    EXPECT_GE(fieldCounters.closedCount, 11);
+    EXPECT_GE(theGame.counters.closedCount, 11);
 }
 
 TEST_F(CreateLevelTest, RestartKeepsTheShapeAndDropsTheRestriction) {
@@ -374,26 +375,26 @@ TEST_F(CreateLevelTest, RestartKeepsTheShapeAndDropsTheRestriction) {
     spec.maxClosed = 1;
     hookRecord.answers = {false};
     CreateLevel(spec);
-    EXPECT_EQ(fieldShape.sizes, (std::array<int32_t, MAX_DIMS>{5, 6, 4, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(theGame.shape.sizes, (std::array<int32_t, MAX_DIMS>{5, 6, 4, 1, 1, 1, 1, 1, 1, 1}));
     InstallRecorderHooks();
-    fieldCounters.flagCount = 2;
+    theGame.counters.flagCount = 2;
     RestartLevel();
     EXPECT_EQ(hookRecord.Count("askYesNo"), 0);
-    EXPECT_EQ(fieldShape.sizes, (std::array<int32_t, MAX_DIMS>{5, 6, 4, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(fieldCounters.bombCount, 12);
-    EXPECT_EQ(fieldCounters.flagCount, 0);
-    EXPECT_EQ(levelId, -1);
+    EXPECT_EQ(theGame.shape.sizes, (std::array<int32_t, MAX_DIMS>{5, 6, 4, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(theGame.counters.bombCount, 12);
+    EXPECT_EQ(theGame.counters.flagCount, 0);
+    EXPECT_EQ(theGame.levelId, -1);
     CreateLevel(presetLevels[4].spec);
     RestartLevel();
-    EXPECT_EQ(levelId, 4);
+    EXPECT_EQ(theGame.levelId, 4);
 }
 
 TEST_F(CreateLevelTest, ImpossibleLevelsAreRefusedAndTheLevelInPlayStays) {
     CreateLevel(presetLevels[3].spec);
-    state[0] |= STATE_FLAG;
-    fieldCounters.flagCount = 1;
-    gameMode = MODE_TUTORIAL;
-    elapsedMs = 777;
+    theGame.state[0] |= STATE_FLAG;
+    theGame.counters.flagCount = 1;
+    theGame.mode = MODE_TUTORIAL;
+    theGame.elapsedMs = 777;
     const GameSnapshot before = TakeSnapshot();
     std::vector<LevelSpec> refused;
     LevelSpec spec = startupLevel;
@@ -428,7 +429,7 @@ TEST_F(CreateLevelTest, ImpossibleLevelsAreRefusedAndTheLevelInPlayStays) {
 
 TEST_F(CreateLevelTest, GivingUpAfterTheTimeLimitKeepsTheLevelInPlay) {
     CreateLevel(presetLevels[0].spec);
-    gameMode = MODE_TUTORIAL;
+    theGame.mode = MODE_TUTORIAL;
     const GameSnapshot before = TakeSnapshot();
     InstallRecorderHooks();
     levelGenerationTimeLimit = std::chrono::milliseconds(50);
@@ -475,9 +476,9 @@ TEST_F(CreateLevelTest, CornerBombInThreeByThreeIsGeneratedAgain) {
     EXPECT_EQ(attemptsSeen, 3);
     ASSERT_FALSE(hookRecord.captions.empty());
     EXPECT_EQ(hookRecord.captions.back(), FormatProgressCaption(GetText(71), 1, 3));
-    EXPECT_EQ(content[4], CONTENT_BOMB);
-    EXPECT_EQ(fieldCounters.closedCount, 9);
-    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(theGame.content[4], CONTENT_BOMB);
+    EXPECT_EQ(theGame.counters.closedCount, 9);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
 }
 
 TEST_F(CreateLevelTest, AnsweringTheQuestionRestartsTheTimeLimit) {
@@ -492,7 +493,7 @@ TEST_F(CreateLevelTest, AnsweringTheQuestionRestartsTheTimeLimit) {
     hookRecord.answers = {true, true, false};
     CreateLevel(spec);
     EXPECT_EQ(hookRecord.Count("askYesNo"), 3);
-    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
 }
 
 // ---------------------------------------------------------------------------
@@ -573,7 +574,7 @@ bool SolverAloneWins() {
     while (!IsWon()) {
         bool opened = false;
         for (const CertainCell& certain : AnalyseField(SightOfPlay(), unbounded).certain) {
-            if (certain.bomb || (state[std::size_t(certain.cell)] & STATE_OPENED) != 0) continue;
+            if (certain.bomb || (theGame.state[std::size_t(certain.cell)] & STATE_OPENED) != 0) continue;
             OpenCell(certain.cell);
             opened = true;
         }
@@ -595,8 +596,8 @@ TEST_F(CreateLevelTest, ALevelWithoutGuessingIsClearedByTheSolverAloneFromItsOpe
         const LevelSpec& spec = *LevelForCommand(command);
         CreateLevel(spec);
         ASSERT_EQ(hookRecord.Count("askYesNo"), 0) << "none found in time for " << command;
-        EXPECT_EQ(fieldShape.sizes, spec.sizes);
-        EXPECT_TRUE(gameStanding.noGuess);
+        EXPECT_EQ(theGame.shape.sizes, spec.sizes);
+        EXPECT_TRUE(theGame.standing.noGuess);
         ExpectConsistentField();
         EXPECT_TRUE(SolverAloneWins()) << command;
     }
@@ -622,9 +623,9 @@ TEST_F(CreateLevelTest, WithoutALevelInTimeThePlayerMayTakeAnOrdinaryOneOrKeepTh
     ExpectSameGame(TakeSnapshot(), before);
     hookRecord.answers = {false, true};
     CreateLevel(windowCreationLevel);
-    EXPECT_EQ(fieldShape.cellCount, 9);
-    EXPECT_EQ(content[4], CONTENT_BOMB);
-    EXPECT_FALSE(gameStanding.noGuess) << "an ordinary level";
+    EXPECT_EQ(theGame.shape.cellCount, 9);
+    EXPECT_EQ(theGame.content[4], CONTENT_BOMB);
+    EXPECT_FALSE(theGame.standing.noGuess) << "an ordinary level";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/moves.h"
 #include "recorder.h"
@@ -65,34 +66,34 @@ protected:
         {"right up first", ChordReleasingRightFirst},
         {"middle", MiddleClick},
     };
-    static CellState S(CellIndex i) { return state[static_cast<std::size_t>(i)]; }
-    static void Mark(CellIndex i, CellState bit) { state[static_cast<std::size_t>(i)] |= bit; }
+    static CellState S(CellIndex i) { return theGame.state[static_cast<std::size_t>(i)]; }
+    static void Mark(CellIndex i, CellState bit) { theGame.state[static_cast<std::size_t>(i)] |= bit; }
 };
 
 TEST_F(MovesTest, FieldIsAsDrawn) {
     const std::vector<CellContent> expected{CONTENT_BOMB, 2, CONTENT_BOMB, 1, 1, 2, 1, 1, 0, 0, 0, 0};
-    EXPECT_EQ(content, expected);
+    EXPECT_EQ(theGame.content, expected);
 }
 
 TEST_F(MovesTest, OpenCellOpensOneCellOnly) {
     OpenCell(8);
     EXPECT_EQ(S(8), STATE_OPENED);
-    EXPECT_EQ(fieldCounters.closedCount, 11);
+    EXPECT_EQ(theGame.counters.closedCount, 11);
     EXPECT_EQ(S(9), 0) << "no flood opening during play";
     OpenCell(8);
-    EXPECT_EQ(fieldCounters.closedCount, 11);
+    EXPECT_EQ(theGame.counters.closedCount, 11);
     OpenCell(-1);
     OpenCell(NO_CELL);
     OpenCell(12);
-    EXPECT_EQ(fieldCounters.closedCount, 11);
+    EXPECT_EQ(theGame.counters.closedCount, 11);
 }
 
 TEST_F(MovesTest, LeftClickOnABombExplodesItAndPlayGoesOn) {
     LeftClick(B1);
     EXPECT_EQ(S(B1), STATE_OPENED | STATE_EXPLODED);
-    EXPECT_EQ(fieldCounters.explodedCount, 1);
-    EXPECT_EQ(fieldCounters.closedCount, 11);
-    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(theGame.counters.explodedCount, 1);
+    EXPECT_EQ(theGame.counters.closedCount, 11);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
     EXPECT_EQ(hookRecord.Count("showTextMessage"), 0);
 }
@@ -103,23 +104,23 @@ TEST_F(MovesTest, LeftClickIgnoresMarkedCellsAndClicksBesideTheBoard) {
     LeftClick(4);
     LeftClick(6);
     LeftClick(NO_CELL);
-    EXPECT_EQ(fieldCounters.closedCount, 12);
+    EXPECT_EQ(theGame.counters.closedCount, 12);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
-    EXPECT_FALSE(leftHeld);
+    EXPECT_FALSE(theGame.leftHeld);
 }
 
 TEST_F(MovesTest, RightClicksCycleFlagQuestionMarkAndPlain) {
     EXPECT_TRUE(RightClick(4));
     EXPECT_EQ(S(4), STATE_FLAG);
-    EXPECT_EQ(fieldCounters.flagCount, 1);
+    EXPECT_EQ(theGame.counters.flagCount, 1);
     EXPECT_TRUE(RightClick(4));
     EXPECT_EQ(S(4), STATE_QUESTION);
-    EXPECT_EQ(fieldCounters.flagCount, 0);
+    EXPECT_EQ(theGame.counters.flagCount, 0);
     EXPECT_TRUE(RightClick(4));
     EXPECT_EQ(S(4), 0);
-    EXPECT_EQ(fieldCounters.flagCount, 0);
+    EXPECT_EQ(theGame.counters.flagCount, 0);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 3);
-    EXPECT_FALSE(rightHeld);
+    EXPECT_FALSE(theGame.rightHeld);
 }
 
 TEST_F(MovesTest, RightClickOnAnOpenCellWithoutLeftDoesNothing) {
@@ -142,8 +143,8 @@ TEST_F(MovesTest, ChordWithMatchingFlagsOpensTheRestIncludingQuestionMarks) {
         for (CellIndex k : {4, 5, 6}) EXPECT_NE(S(k) & STATE_OPENED, 0) << k;
         EXPECT_EQ(S(4) & STATE_QUESTION, 0) << "an open cell keeps no mark";
         EXPECT_EQ(S(B1), STATE_FLAG);
-        EXPECT_EQ(fieldCounters.explodedCount, 0);
-        EXPECT_EQ(fieldCounters.closedCount, 8);
+        EXPECT_EQ(theGame.counters.explodedCount, 0);
+        EXPECT_EQ(theGame.counters.closedCount, 8);
         // One move, however many releases: the second button's release,
         // after the chord was made, adds nothing.
         EXPECT_EQ(hookRecord.Count("saveGameRecord"), 1);
@@ -157,10 +158,10 @@ TEST_F(MovesTest, ChordWithTooFewFlagsDoesNothing) {
         Open({TWO});
         Mark(B1, STATE_FLAG);
         Mark(4, STATE_QUESTION);  // question marks do not count
-        const auto before = state;
+        const auto before = theGame.state;
         way.chord(TWO);
-        EXPECT_EQ(state, before);
-        EXPECT_EQ(fieldCounters.closedCount, 11);
+        EXPECT_EQ(theGame.state, before);
+        EXPECT_EQ(theGame.counters.closedCount, 11);
     }
 }
 
@@ -171,16 +172,16 @@ TEST_F(MovesTest, ABoardAlreadyWonEndsAsWonAtTheNextMove) {
     for (const bool flag : {true, false}) {
         SCOPED_TRACE(flag ? "a flag" : "an open of a bomb");
         InstallTestField({4, 3}, {B1, B2});
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
             if (i != B1 && i != B2) OpenCell(i);
         ASSERT_TRUE(IsWon());
-        ASSERT_EQ(gameMode, MODE_PLAY);
-        const auto before = state;
+        ASSERT_EQ(theGame.mode, MODE_PLAY);
+        const auto before = theGame.state;
         const int shown = hookRecord.Count("showTextMessage");
         flag ? void(RightClick(B1)) : LeftClick(B1);
-        EXPECT_EQ(gameMode, MODE_FINISHED);
-        EXPECT_EQ(state, before);
-        EXPECT_EQ(fieldCounters.explodedCount, 0);
+        EXPECT_EQ(theGame.mode, MODE_FINISHED);
+        EXPECT_EQ(theGame.state, before);
+        EXPECT_EQ(theGame.counters.explodedCount, 0);
         EXPECT_EQ(hookRecord.Count("showTextMessage"), shown + 1) << "the result";
     }
 }
@@ -194,10 +195,10 @@ TEST_F(MovesTest, ChordWithAWrongFlagExplodesABombAndPlayGoesOn) {
         Mark(5, STATE_FLAG);  // wrong: B2 is the bomb
         way.chord(TWO);
         EXPECT_EQ(S(B2), STATE_OPENED | STATE_EXPLODED);
-        EXPECT_EQ(fieldCounters.explodedCount, 1);
+        EXPECT_EQ(theGame.counters.explodedCount, 1);
         EXPECT_NE(S(4) & STATE_OPENED, 0);
         EXPECT_NE(S(6) & STATE_OPENED, 0);
-        EXPECT_EQ(gameMode, MODE_PLAY);
+        EXPECT_EQ(theGame.mode, MODE_PLAY);
     }
 }
 
@@ -206,7 +207,7 @@ TEST_F(MovesTest, LeftReleaseOnAnOpenNumberWithoutRightDoesNothing) {
     Mark(B1, STATE_FLAG);
     Mark(B2, STATE_FLAG);
     LeftClick(TWO);
-    EXPECT_EQ(fieldCounters.closedCount, 11);
+    EXPECT_EQ(theGame.counters.closedCount, 11);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
 }
 
@@ -219,15 +220,15 @@ TEST_F(MovesTest, ChordAnywhereButOnAnOpenNumberDoesNothing) {
     for (const ChordWay& way : chordWays) {
         SCOPED_TRACE(way.name);
         for (const CellIndex k : {8, B1, NO_CELL}) {
-            const auto before = state;
+            const auto before = theGame.state;
             way.chord(k);
-            EXPECT_EQ(state, before) << k;
+            EXPECT_EQ(theGame.state, before) << k;
         }
     }
     for (const CellIndex k : {3, B2}) {
-        const auto before = state;
+        const auto before = theGame.state;
         MiddleClick(k);
-        EXPECT_EQ(state, before) << k;
+        EXPECT_EQ(theGame.state, before) << k;
     }
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
 }
@@ -236,8 +237,8 @@ TEST_F(MovesTest, ChordAnywhereButOnAnOpenNumberDoesNothing) {
 // bombs: a chord there wins.
 void OpenAllButTheChordCells() {
     for (CellIndex k : {1, 3, 5, 7, 8, 9, 10, 11}) OpenCell(k);
-    state[B1] |= STATE_FLAG;
-    state[B2] |= STATE_FLAG;
+    theGame.state[B1] |= STATE_FLAG;
+    theGame.state[B2] |= STATE_FLAG;
 }
 
 TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverWayItIsMade) {
@@ -248,7 +249,7 @@ TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverWayItIsMade) {
         OpenAllButTheChordCells();
         way.chord(TWO_BELOW);
         EXPECT_TRUE(IsWon());
-        EXPECT_EQ(gameMode, MODE_FINISHED);
+        EXPECT_EQ(theGame.mode, MODE_FINISHED);
         EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
         EXPECT_EQ(hookRecord.Count("enterHighScore"), 1);
         EXPECT_EQ(hookRecord.Count("requestRepaint"), 1);
@@ -259,7 +260,7 @@ TEST_F(MovesTest, WinningChordEndsTheGameOnceWhicheverWayItIsMade) {
 TEST_F(MovesTest, WinningByAnOpenedCellEndsTheGame) {
     for (CellIndex k : {1, 3, 5, 6, 7, 8, 9, 10, 11}) OpenCell(k);
     LeftClick(4);
-    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(theGame.mode, MODE_FINISHED);
     EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
     // The move's record, then the finished game's record.
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 2);
@@ -268,34 +269,34 @@ TEST_F(MovesTest, WinningByAnOpenedCellEndsTheGame) {
 TEST_F(MovesTest, WinWithExplodedBombsCountsThem) {
     LeftClick(B1);
     for (CellIndex k : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11}) LeftClick(k);
-    EXPECT_EQ(gameMode, MODE_FINISHED);
-    EXPECT_EQ(fieldCounters.explodedCount, 1);
+    EXPECT_EQ(theGame.mode, MODE_FINISHED);
+    EXPECT_EQ(theGame.counters.explodedCount, 1);
     EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
 }
 
 TEST_F(MovesTest, FinishedGameIgnoresBothButtons) {
-    gameMode = MODE_FINISHED;
+    theGame.mode = MODE_FINISHED;
     Open({TWO});
     Mark(B1, STATE_FLAG);
     Mark(B2, STATE_FLAG);
-    const auto before = state;
+    const auto before = theGame.state;
     LeftClick(4);
     EXPECT_TRUE(RightClick(4));
     for (const ChordWay& way : chordWays) way.chord(TWO);
-    EXPECT_EQ(state, before);
-    EXPECT_EQ(fieldCounters.flagCount, 0);
+    EXPECT_EQ(theGame.state, before);
+    EXPECT_EQ(theGame.counters.flagCount, 0);
     EXPECT_EQ(hookRecord.Count("saveGameRecord"), 0);
-    EXPECT_FALSE(leftHeld);
-    EXPECT_FALSE(rightHeld);
+    EXPECT_FALSE(theGame.leftHeld);
+    EXPECT_FALSE(theGame.rightHeld);
 }
 
 // In tutorial mode every release is made, then shown to the tutorial as the
 // move it is; a refused one leaves the board as it was.
 TEST_F(MovesTest, TutorialJudgesEachReleaseAsTheMoveItIs) {
-    gameMode = MODE_TUTORIAL;
+    theGame.mode = MODE_TUTORIAL;
     Open({TWO, 4, 6, 7, 8, 9, 10, 11});
     Mark(B1, STATE_FLAG);
-    fieldCounters.flagCount = 1;
+    theGame.counters.flagCount = 1;
     struct Case {
         const char* what;
         void (*press)();
@@ -315,19 +316,19 @@ TEST_F(MovesTest, TutorialJudgesEachReleaseAsTheMoveItIs) {
     for (const bool allowed : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (allowed ? ", taken" : ", refused"));
-            const std::vector<CellState> before = state;
-            const FieldCounters counters = fieldCounters;
+            const std::vector<CellState> before = theGame.state;
+            const FieldCounters counters = theGame.counters;
             hookRecord.tutorialAllows = allowed;
             hookRecord.tutorialMoves.clear();
             c.press();
             EXPECT_EQ(hookRecord.tutorialMoves, c.seen);
             if (!allowed) {
-                EXPECT_EQ(state, before);
-                EXPECT_EQ(fieldCounters.closedCount, counters.closedCount);
-                EXPECT_EQ(fieldCounters.flagCount, counters.flagCount);
+                EXPECT_EQ(theGame.state, before);
+                EXPECT_EQ(theGame.counters.closedCount, counters.closedCount);
+                EXPECT_EQ(theGame.counters.flagCount, counters.flagCount);
             }
-            state = before;
-            fieldCounters = counters;
+            theGame.state = before;
+            theGame.counters = counters;
         }
     }
     // A taken chord opens what a chord opens; a refused right release goes
@@ -336,7 +337,7 @@ TEST_F(MovesTest, TutorialJudgesEachReleaseAsTheMoveItIs) {
     ChordReleasingRightFirst(TWO);
     EXPECT_EQ(S(TWO_BELOW) & STATE_OPENED, 0) << "two flags needed, one there";
     Mark(B2, STATE_FLAG);
-    fieldCounters.flagCount = 2;
+    theGame.counters.flagCount = 2;
     ChordReleasingRightFirst(TWO);
     EXPECT_NE(S(TWO_BELOW) & STATE_OPENED, 0);
     hookRecord.tutorialAllows = false;
@@ -348,10 +349,10 @@ TEST_F(MovesTest, WinOutsidePlayShowsTheResultKeepsTheModeAndSavesNothing) {
     for (GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
         InstallRecorderHooks();
         InstallTestField({4, 3}, {B1, B2});
-        gameMode = mode;
+        theGame.mode = mode;
         for (CellIndex k : {1, 3, 5, 6, 7, 8, 9, 10, 11}) OpenCell(k);
         LeftClick(4);
-        EXPECT_EQ(gameMode, mode);
+        EXPECT_EQ(theGame.mode, mode);
         EXPECT_EQ(hookRecord.Count("showTextMessage"), 1);
         // A later release that opens nothing does not end it again.
         LeftClick(8);
@@ -364,7 +365,7 @@ TEST_F(MovesTest, WinOutsidePlayShowsTheResultKeepsTheModeAndSavesNothing) {
 TEST_F(MovesTest, EditorKeysToggleTaskBitsInEditorModeOnly) {
     EditorCharacter(U'l', 3);
     EXPECT_EQ(S(3), 0);
-    gameMode = MODE_EDITOR;
+    theGame.mode = MODE_EDITOR;
     const std::pair<char32_t, CellState> keys[] = {
         {U'l', STATE_TASK_LEFT}, {U'm', STATE_TUTORIAL_FRAME}, {U'r', STATE_TASK_RIGHT}, {U'z', STATE_TASK_HOVER}};
     for (const auto& [key, bit] : keys) {
@@ -376,7 +377,7 @@ TEST_F(MovesTest, EditorKeysToggleTaskBitsInEditorModeOnly) {
     for (char32_t other : {U'L', U'M', U'R', U'Z', U'a', U' ', U'\u00e9'}) EditorCharacter(other, 3);
     EditorCharacter(U'l', NO_CELL);
     EditorCharacter(U'l', 12);
-    EXPECT_EQ(state, std::vector<CellState>(12, 0));
+    EXPECT_EQ(theGame.state, std::vector<CellState>(12, 0));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "recorder.h"
+#include "field/game.h"
 
 #include <algorithm>
 
@@ -56,15 +57,15 @@ void InstallTestField(std::vector<int32_t> sizes, const std::vector<CellIndex>& 
     LevelDraft draft = MakeDraft(sizes);
     for (const CellIndex i : bombs) draft.content[static_cast<std::size_t>(i)] = CONTENT_BOMB;
     CountBombs(draft);
-    fieldShape = draft.shape;
-    content = draft.content;
-    state = draft.state;
-    fieldCounters = FieldCounters{};
-    fieldCounters.bombCount = static_cast<int32_t>(bombs.size());
-    fieldCounters.closedCount = fieldShape.cellCount;
-    gameMode = MODE_PLAY;
-    levelId = -1;
-    elapsedMs = 0;
-    leftHeld = false;
-    rightHeld = false;
+    theGame.shape = draft.shape;
+    theGame.content = draft.content;
+    theGame.state = draft.state;
+    theGame.counters = FieldCounters{};
+    theGame.counters.bombCount = static_cast<int32_t>(bombs.size());
+    theGame.counters.closedCount = theGame.shape.cellCount;
+    theGame.mode = MODE_PLAY;
+    theGame.levelId = -1;
+    theGame.elapsedMs = 0;
+    theGame.leftHeld = false;
+    theGame.rightHeld = false;
 }

@@ -5,6 +5,7 @@
 
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/standing.h"
@@ -37,17 +38,17 @@ protected:
         runPlayerNameDialog = TypeName;
         dialogRuns = 0;
         typedName = "Anna";
-        fieldCounters.explodedCount = 0;
+        theGame.counters.explodedCount = 0;
     }
     void TearDown() override {
-        levelId = -1;
+        theGame.levelId = -1;
         GameFolderTest::TearDown();
     }
 };
 
 void Win(LevelId level, int32_t ms) {
-    levelId = level;
-    elapsedMs = ms;
+    theGame.levelId = level;
+    theGame.elapsedMs = ms;
     EnterHighScore();
 }
 
@@ -128,10 +129,10 @@ TEST_F(HighScoreTest, InsertionCases) {
 }
 
 TEST_F(HighScoreTest, NoEntryForExplosionsOrOtherLevels) {
-    fieldCounters.explodedCount = 1;
+    theGame.counters.explodedCount = 1;
     Win(0, 1000);
     EXPECT_EQ(shownMessages, std::vector<std::string>{GetText(TEXT_EXPLODED_NO_ENTRY)});
-    fieldCounters.explodedCount = 0;
+    theGame.counters.explodedCount = 0;
     shownMessages.clear();
     Win(-1, 1000);
     EXPECT_TRUE(shownMessages.empty());
@@ -242,8 +243,8 @@ TEST_F(HighScoreTest, GamesWithoutGuessingHaveATableAndAFileOfTheirOwn) {
     const std::string ordinaryFile = ReadWholeFile(HighScorePath());
     EXPECT_FALSE(std::filesystem::exists(NoGuessHighScorePath())) << "no file before its first place";
     EXPECT_EQ(HallOfFameText().find(GetText(TEXT_HALL_OF_FAME_NO_GUESS)), std::string::npos);
-    const ScopedRestore<GameStanding> standing(gameStanding);
-    gameStanding.noGuess = true;
+    const ScopedRestore<GameStanding> standing(theGame.standing);
+    theGame.standing.noGuess = true;
     typedName = "Zoe";
     Win(3, 70000);
     EXPECT_EQ(Times(3), (std::array<int32_t, 3>{40000, 50000, 60000})) << "the ordinary table is untouched";

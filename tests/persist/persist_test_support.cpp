@@ -8,6 +8,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/hooks.h"
 #include "persist/write_queue.h"
 #include "platform/os_services.h"
@@ -68,29 +69,29 @@ void GameFolderTest::TearDown() {
 }
 
 void MakeField(int32_t width, int32_t height, const std::vector<bool>& bombs) {
-    fieldShape = FieldShape{};
-    fieldShape.dimCount = 2;
-    fieldShape.sizes = {width, height, 1, 1, 1, 1, 1, 1, 1, 1};
+    theGame.shape = FieldShape{};
+    theGame.shape.dimCount = 2;
+    theGame.shape.sizes = {width, height, 1, 1, 1, 1, 1, 1, 1, 1};
     ComputeShape();
     int32_t bombCount = 0;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         if (bombs[static_cast<std::size_t>(i)]) {
-            content[static_cast<std::size_t>(i)] = CONTENT_BOMB;
+            theGame.content[static_cast<std::size_t>(i)] = CONTENT_BOMB;
             ++bombCount;
         }
     }
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        if (content[static_cast<std::size_t>(i)] == CONTENT_BOMB) continue;
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+        if (theGame.content[static_cast<std::size_t>(i)] == CONTENT_BOMB) continue;
         CellContent count = 0;
         ForEachInBox(IndexToCoord(i), [&](CellIndex j) {
-            if (content[static_cast<std::size_t>(j)] == CONTENT_BOMB) ++count;
+            if (theGame.content[static_cast<std::size_t>(j)] == CONTENT_BOMB) ++count;
         });
-        content[static_cast<std::size_t>(i)] = count;
+        theGame.content[static_cast<std::size_t>(i)] = count;
     }
-    fieldCounters.bombCount = bombCount;
-    fieldCounters.flagCount = 0;
-    fieldCounters.explodedCount = 0;
-    fieldCounters.closedCount = fieldShape.cellCount;
+    theGame.counters.bombCount = bombCount;
+    theGame.counters.flagCount = 0;
+    theGame.counters.explodedCount = 0;
+    theGame.counters.closedCount = theGame.shape.cellCount;
     ComputeLayout();
 }
 

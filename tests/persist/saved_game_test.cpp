@@ -5,6 +5,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -22,17 +23,17 @@ namespace {
 // A 3 x 2 field: bombs at 0 and 4, one open count, a flag, an exploded bomb.
 void MakeSmallGame() {
     MakeField(3, 2, {true, false, false, false, true, false});
-    state[1] = STATE_OPENED;
-    state[2] = STATE_FLAG;
-    state[4] = STATE_OPENED | STATE_EXPLODED;
-    state[5] = STATE_QUESTION | STATE_TASK_LEFT | STATE_TUTORIAL_FRAME;
-    fieldCounters.closedCount = 4;
-    fieldCounters.flagCount = 1;
-    fieldCounters.explodedCount = 1;
-    gameMode = MODE_PLAY;
-    levelId = 3;
-    elapsedMs = 61250;
-    gameId = "2011.3.7.14.5.9.42_1234";
+    theGame.state[1] = STATE_OPENED;
+    theGame.state[2] = STATE_FLAG;
+    theGame.state[4] = STATE_OPENED | STATE_EXPLODED;
+    theGame.state[5] = STATE_QUESTION | STATE_TASK_LEFT | STATE_TUTORIAL_FRAME;
+    theGame.counters.closedCount = 4;
+    theGame.counters.flagCount = 1;
+    theGame.counters.explodedCount = 1;
+    theGame.mode = MODE_PLAY;
+    theGame.levelId = 3;
+    theGame.elapsedMs = 61250;
+    theGame.id = "2011.3.7.14.5.9.42_1234";
 }
 
 std::string CurrentText() {
@@ -44,11 +45,11 @@ std::string CurrentText() {
 // Another game entirely, so a load has something to replace.
 void MakeOtherGame() {
     MakeField(4, 4, std::vector<bool>(16, false));
-    content[5] = CONTENT_BOMB;
-    gameMode = MODE_FINISHED;
-    levelId = -1;
-    elapsedMs = 7;
-    gameId = "other";
+    theGame.content[5] = CONTENT_BOMB;
+    theGame.mode = MODE_FINISHED;
+    theGame.levelId = -1;
+    theGame.elapsedMs = 7;
+    theGame.id = "other";
 }
 
 bool ReadText(const std::string& text) { return ReadGame(text) == GameRefusal::None; }
@@ -94,16 +95,16 @@ TEST_F(SavedGameTest, WritesTheFormatByteForByte) {
 
 TEST_F(SavedGameTest, TheExampleLevelBeginsAsDocumented) {
     MakeField(25, 15, std::vector<bool>(375, false));
-    content[0] = CONTENT_BOMB;
-    content[1] = 2;
-    state[1] = STATE_OPENED;
-    content[2] = CONTENT_BOMB;
-    state[2] = STATE_FLAG;
-    fieldCounters = FieldCounters{60, 310, 0, 4};
-    gameMode = MODE_PLAY;
-    levelId = 1;
-    elapsedMs = 61250;
-    gameId = "2011.3.7.14.5.9.42_1234";
+    theGame.content[0] = CONTENT_BOMB;
+    theGame.content[1] = 2;
+    theGame.state[1] = STATE_OPENED;
+    theGame.content[2] = CONTENT_BOMB;
+    theGame.state[2] = STATE_FLAG;
+    theGame.counters = FieldCounters{60, 310, 0, 4};
+    theGame.mode = MODE_PLAY;
+    theGame.levelId = 1;
+    theGame.elapsedMs = 61250;
+    theGame.id = "2011.3.7.14.5.9.42_1234";
     boardLayout.blockSize = {408, 248, 416, 256, 0, 0, 0, 0, 0, 0};
     boardLayout.boardWidth = 416;
     boardLayout.boardHeight = 256;
@@ -134,13 +135,13 @@ TEST_F(SavedGameTest, RoundTripKeepsEveryModeAndValue) {
     for (const GameMode mode : {MODE_PLAY, MODE_FINISHED, MODE_TUTORIAL, MODE_EDITOR}) {
         SCOPED_TRACE(mode);
         MakeSmallGame();
-        gameMode = mode;
+        theGame.mode = mode;
         const GameSnapshot saved = TakeSnapshot();
         const std::string text = CurrentText();
         MakeOtherGame();
         ASSERT_TRUE(ReadText(text));
         ExpectSameGame(TakeSnapshot(), saved);
-        EXPECT_EQ(content[0], CONTENT_BOMB);  // written as -1
+        EXPECT_EQ(theGame.content[0], CONTENT_BOMB);  // written as -1
         EXPECT_EQ(CurrentText(), text);
     }
 }
@@ -188,18 +189,18 @@ TEST_F(SavedGameTest, OlderFormatGetsAFreshIdModeZeroAndTheLayoutsPositions) {
     for (int d = 2; d < MAX_DIMS; ++d) text += "1 4 0\n";
     text += "-1 0 500 500\n1 0 600 600\n1 1 700 700\r\n1 0 800 800\n";
     MakeSmallGame();
-    gameMode = MODE_EDITOR;
+    theGame.mode = MODE_EDITOR;
     ASSERT_TRUE(ReadText(text));
-    EXPECT_EQ(gameMode, MODE_PLAY);
-    EXPECT_EQ(levelId, 2);
-    EXPECT_EQ(elapsedMs, 4500);
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
-    EXPECT_EQ(fieldCounters.closedCount, 3);
-    EXPECT_EQ(fieldCounters.bombCount, 1);
-    EXPECT_NE(gameId, "2011.3.7.14.5.9.42_1234");
-    EXPECT_FALSE(gameId.empty());
-    EXPECT_EQ(content, (std::vector<CellContent>{CONTENT_BOMB, 1, 1, 1}));
-    EXPECT_EQ(state, (std::vector<CellState>{0, 0, STATE_OPENED, 0}));
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
+    EXPECT_EQ(theGame.levelId, 2);
+    EXPECT_EQ(theGame.elapsedMs, 4500);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
+    EXPECT_EQ(theGame.counters.closedCount, 3);
+    EXPECT_EQ(theGame.counters.bombCount, 1);
+    EXPECT_NE(theGame.id, "2011.3.7.14.5.9.42_1234");
+    EXPECT_FALSE(theGame.id.empty());
+    EXPECT_EQ(theGame.content, (std::vector<CellContent>{CONTENT_BOMB, 1, 1, 1}));
+    EXPECT_EQ(theGame.state, (std::vector<CellState>{0, 0, STATE_OPENED, 0}));
     ASSERT_EQ(boardLayout.cellX.size(), 4u);
     EXPECT_NE(boardLayout.cellX[1], 600);
     EXPECT_NE(boardLayout.blockSize[0], 77);
@@ -215,10 +216,10 @@ TEST_F(SavedGameTest, CountersComeFromTheCells) {
     ASSERT_NE(text.find(" 2 9 9 0 0\n"), std::string::npos);
     MakeOtherGame();
     ASSERT_TRUE(ReadText(text));
-    EXPECT_EQ(fieldCounters.bombCount, 2);
-    EXPECT_EQ(fieldCounters.flagCount, 1);
-    EXPECT_EQ(fieldCounters.explodedCount, 1);
-    EXPECT_EQ(fieldCounters.closedCount, 4);
+    EXPECT_EQ(theGame.counters.bombCount, 2);
+    EXPECT_EQ(theGame.counters.flagCount, 1);
+    EXPECT_EQ(theGame.counters.explodedCount, 1);
+    EXPECT_EQ(theGame.counters.closedCount, 4);
 }
 
 namespace {
@@ -268,7 +269,7 @@ TEST_F(SavedGameTest, RecordIsNamedAfterTheSanitisedId) {
     EXPECT_EQ(ReadWholeFile(folder / "game_2011.3.7.14.5.9.42_1234.sav"), CurrentText());
 
     // One "_" per byte, letters included.
-    gameId = "../up/1:2\\3 \xC3\xA9";
+    theGame.id = "../up/1:2\\3 \xC3\xA9";
     EXPECT_EQ(GameRecordPath(), folder / "game_..____1_2_3___.sav");
     EXPECT_EQ(GameRecordPath().parent_path(), folder);
     SaveGameRecord();
@@ -283,13 +284,13 @@ TEST_F(SavedGameTest, AutosaveOnlyInPlayAndFinishedMode) {
     WriteWholeFile(path, "earlier run");
     for (const GameMode mode : {MODE_TUTORIAL, MODE_EDITOR}) {
         MakeSmallGame();
-        gameMode = mode;
+        theGame.mode = mode;
         SaveAutosave();
         EXPECT_EQ(ReadWholeFile(path), "earlier run");
     }
     for (const GameMode mode : {MODE_PLAY, MODE_FINISHED}) {
         MakeSmallGame();
-        gameMode = mode;
+        theGame.mode = mode;
         SaveAutosave();
         EXPECT_EQ(ReadWholeFile(path), CurrentText());
         const GameSnapshot saved = TakeSnapshot();
@@ -323,17 +324,17 @@ TEST_F(SavedGameTest, TheLaterOfAutosaveAndRecordIsResumed) {
     const Case cases[] = {
         {"moves after the autosave (a crash)",
          [] {
-             elapsedMs += 995;
-             state[3] = STATE_OPENED;
-             fieldCounters.closedCount -= 1;
+             theGame.elapsedMs += 995;
+             theGame.state[3] = STATE_OPENED;
+             theGame.counters.closedCount -= 1;
          },
          true},
-        {"the game won after the autosave", [] { gameMode = MODE_FINISHED; }, true},
-        {"only the clock ran on", [] { elapsedMs += 1; }, true},
+        {"the game won after the autosave", [] { theGame.mode = MODE_FINISHED; }, true},
+        {"only the clock ran on", [] { theGame.elapsedMs += 1; }, true},
         // A clean exit writes the record of the last move, then the autosave.
-        {"the record older than the autosave", [] { elapsedMs -= 1000; }, false},
-        {"a record of another game under that name", [] { gameId = "2011-3-7-14-5-9-42_1234"; }, false},
-        {"a record the editor wrote", [] { gameMode = MODE_EDITOR; }, false},
+        {"the record older than the autosave", [] { theGame.elapsedMs -= 1000; }, false},
+        {"a record of another game under that name", [] { theGame.id = "2011-3-7-14-5-9-42_1234"; }, false},
+        {"a record the editor wrote", [] { theGame.mode = MODE_EDITOR; }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,14 +344,14 @@ TEST_F(SavedGameTest, TheLaterOfAutosaveAndRecordIsResumed) {
         SaveAutosave();
         const GameSnapshot autosaved = TakeSnapshot();
         c.change();
-        elapsedMs = std::max(elapsedMs, 0);
+        theGame.elapsedMs = std::max(theGame.elapsedMs, 0);
         WriteWholeFile(GameRecordPathFor("2011.3.7.14.5.9.42_1234"), CurrentText());
         const GameSnapshot recorded = TakeSnapshot();
 
         MakeOtherGame();
         ASSERT_TRUE(LoadAutosave());
         ExpectSameGame(TakeSnapshot(), c.recordWins ? recorded : autosaved);
-        EXPECT_EQ(gameId, "2011.3.7.14.5.9.42_1234");
+        EXPECT_EQ(theGame.id, "2011.3.7.14.5.9.42_1234");
     }
     EXPECT_TRUE(shownMessages.empty());
 }
@@ -378,7 +379,7 @@ TEST_F(SavedGameTest, AFullDiskIsToldOnceAndTheLastSaveStaysWhole) {
     };
     {
         ScopedDiskSpace full;
-        elapsedMs += 1000;
+        theGame.elapsedMs += 1000;
         SaveAutosave();
         for (int move = 0; move < 5; ++move) {
             SaveGameRecord();
@@ -564,9 +565,9 @@ std::string HugeHeader(int32_t width, int32_t height) {
 TEST_F(SavedGameTest, TheValidFixtureLoads) {
     MakeOtherGame();
     ASSERT_TRUE(ReadText(Join(ValidLines())));
-    EXPECT_EQ(fieldShape.cellCount, 4);
-    EXPECT_EQ(content[0], CONTENT_BOMB);
-    EXPECT_EQ(state[2], STATE_OPENED);
+    EXPECT_EQ(theGame.shape.cellCount, 4);
+    EXPECT_EQ(theGame.content[0], CONTENT_BOMB);
+    EXPECT_EQ(theGame.state[2], STATE_OPENED);
 }
 
 // A count is checked against its own box: the centre of a 3 x 3 field may
@@ -621,7 +622,7 @@ TEST_F(SavedGameTest, ARefusedAutosaveIsMovedAsideBeforeTheNextOneIsWritten) {
         EXPECT_EQ(ReadWholeFile(aside), BrokenText(c));
         kept.push_back(aside);
         // The game of this run is saved beside it; every refused one stays.
-        gameMode = MODE_PLAY;
+        theGame.mode = MODE_PLAY;
         SaveAutosave();
         EXPECT_TRUE(std::filesystem::exists(AutosavePath()));
         EXPECT_EQ(ReadWholeFile(aside), BrokenText(c));
@@ -635,7 +636,7 @@ TEST_F(SavedGameTest, AnAutosaveThatCannotBeReadIsNeverReplaced) {
     EXPECT_FALSE(LoadAutosave());
     EXPECT_EQ(shownMessages,
               std::vector<std::string>{GetText(TEXT_UNREADABLE_FILE) + "\n\n" + AutosavePath().string()});
-    gameMode = MODE_PLAY;
+    theGame.mode = MODE_PLAY;
     SaveAutosave();
     EXPECT_TRUE(std::filesystem::is_directory(AutosavePath() / "inside"));
     EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"autosave.sav"});

@@ -9,6 +9,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/high_scores.h"
@@ -79,9 +80,9 @@ protected:
 
 TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     WriteWholeFile(program / "config" / "settings.cfg", "0 1 1 1 1 2 0\n3\n0 4 4 4 4 3 3 2 2 1 \n");
-    fieldShape.cellCount = 5;
-    levelId = 4;
-    gameMode = MODE_EDITOR;
+    theGame.shape.cellCount = 5;
+    theGame.levelId = 4;
+    theGame.mode = MODE_EDITOR;
     windowFit.scrollX = 30;
     mouseX = 7;
     ASSERT_FALSE(RunStartup().has_value());
@@ -94,10 +95,10 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     // config/ beside the program: the player's files stay there too.
     EXPECT_EQ(PlayerFolder(), gameDirectory);
     EXPECT_FALSE(std::filesystem::exists(dataHome));
-    EXPECT_EQ(fieldShape.cellCount, 800);
-    EXPECT_EQ(fieldCounters.bombCount, 10);
-    EXPECT_EQ(levelId, -1);
-    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(theGame.shape.cellCount, 800);
+    EXPECT_EQ(theGame.counters.bombCount, 10);
+    EXPECT_EQ(theGame.levelId, -1);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
     EXPECT_EQ(windowFit.scrollX, 0);
     EXPECT_EQ(mouseX, 100);
     EXPECT_EQ(boardLayout.boardWidth, 200);

@@ -18,6 +18,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "common/version.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "persist/extra_options.h"
 #include "persist/high_scores.h"
@@ -977,7 +978,7 @@ TEST_F(Win32Platform, TheNameDialogIsTitledOwnedAndTypedUpToTheStoredLength) {
     LoadExtraOptions();
     SetExtraText(EXTRA_LAST_PLAYER_NAME, "Zoë W");
     ResetHighScores();
-    levelId = 0;
+    theGame.levelId = 0;
     pendingPlace = 0;
     HWND owner = nullptr;
     LONG style = 0, exStyle = 0;
@@ -1022,7 +1023,7 @@ TEST_F(Win32Platform, TheNameDialogIsTitledOwnedAndTypedUpToTheStoredLength) {
     EXPECT_EQ(Narrow(afterEmoji.c_str(), int(afterEmoji.size())), emoji);
     EXPECT_EQ(highScores[0][0].name, emoji);
     EXPECT_EQ(ExtraText(EXTRA_LAST_PLAYER_NAME), emoji);
-    levelId = -1;
+    theGame.levelId = -1;
     playerDirectory.clear();
     LoadExtraOptions();
     SetLanguage(0);

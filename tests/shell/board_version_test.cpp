@@ -10,6 +10,7 @@
 
 #include "common/game_folder.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -56,8 +57,8 @@ void Chord(CellIndex cell) {
     HandleButtonUp(MouseButton::Right, X(cell), Y(cell));
 }
 CellIndex FirstWith(CellState bits) {
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & bits) == bits) return i;
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
+        if ((theGame.state[std::size_t(i)] & bits) == bits) return i;
     return NO_CELL;
 }
 
@@ -120,8 +121,8 @@ protected:
         std::vector<bool> bombs(size_t(WIDTH * 5), false);
         for (CellIndex k : {BOMB_CORNER, BOMB_MIDDLE, BOMB_FAR}) bombs[size_t(k)] = true;
         MakeField(WIDTH, 5, bombs);
-        gameMode = MODE_PLAY;
-        levelId = 0;
+        theGame.mode = MODE_PLAY;
+        theGame.levelId = 0;
         hoveredCell = NO_CELL;
         hoverFromKeyboard = false;
         gameHooks.computeLayout();
@@ -130,14 +131,14 @@ protected:
 
 TEST_F(BoardVersionTest, MovesExactlyWhenTheCellArraysChange) {
     for (const Step& step : steps) {
-        const std::vector<CellContent> contentBefore = content;
-        const std::vector<CellState> stateBefore = state;
+        const std::vector<CellContent> contentBefore = theGame.content;
+        const std::vector<CellState> stateBefore = theGame.state;
         const uint64_t versionBefore = BoardVersion();
         const FrameInputs inputsBefore = CurrentFrameInputs();
         const uint64_t signatureBefore = FrameSignature(inputsBefore);
         const uint64_t readingBefore = BoardReadingSignature(inputsBefore);
         step.act();
-        const bool arraysChanged = content != contentBefore || state != stateBefore;
+        const bool arraysChanged = theGame.content != contentBefore || theGame.state != stateBefore;
         EXPECT_EQ(arraysChanged, step.boardChanges) << step.what;
         EXPECT_EQ(BoardVersion() != versionBefore, arraysChanged) << step.what;
         const FrameInputs inputs = CurrentFrameInputs();

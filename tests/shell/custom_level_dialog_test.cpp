@@ -22,6 +22,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "persist/high_scores.h"
 #include "platform/platform.h"
@@ -164,11 +165,11 @@ TEST_F(CustomLevelDialog, ButtonsThenStartPutTheNewLevelInPlay) {
 
         Click(c[CL_START]);
     });
-    EXPECT_EQ(fieldShape.dimCount, 3);
-    EXPECT_EQ(fieldShape.sizes, (CellCoord{3, 10, 3, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(fieldShape.cellCount, 90);
-    EXPECT_EQ(fieldCounters.bombCount, 19);
-    EXPECT_EQ(levelId, -1);
+    EXPECT_EQ(theGame.shape.dimCount, 3);
+    EXPECT_EQ(theGame.shape.sizes, (CellCoord{3, 10, 3, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(theGame.shape.cellCount, 90);
+    EXPECT_EQ(theGame.counters.bombCount, 19);
+    EXPECT_EQ(theGame.levelId, -1);
     EXPECT_TRUE(customLevel.restrict);
     EXPECT_EQ(customLevel.maxClosed, 110);
 }
@@ -194,8 +195,8 @@ TEST_F(CustomLevelDialog, RefusalKeepsTheDialogOpenAndCancelKeepsTheLevel) {
         EXPECT_EQ(TextOf(c[CL_MIN_VALUE]), "7");  // a disabled field keeps its value
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    EXPECT_EQ(fieldShape.sizes, startupLevel.sizes);
-    EXPECT_EQ(fieldCounters.bombCount, 10);
+    EXPECT_EQ(theGame.shape.sizes, startupLevel.sizes);
+    EXPECT_EQ(theGame.counters.bombCount, 10);
     EXPECT_FALSE(customLevel.restrict);
     EXPECT_EQ(customLevel.minClosed, 7);
 }
@@ -242,10 +243,10 @@ TEST_F(CustomLevelDialog, TypedValuesAreCheckedAsTheyChange) {
         EXPECT_TRUE(dialog->isVisible());
         QTest::keyClick(c[CL_BOMBS_VALUE], Qt::Key_Return);
     });
-    EXPECT_EQ(fieldShape.dimCount, 2);
-    EXPECT_EQ(fieldShape.sizes, (CellCoord{40, 25, 1, 1, 1, 1, 1, 1, 1, 1}));
-    EXPECT_EQ(fieldCounters.bombCount, 150);
-    EXPECT_EQ(levelId, -1);
+    EXPECT_EQ(theGame.shape.dimCount, 2);
+    EXPECT_EQ(theGame.shape.sizes, (CellCoord{40, 25, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(theGame.counters.bombCount, 150);
+    EXPECT_EQ(theGame.levelId, -1);
 }
 
 int TextWidth(QWidget* widget) {
@@ -290,9 +291,9 @@ TEST_F(CustomLevelDialog, TextsFitInEveryLanguage) {
         customLevel.minClosed = inPlay == 2 ? 100000 : 0;
         if (inPlay == 2) {
             // Only what the dialog reads of the level in play.
-            fieldShape.dimCount = 6;
-            fieldShape.sizes.fill(33333);
-            fieldCounters.bombCount = 100000;
+            theGame.shape.dimCount = 6;
+            theGame.shape.sizes.fill(33333);
+            theGame.counters.bombCount = 100000;
         }
         for (Language l = 0; l < LANGUAGE_COUNT; ++l) {
             SetLanguage(l);

@@ -9,6 +9,7 @@
 
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "shell/custom_level.h"
 
@@ -30,9 +31,9 @@ struct Level {
 // Puts a level in play without generating it: the dialog only reads its
 // shape and bomb count.
 void PutInPlay(const Level& level) {
-    fieldShape.dimCount = level.dims;
-    fieldShape.sizes = level.sizes;
-    fieldCounters.bombCount = level.bombs;
+    theGame.shape.dimCount = level.dims;
+    theGame.shape.sizes = level.sizes;
+    theGame.counters.bombCount = level.bombs;
 }
 
 struct PressCase {
@@ -400,8 +401,8 @@ TEST_P(CustomLevelPresses, LeaveTheirState) {
     EXPECT_EQ(last.message.argument, c.message.argument);
     EXPECT_EQ(last.close, c.close);
     // A refused or ignored press leaves the level in play alone.
-    EXPECT_EQ(fieldShape.dimCount, c.inPlay.dims);
-    EXPECT_EQ(fieldShape.sizes, c.inPlay.sizes);
+    EXPECT_EQ(theGame.shape.dimCount, c.inPlay.dims);
+    EXPECT_EQ(theGame.shape.sizes, c.inPlay.sizes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CustomLevelPresses, testing::ValuesIn(pressCases),
@@ -559,7 +560,7 @@ TEST_P(CustomLevelTyping, TakesTheValuesAsTypedAndSaysWhatIsWrong) {
     const CustomLevelResult start = PressCustomLevelControl(CL_START);
     EXPECT_EQ(start.message, c.problem);
     EXPECT_FALSE(start.close);
-    EXPECT_EQ(fieldShape.sizes, c.inPlay.sizes);
+    EXPECT_EQ(theGame.shape.sizes, c.inPlay.sizes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CustomLevelTyping, testing::ValuesIn(typingCases),
@@ -664,13 +665,13 @@ TEST(CustomLevelStart, CreatesTheLevel) {
         const CustomLevelResult result = PressCustomLevelControl(CL_START);
         EXPECT_TRUE(result.close);
         EXPECT_EQ(result.message.text, -1);
-        EXPECT_EQ(levelId, -1);
-        EXPECT_EQ(fieldShape.dimCount, c.dims);
-        EXPECT_EQ(fieldShape.sizes, c.sizes);
-        EXPECT_EQ(fieldCounters.bombCount, c.bombs);
+        EXPECT_EQ(theGame.levelId, -1);
+        EXPECT_EQ(theGame.shape.dimCount, c.dims);
+        EXPECT_EQ(theGame.shape.sizes, c.sizes);
+        EXPECT_EQ(theGame.counters.bombCount, c.bombs);
         int32_t cells = 1;
         for (int32_t size : c.sizes) cells *= size;
-        EXPECT_EQ(fieldShape.cellCount, cells);
+        EXPECT_EQ(theGame.shape.cellCount, cells);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/command_ids.h"
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -48,22 +49,22 @@ using FairPlayTest = SmallGameTest;
 
 TEST_F(FairPlayTest, SaveExplodeLoadReachesNoHallOfFameEvenAfterARestart) {
     ASSERT_TRUE(SaveGameToFile(SavePath()));
-    elapsedMs = 53000;
+    theGame.elapsedMs = 53000;
     Click(0);  // a bomb
-    ASSERT_EQ(fieldCounters.explodedCount, 1);
+    ASSERT_EQ(theGame.counters.explodedCount, 1);
     ASSERT_TRUE(LoadGameFromFile(SavePath()));
-    EXPECT_EQ(fieldCounters.explodedCount, 0) << "the load undid the explosion";
-    EXPECT_EQ(elapsedMs, 51000);
-    EXPECT_TRUE(gameStanding.rewound);
+    EXPECT_EQ(theGame.counters.explodedCount, 0) << "the load undid the explosion";
+    EXPECT_EQ(theGame.elapsedMs, 51000);
+    EXPECT_TRUE(theGame.standing.rewound);
 
     // A move after the load, then quitting and starting again: the game goes
     // on from there, and still may not enter.
     Click(1);
     SaveAutosave();
-    gameStanding = GameStanding{};
-    gameId.clear();
+    theGame.standing = GameStanding{};
+    theGame.id.clear();
     ASSERT_TRUE(LoadAutosave());
-    EXPECT_TRUE(gameStanding.rewound);
+    EXPECT_TRUE(theGame.standing.rewound);
 
     WinTheGame();
     EXPECT_EQ(highScores[0][0].time, 0) << "no entry";
@@ -73,9 +74,9 @@ TEST_F(FairPlayTest, SaveExplodeLoadReachesNoHallOfFameEvenAfterARestart) {
 TEST_F(FairPlayTest, AClockTurnedBackIsARewindToo) {
     Click(1);
     ASSERT_TRUE(SaveGameToFile(SavePath()));
-    elapsedMs = 90000;  // no move, only time
+    theGame.elapsedMs = 90000;  // no move, only time
     ASSERT_TRUE(LoadGameFromFile(SavePath()));
-    EXPECT_TRUE(gameStanding.rewound);
+    EXPECT_TRUE(theGame.standing.rewound);
 }
 
 // A record written by a run that ended without its marks (a crash) still
@@ -84,23 +85,23 @@ TEST_F(FairPlayTest, TheRecordAloneShowsARewind) {
     ASSERT_TRUE(SaveGameToFile(SavePath()));
     Click(0);
     std::filesystem::remove(StandingPath());
-    gameStanding = GameStanding{};
+    theGame.standing = GameStanding{};
     ASSERT_TRUE(LoadGameFromFile(SavePath()));
-    EXPECT_TRUE(gameStanding.rewound);
+    EXPECT_TRUE(theGame.standing.rewound);
 }
 
 TEST_F(FairPlayTest, ASaveLoadedWhereTheGameStoodKeepsItsPlace) {
     Click(1);
     ASSERT_TRUE(SaveGameToFile(SavePath()));
     ASSERT_TRUE(LoadGameFromFile(SavePath()));
-    EXPECT_FALSE(gameStanding.rewound);
+    EXPECT_FALSE(theGame.standing.rewound);
     WinTheGame();
     EXPECT_EQ(highScores[0][0].name, "Honest");
     EXPECT_FALSE(HasMessageWith(GetText(TEXT_NO_ENTRY_REWOUND)));
 }
 
 TEST_F(FairPlayTest, AHintedWinEntersNoHallOfFameAndSaysWhy) {
-    gameStanding.hinted = true;
+    theGame.standing.hinted = true;
     WinTheGame();
     EXPECT_EQ(highScores[0][0].time, 0);
     EXPECT_TRUE(HasMessageWith(GetText(TEXT_NO_ENTRY_HINTED)));
@@ -118,7 +119,7 @@ TEST_F(FairPlayTest, TheHintMarksASafeCellSaysSoAndTheNextMoveTakesTheMarkAway) 
     EXPECT_EQ(mark->clues, (std::vector<CellIndex>{3}));
     ASSERT_FALSE(shownMessages.empty());
     EXPECT_NE(shownMessages.back().find("[3,1]"), std::string::npos) << shownMessages.back();
-    EXPECT_TRUE(gameStanding.hinted);
+    EXPECT_TRUE(theGame.standing.hinted);
     Click(2);
     EXPECT_EQ(CurrentHintMark(), nullptr);
     GameStanding stored;
@@ -131,24 +132,24 @@ TEST_F(FairPlayTest, TheHintMarksASafeCellSaysSoAndTheNextMoveTakesTheMarkAway) 
 TEST_F(FairPlayTest, OnBoardsOfSixToTenDimensionsTheHintNamesACell) {
     for (int command : {CMD_LEVEL_6D_EASY, CMD_LEVEL_10D}) {
         CreateLevel(*LevelForCommand(command));
-        ASSERT_EQ(gameMode, MODE_PLAY);
+        ASSERT_EQ(theGame.mode, MODE_PLAY);
         shownMessages.clear();
         HintCommand();
         ASSERT_EQ(shownMessages.size(), 1u);
         const HintMark* mark = CurrentHintMark();
         ASSERT_NE(mark, nullptr) << "a board in play always has a cell to name: " << shownMessages.back();
         const auto cell = std::size_t(mark->cell);
-        EXPECT_NE(shownMessages.back().find(CellName(fieldShape, mark->cell)), std::string::npos);
-        EXPECT_EQ(state[cell] & STATE_OPENED, 0);
+        EXPECT_NE(shownMessages.back().find(CellName(theGame.shape, mark->cell)), std::string::npos);
+        EXPECT_EQ(theGame.state[cell] & STATE_OPENED, 0);
         EXPECT_TRUE(OnScreen(mark->cell)) << "the view scrolled to the mark";
         if (mark->bomb) {
-            EXPECT_EQ(content[cell], CONTENT_BOMB);
+            EXPECT_EQ(theGame.content[cell], CONTENT_BOMB);
         }
         const std::string safe = HintText(Hint{HintKind::SafeCell, mark->cell, {}, false, std::nullopt});
         if (shownMessages.back().rfind(safe, 0) == 0) {
-            EXPECT_NE(content[cell], CONTENT_BOMB);
+            EXPECT_NE(theGame.content[cell], CONTENT_BOMB);
         }
-        EXPECT_TRUE(gameStanding.hinted);
+        EXPECT_TRUE(theGame.standing.hinted);
     }
 }
 
@@ -162,7 +163,7 @@ TEST_F(FairPlayTest, OnABoardLargerThanTheWindowTheHintScrollsToItsMark) {
     bombs[0] = bombs[1] = true;
     MakeField(300, 200, bombs);
     gameHooks.computeLayout();
-    const CellIndex corner = fieldShape.cellCount - 1;
+    const CellIndex corner = theGame.shape.cellCount - 1;
     Click(corner);
     ASSERT_EQ(windowFit.scrollX, 0);
     ASSERT_FALSE(OnScreen(corner));
@@ -175,11 +176,11 @@ TEST_F(FairPlayTest, OnABoardLargerThanTheWindowTheHintScrollsToItsMark) {
 }
 
 TEST_F(FairPlayTest, ANewLevelStartsEligibleAndTheOldGameKeepsItsStanding) {
-    gameStanding.hinted = true;
+    theGame.standing.hinted = true;
     const std::filesystem::path oldStanding = StandingPath();
     CreateLevel(presetLevels[0].spec);
     EXPECT_NE(StandingPath(), oldStanding);
-    EXPECT_EQ(gameStanding, GameStanding{});
+    EXPECT_EQ(theGame.standing, GameStanding{});
     GameStanding stored;
     ASSERT_TRUE(ParseStanding(ReadWholeFile(oldStanding), stored));
     EXPECT_TRUE(stored.hinted);

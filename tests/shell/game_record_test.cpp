@@ -20,6 +20,7 @@
 
 #include "common/game_folder.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -89,10 +90,10 @@ public:
         std::vector<bool> bombs(16, false);
         bombs[0] = bombs[15] = true;
         MakeField(4, 4, bombs);
-        gameMode = MODE_PLAY;
-        levelId = 0;
-        elapsedMs = 4321;
-        gameId = "2026.12.19.9.0.0.0_77";
+        theGame.mode = MODE_PLAY;
+        theGame.levelId = 0;
+        theGame.elapsedMs = 4321;
+        theGame.id = "2026.12.19.9.0.0.0_77";
         gameHooks.computeLayout();
         recordAtCall.clear();
         nullPlatform.onCall = NoteRecordAtCall;
@@ -102,8 +103,8 @@ public:
     void OpenEverySafeCellBut5() {
         for (CellIndex i = 1; i < 15; ++i) {
             if (i == 5) continue;
-            state[std::size_t(i)] |= STATE_OPENED;
-            fieldCounters.closedCount -= 1;
+            theGame.state[std::size_t(i)] |= STATE_OPENED;
+            theGame.counters.closedCount -= 1;
         }
     }
 
@@ -111,7 +112,7 @@ public:
     std::string MoveInPlay() {
         LeftButtonDown();
         LeftButtonUp(5);
-        EXPECT_NE(state[5] & STATE_OPENED, 0);
+        EXPECT_NE(theGame.state[5] & STATE_OPENED, 0);
         return CurrentText();
     }
 };
@@ -183,11 +184,11 @@ const WayOut waysOut[] = {
 
 TEST_F(GameRecordTest, EveryWayOutWritesTheDueRecordOfTheOldGameFirst) {
     // Another game to load, with an id of its own.
-    const std::string ownId = gameId;
-    gameId = "2026.1.1.1.1.1.1_5";
+    const std::string ownId = theGame.id;
+    theGame.id = "2026.1.1.1.1.1.1_5";
     otherGameFile = folder / "other.sav";
     ASSERT_TRUE(SaveGameToFile(otherGameFile));
-    gameId = ownId;
+    theGame.id = ownId;
     const std::filesystem::path record = GameRecordPath();
 
     for (const WayOut& way : waysOut) {
@@ -220,7 +221,7 @@ TEST_F(GameRecordTest, AKillLeavesTheRecordWholeWhereverItFalls) {
         if (child == 0) {
             nullPlatform.onCall = nullptr;
             for (int move = 0;; ++move) {
-                elapsedMs = move;
+                theGame.elapsedMs = move;
                 MarkGameRecordDue();
                 ShowChangesNow();
             }
@@ -233,7 +234,7 @@ TEST_F(GameRecordTest, AKillLeavesTheRecordWholeWhereverItFalls) {
         if (!std::filesystem::exists(record)) continue;  // killed before the first write ended
         SavedGame game;
         EXPECT_TRUE(ParseGame(ReadWholeFile(record), game)) << "a cut record";
-        EXPECT_EQ(game.header.gameId, gameId);
+        EXPECT_EQ(game.header.gameId, theGame.id);
     }
 }
 #endif
@@ -286,12 +287,12 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
             ShowChangesNow();
             SavedGame autosaved;
             if (ParseGame(ReadWholeFile(AutosavePath()), autosaved) != GameRefusal::None) std::_Exit(5);
-            if (autosaved.header.gameId != gameId) std::_Exit(6);
+            if (autosaved.header.gameId != theGame.id) std::_Exit(6);
 
             MakeGameInPlay();
             const std::string beforeTutorial = MoveInPlay();
             HandleCommand(CMD_BASIC_TUTORIAL);
-            if (gameMode != MODE_TUTORIAL) std::_Exit(7);
+            if (theGame.mode != MODE_TUTORIAL) std::_Exit(7);
             ShowChangesNow();
             // The command takes the time up to itself, a little after the move.
             if (WithoutTheClock(ReadWholeFile(AutosavePath())) != WithoutTheClock(beforeTutorial)) std::_Exit(8);
@@ -303,11 +304,11 @@ TEST_F(GameRecordTest, TheAutosaveHoldsTheGameInPlayAndTheOneTheTutorialReplaced
 
 TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBox) {
     // The start-up level: the result box, no Hall of Fame.
-    levelId = -1;
+    theGame.levelId = -1;
     OpenEverySafeCellBut5();
     LeftButtonDown();
     LeftButtonUp(5);
-    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(theGame.mode, MODE_FINISHED);
     // The winning frame, then the finished game's record, then the box:
     // whatever ends the program while the box is open, the game is won.
     ASSERT_GE(recordAtCall.size(), 2u);
@@ -321,21 +322,21 @@ TEST_F(GameRecordTest, AWinningOpenIsShownAndRecordedAsFinishedBeforeItsResultBo
 // left them (closed, one flagged), byte for byte what the field holds, and
 // the same game loaded again shows them again.
 TEST_F(GameRecordTest, AFinishedGameShowsItsBombsAndStoresThemAsTheyLay) {
-    levelId = -1;
+    theGame.levelId = -1;
     OpenEverySafeCellBut5();
-    state[15] |= STATE_FLAG;
-    fieldCounters.flagCount = 1;
+    theGame.state[15] |= STATE_FLAG;
+    theGame.counters.flagCount = 1;
     const std::vector<CellState> before = [] {
-        std::vector<CellState> cells = state;
+        std::vector<CellState> cells = theGame.state;
         cells[5] |= STATE_OPENED;
         return cells;
     }();
     LeftButtonDown();
     LeftButtonUp(5);
-    ASSERT_EQ(gameMode, MODE_FINISHED);
-    EXPECT_EQ(TileForCell(state[0], content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
-    EXPECT_EQ(TileForCell(state[15], content[15]), (TilePosition{7, 3})) << "a flag set right stays";
-    std::vector<CellState> shownState = state;
+    ASSERT_EQ(theGame.mode, MODE_FINISHED);
+    EXPECT_EQ(TileForCell(theGame.state[0], theGame.content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
+    EXPECT_EQ(TileForCell(theGame.state[15], theGame.content[15]), (TilePosition{7, 3})) << "a flag set right stays";
+    std::vector<CellState> shownState = theGame.state;
     for (CellState& cell : shownState) cell &= CellState(~STATE_HIGHLIGHT);
     EXPECT_EQ(shownState, before) << "no cell changed but the winning one";
 
@@ -356,9 +357,9 @@ TEST_F(GameRecordTest, AFinishedGameShowsItsBombsAndStoresThemAsTheyLay) {
     }
 
     MakeGameInPlay();
-    EXPECT_EQ(TileForCell(state[0], content[0]), (TilePosition{0, 3})) << "a game in play hides them";
+    EXPECT_EQ(TileForCell(theGame.state[0], theGame.content[0]), (TilePosition{0, 3})) << "a game in play hides them";
     ASSERT_TRUE(LoadGameFromFile(copy));
-    EXPECT_EQ(TileForCell(state[0], content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
+    EXPECT_EQ(TileForCell(theGame.state[0], theGame.content[0]), (TilePosition{SHOWN_BOMB_COLUMN, 3}));
 }
 
 // What may end the program while a box is open, and whether the name typed
@@ -393,8 +394,8 @@ void RunToTheWinningMove(const std::filesystem::path& testFolder, GameRecordTest
     WriteWholeFile(folder / "config" / "highscore.cfg", table);
     if (RunProgramIn(folder) != 0) std::_Exit(4);
     test.MakeGameInPlay();
-    levelId = 0;
-    elapsedMs = 5544;
+    theGame.levelId = 0;
+    theGame.elapsedMs = 5544;
     test.OpenEverySafeCellBut5();
 }
 
@@ -438,8 +439,8 @@ TEST_F(GameRecordTest, ANameBeingTypedIsStoredAsTypedNeverAsSomeoneElses) {
                     SetDialogItemText(dialog, PLAYER_NAME_EDIT, "Zoe");
                     endingNow->end();
                     // The clock ran up to the winning move.
-                    const std::string expected =
-                        std::to_string(elapsedMs) + "\t" + endingNow->storedName + "\n600000\tAnn\n700000\tBob\n";
+                    const std::string expected = std::to_string(theGame.elapsedMs) + "\t" + endingNow->storedName +
+                                                 "\n600000\tAnn\n700000\tBob\n";
                     const std::string stored = FirstLines(ReadWholeFile(HighScorePath()), 3);
                     if (stored != expected) std::fprintf(stderr, "stored:\n%s", stored.c_str());
                     std::_Exit(stored == expected ? 0 : 3);

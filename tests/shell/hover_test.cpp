@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "field/moves.h"
 #include "persist/startup.h"
@@ -21,7 +22,7 @@
 namespace {
 
 bool AnyHighlight() {
-    for (const CellState s : state)
+    for (const CellState s : theGame.state)
         if ((s & STATE_HIGHLIGHT) != 0) return true;
     return false;
 }
@@ -47,7 +48,7 @@ TEST_F(Hover, ANewLevelHoversNoCellUnlessThePointerIsOnOne) {
     EXPECT_EQ(CommandCaption(CMD_COORDINATE), "");
 
     // The pointer on the board: the new level hovers the cell it is on.
-    const CellIndex cell = fieldShape.cellCount - 1;
+    const CellIndex cell = theGame.shape.cellCount - 1;
     nullPlatform.pointerInClientArea = true;
     nullPlatform.pointerX = boardLayout.cellX[std::size_t(cell)] + 1 - windowFit.scrollX;
     nullPlatform.pointerY = boardLayout.cellY[std::size_t(cell)] + 1 - windowFit.scrollY;
@@ -62,9 +63,9 @@ TEST_F(Hover, ANewLevelHoversNoCellUnlessThePointerIsOnOne) {
 TEST_F(Hover, TheCoordinateItemFollowsAMoveOnTheHoveredCell) {
     CreateLevel(startupLevel);
     CellIndex closed = NO_CELL;
-    for (CellIndex i = 0; i < fieldShape.cellCount && closed == NO_CELL; ++i)
-        if ((state[std::size_t(i)] & STATE_OPENED) == 0 && content[std::size_t(i)] != CONTENT_BOMB &&
-            content[std::size_t(i)] > 0)
+    for (CellIndex i = 0; i < theGame.shape.cellCount && closed == NO_CELL; ++i)
+        if ((theGame.state[std::size_t(i)] & STATE_OPENED) == 0 && theGame.content[std::size_t(i)] != CONTENT_BOMB &&
+            theGame.content[std::size_t(i)] > 0)
             closed = i;
     ASSERT_NE(closed, NO_CELL);
     const int32_t x = boardLayout.cellX[std::size_t(closed)] + 1 - windowFit.scrollX;
@@ -73,7 +74,7 @@ TEST_F(Hover, TheCoordinateItemFollowsAMoveOnTheHoveredCell) {
     const std::string before = CommandCaption(CMD_COORDINATE);
     HandleButtonDown(MouseButton::Left, x, y);
     HandleButtonUp(MouseButton::Left, x, y);
-    ASSERT_NE(state[std::size_t(closed)] & STATE_OPENED, 0);
+    ASSERT_NE(theGame.state[std::size_t(closed)] & STATE_OPENED, 0);
     EXPECT_NE(CommandCaption(CMD_COORDINATE), before);
     EXPECT_EQ(CommandCaption(CMD_COORDINATE), CoordinateItemText());
     EXPECT_NE(CommandCaption(CMD_COORDINATE).find(GetText(TEXT_BOMBS_WORD)), std::string::npos);

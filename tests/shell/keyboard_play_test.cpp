@@ -2,6 +2,7 @@
 // across the nested tables, the moves the keys make, the view following the
 // cursor, and whole games won without the mouse.
 #include "shell/keyboard_play.h"
+#include "field/game.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
 
     void NewLevel(int commandId) {
         CreateLevel(*LevelForCommand(commandId));
-        ASSERT_EQ(gameMode, MODE_PLAY);
+        ASSERT_EQ(theGame.mode, MODE_PLAY);
         hoveredCell = NO_CELL;
         hoverFromKeyboard = false;
     }
@@ -60,8 +61,8 @@ protected:
         std::vector<bool> bombs(size_t(width * height), false);
         for (CellIndex k : bombCells) bombs[size_t(k)] = true;
         MakeField(width, height, bombs);
-        gameMode = MODE_PLAY;
-        levelId = 0;
+        theGame.mode = MODE_PLAY;
+        theGame.levelId = 0;
         gameHooks.computeLayout();
     }
 
@@ -93,13 +94,13 @@ protected:
     // counts the steps that crossed into another 2-D table.
     int WinWithTheKeyboard() {
         int tableCrossings = 0;
-        for (CellIndex cell = 0; cell < fieldShape.cellCount && gameMode == MODE_PLAY; ++cell) {
-            if (content[size_t(cell)] == CONTENT_BOMB || (state[size_t(cell)] & STATE_OPENED)) continue;
+        for (CellIndex cell = 0; cell < theGame.shape.cellCount && theGame.mode == MODE_PLAY; ++cell) {
+            if (theGame.content[size_t(cell)] == CONTENT_BOMB || (theGame.state[size_t(cell)] & STATE_OPENED)) continue;
             const CellCoord from = IndexToCoord(hoveredCell == NO_CELL ? 0 : hoveredCell);
             WalkCursorTo(cell);
-            if (fieldShape.dimCount > 2 && IndexToCoord(cell)[2] != from[2]) ++tableCrossings;
+            if (theGame.shape.dimCount > 2 && IndexToCoord(cell)[2] != from[2]) ++tableCrossings;
             HandleKeyDown(Plain(Key::Space));
-            EXPECT_NE(state[size_t(cell)] & STATE_OPENED, 0) << "cell " << cell;
+            EXPECT_NE(theGame.state[size_t(cell)] & STATE_OPENED, 0) << "cell " << cell;
         }
         return tableCrossings;
     }
@@ -116,21 +117,21 @@ TEST_F(KeyboardPlayTest, KeySequencesMoveTheCursorAndMakeMoves) {
     for (Key key : {Key::Right, Key::Right, Key::Down, Key::Left, Key::Up, Key::Up}) HandleKeyDown(Plain(key));
     EXPECT_EQ(hoveredCell, Cell({1, 0}));  // an Up at the top edge stays
     HandleKeyDown(Plain(LetterKey('F')));
-    EXPECT_NE(state[size_t(Cell({1, 0}))] & STATE_FLAG, 0);
+    EXPECT_NE(theGame.state[size_t(Cell({1, 0}))] & STATE_FLAG, 0);
     HandleKeyDown(Plain(Key::Menu));
-    EXPECT_NE(state[size_t(Cell({1, 0}))] & STATE_QUESTION, 0);
+    EXPECT_NE(theGame.state[size_t(Cell({1, 0}))] & STATE_QUESTION, 0);
     HandleKeyDown(Plain(Key::Menu));
     HandleKeyDown(Plain(LetterKey('F')));
-    EXPECT_NE(state[size_t(Cell({1, 0}))] & STATE_FLAG, 0);
+    EXPECT_NE(theGame.state[size_t(Cell({1, 0}))] & STATE_FLAG, 0);
     // A number next to the flag, then its chord opens the rest of its box.
     HandleKeyDown(Plain(Key::Down));
     HandleKeyDown(Plain(Key::Space));
-    ASSERT_NE(state[size_t(Cell({1, 1}))] & STATE_OPENED, 0);
-    ASSERT_EQ(content[size_t(Cell({1, 1}))], 1);
+    ASSERT_NE(theGame.state[size_t(Cell({1, 1}))] & STATE_OPENED, 0);
+    ASSERT_EQ(theGame.content[size_t(Cell({1, 1}))], 1);
     HandleKeyDown(Plain(LetterKey('C')));
-    EXPECT_NE(state[size_t(Cell({0, 0}))] & STATE_OPENED, 0);
-    EXPECT_NE(state[size_t(Cell({2, 2}))] & STATE_OPENED, 0);
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_NE(theGame.state[size_t(Cell({0, 0}))] & STATE_OPENED, 0);
+    EXPECT_NE(theGame.state[size_t(Cell({2, 2}))] & STATE_OPENED, 0);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
     // Ctrl alone with a letter is the menus' (Ctrl+S), not a move.
     EXPECT_FALSE(HandleBoardKey({LetterKey('F'), false, true, false}));
     // The pointer takes the hover back.
@@ -166,7 +167,7 @@ TEST_F(KeyboardPlayTest, TheViewFollowsTheCursor) {
     NewLevel(CMD_LEVEL_10D);
     ASSERT_GT(windowFit.wantedWidth, windowFit.windowWidth);
     ASSERT_GT(windowFit.wantedHeight, windowFit.windowHeight);
-    const CellIndex last = fieldShape.cellCount - 1;
+    const CellIndex last = theGame.shape.cellCount - 1;
     WalkCursorTo(last);
     const int32_t tile = boardLayout.tile.tileSize;
     const int32_t visibleWidth = windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX;
@@ -186,17 +187,17 @@ TEST_F(KeyboardPlayTest, TheViewFollowsTheCursor) {
 TEST_F(KeyboardPlayTest, A2DEasyGameIsWonWithTheKeyboardAlone) {
     NewLevel(CMD_LEVEL_2D_EASY);
     WinWithTheKeyboard();
-    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(theGame.mode, MODE_FINISHED);
     EXPECT_TRUE(IsWon());
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
 }
 
 TEST_F(KeyboardPlayTest, A4DEasyGameIsWonWithTheKeyboardAloneAcrossTables) {
     NewLevel(CMD_LEVEL_4D_EASY);
     EXPECT_GT(WinWithTheKeyboard(), 0) << "the walk never crossed into another table";
-    EXPECT_EQ(gameMode, MODE_FINISHED);
+    EXPECT_EQ(theGame.mode, MODE_FINISHED);
     EXPECT_TRUE(IsWon());
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
 }
 
 // The fake clock the pause tests move by hand.
@@ -207,39 +208,39 @@ uint32_t fakeTick = 1000;
 TEST_F(KeyboardPlayTest, PauseStopsTheClockAndHidesTheBoard) {
     gameHooks.tickCount = [] { return fakeTick; };
     Field(8, 6, {Cell({7, 5})});
-    elapsedMs = 0;
+    theGame.elapsedMs = 0;
     ResetClockReference();
     AdvanceClock();
     fakeTick += 3000;
     HandleKeyDown(Plain(LetterKey('P')));
-    ASSERT_TRUE(gamePaused);
+    ASSERT_TRUE(theGame.paused);
     EXPECT_TRUE(IsCommandChecked(CMD_PAUSE)) << "the menu item shows the pause";
-    EXPECT_EQ(elapsedMs, 3000) << "the time up to the pause counts";
+    EXPECT_EQ(theGame.elapsedMs, 3000) << "the time up to the pause counts";
     EXPECT_TRUE(CurrentFrameInputs().boardHidden);
     EXPECT_NE(StatusText().find(GetText(TEXT_PAUSED)), std::string::npos);
 
     fakeTick += 60000;
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 3000) << "the paused minute counted";
+    EXPECT_EQ(theGame.elapsedMs, 3000) << "the paused minute counted";
     // Keys and buttons make no move on the hidden board.
     HandleKeyDown(Plain(Key::Right));
     HandleKeyDown(Plain(Key::Space));
     HandleButtonDown(MouseButton::Right, 2, 2);
-    EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
+    EXPECT_EQ(std::count_if(theGame.state.begin(), theGame.state.end(), [](CellState s) { return s != 0; }), 0);
     // A click goes on without a move; the next second counts again.
     HandleButtonUp(MouseButton::Right, 2, 2);
-    EXPECT_FALSE(gamePaused);
+    EXPECT_FALSE(theGame.paused);
     EXPECT_FALSE(IsCommandChecked(CMD_PAUSE));
-    EXPECT_EQ(std::count_if(state.begin(), state.end(), [](CellState s) { return s != 0; }), 0);
+    EXPECT_EQ(std::count_if(theGame.state.begin(), theGame.state.end(), [](CellState s) { return s != 0; }), 0);
     fakeTick += 1000;
     AdvanceClock();
-    EXPECT_EQ(elapsedMs, 4000);
+    EXPECT_EQ(theGame.elapsedMs, 4000);
     // P again pauses, and the menu item goes on.
     HandleKeyDown(Plain(LetterKey('P')));
     HandleCommand(CMD_PAUSE);
-    EXPECT_FALSE(gamePaused);
+    EXPECT_FALSE(theGame.paused);
     HandleCommand(CMD_PAUSE);
-    EXPECT_TRUE(gamePaused);
+    EXPECT_TRUE(theGame.paused);
     gameHooks.tickCount = nullptr;
 }
 
@@ -269,13 +270,13 @@ TEST_F(KeyboardPlayTest, LTurnsTheNeighbourhoodLensOnAndOff) {
 TEST_F(KeyboardPlayTest, MinimisingPausesAGameInPlayOnly) {
     Field(8, 6, {Cell({7, 5})});
     mainWindowHandlers.minimised();
-    EXPECT_TRUE(gamePaused);
+    EXPECT_TRUE(theGame.paused);
     NewLevel(CMD_LEVEL_2D_EASY);
-    EXPECT_FALSE(gamePaused);
-    gameMode = MODE_FINISHED;
+    EXPECT_FALSE(theGame.paused);
+    theGame.mode = MODE_FINISHED;
     mainWindowHandlers.minimised();
     HandleKeyDown(Plain(LetterKey('P')));
-    EXPECT_FALSE(gamePaused);
+    EXPECT_FALSE(theGame.paused);
 }
 
 // ---------------------------------------------------------------- zoom, fit and the wheel
@@ -347,12 +348,13 @@ TEST_F(KeyboardPlayTest, ABoardOpensAtTheLargestSizeThatFits) {
             NewLevel(command);
             const TileSizeChoice drawn = CurrentTileChoice();
             const SystemMetrics metrics = ReadSystemMetrics();
-            EXPECT_EQ(tileChoiceByDims[size_t(fieldShape.dimCount)], TILE_SIZE_COUNT - 1) << "the stored size changed";
-            if (BoardFits(fieldShape, TILE_SIZE_COUNT - 1, metrics)) {
+            EXPECT_EQ(tileChoiceByDims[size_t(theGame.shape.dimCount)], TILE_SIZE_COUNT - 1)
+                << "the stored size changed";
+            if (BoardFits(theGame.shape, TILE_SIZE_COUNT - 1, metrics)) {
                 EXPECT_EQ(drawn, TILE_SIZE_COUNT - 1);
-            } else if (BoardFits(fieldShape, 0, metrics)) {
-                EXPECT_TRUE(BoardFits(fieldShape, drawn, metrics)) << screen.width << " level " << command;
-                EXPECT_FALSE(BoardFits(fieldShape, drawn + 1, metrics)) << screen.width << " level " << command;
+            } else if (BoardFits(theGame.shape, 0, metrics)) {
+                EXPECT_TRUE(BoardFits(theGame.shape, drawn, metrics)) << screen.width << " level " << command;
+                EXPECT_FALSE(BoardFits(theGame.shape, drawn + 1, metrics)) << screen.width << " level " << command;
                 EXPECT_EQ(windowFit.windowWidth, std::max(windowFit.wantedWidth, 0))
                     << "a fitted board needs no scrolling";
             }
@@ -403,11 +405,11 @@ TEST_F(KeyboardPlayTest, FitToScreenPicksTheLargestSizeThatFits) {
             NewLevel(command);
             nullPlatform.calls.clear();
             HandleCommand(CMD_FIT_TO_SCREEN);
-            const TileSizeChoice fitted = tileChoiceByDims[size_t(fieldShape.dimCount)];
+            const TileSizeChoice fitted = tileChoiceByDims[size_t(theGame.shape.dimCount)];
             EXPECT_EQ(CurrentTileChoice(), fitted) << "drawn at the size stored";
-            EXPECT_TRUE(BoardFits(fieldShape, fitted, metrics));
+            EXPECT_TRUE(BoardFits(theGame.shape, fitted, metrics));
             if (fitted + 1 < TILE_SIZE_COUNT) {
-                EXPECT_FALSE(BoardFits(fieldShape, fitted + 1, metrics));
+                EXPECT_FALSE(BoardFits(theGame.shape, fitted + 1, metrics));
             }
             EXPECT_EQ(windowFit.windowWidth, windowFit.wantedWidth) << "no scrolling";
             EXPECT_EQ(windowFit.windowHeight, windowFit.wantedHeight) << "no scrolling";

@@ -1,6 +1,7 @@
 // Menu captions per language, check marks, the coordinate item and the
 // first-launch language dialog, on the real desktop layer (offscreen).
 #include "shell/menus.h"
+#include "field/game.h"
 
 #include <gtest/gtest.h>
 
@@ -418,7 +419,7 @@ std::set<int> Marked() {
 
 TEST(Menus, CheckMarksFollowTheState) {
     SetLanguage(2);
-    fieldShape.dimCount = 4;
+    theGame.shape.dimCount = 4;
     tileChoiceByDims[4] = 2;  // 8 pixels
     tileChoiceByDims[2] = 4;  // 16 pixels
     tileStyle = 3;
@@ -430,7 +431,7 @@ TEST(Menus, CheckMarksFollowTheState) {
                                        CMD_LANGUAGE_GERMAN}));
 
     // A 2-D level afterwards shows its own tile size.
-    fieldShape.dimCount = 2;
+    theGame.shape.dimCount = 2;
     tileStyle = 0;
     highlightPossibleBombs = true;
     showFrames2D = false;
@@ -455,7 +456,7 @@ TEST(Menus, CheckMarksFollowTheState) {
 }
 
 TEST(Menus, LanguageSwitchKeepsEveryOtherMark) {
-    fieldShape.dimCount = 3;
+    theGame.shape.dimCount = 3;
     tileChoiceByDims[3] = 1;
     tileStyle = 6;
     highlightPossibleBombs = true;
@@ -520,9 +521,9 @@ TEST(CoordinateItem, ShowsCoordinatesAndCounts) {
     };
     for (const HoverCase& c : cases) {
         SCOPED_TRACE(c.name);
-        fieldShape.dimCount = c.dims;
-        fieldShape.sizes.fill(1);
-        for (std::size_t d = 0; d < c.sizes.size(); ++d) fieldShape.sizes[d] = c.sizes[d];
+        theGame.shape.dimCount = c.dims;
+        theGame.shape.sizes.fill(1);
+        for (std::size_t d = 0; d < c.sizes.size(); ++d) theGame.shape.sizes[d] = c.sizes[d];
         ComputeShape();
         hoveredCoord = NoCellCoord();
         hoveredCell = NO_CELL;
@@ -530,8 +531,8 @@ TEST(CoordinateItem, ShowsCoordinatesAndCounts) {
             hoveredCoord.fill(0);
             for (std::size_t d = 0; d < c.coord.size(); ++d) hoveredCoord[d] = c.coord[d];
             hoveredCell = CoordToIndex(hoveredCoord);
-            state[std::size_t(hoveredCell)] = c.cellState;
-            content[std::size_t(hoveredCell)] = c.cellContent;
+            theGame.state[std::size_t(hoveredCell)] = c.cellState;
+            theGame.content[std::size_t(hoveredCell)] = c.cellContent;
         }
         hoverClosed = c.closed;
         hoverFlagged = c.flagged;
@@ -546,17 +547,17 @@ TEST(CoordinateItem, CountsComeFromTheHoverPass) {
     SetLanguage(2);
     // An open 3 with two closed neighbours and one flag, the counts made by
     // the painter's hover pass.
-    fieldShape.dimCount = 2;
-    fieldShape.sizes.fill(1);
-    fieldShape.sizes[0] = 3;
-    fieldShape.sizes[1] = 3;
+    theGame.shape.dimCount = 2;
+    theGame.shape.sizes.fill(1);
+    theGame.shape.sizes[0] = 3;
+    theGame.shape.sizes[1] = 3;
     ComputeShape();
-    state.assign(9, STATE_OPENED);
-    content.assign(9, 1);
-    content[4] = 3;
-    state[0] = 0;
-    state[2] = STATE_QUESTION;
-    state[8] = STATE_FLAG;
+    theGame.state.assign(9, STATE_OPENED);
+    theGame.content.assign(9, 1);
+    theGame.content[4] = 3;
+    theGame.state[0] = 0;
+    theGame.state[2] = STATE_QUESTION;
+    theGame.state[8] = STATE_FLAG;
     hoveredCoord = NoCellCoord();
     hoveredCoord.fill(0);
     hoveredCoord[0] = 1;
@@ -580,13 +581,13 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
     SetMainWindowSize(480, 300);
     ShowMainWindow();
     QApplication::processEvents();
-    fieldShape.dimCount = 10;
-    fieldShape.sizes.fill(3);
+    theGame.shape.dimCount = 10;
+    theGame.shape.sizes.fill(3);
     ComputeShape();
     hoveredCoord.fill(2);
     hoveredCell = CoordToIndex(hoveredCoord);
-    state[std::size_t(hoveredCell)] = STATE_OPENED;
-    content[std::size_t(hoveredCell)] = 12;
+    theGame.state[std::size_t(hoveredCell)] = STATE_OPENED;
+    theGame.content[std::size_t(hoveredCell)] = 12;
     hoverClosed = 30000;
     hoverFlagged = 12000;
     UpdateCoordinateItem();
@@ -607,10 +608,10 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
     // A short caption is shown whole.
     hoveredCell = NO_CELL;
     hoveredCoord = NoCellCoord();
-    fieldShape.dimCount = 2;
-    fieldShape.sizes.fill(1);
-    fieldShape.sizes[0] = 4;
-    fieldShape.sizes[1] = 4;
+    theGame.shape.dimCount = 2;
+    theGame.shape.sizes.fill(1);
+    theGame.shape.sizes[0] = 4;
+    theGame.shape.sizes[1] = 4;
     ComputeShape();
     hoveredCoord.fill(0);
     hoveredCell = 0;
@@ -623,15 +624,15 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
 // A hover on the last cell of a field (its widest coordinates), an open
 // number with these counts around it.
 void HoverOpenNumber(const std::vector<int32_t>& sizes, int32_t number, int32_t closed, int32_t flagged) {
-    fieldShape.dimCount = int32_t(sizes.size());
-    fieldShape.sizes.fill(1);
-    for (std::size_t d = 0; d < sizes.size(); ++d) fieldShape.sizes[d] = sizes[d];
+    theGame.shape.dimCount = int32_t(sizes.size());
+    theGame.shape.sizes.fill(1);
+    for (std::size_t d = 0; d < sizes.size(); ++d) theGame.shape.sizes[d] = sizes[d];
     ComputeShape();
     hoveredCoord.fill(0);
     for (std::size_t d = 0; d < sizes.size(); ++d) hoveredCoord[d] = sizes[d] - 1;
     hoveredCell = CoordToIndex(hoveredCoord);
-    state[std::size_t(hoveredCell)] = STATE_OPENED;
-    content[std::size_t(hoveredCell)] = CellContent(number);
+    theGame.state[std::size_t(hoveredCell)] = STATE_OPENED;
+    theGame.content[std::size_t(hoveredCell)] = CellContent(number);
     hoverClosed = closed;
     hoverFlagged = flagged;
     UpdateCoordinateItem();

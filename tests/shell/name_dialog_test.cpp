@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/level.h"
 #include "persist/extra_options.h"
 #include "persist/high_scores.h"
@@ -38,11 +39,11 @@ protected:
         LoadExtraOptions();
         ResetNullPlatform();
         ResetHighScores();
-        levelId = 0;
+        theGame.levelId = 0;
         pendingPlace = 1;
     }
     void TearDown() override {
-        levelId = -1;
+        theGame.levelId = -1;
         LoadExtraOptions();
         GameFolderTest::TearDown();
     }

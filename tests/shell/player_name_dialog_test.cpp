@@ -10,6 +10,7 @@
 
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "persist/extra_options.h"
@@ -65,12 +66,12 @@ protected:
         LoadExtraOptions();
         ResetHighScores();
         runPlayerNameDialog = RunPlayerNameDialog;
-        fieldCounters.explodedCount = 0;
-        levelId = 6;
-        elapsedMs = 83500;
+        theGame.counters.explodedCount = 0;
+        theGame.levelId = 6;
+        theGame.elapsedMs = 83500;
     }
     void TearDown() override {
-        levelId = -1;
+        theGame.levelId = -1;
         LoadExtraOptions();
         GameFolderTest::TearDown();
     }

@@ -40,6 +40,7 @@
 #include "common/text_table.h"
 #include "common/version.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -133,11 +134,11 @@ TEST_F(ShellTest, StartupCreatesWindowMenuAndStartLevel) {
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowTitle().toStdString(), GetText(TEXT_PROGRAM_NAME));
         // The 10 x 10 start-up level, no autosave to load.
-        EXPECT_EQ(fieldShape.dimCount, 2);
-        EXPECT_EQ(fieldShape.sizes[0], 10);
-        EXPECT_EQ(fieldShape.sizes[1], 10);
-        EXPECT_EQ(fieldCounters.bombCount, 10);
-        EXPECT_EQ(levelId, -1);
+        EXPECT_EQ(theGame.shape.dimCount, 2);
+        EXPECT_EQ(theGame.shape.sizes[0], 10);
+        EXPECT_EQ(theGame.shape.sizes[1], 10);
+        EXPECT_EQ(theGame.counters.bombCount, 10);
+        EXPECT_EQ(theGame.levelId, -1);
         // The captions of the language, the marks of the options.
         EXPECT_EQ(MenuBarItemText(0), GetText(1));
         EXPECT_EQ(MenuBarItemText(1), GetText(2));
@@ -260,7 +261,7 @@ TEST_P(ShutdownTest, EndsWithTheStepsInOrder) {
             ClickButton(box, "OK");
         });
         HandleCommand(CMD_TOGGLE_EDITOR);
-        EXPECT_EQ(gameMode, MODE_EDITOR);
+        EXPECT_EQ(theGame.mode, MODE_EDITOR);
         end();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
@@ -283,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, ShutdownTest,
 
 // What a player sees before a command, for the rows below to compare with.
 struct SeenBefore {
-    LevelId levelId = ::levelId;
-    std::string gameId = ::gameId;
+    LevelId levelId = theGame.levelId;
+    std::string gameId = theGame.id;
     bool highlight = highlightPossibleBombs;
     std::array<bool, 4> frames{showFrames2D, showFrames4D, showFrames6D, showFrames8D};
     std::array<TileSizeChoice, 11> tiles = tileChoiceByDims;
@@ -315,32 +316,32 @@ CommandEffect Toggles(const char* what, CommandId command, bool& option, std::si
 }
 
 void NothingChanges(const SeenBefore& before) {
-    EXPECT_EQ(levelId, before.levelId);
-    EXPECT_EQ(gameId, before.gameId);
+    EXPECT_EQ(theGame.levelId, before.levelId);
+    EXPECT_EQ(theGame.id, before.gameId);
 }
 
 TEST_F(ShellTest, CommandsReachTheirParts) {
     WriteSettingsAndScores();
     Later(0, [&] {
         const CommandEffect rows[] = {
-            {"a preset level", CMD_LEVEL_2D_NORMAL, [](const SeenBefore&) { EXPECT_EQ(levelId, 1); }},
+            {"a preset level", CMD_LEVEL_2D_NORMAL, [](const SeenBefore&) { EXPECT_EQ(theGame.levelId, 1); }},
             {"another dimension count", CMD_LEVEL_3D_EASY,
              [](const SeenBefore&) {
-                 EXPECT_EQ(levelId, 3);
-                 EXPECT_EQ(fieldShape.dimCount, 3);
+                 EXPECT_EQ(theGame.levelId, 3);
+                 EXPECT_EQ(theGame.shape.dimCount, 3);
              }},
             {"a number between the preset groups has no row", 40006, NothingChanges},
             {"an experimental level", CMD_LEVEL_ROAD,
              [](const SeenBefore&) {
-                 EXPECT_EQ(levelId, -1);
-                 EXPECT_EQ(fieldShape.dimCount, LevelForCommand(CMD_LEVEL_ROAD)->dimCount);
+                 EXPECT_EQ(theGame.levelId, -1);
+                 EXPECT_EQ(theGame.shape.dimCount, LevelForCommand(CMD_LEVEL_ROAD)->dimCount);
              }},
-            {"back to 2-D", CMD_LEVEL_2D_EASY, [](const SeenBefore&) { EXPECT_EQ(levelId, 0); }},
+            {"back to 2-D", CMD_LEVEL_2D_EASY, [](const SeenBefore&) { EXPECT_EQ(theGame.levelId, 0); }},
             {"restart: a new game of the same level", CMD_RESTART_LEVEL,
              [](const SeenBefore& before) {
-                 EXPECT_EQ(fieldShape.dimCount, 2);
-                 EXPECT_EQ(levelId, before.levelId);
-                 EXPECT_NE(gameId, before.gameId);
+                 EXPECT_EQ(theGame.shape.dimCount, 2);
+                 EXPECT_EQ(theGame.levelId, before.levelId);
+                 EXPECT_NE(theGame.id, before.gameId);
              }},
             Toggles("highlight", CMD_HIGHLIGHT_POSSIBLE_BOMBS, highlightPossibleBombs, 0),
             Toggles("2-D frames", CMD_FRAMES_2D, showFrames2D, 1),
@@ -364,7 +365,7 @@ TEST_F(ShellTest, CommandsReachTheirParts) {
                  EXPECT_EQ(boardLayout.boardWidth, before.boardWidth);
              },
              [] { GameWindow()->move(GameWindow()->x() + 7, GameWindow()->y() + 5); }},
-            {"3-D", CMD_LEVEL_3D_EASY, [](const SeenBefore&) { EXPECT_EQ(fieldShape.dimCount, 3); }},
+            {"3-D", CMD_LEVEL_3D_EASY, [](const SeenBefore&) { EXPECT_EQ(theGame.shape.dimCount, 3); }},
             {"a tile size for 3-D leaves 2-D's", CMD_TILE_SIZE_32,
              [](const SeenBefore& before) {
                  EXPECT_NE(before.tiles[3], 6);
@@ -460,8 +461,8 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         const TileStrip strip = ScaleStrip(tileBitmaps[std::size_t(tileStyle)][std::size_t(scale.strip)], scale.factor);
         ASSERT_EQ(strip.width, 10 * scale.tileSize);
         int wrong = 0, compared = 0;
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-            const TilePosition tile = TileForCell(state[std::size_t(i)], content[std::size_t(i)]);
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+            const TilePosition tile = TileForCell(theGame.state[std::size_t(i)], theGame.content[std::size_t(i)]);
             const int x0 = boardLayout.cellX[std::size_t(i)] - windowFit.scrollX,
                       y0 = boardLayout.cellY[std::size_t(i)] - windowFit.scrollY;
             for (int y = 0; y < scale.tileSize; ++y)
@@ -538,13 +539,13 @@ TEST_F(ShellTest, EditorToggleShowsItsNotices) {
         };
         WhenModal(answer);
         HandleCommand(CMD_TOGGLE_EDITOR);
-        EXPECT_EQ(gameMode, MODE_EDITOR);
+        EXPECT_EQ(theGame.mode, MODE_EDITOR);
         WhenModal(answer);
         HandleCommand(CMD_TOGGLE_EDITOR);
-        EXPECT_EQ(gameMode, MODE_PLAY);
-        gameMode = MODE_FINISHED;
+        EXPECT_EQ(theGame.mode, MODE_PLAY);
+        theGame.mode = MODE_FINISHED;
         HandleCommand(CMD_TOGGLE_EDITOR);
-        EXPECT_EQ(gameMode, MODE_FINISHED);
+        EXPECT_EQ(theGame.mode, MODE_FINISHED);
         EXPECT_EQ(texts, (std::vector<std::string>{"Editor started", "Editor ended"}));
         PressEscape();
     });
@@ -718,9 +719,9 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
                 << "the game window did not become active";
             QTest::keyClick(window->centralWidget(), key, modifiers);
         };
-        const std::string before = gameId;
+        const std::string before = theGame.id;
         press(Qt::Key_F2);
-        EXPECT_NE(gameId, before) << "F2 starts the level again";
+        EXPECT_NE(theGame.id, before) << "F2 starts the level again";
 
         // Saves or opens `name` through the file dialog that open() brings up, and
         // checks that it opened in the player's folder.
@@ -736,7 +737,7 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
         EXPECT_TRUE(fs::exists(PlayerFolder() / "keys.sav"));
         HandleCommand(CMD_LEVEL_3D_EASY);
         throughTheFileDialog("keys.sav", [&] { press(Qt::Key_O, Qt::ControlModifier); });
-        EXPECT_EQ(fieldShape.dimCount, 2) << "Ctrl+O loaded the saved 2-D game";
+        EXPECT_EQ(theGame.shape.dimCount, 2) << "Ctrl+O loaded the saved 2-D game";
         throughTheFileDialog("item", [] { ClickMenuItem(0, GetText(27)); });
         EXPECT_TRUE(fs::exists(PlayerFolder() / "item.sav"));
         PressEscape();
@@ -755,14 +756,14 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
 void ClickEverySafeCellThen(std::function<void()> done) {
     Later(3, [done] {
         const bool lastSafeCell =
-            fieldCounters.closedCount + fieldCounters.explodedCount - fieldCounters.bombCount == 1;
-        if (gameMode == MODE_PLAY && lastSafeCell && elapsedMs == 0) {
+            theGame.counters.closedCount + theGame.counters.explodedCount - theGame.counters.bombCount == 1;
+        if (theGame.mode == MODE_PLAY && lastSafeCell && theGame.elapsedMs == 0) {
             ClickEverySafeCellThen(done);
             return;
         }
-        for (CellIndex i = 0; i < fieldShape.cellCount && gameMode == MODE_PLAY; ++i) {
+        for (CellIndex i = 0; i < theGame.shape.cellCount && theGame.mode == MODE_PLAY; ++i) {
             const auto k = std::size_t(i);
-            if (content[k] == CONTENT_BOMB || (state[k] & STATE_OPENED) != 0) continue;
+            if (theGame.content[k] == CONTENT_BOMB || (theGame.state[k] & STATE_OPENED) != 0) continue;
             QWidget* board = GameWindow()->centralWidget();
             const double ratio = board->devicePixelRatio();
             const int32_t middle = boardLayout.tile.tileSize / 2;
@@ -823,12 +824,13 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
     };
     GameSnapshot saved;
     std::function<void()> wonPreset = [&] {
-        EXPECT_EQ(gameMode, MODE_FINISHED);
+        EXPECT_EQ(theGame.mode, MODE_FINISHED);
         // A new game with one move, then Escape.
         HandleCommand(CMD_LEVEL_2D_EASY);
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
             const auto k = std::size_t(i);
-            if (content[k] == CONTENT_BOMB || content[k] == 0 || (state[k] & STATE_OPENED) != 0) continue;
+            if (theGame.content[k] == CONTENT_BOMB || theGame.content[k] == 0 || (theGame.state[k] & STATE_OPENED) != 0)
+                continue;
             QTest::mouseClick(
                 GameWindow()->centralWidget(), Qt::LeftButton, {},
                 QPoint(boardLayout.cellX[k] - windowFit.scrollX + 4, boardLayout.cellY[k] - windowFit.scrollY + 4));
@@ -838,7 +840,7 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
         PressEscape();
     };
     std::function<void()> wonStartupLevel = [&] {
-        EXPECT_EQ(gameMode, MODE_FINISHED);
+        EXPECT_EQ(theGame.mode, MODE_FINISHED);
         // 2-D Easy: the result, the name, the Hall of Fame with the name.
         HandleCommand(CMD_LEVEL_2D_EASY);
         answerBox("result", [&] {
@@ -855,8 +857,8 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
     };
     play = [&] {
         // The start-up level: no Hall of Fame, only the result.
-        ASSERT_EQ(fieldShape.sizes[0], 10);
-        ASSERT_EQ(levelId, -1);
+        ASSERT_EQ(theGame.shape.sizes[0], 10);
+        ASSERT_EQ(theGame.levelId, -1);
         answerBox("result");
         ClickEverySafeCellThen(wonStartupLevel);
     };
@@ -908,7 +910,7 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
         const GameSnapshot now = TakeSnapshot();
         EXPECT_EQ(now.id, saved.id);
         EXPECT_EQ(now.mode, MODE_PLAY);
-        EXPECT_EQ(now.level, 0);
+        EXPECT_EQ(now.levelId, 0);
         EXPECT_EQ(now.content, saved.content);
         // The highlight is the hover's, and follows the pointer's real place
         // in the new run, not the one the file was written with.
@@ -917,7 +919,7 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
             return cells;
         };
         EXPECT_EQ(withoutHighlight(now.state), withoutHighlight(saved.state));
-        EXPECT_GE(now.elapsed, saved.elapsed);
+        EXPECT_GE(now.elapsedMs, saved.elapsedMs);
         continued = true;
         PressEscape();
     });
@@ -953,9 +955,9 @@ TEST_F(ShellTest, FirstLaunchAsksLanguageThenOffersTheTutorial) {
                 EXPECT_EQ(gameMenu, GetText(TEXT_MENU_GAME));
                 EXPECT_EQ(infoItem, GetText(TEXT_MENU_COORDINATES));
                 EXPECT_FALSE(firstLaunch);
-                EXPECT_EQ(fieldShape.sizes[0], 10);
-                EXPECT_EQ(fieldShape.sizes[1], 10);
-                EXPECT_EQ(fieldCounters.bombCount, 10);
+                EXPECT_EQ(theGame.shape.sizes[0], 10);
+                EXPECT_EQ(theGame.shape.sizes[1], 10);
+                EXPECT_EQ(theGame.counters.bombCount, 10);
                 checked = true;
                 PressEscape();
             });
@@ -1076,13 +1078,13 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
                     // From here on the ticker never asks for a paint.
                     tickerCallbacks.frameOutOfDate = [] { return false; };
                     CellIndex closed = 0;
-                    while (state[size_t(closed)] & STATE_OPENED) ++closed;
+                    while (theGame.state[size_t(closed)] & STATE_OPENED) ++closed;
                     QWidget* board = GameWindow()->centralWidget();
                     const QPoint at(boardLayout.cellX[size_t(closed)] - windowFit.scrollX + 2,
                                     boardLayout.cellY[size_t(closed)] - windowFit.scrollY + 2);
                     paintsBeforeClick = counter.paints.load();
                     QTest::mouseClick(board, Qt::RightButton, {}, at);
-                    clicked = state[size_t(closed)];
+                    clicked = theGame.state[size_t(closed)];
                     // The toolkit delivers window updates a few milliseconds apart.
                     Later(50, [&] {
                         paintsAfterClick = counter.paints.load();
@@ -1114,7 +1116,7 @@ TEST_F(ShellTest, AnIdleBoardWithoutAClockTakesNoStep) {
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);
-    EXPECT_EQ(levelId, -1);
+    EXPECT_EQ(theGame.levelId, -1);
     EXPECT_EQ(steps, 0);
 }
 
@@ -1134,11 +1136,11 @@ TEST_F(ShellTest, TheTickerShowsEachNewSecond) {
         paintsAtStart = counter.paints.load();
         // However slowly a loaded machine runs the clock's first second, the
         // second after it is on the screen soon after.
-        WhenTrue([] { return elapsedMs >= 1000; },
+        WhenTrue([] { return theGame.elapsedMs >= 1000; },
                  [&] {
                      Later(100, [&] {
                          paintsLater = counter.paints.load();
-                         timeLater = elapsedMs;
+                         timeLater = theGame.elapsedMs;
                          statusLater = StatusText();
                          PressEscape();
                      });
@@ -1230,21 +1232,21 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         windowFit.scrollY = 64;
         // A closed cell in view, and one open number for the chord.
         CellIndex closed = NO_CELL, number = NO_CELL;
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
             const int32_t y = boardLayout.cellY[std::size_t(i)] - windowFit.scrollY;
             if (y < 40 || y > board->height() - 80 ||
                 boardLayout.cellX[std::size_t(i)] - windowFit.scrollX > board->width() - 40)
                 continue;
-            const bool open = (state[std::size_t(i)] & STATE_OPENED) != 0;
+            const bool open = (theGame.state[std::size_t(i)] & STATE_OPENED) != 0;
             if (!open && closed == NO_CELL) closed = i;
-            if (open && int16_t(content[std::size_t(i)]) > 0 && number == NO_CELL) number = i;
+            if (open && int16_t(theGame.content[std::size_t(i)]) > 0 && number == NO_CELL) number = i;
         }
         ASSERT_NE(closed, NO_CELL);
         const auto at = [](CellIndex i) {
             return QPoint(boardLayout.cellX[std::size_t(i)] - windowFit.scrollX + 3,
                           boardLayout.cellY[std::size_t(i)] - windowFit.scrollY + 3);
         };
-        const std::vector<CellState> before = state;
+        const std::vector<CellState> before = theGame.state;
         const QPoint below(at(closed).x(), board->height() + 40);
         const QPoint overMenu(at(closed).x(), -10);
         for (const QPoint release : {below, overMenu}) {
@@ -1259,13 +1261,13 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
                 QTest::mouseRelease(board, Qt::RightButton, {}, release);
             }
         }
-        EXPECT_EQ(state, before);
-        EXPECT_EQ(fieldCounters.flagCount, 0);
-        EXPECT_EQ(gameMode, MODE_PLAY);
+        EXPECT_EQ(theGame.state, before);
+        EXPECT_EQ(theGame.counters.flagCount, 0);
+        EXPECT_EQ(theGame.mode, MODE_PLAY);
         // The same release over the cell itself does mark it.
         QTest::mousePress(board, Qt::RightButton, {}, at(closed));
         QTest::mouseRelease(board, Qt::RightButton, {}, at(closed));
-        EXPECT_NE(state[std::size_t(closed)] & STATE_FLAG, 0);
+        EXPECT_NE(theGame.state[std::size_t(closed)] & STATE_FLAG, 0);
 
         // A drag that left the window scrolls no more; one resting in the
         // bottom band does.

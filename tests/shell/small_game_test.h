@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -41,11 +42,11 @@ public:
         std::vector<bool> bombs(16, false);
         bombs[0] = bombs[15] = true;
         MakeField(4, 4, bombs);
-        gameMode = MODE_PLAY;
-        levelId = 0;
-        elapsedMs = 51000;
-        gameId = SMALL_GAME_ID;
-        gameStanding = GameStanding{};
+        theGame.mode = MODE_PLAY;
+        theGame.levelId = 0;
+        theGame.elapsedMs = 51000;
+        theGame.id = SMALL_GAME_ID;
+        theGame.standing = GameStanding{};
     }
 
     void Click(CellIndex cell) {
@@ -57,8 +58,9 @@ public:
     // Opens every safe cell: the game is won.
     void WinTheGame() {
         for (CellIndex i = 0; i < 16; ++i)
-            if (content[std::size_t(i)] != CONTENT_BOMB && (state[std::size_t(i)] & STATE_OPENED) == 0) Click(i);
-        ASSERT_EQ(gameMode, MODE_FINISHED);
+            if (theGame.content[std::size_t(i)] != CONTENT_BOMB && (theGame.state[std::size_t(i)] & STATE_OPENED) == 0)
+                Click(i);
+        ASSERT_EQ(theGame.mode, MODE_FINISHED);
     }
 
     std::filesystem::path SavePath() const { return folder / "mine.sav"; }

@@ -11,6 +11,7 @@
 
 #include "common/command_ids.h"
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -49,11 +50,11 @@ public:
 
     // A game that never had a move here: another id, saved to a file.
     std::filesystem::path SaveAnotherGame() {
-        const std::string id = gameId;
-        gameId = "2026.12.19.8.0.0.0_5";
+        const std::string id = theGame.id;
+        theGame.id = "2026.12.19.8.0.0.0_5";
         const std::filesystem::path path = folder / "other.sav";
         EXPECT_TRUE(SaveGameToFile(path));
-        gameId = id;
+        theGame.id = id;
         return path;
     }
 
@@ -89,14 +90,14 @@ TEST_F(StatisticsTest, EachEndingOfAGameIsCountedWhereItBelongs) {
          Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 0, 51000})},
         {"a hinted win: won, but no best time",
          [](StatisticsTest& t) {
-             gameStanding.hinted = true;
+             theGame.standing.hinted = true;
              t.WinTheGame();
          },
          Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 0, 51000})},
         {"a win after a rewind (an explosion undone by a load): no best time",
          [](StatisticsTest& t) {
              ASSERT_TRUE(SaveGameToFile(t.SavePath()));
-             elapsedMs = 53000;
+             theGame.elapsedMs = 53000;
              t.Click(0);
              ASSERT_TRUE(LoadGameFromFile(t.SavePath()));
              t.WinTheGame();
@@ -104,13 +105,13 @@ TEST_F(StatisticsTest, EachEndingOfAGameIsCountedWhereItBelongs) {
          Only(GameKind::Ordinary, 0, {1, 1, 1, 1, 0, 51000})},
         {"a no-guess game won",
          [](StatisticsTest& t) {
-             gameStanding.noGuess = true;
+             theGame.standing.noGuess = true;
              t.WinTheGame();
          },
          Only(GameKind::NoGuess, 0, {1, 1, 1, 1, 51000, 51000})},
         {"a custom level won",
          [](StatisticsTest& t) {
-             levelId = -1;
+             theGame.levelId = -1;
              t.WinTheGame();
          },
          Only(GameKind::Ordinary, OTHER_LEVELS_ROW, {1, 1, 1, 1, 51000, 51000})},
@@ -125,7 +126,7 @@ TEST_F(StatisticsTest, EachEndingOfAGameIsCountedWhereItBelongs) {
              RightButtonDown();
              RightButtonUp(5);
              SaveDueGameRecord();
-             ASSERT_EQ(fieldCounters.flagCount, 1);
+             ASSERT_EQ(theGame.counters.flagCount, 1);
              CreateLevel(presetLevels[4].spec);
          },
          Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0})},
@@ -199,12 +200,12 @@ TEST_F(StatisticsTest, AGameResumedAfterRestartsAndCrashesCountsOnce) {
         SCOPED_TRACE(run);
         // The process ends without a word (no autosave), and starts again.
         FinishQueuedWrites();
-        gameStanding = GameStanding{};
-        gameId.clear();
+        theGame.standing = GameStanding{};
+        theGame.id.clear();
         statistics = StatisticsTable{};
         LoadStatistics();
         ASSERT_TRUE(LoadAutosave());
-        EXPECT_EQ(gameId, SMALL_GAME_ID);
+        EXPECT_EQ(theGame.id, SMALL_GAME_ID);
         EXPECT_EQ(statistics, StatisticsTable{});
     }
     WinTheGame();
@@ -212,8 +213,8 @@ TEST_F(StatisticsTest, AGameResumedAfterRestartsAndCrashesCountsOnce) {
     // not counted again when a new level replaces it.
     SaveAutosave();
     FinishQueuedWrites();
-    gameStanding = GameStanding{};
-    gameId.clear();
+    theGame.standing = GameStanding{};
+    theGame.id.clear();
     LoadStatistics();
     ASSERT_TRUE(LoadAutosave());
     CreateLevel(presetLevels[4].spec);
@@ -226,14 +227,14 @@ TEST_F(StatisticsTest, AGameLeftAfterACrashCountsOnce) {
     SaveAutosave();
     Click(1);
     FinishQueuedWrites();
-    gameStanding = GameStanding{};
-    gameId.clear();
+    theGame.standing = GameStanding{};
+    theGame.id.clear();
     ASSERT_TRUE(LoadAutosave());
     CreateLevel(presetLevels[4].spec);
     // Its autosave loaded once more and left again: counted already.
     ASSERT_TRUE(LoadAutosave());
-    EXPECT_EQ(gameId, SMALL_GAME_ID);
-    EXPECT_TRUE(gameStanding.counted);
+    EXPECT_EQ(theGame.id, SMALL_GAME_ID);
+    EXPECT_TRUE(theGame.standing.counted);
     CreateLevel(presetLevels[4].spec);
     EXPECT_EQ(OnTheDisk(), Only(GameKind::Ordinary, 0, {1, 0, 0, 0, 0, 0}));
 }

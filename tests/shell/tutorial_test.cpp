@@ -25,6 +25,7 @@
 #include "common/game_folder.h"
 #include "common/text_table.h"
 #include "field/field.h"
+#include "field/game.h"
 #include "field/hooks.h"
 #include "field/level.h"
 #include "field/moves.h"
@@ -152,8 +153,8 @@ void Point(CellIndex cell) {
 
 std::vector<CellIndex> CellsWith(CellState bits) {
     std::vector<CellIndex> cells;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & bits) == bits) cells.push_back(i);
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
+        if ((theGame.state[std::size_t(i)] & bits) == bits) cells.push_back(i);
     return cells;
 }
 
@@ -166,12 +167,12 @@ void DoTasks() {
             for (CellIndex i : move->cells) move->bombs ? void(Right(i)) : Left(i);
         return;
     }
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-        const CellState s = state[std::size_t(i)];
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+        const CellState s = theGame.state[std::size_t(i)];
         if ((s & STATE_TASK_HOVER) != 0) Point(i);
         if ((s & STATE_TASK_LEFT) != 0 && (s & STATE_TASK_RIGHT) == 0) Left(i);
-        for (int turn = 0; turn < 3 && (state[std::size_t(i)] & STATE_TASK_RIGHT) != 0 && (s & STATE_TASK_LEFT) == 0;
-             ++turn)
+        for (int turn = 0;
+             turn < 3 && (theGame.state[std::size_t(i)] & STATE_TASK_RIGHT) != 0 && (s & STATE_TASK_LEFT) == 0; ++turn)
             Right(i);
     }
     for (CellIndex i : CellsWith(STATE_TASK_LEFT | STATE_TASK_RIGHT)) Chord(i);
@@ -183,9 +184,9 @@ CellIndex FirstWith(CellState bits) {
 }
 // A closed, unflagged safe cell that no task of the step is about.
 CellIndex ClosedCellWithoutTask() {
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
-        if ((state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_QUESTION | STATE_TASK_MASK)) == 0 &&
-            content[std::size_t(i)] != CONTENT_BOMB)
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
+        if ((theGame.state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_QUESTION | STATE_TASK_MASK)) == 0 &&
+            theGame.content[std::size_t(i)] != CONTENT_BOMB)
             return i;
     return NO_CELL;
 }
@@ -219,29 +220,29 @@ TEST_F(TutorialTest, EveryPositionLoadsAndItsTasksArePossible) {
         ASSERT_EQ(hasPosition[s], fs::exists(TutorialPositionPath(step)));
         if (!hasPosition[s]) continue;
         ASSERT_TRUE(LoadGameFromFile(TutorialPositionPath(step)));
-        EXPECT_EQ(gameMode, MODE_TUTORIAL);
+        EXPECT_EQ(theGame.mode, MODE_TUTORIAL);
         bool anyTask = false, anyLook = false;
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-            const CellState st = state[std::size_t(i)];
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+            const CellState st = theGame.state[std::size_t(i)];
             const bool left = (st & STATE_TASK_LEFT) != 0, right = (st & STATE_TASK_RIGHT) != 0;
             if ((st & STATE_TASK_MASK) == 0) continue;
             anyTask = true;
             anyLook = anyLook || (st & STATE_TASK_HOVER) != 0;
             const bool open = (st & STATE_OPENED) != 0;
-            const bool bomb = content[std::size_t(i)] == CONTENT_BOMB;
+            const bool bomb = theGame.content[std::size_t(i)] == CONTENT_BOMB;
             if (left && right) {
                 ASSERT_TRUE(open);
                 EXPECT_NE(st & STATE_TUTORIAL_FRAME, 0) << "a chord on a number the text does not show";
                 int32_t flags = 0, flagTasks = 0;
                 bool bombBehind = false;
                 ForEachInBox(IndexToCoord(i), [&](CellIndex j) {
-                    const CellState t = state[std::size_t(j)];
+                    const CellState t = theGame.state[std::size_t(j)];
                     if ((t & STATE_FLAG) != 0) ++flags;
                     if ((t & STATE_TASK_RIGHT) != 0 && (t & STATE_OPENED) == 0) ++flagTasks;
-                    if ((t & (STATE_FLAG | STATE_OPENED)) == 0 && content[std::size_t(j)] == CONTENT_BOMB)
+                    if ((t & (STATE_FLAG | STATE_OPENED)) == 0 && theGame.content[std::size_t(j)] == CONTENT_BOMB)
                         bombBehind = true;
                 });
-                const int32_t number = int16_t(content[std::size_t(i)]);
+                const int32_t number = int16_t(theGame.content[std::size_t(i)]);
                 if ((stepFlags[s] & STEP_CHORD_TRY) != 0)
                     EXPECT_LT(flags, number);
                 else
@@ -294,7 +295,7 @@ TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
     StartTutorial(BASIC_TUTORIAL_STEP);
     for (;;) {
         SCOPED_TRACE("step " + std::to_string(tutorialStep));
-        ASSERT_EQ(gameMode, MODE_TUTORIAL);
+        ASSERT_EQ(theGame.mode, MODE_TUTORIAL);
         EXPECT_EQ(tutorialNextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(tutorialStep)]);
         DoTasks();
         ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
@@ -318,13 +319,13 @@ TEST_F(TutorialTest, AdvancedTutorialStartsWithItsPosition) {
     PrepareRules();
     StartTutorial(ADVANCED_TUTORIAL_STEP);
     EXPECT_EQ(tutorialStep, ADVANCED_TUTORIAL_STEP);
-    EXPECT_EQ(gameMode, MODE_TUTORIAL);
-    const std::vector<CellState> shownState = state;
-    const std::vector<CellContent> shownContent = content;
+    EXPECT_EQ(theGame.mode, MODE_TUTORIAL);
+    const std::vector<CellState> shownState = theGame.state;
+    const std::vector<CellContent> shownContent = theGame.content;
     EXPECT_EQ(CurrentTileSize(), 24) << "the tutorial's own tile size";
     ASSERT_TRUE(LoadGameFromFile(TutorialPositionPath(ADVANCED_TUTORIAL_STEP)));
-    EXPECT_EQ(shownState, state);
-    EXPECT_EQ(shownContent, content);
+    EXPECT_EQ(shownState, theGame.state);
+    EXPECT_EQ(shownContent, theGame.content);
     EXPECT_TRUE(highlightPossibleBombs);
     EXPECT_TRUE(showFrames2D);
 }
@@ -337,8 +338,8 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryMoveInItsFeedbackLine) {
     nextEnabled[5] = false;
     StartTutorial(5);
     EXPECT_FALSE(tutorialNextEnabled);
-    const std::vector<CellState> before = state;
-    const FieldCounters counters = fieldCounters;
+    const std::vector<CellState> before = theGame.state;
+    const FieldCounters counters = theGame.counters;
     const CellIndex closed = ClosedCellWithoutTask();
     ASSERT_NE(closed, NO_CELL);
     Left(closed);
@@ -346,9 +347,9 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryMoveInItsFeedbackLine) {
     EXPECT_FALSE(Right(closed)) << "a refused right click goes on to the window";
     EXPECT_TRUE(boxTexts.empty());
     EXPECT_TRUE(hookMessages.empty());
-    EXPECT_EQ(state, before);
-    EXPECT_EQ(fieldCounters.closedCount, counters.closedCount);
-    EXPECT_EQ(fieldCounters.flagCount, counters.flagCount);
+    EXPECT_EQ(theGame.state, before);
+    EXPECT_EQ(theGame.counters.closedCount, counters.closedCount);
+    EXPECT_EQ(theGame.counters.flagCount, counters.flagCount);
     EXPECT_FALSE(tutorialNextEnabled);
     // The next step starts with an empty line.
     nextEnabled[5] = true;
@@ -366,8 +367,8 @@ TEST_F(TutorialTest, PointingDoesTheLookTasksAndOnlyThenEnablesNext) {
     Point(ClosedCellWithoutTask());
     EXPECT_FALSE(tutorialNextEnabled);
     Point(looks[0]);
-    EXPECT_EQ(state[std::size_t(looks[0])] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
-    EXPECT_NE(state[std::size_t(looks[1])] & STATE_TUTORIAL_FRAME, 0) << "the other look keeps its frame";
+    EXPECT_EQ(theGame.state[std::size_t(looks[0])] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
+    EXPECT_NE(theGame.state[std::size_t(looks[1])] & STATE_TUTORIAL_FRAME, 0) << "the other look keeps its frame";
     EXPECT_FALSE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, "");
     Point(looks[1]);
@@ -382,7 +383,7 @@ TEST_F(TutorialTest, ChordTaskTakesARealChord) {
     StartTutorial(12);
     const CellIndex number = FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT);
     ASSERT_NE(number, NO_CELL);
-    const int32_t closed = fieldCounters.closedCount;
+    const int32_t closed = theGame.counters.closedCount;
     Left(number);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
     Right(number);
@@ -390,19 +391,19 @@ TEST_F(TutorialTest, ChordTaskTakesARealChord) {
     // A stray click on a closed cell, in place of the chord.
     Left(ClosedCellWithoutTask());
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
-    EXPECT_EQ(fieldCounters.closedCount, closed);
+    EXPECT_EQ(theGame.counters.closedCount, closed);
     EXPECT_FALSE(tutorialNextEnabled);
-    EXPECT_NE(state[std::size_t(number)] & STATE_TUTORIAL_FRAME, 0) << "the frame stays until the chord";
+    EXPECT_NE(theGame.state[std::size_t(number)] & STATE_TUTORIAL_FRAME, 0) << "the frame stays until the chord";
     // Right released first, then left: the chord, and the second release is no move.
     pointerCell = number;
     RightButtonDown();
     LeftButtonDown();
     EXPECT_TRUE(RightButtonUp(Aim()));
     LeftButtonUp(Aim());
-    EXPECT_LT(fieldCounters.closedCount, closed);
+    EXPECT_LT(theGame.counters.closedCount, closed);
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
     EXPECT_TRUE(boxTexts.empty());
 }
 
@@ -413,18 +414,18 @@ TEST_F(TutorialTest, AChordWithTooFewFlagsOpensNothing) {
     StartTutorial(13);
     ASSERT_NE(stepFlags[13] & STEP_CHORD_TRY, 0);
     const CellIndex number = FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT);
-    const int32_t closed = fieldCounters.closedCount;
+    const int32_t closed = theGame.counters.closedCount;
     Chord(number);
-    EXPECT_EQ(fieldCounters.closedCount, closed);
+    EXPECT_EQ(theGame.counters.closedCount, closed);
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_CHORD_TRIED));
     NextTutorialStep();
     Chord(FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT));
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH));
-    EXPECT_EQ(fieldCounters.closedCount, closed);
+    EXPECT_EQ(theGame.counters.closedCount, closed);
     EXPECT_FALSE(tutorialNextEnabled);
     DoTasks();
-    EXPECT_LT(fieldCounters.closedCount, closed);
+    EXPECT_LT(theGame.counters.closedCount, closed);
     EXPECT_TRUE(tutorialNextEnabled);
 }
 
@@ -438,19 +439,20 @@ TEST_F(TutorialTest, AnyMoveThatDoesTheTaskIsTaken) {
     ASSERT_EQ(opens.size(), 2u);
     CellIndex number = NO_CELL;
     for (CellIndex i : CellsWith(STATE_TUTORIAL_FRAME))
-        if ((state[std::size_t(i)] & STATE_TASK_MASK) == 0) number = i;
+        if ((theGame.state[std::size_t(i)] & STATE_TASK_MASK) == 0) number = i;
     ASSERT_NE(number, NO_CELL) << "the 2 is framed without a task of its own";
-    for (CellIndex i : opens) EXPECT_EQ(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0) << "the answer is not framed";
+    for (CellIndex i : opens)
+        EXPECT_EQ(theGame.state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0) << "the answer is not framed";
     Chord(number);
-    for (CellIndex i : opens) EXPECT_NE(state[std::size_t(i)] & STATE_OPENED, 0);
+    for (CellIndex i : opens) EXPECT_NE(theGame.state[std::size_t(i)] & STATE_OPENED, 0);
     EXPECT_TRUE(tutorialNextEnabled);
 
     StartTutorial(6);  // the 1's bomb is to be flagged
     const CellIndex bomb = FirstWith(STATE_TASK_RIGHT);
     Left(bomb);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_OTHER_BUTTON));
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
-    EXPECT_EQ(state[std::size_t(bomb)] & STATE_OPENED, 0);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
+    EXPECT_EQ(theGame.state[std::size_t(bomb)] & STATE_OPENED, 0);
     Right(bomb);
     EXPECT_TRUE(tutorialNextEnabled);
 }
@@ -461,12 +463,12 @@ TEST_F(TutorialTest, TheMarkCycleTaskEndsOnTheFlag) {
     PrepareRules();
     StartTutorial(10);
     const CellIndex cell = FirstWith(STATE_TASK_RIGHT);
-    ASSERT_NE(state[std::size_t(cell)] & STATE_QUESTION, 0);
+    ASSERT_NE(theGame.state[std::size_t(cell)] & STATE_QUESTION, 0);
     Right(cell);
     EXPECT_FALSE(tutorialNextEnabled);
-    EXPECT_NE(state[std::size_t(cell)] & STATE_TUTORIAL_FRAME, 0);
+    EXPECT_NE(theGame.state[std::size_t(cell)] & STATE_TUTORIAL_FRAME, 0);
     Right(cell);
-    EXPECT_NE(state[std::size_t(cell)] & STATE_FLAG, 0);
+    EXPECT_NE(theGame.state[std::size_t(cell)] & STATE_FLAG, 0);
     EXPECT_TRUE(tutorialNextEnabled);
 }
 
@@ -476,7 +478,7 @@ TEST_F(TutorialTest, AWrongFlagLetsTheChordOpenABomb) {
     PrepareRules();
     StartTutorial(15);
     Chord(FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT));
-    EXPECT_EQ(fieldCounters.explodedCount, 1);
+    EXPECT_EQ(theGame.counters.explodedCount, 1);
     EXPECT_TRUE(tutorialNextEnabled);
     EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_WRONG_FLAG_CHORD));
     EXPECT_TRUE(boxTexts.empty());
@@ -498,16 +500,17 @@ TEST_F(TutorialTest, APatternStepExplainsTheSharedCellsAndItsAnswer) {
         ForEachInBox(IndexToCoord(numbers[0]), [&](CellIndex i) {
             bool seenByBoth = false;
             ForEachInBox(IndexToCoord(numbers[1]), [&](CellIndex k) { seenByBoth = seenByBoth || k == i; });
-            if (seenByBoth && i != extra && (state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG)) == 0) shared = i;
+            if (seenByBoth && i != extra && (theGame.state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG)) == 0)
+                shared = i;
         });
         ASSERT_NE(shared, NO_CELL);
-        const std::vector<CellState> shown = state;
+        const std::vector<CellState> shown = theGame.state;
         Left(shared);
         EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_SHARED_PAIR));
-        EXPECT_EQ(state, shown);
+        EXPECT_EQ(theGame.state, shown);
         ShowTutorialAnswer();
         EXPECT_EQ(tutorialFeedback, GetText(TEXT_ANSWER_TASKS));
-        EXPECT_NE(state[std::size_t(extra)] & STATE_TUTORIAL_FRAME, 0);
+        EXPECT_NE(theGame.state[std::size_t(extra)] & STATE_TUTORIAL_FRAME, 0);
     }
 }
 
@@ -518,13 +521,13 @@ TEST_F(TutorialTest, APatternStepExplainsTheSharedCellsAndItsAnswer) {
 class ExactSearch {
 public:
     ExactSearch() {
-        std::vector<int32_t> slotOf(std::size_t(fieldShape.cellCount), -1);
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-            const CellState s = state[std::size_t(i)];
+        std::vector<int32_t> slotOf(std::size_t(theGame.shape.cellCount), -1);
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+            const CellState s = theGame.state[std::size_t(i)];
             if ((s & STATE_OPENED) == 0 || (s & STATE_EXPLODED) != 0) continue;
-            Number number{int32_t(content[std::size_t(i)]), {}};
+            Number number{int32_t(theGame.content[std::size_t(i)]), {}};
             ForEachInBox(IndexToCoord(i), [&](CellIndex k) {
-                const CellState t = state[std::size_t(k)];
+                const CellState t = theGame.state[std::size_t(k)];
                 if ((t & STATE_EXPLODED) != 0) {
                     --number.need;
                 } else if ((t & STATE_OPENED) == 0) {
@@ -619,26 +622,27 @@ TEST_F(TutorialTest, TheBoardToSolveAloneTakesOnlyProvedMoves) {
         ExactSearch search;
         for (const bool bomb : {true, false}) {
             CellIndex guess = NO_CELL;
-            for (CellIndex i = 0; i < fieldShape.cellCount && guess == NO_CELL; ++i)
-                if ((state[std::size_t(i)] & STATE_OPENED) == 0 && (content[std::size_t(i)] == CONTENT_BOMB) == bomb &&
-                    !search.Certain(i, false) && !search.Certain(i, true))
+            for (CellIndex i = 0; i < theGame.shape.cellCount && guess == NO_CELL; ++i)
+                if ((theGame.state[std::size_t(i)] & STATE_OPENED) == 0 &&
+                    (theGame.content[std::size_t(i)] == CONTENT_BOMB) == bomb && !search.Certain(i, false) &&
+                    !search.Certain(i, true))
                     guess = i;
             ASSERT_NE(guess, NO_CELL) << "step " << step << ", a guess on a bomb: " << bomb;
-            const std::vector<CellState> shown = state;
+            const std::vector<CellState> shown = theGame.state;
             Left(guess);
             EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
             Right(guess);
             EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
-            EXPECT_EQ(state, shown) << step << " " << bomb;
+            EXPECT_EQ(theGame.state, shown) << step << " " << bomb;
         }
     }
     StartTutorial(solve.front());
-    EXPECT_EQ(fieldCounters.explodedCount, 0);
+    EXPECT_EQ(theGame.counters.explodedCount, 0);
     const std::optional<SureMove> move = FindSureMove();
     ASSERT_TRUE(move.has_value());
     ShowTutorialAnswer();
-    for (CellIndex i : move->cells) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
-    for (CellIndex i : move->clues) EXPECT_NE(state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
+    for (CellIndex i : move->cells) EXPECT_NE(theGame.state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
+    for (CellIndex i : move->clues) EXPECT_NE(theGame.state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
     EXPECT_EQ(tutorialFeedback, GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
     EXPECT_FALSE(tutorialNextEnabled);
     // The first move after it takes the answer's frames away.
@@ -670,25 +674,25 @@ TEST_F(TutorialTest, TheStatusLineStepsAreTasksOnTheCountsShown) {
             ++countSteps;
             for (const bool bomb : {true, false}) {
                 CellIndex wrong = NO_CELL;
-                for (CellIndex i = 0; i < fieldShape.cellCount && wrong == NO_CELL; ++i)
-                    if ((state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_TASK_MASK)) == 0 &&
-                        (content[std::size_t(i)] == CONTENT_BOMB) == bomb)
+                for (CellIndex i = 0; i < theGame.shape.cellCount && wrong == NO_CELL; ++i)
+                    if ((theGame.state[std::size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_TASK_MASK)) == 0 &&
+                        (theGame.content[std::size_t(i)] == CONTENT_BOMB) == bomb)
                         wrong = i;
                 ASSERT_NE(wrong, NO_CELL) << "a closed cell that is not the answer, a bomb: " << bomb;
-                const std::vector<CellState> shown = state;
+                const std::vector<CellState> shown = theGame.state;
                 Left(wrong);
                 EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
                 Right(wrong);
                 EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
-                EXPECT_EQ(state, shown) << bomb;
+                EXPECT_EQ(theGame.state, shown) << bomb;
             }
-            EXPECT_EQ(fieldCounters.explodedCount, 1);
+            EXPECT_EQ(theGame.counters.explodedCount, 1);
         } else {
             ++flagSteps;
-            const int32_t flagsBefore = fieldCounters.flagCount;
+            const int32_t flagsBefore = theGame.counters.flagCount;
             const std::string lineBefore = StatusText();
             DoTasks();
-            EXPECT_EQ(fieldCounters.flagCount, flagsBefore + 1);
+            EXPECT_EQ(theGame.counters.flagCount, flagsBefore + 1);
             EXPECT_NE(StatusText(), lineBefore);
         }
         DoTasks();
@@ -713,16 +717,16 @@ TEST_F(TutorialTest, TheJudgeTakesExactlyTheMovesTheNumbersProve) {
         for (; !IsWon(); ++position) {
             SCOPED_TRACE("step " + std::to_string(step) + ", position " + std::to_string(position));
             ExactSearch search;
-            const std::vector<CellState> before = state;
-            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            const std::vector<CellState> before = theGame.state;
+            for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
                 const CellState s = before[std::size_t(i)];
                 if ((s & STATE_OPENED) != 0) continue;
                 const bool safe = search.Certain(i, false), bomb = search.Certain(i, true);
                 EXPECT_EQ(TutorialJudgesMove(i, MoveKind::Open, before), safe) << "open " << i;
                 if ((s & STATE_FLAG) == 0) {
-                    state[std::size_t(i)] = CellState(s | STATE_FLAG);
+                    theGame.state[std::size_t(i)] = CellState(s | STATE_FLAG);
                     EXPECT_EQ(TutorialJudgesMove(i, MoveKind::Mark, before), bomb) << "flag " << i;
-                    state[std::size_t(i)] = s;
+                    theGame.state[std::size_t(i)] = s;
                 }
                 (safe || bomb ? proved : refused) += 1;
             }
@@ -745,9 +749,9 @@ TEST_F(TutorialTest, MainWindowKeysDuringACourse) {
         SCOPED_TRACE("closed at step " + std::to_string(closeAt));
         CreateLevel(startupLevel);
         Left(CellsWith(0).front());  // the game is one with a move
-        const std::vector<CellContent> contentBefore = content;
-        const std::vector<CellState> stateBefore = state;
-        const GameMode modeBefore = gameMode;
+        const std::vector<CellContent> contentBefore = theGame.content;
+        const std::vector<CellState> stateBefore = theGame.state;
+        const GameMode modeBefore = theGame.mode;
         StartTutorial(closeAt == 1 ? BASIC_TUTORIAL_STEP : TIPS_FOR_PROS_STEP);
         HandleKeyDown(KeyPress{Key::Enter});
         EXPECT_EQ(tutorialStep, closeAt == 1 ? 1 : TIPS_FOR_PROS_STEP + 1);
@@ -762,9 +766,9 @@ TEST_F(TutorialTest, MainWindowKeysDuringACourse) {
         HandleKeyDown(KeyPress{Key::Escape});
         EXPECT_FALSE(ShutdownDone()) << "Escape does not end the program during a course";
         EXPECT_EQ(tutorialWindow, 0);
-        EXPECT_EQ(gameMode, modeBefore);
-        EXPECT_EQ(content, contentBefore);
-        EXPECT_EQ(state, stateBefore);
+        EXPECT_EQ(theGame.mode, modeBefore);
+        EXPECT_EQ(theGame.content, contentBefore);
+        EXPECT_EQ(theGame.state, stateBefore);
         EXPECT_TRUE(TutorialTasksDone());
     }
 }
@@ -782,36 +786,36 @@ TEST_F(TutorialTest, CourseEndsLeadOnAndBackRestoresTheBoard) {
     // Step 34 flags a bomb, step 35 opens cells: back on 34, its task waits
     // again on its own board.
     StartTutorial(34);
-    const std::vector<CellState> shown = state;
+    const std::vector<CellState> shown = theGame.state;
     DoTasks();
     NextTutorialStep();
     DoTasks();
-    EXPECT_NE(state, shown);
+    EXPECT_NE(theGame.state, shown);
     PreviousTutorialStep();
     EXPECT_EQ(tutorialStep, 34);
-    EXPECT_EQ(state, shown);
+    EXPECT_EQ(theGame.state, shown);
     EXPECT_FALSE(tutorialNextEnabled);
 }
 
 TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
     PrepareRules();
     fs::remove(TutorialPositionPath(ADVANCED_TUTORIAL_STEP));
-    const FieldShape shape = fieldShape;
+    const FieldShape shape = theGame.shape;
     StartTutorial(ADVANCED_TUTORIAL_STEP);
     // The saved-game reader reports through the hooks; the shell shows it.
     ASSERT_EQ(hookMessages.size(), 1u);
     EXPECT_EQ(hookMessages[0], GetText(TEXT_LOAD_FAILED));
     EXPECT_TRUE(boxTexts.empty());
-    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
     EXPECT_EQ(tutorialStep, 0);
-    EXPECT_EQ(fieldShape.sizes, shape.sizes) << "a fresh level of the field shown before";
+    EXPECT_EQ(theGame.shape.sizes, shape.sizes) << "a fresh level of the field shown before";
 }
 
 TEST_F(TutorialTest, ANewLevelLeavesTheTutorial) {
     PrepareRules();
     StartTutorial(BASIC_TUTORIAL_STEP);
     CreateLevel(presetLevels[0].spec);
-    EXPECT_EQ(gameMode, MODE_PLAY);
+    EXPECT_EQ(theGame.mode, MODE_PLAY);
     EXPECT_EQ(tutorialWindow, 0);
     // Clicks are the game's again.
     Left(CellsWith(0).empty() ? 0 : CellsWith(0).front());
@@ -864,12 +868,12 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
     bool walked = false;
     Later(0, [&] {
         qt_test::stage = "menu";
-        const std::vector<CellContent> contentBefore = content;
-        const std::vector<CellState> stateBefore = state;
+        const std::vector<CellContent> contentBefore = theGame.content;
+        const std::vector<CellState> stateBefore = theGame.state;
         ClickMenuItem(0, GetText(6), GetText(5));
         QDialog* window = TutorialWindow();
         if (!window) Abandon("no tutorial window");
-        EXPECT_EQ(gameMode, MODE_TUTORIAL);
+        EXPECT_EQ(theGame.mode, MODE_TUTORIAL);
         EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT));
         EXPECT_TRUE(NextButton(window)->isEnabled());
         const ScreenRect main = MainWindowRect();
@@ -989,16 +993,16 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         EXPECT_FALSE(ShutdownDone());
         EXPECT_EQ(tutorialWindow, 0);
         EXPECT_EQ(TutorialWindow(), nullptr);
-        EXPECT_EQ(gameMode, MODE_PLAY);
-        EXPECT_EQ(content, contentBefore);
-        EXPECT_EQ(state, stateBefore);
+        EXPECT_EQ(theGame.mode, MODE_PLAY);
+        EXPECT_EQ(theGame.content, contentBefore);
+        EXPECT_EQ(theGame.state, stateBefore);
 
         qt_test::stage = "level";
         ClickMenuItem(0, GetText(6), GetText(5));
         ASSERT_NE(TutorialWindow(), nullptr);
         HandleCommand(CMD_LEVEL_2D_EASY);
         QApplication::processEvents();
-        EXPECT_EQ(gameMode, MODE_PLAY);
+        EXPECT_EQ(theGame.mode, MODE_PLAY);
         EXPECT_EQ(tutorialWindow, 0);
         EXPECT_EQ(TutorialWindow(), nullptr);
         walked = true;

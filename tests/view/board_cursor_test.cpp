@@ -1,4 +1,5 @@
 #include "view/board_cursor.h"
+#include "field/game.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST(BoardCursor, PlainArrowsStepToTheNeighbourOnTheScreen) {
     for (const std::vector<int32_t>& sizes :
          {std::vector<int32_t>{5, 4}, {3, 2, 3, 2}, {2, 3, 2, 2, 3}, {2, 2, 2, 2, 2, 2}}) {
         InstallShape(sizes, 4);
-        for (CellIndex cell = 0; cell < fieldShape.cellCount; ++cell) {
+        for (CellIndex cell = 0; cell < theGame.shape.cellCount; ++cell) {
             for (const BoardAxis axis : {BoardAxis::Across, BoardAxis::Down}) {
                 for (const int direction : {-1, +1}) {
                     // The nearest cell that way on the same line of the screen.
@@ -91,12 +92,12 @@ TEST(BoardCursor, PlainArrowsStepToTheNeighbourOnTheScreen) {
                         return axis == BoardAxis::Across ? boardLayout.cellY[size_t(k)] : boardLayout.cellX[size_t(k)];
                     };
                     CellIndex expected = cell;
-                    for (CellIndex k = 0; k < fieldShape.cellCount; ++k) {
+                    for (CellIndex k = 0; k < theGame.shape.cellCount; ++k) {
                         if (across(k) != across(cell) || (along(k) - along(cell)) * direction <= 0) continue;
                         if (expected == cell || (along(k) - along(expected)) * direction < 0) expected = k;
                     }
                     CellCoord coord = IndexToCoord(cell);
-                    StepCursor(fieldShape, coord, axis, 0, direction);
+                    StepCursor(theGame.shape, coord, axis, 0, direction);
                     EXPECT_EQ(CoordToIndex(coord), expected)
                         << "shape of " << sizes.size() << " dimensions, cell " << cell;
                 }

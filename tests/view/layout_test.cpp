@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "field/game.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
 
@@ -33,7 +34,7 @@ std::vector<int32_t> RandomShape(std::mt19937& rng) {
 // The positions as the layout rules state them, cell by cell.
 std::pair<int64_t, int64_t> LiteralOrigin(CellIndex i) {
     const CellCoord c = IndexToCoord(i);
-    const int64_t t = CurrentTileSize(), g = CurrentTileGap(), depth = TableDepth(fieldShape.dimCount);
+    const int64_t t = CurrentTileSize(), g = CurrentTileGap(), depth = TableDepth(theGame.shape.dimCount);
     const auto& b = boardLayout.blockSize;
     int64_t x = t * c[0] + depth * g, y = t * c[1] + depth * g;
     for (int k = 1; k < depth; ++k) {
@@ -95,7 +96,7 @@ TEST(Layout, TenDimensionsAtThirtyTwoPixels) {
     const int32_t expected[10] = {140, 140, 432, 432, 1308, 1308, 3936, 3936, 11820, 11820};
     for (int d = 0; d < 10; ++d) EXPECT_EQ(boardLayout.blockSize[size_t(d)], expected[d]) << d;
     EXPECT_EQ(boardLayout.boardWidth, 11820);
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         ASSERT_LT(boardLayout.cellX[size_t(i)], 32768);
         ASSERT_LT(boardLayout.cellY[size_t(i)], 32768);
         const auto [x, y] = LiteralOrigin(i);
@@ -110,8 +111,8 @@ TEST(Layout, PositionsOfRandomShapesAreTheLiteralOnes) {
     std::mt19937 rng(11);
     for (int round = 0; round < 60; ++round) {
         InstallShape(RandomShape(rng), TileSizeChoice(rng() % 7));
-        ASSERT_EQ(boardLayout.cellX.size(), size_t(fieldShape.cellCount));
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        ASSERT_EQ(boardLayout.cellX.size(), size_t(theGame.shape.cellCount));
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
             const auto [x, y] = LiteralOrigin(i);
             ASSERT_EQ(boardLayout.cellX[size_t(i)], x) << "round " << round << " cell " << i;
             ASSERT_EQ(boardLayout.cellY[size_t(i)], y) << "round " << round << " cell " << i;
@@ -123,11 +124,11 @@ TEST(Layout, PositionsOfRandomShapesAreTheLiteralOnes) {
 TEST(Layout, BoardsWiderThanSixteenBits) {
     InstallShape({3000, 2}, 6);
     EXPECT_EQ(boardLayout.boardWidth, 3000 * 32 + 4 * 6);
-    const CellIndex last = fieldShape.cellCount - 1;
+    const CellIndex last = theGame.shape.cellCount - 1;
     EXPECT_EQ(boardLayout.cellX[size_t(last)], 2999 * 32 + 12);
     EXPECT_EQ(HitTest(boardLayout.cellX[size_t(last)] + 31, boardLayout.cellY[size_t(last)] + 31), last);
     InstallShape({20, 20, 20, 10, 5, 2}, 6);  // 80,000 cells, 6 dimensions
-    for (CellIndex i = 0; i < fieldShape.cellCount; i += 997) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; i += 997) {
         const auto [x, y] = LiteralOrigin(i);
         ASSERT_EQ(boardLayout.cellX[size_t(i)], x);
         ASSERT_EQ(boardLayout.cellY[size_t(i)], y);
@@ -184,12 +185,12 @@ TEST(Layout, VisibleFrameSpansOfEveryTable) {
                                  {std::vector<int32_t>{2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, 0},
                                  {std::vector<int32_t>{2, 2, 3, 2, 4, 1, 2, 3, 1}, 3}}) {
         InstallShape(sizes, choice);
-        const int32_t g = CurrentTileGap(), depth = TableDepth(fieldShape.dimCount);
-        const int32_t inset = fieldShape.dimCount <= 6 ? 1 : 0;
+        const int32_t g = CurrentTileGap(), depth = TableDepth(theGame.shape.dimCount);
+        const int32_t inset = theGame.shape.dimCount <= 6 ? 1 : 0;
         for (int level = 1; level < depth; ++level) {
             for (int axis = 0; axis < 2; ++axis) {
                 std::vector<FrameSpan> all;
-                for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+                for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
                     const CellCoord c = IndexToCoord(i);
                     if (std::any_of(c.begin(), c.begin() + 2 * level, [](int32_t v) { return v != 0; })) continue;
                     const int64_t origin = axis == 0 ? boardLayout.cellX[size_t(i)] : boardLayout.cellY[size_t(i)];
@@ -229,7 +230,7 @@ TEST(Layout, HitTestOnRandomShapes) {
         InstallShape(sizes, TileSizeChoice(rng() % 7));
         const int32_t t = CurrentTileSize(), g = CurrentTileGap();
         SCOPED_TRACE(::testing::Message() << "round " << round << " dims " << dims << " tile " << t);
-        const int32_t n = fieldShape.cellCount;
+        const int32_t n = theGame.shape.cellCount;
         const int32_t step = n > 400 ? n / 400 : 1;
         for (CellIndex i = 0; i < n; i += step) {
             const int32_t x = boardLayout.cellX[size_t(i)], y = boardLayout.cellY[size_t(i)];
@@ -244,10 +245,10 @@ TEST(Layout, HitTestOnRandomShapes) {
             if (c[1] == 0) {
                 for (int32_t j = 1; j <= g && y - j > g; ++j) ASSERT_EQ(HitTest(x, y - j), i) << "leading y " << j;
             }
-            if (c[0] == fieldShape.sizes[0] - 1) {
+            if (c[0] == theGame.shape.sizes[0] - 1) {
                 for (int32_t j = 0; j < g; ++j) ASSERT_EQ(HitTest(x + t + j, y), NO_CELL) << "trailing x " << j;
             }
-            if (c[1] == fieldShape.sizes[1] - 1) {
+            if (c[1] == theGame.shape.sizes[1] - 1) {
                 for (int32_t j = 0; j < g; ++j) ASSERT_EQ(HitTest(x, y + t + j), NO_CELL) << "trailing y " << j;
             }
         }
@@ -259,7 +260,7 @@ TEST(Layout, HitTestOnRandomShapes) {
             if (hit == NO_CELL) continue;
             for (int d = 0; d < MAX_DIMS; ++d) {
                 ASSERT_GE(hoveredCoord[size_t(d)], 0);
-                ASSERT_LT(hoveredCoord[size_t(d)], fieldShape.sizes[size_t(d)]);
+                ASSERT_LT(hoveredCoord[size_t(d)], theGame.shape.sizes[size_t(d)]);
             }
             // A hit lies under the cell's tile or in a margin beside it.
             const int64_t cx = boardLayout.cellX[size_t(hit)], cy = boardLayout.cellY[size_t(hit)];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "field/field.h"
+#include "field/game.h"
 #include "field/moves.h"
 #include "tests/view/view_fixture.h"
 #include "view/layout.h"
@@ -28,7 +29,7 @@ int Sign(int64_t v) { return (v > 0) - (v < 0); }
 class LensTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gameMode = MODE_PLAY;
+        theGame.mode = MODE_PLAY;
         windowFit = WindowFit{};
     }
     // The lens of the current frame with the lens on, over the board's part of the window.
@@ -59,14 +60,14 @@ TEST_F(LensTest, ShowsExactlyTheBoxOfTheHoveredCell) {
     };
     for (const Case& c : cases) {
         InstallShape(c.sizes, c.choice);
-        const int32_t dims = fieldShape.dimCount;
+        const int32_t dims = theGame.shape.dimCount;
         std::set<std::pair<int32_t, int32_t>> centrePlaces;
         for (const std::vector<int32_t>& at : c.hovered) {
             SCOPED_TRACE(::testing::Message() << dims << "-D, cell " << ::testing::PrintToString(at));
             const CellIndex centre = Cell(at);
             const LensPanel lens = LensOf(centre);
             std::set<CellIndex> expected, shown;
-            for (CellIndex k = 0; k < fieldShape.cellCount; ++k) {
+            for (CellIndex k = 0; k < theGame.shape.cellCount; ++k) {
                 const CellCoord kc = IndexToCoord(k);
                 bool inBox = true;
                 for (int d = 0; d < dims; ++d) inBox = inBox && std::abs(kc[size_t(d)] - at[size_t(d)]) <= 1;
@@ -128,7 +129,7 @@ TEST_F(LensTest, NotShownWhereItDoesNotServe) {
     };
     for (const Case& c : cases) {
         InstallShape(c.sizes, 0);
-        hoveredCell = c.hovered ? fieldShape.cellCount / 2 : NO_CELL;
+        hoveredCell = c.hovered ? theGame.shape.cellCount / 2 : NO_CELL;
         FrameInputs in = CurrentFrameInputs();
         in.lensShown = c.lensOn;
         in.boardHidden = c.hidden;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "common/text_table.h"
+#include "field/game.h"
 #include "field/game_end.h"
 #include "field/hooks.h"
 #include "field/level.h"
@@ -32,9 +33,9 @@ CellIndex Cell(std::vector<int32_t> coord) {
 class Painter : public ::testing::Test {
 protected:
     void SetUp() override {
-        gameMode = MODE_PLAY;
-        levelId = -1;
-        elapsedMs = 0;
+        theGame.mode = MODE_PLAY;
+        theGame.levelId = -1;
+        theGame.elapsedMs = 0;
         tileStyle = 1;
         highlightPossibleBombs = showFrames2D = showFrames4D = showFrames6D = showFrames8D = true;
         highlightWholeBox = false;
@@ -52,22 +53,22 @@ protected:
 
 TEST_F(Painter, StatusTextOfEachMode) {
     InstallShape({20, 10}, 4);
-    fieldCounters.bombCount = 20;
-    fieldCounters.flagCount = 3;
+    theGame.counters.bombCount = 20;
+    theGame.counters.flagCount = 3;
     const std::string counts = GetText(TEXT_BOMBS_WORD) + " " + GetText(TEXT_STATUS_TOTAL) + "20, " +
                                GetText(TEXT_STATUS_FLAGGED) + "3, " + GetText(TEXT_STATUS_EXPLODED);
     ASSERT_FALSE(GetText(TEXT_BOMBS_WORD).empty());
 
-    levelId = 0;
-    elapsedMs = 65000;
+    theGame.levelId = 0;
+    theGame.elapsedMs = 65000;
     EXPECT_EQ(StatusText(), "01:05       " + counts + "0 :-)");
-    levelId = -1;
+    theGame.levelId = -1;
     EXPECT_EQ(StatusText(), counts + "0 :-)");
-    gameMode = MODE_FINISHED;
-    fieldCounters.explodedCount = 1;
+    theGame.mode = MODE_FINISHED;
+    theGame.counters.explodedCount = 1;
     EXPECT_EQ(StatusText(), GetText(TEXT_GAME_OVER) + "    " + counts + "1 :-(");
-    gameMode = MODE_EDITOR;
-    levelId = 3;
+    theGame.mode = MODE_EDITOR;
+    theGame.levelId = 3;
     EXPECT_EQ(StatusText(), counts + "1 :-(");
 }
 
@@ -75,48 +76,48 @@ TEST_F(Painter, StatusTextOfEachMode) {
 // with a question.
 TEST_F(Painter, HoverCountsAndHighlight) {
     InstallShape({4, 3}, 4);
-    for (CellState& s : state) s = STATE_OPENED;
+    for (CellState& s : theGame.state) s = STATE_OPENED;
     const CellIndex centre = Cell({1, 1});
-    content[size_t(centre)] = 2;
-    state[size_t(Cell({0, 0}))] = STATE_FLAG;
-    state[size_t(Cell({1, 0}))] = 0;
-    state[size_t(Cell({2, 0}))] = STATE_QUESTION;
-    state[size_t(Cell({0, 2}))] = 0;
-    state[size_t(Cell({3, 2}))] = STATE_HIGHLIGHT;  // outside the box, stale
+    theGame.content[size_t(centre)] = 2;
+    theGame.state[size_t(Cell({0, 0}))] = STATE_FLAG;
+    theGame.state[size_t(Cell({1, 0}))] = 0;
+    theGame.state[size_t(Cell({2, 0}))] = STATE_QUESTION;
+    theGame.state[size_t(Cell({0, 2}))] = 0;
+    theGame.state[size_t(Cell({3, 2}))] = STATE_HIGHLIGHT;  // outside the box, stale
     HitTest(boardLayout.cellX[size_t(centre)] + 3, boardLayout.cellY[size_t(centre)] + 3);
     ASSERT_EQ(hoveredCell, centre);
     UpdateHover();
     EXPECT_EQ(hoverFlagged, 1);
     EXPECT_EQ(hoverClosed, 3);
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         const bool lit = i == Cell({0, 0}) || i == Cell({1, 0}) || i == Cell({2, 0}) || i == Cell({0, 2});
-        EXPECT_EQ((state[size_t(i)] & STATE_HIGHLIGHT) != 0, lit) << i;
+        EXPECT_EQ((theGame.state[size_t(i)] & STATE_HIGHLIGHT) != 0, lit) << i;
     }
     highlightPossibleBombs = true;
-    EXPECT_EQ(TileForCell(state[size_t(Cell({0, 0}))], 0), (TilePosition{8, 3}));
-    EXPECT_EQ(TileForCell(state[size_t(Cell({2, 0}))], 0), (TilePosition{6, 3}));
+    EXPECT_EQ(TileForCell(theGame.state[size_t(Cell({0, 0}))], 0), (TilePosition{8, 3}));
+    EXPECT_EQ(TileForCell(theGame.state[size_t(Cell({2, 0}))], 0), (TilePosition{6, 3}));
 
     // Onto a closed cell: everything cleared.
     HitTest(boardLayout.cellX[size_t(Cell({1, 0}))], boardLayout.cellY[size_t(Cell({1, 0}))]);
     UpdateHover();
     EXPECT_EQ(hoverFlagged + hoverClosed, 0);
-    for (CellState s : state) EXPECT_EQ(s & STATE_HIGHLIGHT, 0);
+    for (CellState s : theGame.state) EXPECT_EQ(s & STATE_HIGHLIGHT, 0);
 
     // An exploded bomb and no cell at all leave nothing lit either.
-    state[size_t(Cell({3, 0}))] = STATE_OPENED | STATE_EXPLODED;
-    content[size_t(Cell({3, 0}))] = CONTENT_BOMB;
+    theGame.state[size_t(Cell({3, 0}))] = STATE_OPENED | STATE_EXPLODED;
+    theGame.content[size_t(Cell({3, 0}))] = CONTENT_BOMB;
     for (CellIndex hovered : {Cell({3, 0}), NO_CELL}) {
         hoveredCell = hovered;
         hoveredCoord = IndexToCoord(hovered);
         UpdateHover();
         EXPECT_EQ(hoverFlagged + hoverClosed, 0);
-        for (CellState s : state) EXPECT_EQ(s & STATE_HIGHLIGHT, 0);
+        for (CellState s : theGame.state) EXPECT_EQ(s & STATE_HIGHLIGHT, 0);
     }
 
     // Exploded bombs around a number count with the flags.
     hoveredCell = Cell({2, 1});
     hoveredCoord = IndexToCoord(hoveredCell);
-    content[size_t(hoveredCell)] = 2;
+    theGame.content[size_t(hoveredCell)] = 2;
     UpdateHover();
     EXPECT_EQ(hoverFlagged, 1);  // the exploded bomb at (3, 0)
     EXPECT_EQ(hoverClosed, 3);   // (1, 0), (2, 0) with its question, (3, 2)
@@ -131,7 +132,7 @@ TEST_F(Painter, HoverMarksMatchClearingTheWholeField) {
         for (CellState& c : cells) c &= CellState(~STATE_HIGHLIGHT);
         if (!IsCellIndex(hoveredCell)) return cells;
         const auto centre = size_t(hoveredCell);
-        if (content[centre] == CONTENT_BOMB || !(cells[centre] & STATE_OPENED)) return cells;
+        if (theGame.content[centre] == CONTENT_BOMB || !(cells[centre] & STATE_OPENED)) return cells;
         ForEachInBox(IndexToCoord(hoveredCell), [&cells](CellIndex w) {
             CellState& c = cells[size_t(w)];
             if ((c & (STATE_FLAG | STATE_EXPLODED)) || !(c & STATE_OPENED)) c |= STATE_HIGHLIGHT;
@@ -142,24 +143,24 @@ TEST_F(Painter, HoverMarksMatchClearingTheWholeField) {
     for (const std::vector<int32_t>& sizes : std::vector<std::vector<int32_t>>{{30, 16}, {6, 6, 6, 6}, {3, 3, 3}}) {
         SCOPED_TRACE(sizes.size());
         InstallShape(sizes, 4);
-        const auto cellCount = uint32_t(fieldShape.cellCount);
+        const auto cellCount = uint32_t(theGame.shape.cellCount);
         for (int step = 0; step < 400; ++step) {
             const auto cell = size_t(random() % cellCount);
             switch (random() % 6) {
-                case 0: state[cell] |= STATE_OPENED; break;
-                case 1: state[cell] ^= STATE_FLAG; break;
-                case 2: content[cell] = CellContent(1 + random() % 3); break;
+                case 0: theGame.state[cell] |= STATE_OPENED; break;
+                case 1: theGame.state[cell] ^= STATE_FLAG; break;
+                case 2: theGame.content[cell] = CellContent(1 + random() % 3); break;
                 case 3:
                     // A field with marks of its own, laid out afresh.
-                    state[cell] |= STATE_HIGHLIGHT;
+                    theGame.state[cell] |= STATE_HIGHLIGHT;
                     ComputeLayout();
                     break;
                 default: {
                     hoveredCell = random() % 8 == 0 ? NO_CELL : CellIndex(cell);
                     hoveredCoord = IndexToCoord(hoveredCell);
-                    const std::vector<CellState> expected = literalHover(state);
+                    const std::vector<CellState> expected = literalHover(theGame.state);
                     UpdateHover();
-                    ASSERT_EQ(state, expected) << "step " << step;
+                    ASSERT_EQ(theGame.state, expected) << "step " << step;
                 }
             }
         }
@@ -171,9 +172,9 @@ TEST_F(Painter, HoverMarksMatchClearingTheWholeField) {
 TEST_F(Painter, PixelsOfOnePaintedBoard) {
     InstallShape({3, 2, 2}, 4);
     CodedStrips();
-    content[size_t(Cell({1, 0, 0}))] = 3;
-    state[size_t(Cell({1, 0, 0}))] = STATE_OPENED;
-    state[size_t(Cell({2, 1, 1}))] = STATE_FLAG;
+    theGame.content[size_t(Cell({1, 0, 0}))] = 3;
+    theGame.state[size_t(Cell({1, 0, 0}))] = STATE_OPENED;
+    theGame.state[size_t(Cell({2, 1, 1}))] = STATE_FLAG;
     hoveredCell = Cell({0, 1, 1});
     GuardedSurface g(windowFit.windowWidth,
                      windowFit.windowHeight - (windowFit.windowHeight - windowFit.statusTop - STATUS_HEIGHT));
@@ -220,17 +221,17 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
 TEST_F(Painter, AFinishedBoardShowsTheBombsThatLayHidden) {
     InstallShape({4, 3}, 4);
     CodedStrips();
-    for (CellState& s : state) s = STATE_OPENED;
-    for (CellContent& c : content) c = 1;
+    for (CellState& s : theGame.state) s = STATE_OPENED;
+    for (CellContent& c : theGame.content) c = 1;
     const CellIndex hidden = Cell({0, 0}), questioned = Cell({3, 0}), flagged = Cell({0, 2}), exploded = Cell({3, 2}),
                     lit = Cell({1, 0});
-    for (CellIndex bomb : {hidden, questioned, flagged, exploded, lit}) content[size_t(bomb)] = CONTENT_BOMB;
-    state[size_t(hidden)] = 0;
-    state[size_t(questioned)] = STATE_QUESTION;
-    state[size_t(flagged)] = STATE_FLAG;
-    state[size_t(exploded)] = STATE_OPENED | STATE_EXPLODED;
-    state[size_t(lit)] = STATE_HIGHLIGHT;
-    const std::vector<CellState> cells = state;
+    for (CellIndex bomb : {hidden, questioned, flagged, exploded, lit}) theGame.content[size_t(bomb)] = CONTENT_BOMB;
+    theGame.state[size_t(hidden)] = 0;
+    theGame.state[size_t(questioned)] = STATE_QUESTION;
+    theGame.state[size_t(flagged)] = STATE_FLAG;
+    theGame.state[size_t(exploded)] = STATE_OPENED | STATE_EXPLODED;
+    theGame.state[size_t(lit)] = STATE_HIGHLIGHT;
+    const std::vector<CellState> cells = theGame.state;
     GuardedSurface g(windowFit.windowWidth, windowFit.windowHeight);
     auto tileAt = [&](CellIndex i) {
         const int32_t x = boardLayout.cellX[size_t(i)] - windowFit.scrollX + 3;
@@ -249,14 +250,14 @@ TEST_F(Painter, AFinishedBoardShowsTheBombsThatLayHidden) {
         {Cell({1, 1}), {1, 0}, {1, 0}},
     };
     for (GameMode mode : {MODE_PLAY, MODE_FINISHED, MODE_PLAY}) {
-        gameMode = mode;
+        theGame.mode = mode;
         PaintWindow(g.surface);
         ASSERT_TRUE(g.GuardIntact());
         for (const auto& e : expected) {
             const TilePosition want = mode == MODE_FINISHED ? e.finished : e.inPlay;
             EXPECT_EQ(tileAt(e.cell), CodedPixel(want.column, want.row, 3, 5)) << "cell " << e.cell << " mode " << mode;
         }
-        EXPECT_EQ(state, cells);
+        EXPECT_EQ(theGame.state, cells);
     }
 }
 
@@ -271,9 +272,9 @@ TEST_F(Painter, TheLargeSizesPaintTheirStripsBoardDoubled) {
         nullPlatform.metrics.pixelRatio = ratio;
         // Wider than the narrowest window at both ratios.
         InstallShape({12, 3, 2, 2}, choice);
-        state[size_t(Cell({1, 0, 0, 0}))] = STATE_OPENED;
-        content[size_t(Cell({1, 0, 0, 0}))] = 3;
-        state[size_t(Cell({2, 1, 1, 0}))] = STATE_FLAG;
+        theGame.state[size_t(Cell({1, 0, 0, 0}))] = STATE_OPENED;
+        theGame.content[size_t(Cell({1, 0, 0, 0}))] = 3;
+        theGame.state[size_t(Cell({2, 1, 1, 0}))] = STATE_FLAG;
         hoveredCell = Cell({0, 1, 1, 1});
         // The board's part of the window: the status strip is drawn at the
         // ratio's own size.
@@ -335,15 +336,15 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
         GuardedSurface g(c.width, c.height);
         windowFit.statusTop = c.height;  // no status strip in the way
         const uint32_t frame = tileStyleInfo[1].frame;
-        const int32_t gap = CurrentTileGap(), depth = TableDepth(fieldShape.dimCount);
-        const int32_t inset = fieldShape.dimCount <= 6 ? 1 : 0;
+        const int32_t gap = CurrentTileGap(), depth = TableDepth(theGame.shape.dimCount);
+        const int32_t inset = theGame.shape.dimCount <= 6 ? 1 : 0;
         for (auto [sx, sy] : c.scrolls) {
             windowFit.scrollX = sx;
             windowFit.scrollY = sy;
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact());
             int checked = 0;
-            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+            for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
                 const CellCoord coord = IndexToCoord(i);
                 for (int level = 1; level < depth; ++level) {
                     if (std::any_of(coord.begin(), coord.begin() + 2 * level, [](int32_t v) { return v != 0; })) break;
@@ -418,13 +419,13 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
         for (TileSizeChoice k = 0; k < TILE_SIZE_COUNT; ++k) {
             tileStyle = style;
             InstallShape({5, 5}, k);
-            for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-                state[size_t(i)] = STATE_OPENED;
-                content[size_t(i)] = 1;
+            for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+                theGame.state[size_t(i)] = STATE_OPENED;
+                theGame.content[size_t(i)] = 1;
             }
             hoveredCell = Cell({2, 2});
-            content[size_t(hoveredCell)] = 3;
-            state[size_t(Cell({3, 2}))] = 0;  // a closed neighbour to the right
+            theGame.content[size_t(hoveredCell)] = 3;
+            theGame.state[size_t(Cell({3, 2}))] = 0;  // a closed neighbour to the right
             GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact());
@@ -482,9 +483,9 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
 TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
     InstallShape({4, 4, 3}, 3);  // 12-pixel tiles, three tables
     CodedStrips();
-    for (CellState& s : state) s = STATE_OPENED;
+    for (CellState& s : theGame.state) s = STATE_OPENED;
     const CellIndex centre = Cell({1, 1, 1});
-    content[size_t(centre)] = 1;
+    theGame.content[size_t(centre)] = 1;
     hoveredCell = centre;
     GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     auto middle = [&](CellIndex i) {
@@ -493,13 +494,13 @@ TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
     };
     std::vector<uint32_t> plain, tutorial;
     for (GameMode mode : {MODE_PLAY, MODE_TUTORIAL}) {
-        gameMode = mode;
+        theGame.mode = mode;
         PaintWindow(g.surface);
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
             (mode == MODE_PLAY ? plain : tutorial).push_back(middle(i));
     }
     constexpr uint32_t tint = 0xFFFFD84A;
-    for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+    for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         const CellCoord c = IndexToCoord(i);
         const bool inBox = c[0] <= 2 && c[1] <= 2;  // every table is within one of the middle one
         const uint32_t blended = 0xFF000000u | (((plain[size_t(i)] >> 1) & 0x7F7F7F) + ((tint >> 1) & 0x7F7F7F));
@@ -521,7 +522,7 @@ TEST_F(Painter, TheWholeNeighbourhoodOptionTintsTheBoxOfAnyHoveredCell) {
     GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     auto middles = [&] {
         std::vector<uint32_t> pixels;
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i)
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
             pixels.push_back(g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + 6,
                                   boardLayout.cellY[size_t(i)] - windowFit.scrollY + 6));
         return pixels;
@@ -541,20 +542,20 @@ TEST_F(Painter, TheWholeNeighbourhoodOptionTintsTheBoxOfAnyHoveredCell) {
     };
     constexpr uint32_t tint = 0xFFFFD84A;
     for (const Case& c : cases) {
-        for (CellState& s : state) s = c.opened ? STATE_OPENED : 0;
+        for (CellState& s : theGame.state) s = c.opened ? STATE_OPENED : 0;
         BoardChanged();
         hoveredCell = NO_CELL;
-        gameMode = MODE_PLAY;
+        theGame.mode = MODE_PLAY;
         highlightWholeBox = false;
         PaintWindow(g.surface);
         const std::vector<uint32_t> plain = middles();
         hoveredCell = c.hovered.empty() ? NO_CELL : Cell(c.hovered);
-        gameMode = c.mode;
+        theGame.mode = c.mode;
         highlightWholeBox = c.option;
         PaintWindow(g.surface);
         const std::vector<uint32_t> shown = middles();
         const CellCoord centre = IndexToCoord(hoveredCell == NO_CELL ? 0 : hoveredCell);
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
             const CellCoord k = IndexToCoord(i);
             bool inBox = c.tinted;
             for (int d = 0; d < 3; ++d) inBox = inBox && std::abs(k[size_t(d)] - centre[size_t(d)]) <= 1;
@@ -573,12 +574,12 @@ TEST_F(Painter, TheLensDrawsTheBoxWithTheBoardsTiles) {
     for (const std::vector<int32_t>& sizes : std::vector<std::vector<int32_t>>{{5, 4, 4, 3}, {5, 6}}) {
         InstallShape(sizes, 3);  // 12-pixel tiles
         CodedStrips();
-        for (CellIndex i = 0; i < fieldShape.cellCount; ++i) {
-            state[size_t(i)] = i % 3 == 0 ? STATE_OPENED : i % 3 == 1 ? STATE_FLAG : 0;
-            content[size_t(i)] = CellContent(i % 5);
+        for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
+            theGame.state[size_t(i)] = i % 3 == 0 ? STATE_OPENED : i % 3 == 1 ? STATE_FLAG : 0;
+            theGame.content[size_t(i)] = CellContent(i % 5);
         }
         BoardChanged();
-        hoveredCell = fieldShape.cellCount / 2;
+        hoveredCell = theGame.shape.cellCount / 2;
         GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
         auto pixels = [&] {
             return std::vector<uint32_t>(g.surface.pixels,
@@ -619,9 +620,9 @@ TEST_F(Painter, TheLensDrawsTheBoxWithTheBoardsTiles) {
 TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     InstallShape({40, 3}, 6);  // 32-pixel tiles, wider than 480
     CodedStrips();
-    gameMode = MODE_TUTORIAL;
+    theGame.mode = MODE_TUTORIAL;
     const CellIndex marked = Cell({2, 1});
-    state[size_t(marked)] = STATE_TUTORIAL_FRAME;
+    theGame.state[size_t(marked)] = STATE_TUTORIAL_FRAME;
     GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     auto at = [&](CellIndex i, int dx, int dy) {
@@ -649,7 +650,7 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     // A strip that failed to load leaves only background, frames and strip.
     tileBitmaps[1][6] = PixelImage{};
     windowFit.scrollX = 0;
-    gameMode = MODE_PLAY;
+    theGame.mode = MODE_PLAY;
     hoveredCell = Cell({3, 0});
     PaintWindow(g.surface);
     EXPECT_EQ(at(Cell({5, 1}), 10, 10), tileStyleInfo[1].background);
@@ -665,9 +666,9 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
         tileStyle = style;
         InstallShape({4, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 4);
         CodedStrips();
-        gameMode = MODE_EDITOR;
-        for (CellIndex i = 0; i < fieldShape.cellCount; i += 7)
-            state[size_t(i)] = STATE_TUTORIAL_FRAME | STATE_TASK_HOVER | STATE_TASK_LEFT | STATE_TASK_RIGHT;
+        theGame.mode = MODE_EDITOR;
+        for (CellIndex i = 0; i < theGame.shape.cellCount; i += 7)
+            theGame.state[size_t(i)] = STATE_TUTORIAL_FRAME | STATE_TASK_HOVER | STATE_TASK_LEFT | STATE_TASK_RIGHT;
         GuardedSurface g(640, 400);
         windowFit.statusTop = 400 - STATUS_HEIGHT;
         windowFit.windowWidth = 640;
@@ -678,7 +679,7 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
             windowFit.scrollX = sx;
             windowFit.scrollY = sy;
             hoveredCell = HitTest(sx + 635, sy + 10);
-            if (hoveredCell < 0) hoveredCell = fieldShape.cellCount - 1;
+            if (hoveredCell < 0) hoveredCell = theGame.shape.cellCount - 1;
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact()) << style << " " << sx << "," << sy;
         }
@@ -694,7 +695,7 @@ TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     ResetClockReference();
     AdvanceClock();
     gameHooks.tickCount = [] { return uint32_t(9000); };
-    elapsedMs = 1234;
+    theGame.elapsedMs = 1234;
     EXPECT_TRUE(FrameOutOfDate());
     ResetNullPlatform();
     PaintWindow(g.surface);
@@ -703,7 +704,7 @@ TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
         << "two paints, one redraw of the bar";
     EXPECT_FALSE(menuBarDirty);
     EXPECT_FALSE(FrameOutOfDate());
-    EXPECT_EQ(elapsedMs, 1234);
+    EXPECT_EQ(theGame.elapsedMs, 1234);
 }
 
 // Each change that shows makes the frame out of date, and a paint brings it
@@ -720,8 +721,8 @@ class FrameChangeTest : public Painter, public ::testing::WithParamInterface<Fra
 TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
     InstallShape({6, 5, 2}, 4);
     CodedStrips();
-    levelId = 0;
-    elapsedMs = 61200;
+    theGame.levelId = 0;
+    theGame.elapsedMs = 61200;
     hoveredCell = 3;
     GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
@@ -740,11 +741,11 @@ TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameChangeTest,
-    ::testing::Values(FrameChange{"flag", [] { SetCellState(7, state[7] | STATE_FLAG); }, Shows::InTiles},
+    ::testing::Values(FrameChange{"flag", [] { SetCellState(7, theGame.state[7] | STATE_FLAG); }, Shows::InTiles},
                       FrameChange{"opened number",
                                   [] {
                                       SetCellState(8, STATE_OPENED);
-                                      content[8] = 2;
+                                      theGame.content[8] = 2;
                                   },
                                   Shows::InTiles},
                       FrameChange{"opened empty cell", [] { SetCellState(9, STATE_OPENED); }, Shows::InTiles},
@@ -752,11 +753,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameChange{"scroll", [] { windowFit.scrollX += 4; }, Shows::InTiles},
                       FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
                       FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
-                      FrameChange{"highlight", [] { SetCellState(10, state[10] | STATE_HIGHLIGHT); }, Shows::InTiles},
-                      FrameChange{"mode", [] { gameMode = MODE_TUTORIAL; }, Shows::InStatusText},
-                      FrameChange{"flag count", [] { fieldCounters.flagCount += 1; }, Shows::InStatusText},
-                      FrameChange{"shown second", [] { elapsedMs = 62000; }, Shows::InStatusText},
-                      FrameChange{"time within the shown second", [] { elapsedMs = 61999; }, Shows::Nothing},
+                      FrameChange{"highlight", [] { SetCellState(10, theGame.state[10] | STATE_HIGHLIGHT); },
+                                  Shows::InTiles},
+                      FrameChange{"mode", [] { theGame.mode = MODE_TUTORIAL; }, Shows::InStatusText},
+                      FrameChange{"flag count", [] { theGame.counters.flagCount += 1; }, Shows::InStatusText},
+                      FrameChange{"shown second", [] { theGame.elapsedMs = 62000; }, Shows::InStatusText},
+                      FrameChange{"time within the shown second", [] { theGame.elapsedMs = 61999; }, Shows::Nothing},
                       FrameChange{"nothing", [] {}, Shows::Nothing}),
     [](const ::testing::TestParamInfo<FrameChange>& info) {
         std::string name;
@@ -833,7 +835,7 @@ TEST_F(Painter, EveryFrameInputChangesTheSignature) {
 TEST_F(Painter, TheTutorialStatusLineAloneMakesANewFrame) {
     InstallShape({6, 5}, 4);
     const ScopedRestore restoreShown(statusShownInTutorial);
-    gameMode = MODE_TUTORIAL;
+    theGame.mode = MODE_TUTORIAL;
     statusShownInTutorial = false;
     GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
@@ -883,8 +885,8 @@ TEST_P(DamageTest, PartsPaintExactlyTheWholeFrame) {
     InstallShape(board.sizes, board.choice);
     CodedStrips();
     std::mt19937 rng(23);
-    for (CellContent& c : content) c = rng() % 7 == 0 ? CONTENT_BOMB : CellContent(rng() % 9);
-    levelId = 0;
+    for (CellContent& c : theGame.content) c = rng() % 7 == 0 ? CONTENT_BOMB : CellContent(rng() % 9);
+    theGame.levelId = 0;
     const int32_t width = board.scrollX > 0 ? 300 : windowFit.windowWidth;
     const int32_t height = board.scrollY > 0 ? 220 : windowFit.statusTop + STATUS_HEIGHT;
     windowFit.windowWidth = width;
@@ -894,7 +896,7 @@ TEST_P(DamageTest, PartsPaintExactlyTheWholeFrame) {
     GuardedSurface parts(width, height), whole(width, height);
     PaintWindow(parts.surface);
     std::vector<uint32_t> before = parts.buffer;
-    const auto randomCell = [&] { return CellIndex(rng() % uint32_t(fieldShape.cellCount)); };
+    const auto randomCell = [&] { return CellIndex(rng() % uint32_t(theGame.shape.cellCount)); };
     int smallPaints = 0;
     for (int event = 0; event < 300; ++event) {
         const uint32_t kind = rng() % 10;
@@ -916,11 +918,11 @@ TEST_P(DamageTest, PartsPaintExactlyTheWholeFrame) {
             hoverFromKeyboard = !hoverFromKeyboard;
         } else {
             what = "clock";
-            elapsedMs += 1000;
+            theGame.elapsedMs += 1000;
         }
         if (event == 250) {
             what = "end";
-            gameMode = MODE_FINISHED;
+            theGame.mode = MODE_FINISHED;
         }
         UpdateHover();
         const bool oneMove = what == "open" && FrameDamage().size() == 1;
@@ -969,7 +971,7 @@ TEST_F(Painter, TheLensAndTheWholeBoxTintRepaintTheWholeWindowOnAHover) {
         const int32_t width = windowFit.windowWidth, height = windowFit.statusTop + STATUS_HEIGHT;
         GuardedSurface parts(width, height), whole(width, height);
         PaintWindow(parts.surface);
-        hoveredCell = fieldShape.cellCount / 2;
+        hoveredCell = theGame.shape.cellCount / 2;
         const std::vector<SurfaceRect> damage = FrameDamage();
         const bool wholeWindow = damage.size() == 1 && damage[0].left == 0 && damage[0].top == 0 &&
                                  damage[0].right == width && damage[0].bottom == height;

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "field/game.h"
 #include "tests/view/view_fixture.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -86,13 +87,13 @@ TEST(Tiles, AFinishedGameShowsItsHiddenBombs) {
         EXPECT_FALSE(inPlay.row == 3 && (inPlay.column == SHOWN_BOMB_COLUMN || inPlay.column == SHOWN_BOMB_LIT_COLUMN))
             << "state " << c.state;
     }
-    const GameMode modeBefore = gameMode;
+    const GameMode modeBefore = theGame.mode;
     for (GameMode mode : {MODE_PLAY, MODE_FINISHED, MODE_TUTORIAL, MODE_EDITOR}) {
-        gameMode = mode;
+        theGame.mode = mode;
         const TilePosition tile = TileForCell(0, CONTENT_BOMB);
         EXPECT_EQ(tile.column == SHOWN_BOMB_COLUMN, mode == MODE_FINISHED) << "mode " << mode;
     }
-    gameMode = modeBefore;
+    theGame.mode = modeBefore;
 }
 
 TEST(Tiles, ResourceNames) {

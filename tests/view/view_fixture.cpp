@@ -7,13 +7,15 @@
 #include <map>
 #include <string>
 
+#include "field/game.h"
+
 void InstallShape(const std::vector<int32_t>& sizes, TileSizeChoice choice) {
-    fieldShape.dimCount = int32_t(sizes.size());
-    fieldShape.sizes.fill(1);
-    std::copy(sizes.begin(), sizes.end(), fieldShape.sizes.begin());
+    theGame.shape.dimCount = int32_t(sizes.size());
+    theGame.shape.sizes.fill(1);
+    std::copy(sizes.begin(), sizes.end(), theGame.shape.sizes.begin());
     ComputeShape();
-    fieldCounters = FieldCounters{0, fieldShape.cellCount, 0, 0};
-    tileChoiceByDims[size_t(fieldShape.dimCount)] = choice;
+    theGame.counters = FieldCounters{0, theGame.shape.cellCount, 0, 0};
+    tileChoiceByDims[size_t(theGame.shape.dimCount)] = choice;
     hoveredCell = NO_CELL;
     ComputeLayout();
 }
