@@ -496,11 +496,11 @@ namespace {
 
 constexpr int HELP_TEXT_ITEM = 1002;
 const DialogControl helpControls[] = {
-    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 586, 340, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 541, 352, 52, 14, "OK"},
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 586, 372, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 541, 384, 52, 14, "OK"},
 };
 const DialogTemplate helpTemplate = {
-    "", 600, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+    "", 600, 404, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
 };
 
 void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
