@@ -16,14 +16,21 @@ bool Cleared(const LevelDraft& draft, const std::vector<CellState>& state) {
     return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
 // Plays the draft from its opening with the certain moves alone; the state
-// where it ends (cleared, or stuck).
-std::vector<CellState> PlayCertainMoves(const LevelDraft& draft, const SolverLimits& limits) {
+// where it ends (cleared, or stuck). With a deadline, the rules of every
+// round may run until it, and no longer.
+std::vector<CellState> PlayCertainMoves(const LevelDraft& draft, SolverLimits limits,
+                                        Clock::time_point deadline = Clock::time_point::max()) {
     std::vector<CellState> state = draft.state;
     FieldSight sight{draft.shape, draft.content, state, draft.bombCount};
     // Only proved bombs are flagged, so the flags may count as found.
     sight.trustFlags = true;
     while (!Cleared(draft, state)) {
+        if (deadline != Clock::time_point::max())
+            limits.rulesTime = std::max(std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now()),
+                                        std::chrono::microseconds(0));
         bool opened = false;
         for (const CertainCell& certain : AnalyseField(sight, limits).certain) {
             CellState& s = state[std::size_t(certain.cell)];
@@ -82,19 +89,15 @@ bool ClearsWithoutGuess(const LevelDraft& draft, const SolverLimits& limits) {
     return Cleared(draft, PlayCertainMoves(draft, limits));
 }
 
-bool MakeNoGuess(LevelDraft& draft, const LevelSpec& spec, std::chrono::steady_clock::time_point deadline) {
+bool MakeNoGuess(LevelDraft& draft, const LevelSpec& spec, Clock::time_point deadline) {
     // A deal that many moves have not mended is left for a fresh one.
     for (int moves = 0; moves <= MOST_BOMB_MOVES; ++moves) {
         // The rules may take until the deadline: on many dimensions they need
         // far more than a hint's bound to settle a board, and one cut short
         // would look stuck and have its bombs moved for nothing.
-        SolverLimits untilTheDeadline;
-        untilTheDeadline.rulesTime =
-            std::max(std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now()),
-                     std::chrono::microseconds(0));
-        const std::vector<CellState> stuck = PlayCertainMoves(draft, untilTheDeadline);
+        const std::vector<CellState> stuck = PlayCertainMoves(draft, {}, deadline);
         if (Cleared(draft, stuck)) return true;
-        if (std::chrono::steady_clock::now() >= deadline || !MoveStuckBomb(draft, stuck)) return false;
+        if (Clock::now() >= deadline || !MoveStuckBomb(draft, stuck)) return false;
         Redeal(draft);
         // A move that lets the opening pass solve the level (or leaves the
         // wanted range) is not a level to hand out.

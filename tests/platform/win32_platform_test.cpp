@@ -30,6 +30,9 @@
 #include "shell/name_dialog.h"
 #include "shell/tutorial.h"
 
+// After windows.h, which the backend's header brings.
+#include <commctrl.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -870,6 +873,77 @@ TEST_F(Win32Platform, DialogsShowAllTheirTextInEveryLanguage) {
         }
     }
     SetLanguage(0);
+}
+
+// The statistics window's kind of table: every row and column shows
+// without a scroll bar, the texts whole, the cells as given; the button
+// pressed is returned, Enter gives the default one and Escape none.
+TEST_F(Win32Platform, ATableDialogShowsTheWholeTableAndReturnsTheButtonPressed) {
+    TableDialog table{"Statistics",
+                      "Games counted\tsince the start",
+                      {"Level", "Played", "Won", "Best time"},
+                      {},
+                      "A note below the table.",
+                      {"Reset...", "Close"},
+                      1};
+    for (int row = 0; row < 16; ++row)
+        table.rows.push_back(
+            {"Level number " + std::to_string(row), std::to_string(row * 7), std::to_string(row), "01:23"});
+    struct Answer {
+        const char* name;
+        std::function<void(HWND)> press;
+        int expected;
+    };
+    const Answer answers[] = {
+        {"the first button",
+         [](HWND dialog) { PostMessageW(FindWindowExW(dialog, nullptr, L"Button", L"Reset..."), BM_CLICK, 0, 0); }, 0},
+        {"Enter", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); }, 1},
+        {"Escape", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }, TABLE_DIALOG_CANCELLED},
+    };
+    for (const Answer& answer : answers) {
+        DialogReading reading;
+        int items = -1, columns = -1, perPage = -1;
+        LONG_PTR listStyle = 0;
+        std::wstring cell;
+        std::atomic<bool> read{false};
+        int pressed = -2;
+        onCommand = [&](int) { pressed = ShowTableDialog(table); };
+        std::thread reader([&] {
+            for (int i = 0; i < 500 && !read; ++i) {
+                HWND dialog = OwnedBy(win32.window);
+                if (dialog) {
+                    ReadDialog(dialog, reading);
+                    if (HWND list = FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr)) {
+                        items = int(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+                        columns =
+                            int(SendMessageW(HWND(SendMessageW(list, LVM_GETHEADER, 0, 0)), HDM_GETITEMCOUNT, 0, 0));
+                        perPage = int(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
+                        listStyle = GetWindowLongPtrW(list, GWL_STYLE);
+                        wchar_t text[64] = L"";
+                        LVITEMW item{};
+                        item.iSubItem = 1;
+                        item.pszText = text;
+                        item.cchTextMax = int(std::size(text));
+                        SendMessageW(list, LVM_GETITEMTEXTW, 5, LPARAM(&item));
+                        cell = text;
+                    }
+                    read = true;
+                    answer.press(dialog);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        SendMessageW(win32.window, WM_COMMAND, 101, 0);
+        reader.join();
+        ASSERT_TRUE(read) << answer.name;
+        EXPECT_EQ(reading.faults, std::vector<std::string>{}) << answer.name;
+        EXPECT_EQ(items, 16);
+        EXPECT_EQ(columns, 4);
+        EXPECT_GE(perPage, 16) << "every row shows";
+        EXPECT_EQ(listStyle & (WS_HSCROLL | WS_VSCROLL), 0) << "no scroll bar";
+        EXPECT_EQ(cell, L"35");
+        EXPECT_EQ(pressed, answer.expected) << answer.name;
+    }
 }
 
 // A page higher than the screen scrolls to its end, and the wheel moves it.
