@@ -10,17 +10,22 @@ Game theGame;
 namespace {
 
 uint64_t boardVersion = 0;
+uint64_t contentVersion = 0;
 
 }  // namespace
 
 uint64_t BoardVersion() { return boardVersion; }
-void BoardChanged() { ++boardVersion; }
+void BoardChanged() {
+    ++boardVersion;
+    ++contentVersion;
+}
+uint64_t ContentVersion() { return contentVersion; }
 
 void SetCellState(CellIndex index, CellState cellState) {
     CellState& cell = theGame.state[static_cast<std::size_t>(index)];
     if (cell == cellState) return;
     cell = cellState;
-    BoardChanged();
+    ++boardVersion;
 }
 
 void ClearStateBits(CellState bits) {
@@ -29,7 +34,7 @@ void ClearStateBits(CellState bits) {
         found |= cell;
         cell = static_cast<CellState>(cell & ~bits);
     }
-    if ((found & bits) != 0) BoardChanged();
+    if ((found & bits) != 0) ++boardVersion;
 }
 
 void ComputeStrides(FieldShape& shape) {

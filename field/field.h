@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ struct FieldCounters {
 // that writes the arrays otherwise (a new field) calls BoardChanged after.
 uint64_t BoardVersion();
 void BoardChanged();
+// Moves with BoardChanged only: the setters change states, never content,
+// which a game changes only with a whole new field. What keeps a copy of
+// the content (the game record's) copies it again when this moved.
+uint64_t ContentVersion();
 // The cell's state; a change only when it differs.
 void SetCellState(CellIndex index, CellState cellState);
 // Clears the bits in every cell; a change only when one was set.
@@ -112,11 +117,26 @@ void ForEachInBox(const FieldShape& shape, const NeighbourBox& box, Visit&& visi
         visit(index);
         return;
     }
-    // The first spanned dimension as a plain run, the others as an odometer.
+    // The first spanned dimension as a plain run. The starts of the runs
+    // over the next few dimensions come from a small table, so that the
+    // odometer over the rest turns once per table, not once per run: a 10-D
+    // box is 19,683 runs of three cells.
+    constexpr int32_t MAX_TABLED_RUNS = 64;
+    std::array<CellIndex, MAX_TABLED_RUNS> runStart{};
+    int32_t runs = 1;
+    int tabled = 1;
+    for (; tabled < spanned && runs * extent[tabled] <= MAX_TABLED_RUNS; ++tabled) {
+        for (int32_t k = 1; k < extent[tabled]; ++k)
+            for (int32_t j = 0; j < runs; ++j)
+                runStart[std::size_t(k * runs + j)] = runStart[std::size_t(j)] + k * stride[tabled];
+        runs *= extent[tabled];
+    }
     for (;;) {
-        CellIndex run = index;
-        for (int32_t k = 0; k < extent[0]; ++k, run += stride[0]) visit(run);
-        int d = 1;
+        for (int32_t r = 0; r < runs; ++r) {
+            CellIndex cell = index + runStart[std::size_t(r)];
+            for (int32_t k = 0; k < extent[0]; ++k, cell += stride[0]) visit(cell);
+        }
+        int d = tabled;
         for (; d < spanned; ++d) {
             index += stride[d];
             if (++step[d] < extent[d]) break;

@@ -4,6 +4,8 @@
 #include "field/game_end.h"
 #include "field/hooks.h"
 
+#include <vector>
+
 namespace {
 
 int16_t SignedContent(CellIndex i) { return static_cast<int16_t>(theGame.content[static_cast<std::size_t>(i)]); }
@@ -95,16 +97,18 @@ void ApplyMove(CellIndex i, MoveKind kind) {
             }
             break;
         case MoveKind::Chord: {
-            const CellCoord c = IndexToCoord(i);
+            // One walk counts the flags and notes what the chord would open:
+            // a large box is mostly open already. Question marks are opened
+            // too: a wrong flag lets a bomb explode.
+            std::vector<CellIndex> closed;
             int32_t flags = 0;
-            ForEachInBox(c, [&flags](CellIndex k) {
-                if ((StateOf(k) & STATE_FLAG) != 0) ++flags;
+            ForEachInBox(IndexToCoord(i), [&](CellIndex k) {
+                const CellState s = StateOf(k);
+                flags += (s & STATE_FLAG) != 0 ? 1 : 0;
+                if ((s & (STATE_FLAG | STATE_OPENED)) == 0) closed.push_back(k);
             });
             if (flags != SignedContent(i)) return;
-            // Question marks are opened too: a wrong flag lets a bomb explode.
-            ForEachInBox(c, [](CellIndex k) {
-                if ((StateOf(k) & (STATE_FLAG | STATE_OPENED)) == 0) OpenCell(k);
-            });
+            for (const CellIndex k : closed) OpenCell(k);
             break;
         }
         case MoveKind::Nothing:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -378,7 +379,51 @@ struct GameSnapshot {
     SavedGameHeader header;
     std::vector<CellContent> content;
     std::vector<CellState> state;
+    uint64_t contentVersion = 0;  // of the game's content when copied
 };
+
+// Copies the writer is done with, kept for the next records: on 10-D a
+// fresh pair of 210 KB arrays per move (allocated, every page touched for
+// the first time) costs the input thread more than the copy itself.
+constexpr std::size_t KEPT_SNAPSHOTS = 2;
+struct KeptSnapshots {
+    std::mutex lock;
+    std::vector<std::unique_ptr<GameSnapshot>> snapshots;
+};
+// Never destroyed: the writer may hand a copy back while the program's
+// statics are ending.
+KeptSnapshots& Kept() {
+    static auto* kept = new KeptSnapshots;
+    return *kept;
+}
+
+// Whichever thread lets go of the copy last (the writer once it is
+// formatted, the main thread when a later record took its place) keeps it.
+void KeepSnapshot(const GameSnapshot* done) {
+    std::unique_ptr<GameSnapshot> snapshot(const_cast<GameSnapshot*>(done));
+    std::lock_guard<std::mutex> hold(Kept().lock);
+    if (Kept().snapshots.size() < KEPT_SNAPSHOTS) Kept().snapshots.push_back(std::move(snapshot));
+}
+
+std::shared_ptr<const GameSnapshot> SnapshotOfTheGame() {
+    std::unique_ptr<GameSnapshot> snapshot;
+    {
+        std::lock_guard<std::mutex> hold(Kept().lock);
+        if (!Kept().snapshots.empty()) {
+            snapshot = std::move(Kept().snapshots.back());
+            Kept().snapshots.pop_back();
+        }
+    }
+    if (!snapshot) snapshot = std::make_unique<GameSnapshot>();
+    snapshot->header = CurrentGameHeader();
+    // A kept copy of the content is still right while the field is the same.
+    if (snapshot->contentVersion != ContentVersion() || snapshot->content.size() != theGame.content.size()) {
+        snapshot->content.assign(theGame.content.begin(), theGame.content.end());
+        snapshot->contentVersion = ContentVersion();
+    }
+    snapshot->state.assign(theGame.state.begin(), theGame.state.end());
+    return {snapshot.release(), KeepSnapshot};
+}
 
 // A file read whole and parsed from memory: a call per character of a
 // stream costs more than the rest of loading together. Refused covers a
@@ -451,7 +496,7 @@ std::filesystem::path GameRecordPathFor(const std::string& id) { return GameFile
 std::filesystem::path GameRecordPath() { return GameRecordPathFor(theGame.id); }
 
 void SaveGameRecord() {
-    auto game = std::make_shared<const GameSnapshot>(GameSnapshot{CurrentGameHeader(), theGame.content, theGame.state});
+    std::shared_ptr<const GameSnapshot> game = SnapshotOfTheGame();
     QueueWrite({GameRecordPath(), PlayerFolder(),
                 [game] { return FormatGame(game->header, game->content, game->state); },
                 [](WriteOutcome outcome, const std::filesystem::path& path) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os_services.h"
 #include "platform/platform.h"
 
 #ifndef KALVENTIS_WRITER_THREAD
@@ -45,11 +46,13 @@ void WriteWaiting(bool untilStopped) {
     for (;;) {
         if (untilStopped) queueChanged.wait(hold, [] { return !waiting.empty() || stopRequested; });
         if (waiting.empty()) return;
-        const QueuedWrite next = std::move(waiting.front());
+        QueuedWrite next = std::move(waiting.front());
         waiting.pop_front();
         writing = true;
         hold.unlock();
         const WriteOutcome outcome = WritePlayerFile(next.target, next.format(), next.allowedFolder);
+        // What it was made from is let go before the write counts as ended.
+        next.format = nullptr;
         hold.lock();
         writing = false;
         if (next.ended) ended.push_back({next.ended, outcome, next.target});
@@ -98,7 +101,12 @@ void QueueWrite(QueuedWrite write) {
         stopRequested = false;
     }
 #if KALVENTIS_WRITER_THREAD
-    if (!writer.thread.joinable()) writer.thread = std::thread(WriteWaiting, true);
+    if (!writer.thread.joinable()) {
+        writer.thread = std::thread([] {
+            GiveWayToOtherThreads();
+            WriteWaiting(true);
+        });
+    }
     queueChanged.notify_all();
 #endif
 }

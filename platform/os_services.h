@@ -116,6 +116,11 @@ std::uint64_t CurrentProcessId();
 std::string SystemLanguageCode();
 // True when a process with this id is running (also one of another user).
 bool ProcessIsAlive(std::uint64_t processId);
+// Makes the calling thread give way to the program's others: woken, it
+// waits for a free processor instead of taking the one of the thread that
+// woke it, so a thread handed work by the input thread never delays the
+// rest of that input's handling.
+void GiveWayToOtherThreads();
 
 // ---------------------------------------------------------------- termination
 

@@ -15,27 +15,44 @@ struct ScaledStrips {
 };
 ScaledStrips scaledStrips;
 
+// The strips LoadTileSets left to be read when first asked for: a start
+// paints one of them, and reading all of them delayed its first frame.
+std::array<std::array<bool, TILE_STRIP_COUNT>, TILE_STYLE_COUNT> stripDue{};
+
+void LoadStrip(TileStyle s, TileSizeChoice k) {
+    TileStrip& strip = tileBitmaps[std::size_t(s)][std::size_t(k)];
+    strip = TileStrip{};
+    const int32_t t = tileSizeTable[std::size_t(k)].tileSize;
+    // A strip of the wrong size would make the painter read past its end;
+    // treat it like a missing one.
+    if (!LoadBitmapResource(TileResourceName(s, k), strip) || strip.width != 10 * t || strip.height != 4 * t ||
+        strip.pixels.size() != std::size_t(strip.width) * strip.height)
+        strip = TileStrip{};
+}
+
 }  // namespace
 
 void LoadTileSets() {
-    for (TileStyle s = 0; s < TILE_STYLE_COUNT; ++s) {
-        for (TileSizeChoice k = 0; k < TILE_STRIP_COUNT; ++k) {
-            TileStrip& strip = tileBitmaps[s][k];
-            strip = TileStrip{};
-            const int32_t t = tileSizeTable[k].tileSize;
-            // A strip of the wrong size would make the painter read past its
-            // end; treat it like a missing one.
-            if (!LoadBitmapResource(TileResourceName(s, k), strip) || strip.width != 10 * t || strip.height != 4 * t ||
-                strip.pixels.size() != std::size_t(strip.width) * strip.height)
-                strip = TileStrip{};
-        }
-    }
+    for (auto& style : tileBitmaps)
+        for (auto& strip : style) strip = TileStrip{};
+    for (auto& style : stripDue) style.fill(true);
+    scaledStrips = ScaledStrips{};
 }
 
 void ReleaseTileSets() {
     for (auto& style : tileBitmaps)
         for (auto& strip : style) strip = TileStrip{};
+    for (auto& style : stripDue) style.fill(false);
     scaledStrips = ScaledStrips{};
+}
+
+const TileStrip& LoadedStrip(TileStyle style, TileSizeChoice size) {
+    bool& due = stripDue[std::size_t(style)][std::size_t(size)];
+    if (due) {
+        due = false;
+        LoadStrip(style, size);
+    }
+    return tileBitmaps[std::size_t(style)][std::size_t(size)];
 }
 
 TileStrip ScaleStrip(const TileStrip& strip, int32_t factor) {
@@ -53,7 +70,7 @@ TileStrip ScaleStrip(const TileStrip& strip, int32_t factor) {
 }
 
 const TileStrip& ScaledStrip(TileStyle style, const TileScale& scale) {
-    const TileStrip& loaded = tileBitmaps[std::size_t(style)][std::size_t(scale.strip)];
+    const TileStrip& loaded = LoadedStrip(style, scale.strip);
     if (scale.factor <= 1) return loaded;
     if (!(scaledStrips.scale == scale)) scaledStrips = ScaledStrips{scale, {}, {}};
     if (!scaledStrips.made[std::size_t(style)]) {

@@ -25,8 +25,12 @@ inline TileStyle CurrentTileStyle() {
 using TileStrip = PixelImage;
 extern std::array<std::array<TileStrip, TILE_STRIP_COUNT>, TILE_STYLE_COUNT> tileBitmaps;
 
+// Each strip is read from the program's resources when first asked for
+// after LoadTileSets; tests may also set tileBitmaps themselves.
 void LoadTileSets();
 void ReleaseTileSets();
+// The strip as read (width 0 when it could not be).
+const TileStrip& LoadedStrip(TileStyle style, TileSizeChoice size);
 
 // The strip with every pixel repeated as a factor x factor square.
 TileStrip ScaleStrip(const TileStrip& strip, int32_t factor);

@@ -3,6 +3,8 @@
 #include "platform/os_services.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -88,6 +90,15 @@ bool ProcessIsAlive(std::uint64_t processId) {
     if (pid <= 0 || static_cast<std::uint64_t>(pid) != processId) return false;
     // Signal 0 only asks; EPERM means it exists under another user.
     return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+void GiveWayToOtherThreads() {
+    // Linux: a batch thread never preempts the one that woke it. A system
+    // without that policy keeps the thread as it is.
+#ifdef SCHED_BATCH
+    const sched_param priority{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &priority);
+#endif
 }
 
 // ---------------------------------------------------------------- termination

@@ -135,7 +135,6 @@ void StartPlatform(int argc, char** argv) {
     QApplication::setApplicationName("Kalventis");
     // The shell decides when the program ends, not the last closed window.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(ProgramIcon());
     platform.app->installNativeEventFilter(&destroyedWindowWatch);
     static bool exitHandlerSet = false;
     if (!exitHandlerSet) std::atexit(EndAtExit);
@@ -519,6 +518,8 @@ QImage* PresentedImage(QPainter& painter, const QWidget& widget, QPoint& origin)
 
 void BoardWidget::paintEvent(QPaintEvent* event) {
     if (!platform.handlers.paint) return;
+    // After this frame is on the screen.
+    if (QApplication::windowIcon().isNull()) QTimer::singleShot(0, ShowProgramIcon);
     QPainter painter(this);
     PaintSurface surface;
     // While the game draws, other widgets may only be scheduled for painting.

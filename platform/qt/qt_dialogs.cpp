@@ -205,6 +205,7 @@ std::atomic<bool> boxesEnded{false};
 
 int RunBox(const std::string& title, const std::string& text, QMessageBox::StandardButtons buttons) {
     if (boxesEnded) return QMessageBox::NoButton;
+    ShowProgramIcon();
     // No owner window: the box is modal for the whole program instead.
     GameMessageBox box(ToQString(title), ToQString(text), buttons);
     box.setWindowModality(Qt::ApplicationModal);

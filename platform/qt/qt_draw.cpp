@@ -77,3 +77,7 @@ QIcon ProgramIcon() {
     for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(QPixmap::fromImage(DrawProgramIcon(size)));
     return icon;
 }
+
+void ShowProgramIcon() {
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(ProgramIcon());
+}

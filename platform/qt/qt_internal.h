@@ -115,6 +115,10 @@ std::string FromQString(const QString& text);
 QString ElideText(const QString& text, const QFontMetrics& metrics, int width);
 QImage DrawProgramIcon(int size);
 QIcon ProgramIcon();
+// Gives every window the program's icon, once. Drawing it takes longer than
+// the first frame, so it comes after that frame, or before a box shown
+// earlier.
+void ShowProgramIcon();
 // Where each tab-separated column of these lines starts, in pixels: a
 // column is as wide as its widest cell that a tab ends, plus gap.
 std::vector<int> ColumnStarts(const QStringList& lines, const QFontMetrics& metrics, int gap);

@@ -86,6 +86,9 @@ std::string SystemLanguageCode() {
 // The one tab that owns the folder is this one.
 bool ProcessIsAlive(std::uint64_t processId) { return processId == CurrentProcessId(); }
 
+// The browser's build has no threads to give way to.
+void GiveWayToOtherThreads() {}
+
 // The page's end sends no request: every file is written when it changes.
 void WatchTerminationRequests(void (*)()) {}
 

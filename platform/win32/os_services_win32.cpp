@@ -192,6 +192,8 @@ std::filesystem::path ExecutablePath() {
 
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
 
+void GiveWayToOtherThreads() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL); }
+
 std::string SystemLanguageCode() {
     // The language of the player's Windows interface, not of number formats.
     wchar_t code[9] = {};

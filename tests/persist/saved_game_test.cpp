@@ -279,6 +279,18 @@ TEST_F(SavedGameTest, RecordIsNamedAfterTheSanitisedId) {
     EXPECT_TRUE(shownMessages.empty());
 }
 
+// Records keep their copy of the content from one move to the next: a new
+// field of the same shape must not be written with the old one's bombs.
+TEST_F(SavedGameTest, ARecordAfterANewFieldOfTheSameShapeHoldsTheNewBombs) {
+    MakeSmallGame();
+    SaveGameRecord();
+    FinishQueuedWrites();
+    MakeField(3, 2, {false, true, false, true, false, false});
+    SaveGameRecord();
+    FinishQueuedWrites();
+    EXPECT_EQ(ReadWholeFile(GameRecordPath()), CurrentText());
+}
+
 TEST_F(SavedGameTest, AutosaveOnlyInPlayAndFinishedMode) {
     const auto path = folder / "autosave.sav";
     EXPECT_EQ(AutosavePath(), path);

@@ -459,7 +459,7 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         EXPECT_EQ(shot.height(), int(std::ceil(board->height() * ratio - 1e-6)));
         // Every cell shows its tile of the chosen strip, each strip pixel a
         // factor x factor square.
-        const TileStrip strip = ScaleStrip(tileBitmaps[std::size_t(tileStyle)][std::size_t(scale.strip)], scale.factor);
+        const TileStrip strip = ScaleStrip(LoadedStrip(tileStyle, scale.strip), scale.factor);
         ASSERT_EQ(strip.width, 10 * scale.tileSize);
         int wrong = 0, compared = 0;
         for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {

@@ -17,7 +17,7 @@ TEST(Tiles, EveryStripOfTheTableLoads) {
         for (TileSizeChoice k = 0; k < TILE_STRIP_COUNT; ++k) {
             const std::string name = TileResourceName(s, k);
             const int32_t t = tileSizeTable[size_t(k)].tileSize;
-            const TileStrip& strip = tileBitmaps[size_t(s)][size_t(k)];
+            const TileStrip& strip = LoadedStrip(s, k);
             ASSERT_EQ(strip.width, 10 * t) << name;
             ASSERT_EQ(strip.height, 4 * t) << name;
             PixelImage file;
@@ -29,6 +29,18 @@ TEST(Tiles, EveryStripOfTheTableLoads) {
     EXPECT_FALSE(LoadBitmapResource("TILES_NOSUCHSTYLE_16", missing));
     ReleaseTileSets();
     EXPECT_EQ(tileBitmaps[1][4].width, 0);
+}
+
+// A start reads only the strip it paints with, when it first paints.
+TEST(Tiles, AStripIsReadWhenFirstAskedFor) {
+    LoadTileSets();
+    EXPECT_EQ(tileBitmaps[1][4].width, 0);
+    EXPECT_EQ(LoadedStrip(1, 4).width, 10 * tileSizeTable[4].tileSize);
+    EXPECT_EQ(tileBitmaps[1][4].width, 10 * tileSizeTable[4].tileSize);
+    EXPECT_EQ(tileBitmaps[1][3].width, 0);
+    EXPECT_EQ(tileBitmaps[0][4].width, 0);
+    ReleaseTileSets();
+    EXPECT_EQ(LoadedStrip(1, 4).width, 0);
 }
 
 }  // namespace
