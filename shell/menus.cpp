@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "shell/menu_tree.h"
 #include "shell/tutorial.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/tiles.h"
@@ -44,12 +45,12 @@ void UpdateMenuChecks() {
 
 std::string CoordinateItemText() {
     std::string text;
-    if (!IsCellIndex(hoveredCell)) return text;
-    const std::size_t cell = static_cast<std::size_t>(hoveredCell);
+    if (!IsCellIndex(theView.hoveredCell)) return text;
+    const std::size_t cell = static_cast<std::size_t>(theView.hoveredCell);
     text += '[';
     for (int d = 0; d < theGame.shape.dimCount && d < MAX_DIMS; ++d) {
         if (d > 0) text += ',';
-        text += std::to_string(hoveredCoord[static_cast<std::size_t>(d)] + 1);
+        text += std::to_string(theView.hoveredCoord[static_cast<std::size_t>(d)] + 1);
     }
     text += ']';
     // Compared as a signed 16-bit value, so a bomb (0xFFFF) reads as -1.
@@ -58,9 +59,10 @@ std::string CoordinateItemText() {
         // A blank after each label, as in the status line; the labels carry
         // their own punctuation ("Bombes :").
         text += "  " + GetText(TEXT_BOMBS_WORD) + " " + std::to_string(number);
-        if (hoverClosed > 0) {
-            text += "  " + GetText(TEXT_CLOSED_AROUND) + " " + std::to_string(hoverClosed);
-            if (hoverFlagged > 0) text += "+" + std::to_string(hoverFlagged) + " " + GetText(TEXT_FLAGGED_AROUND);
+        if (theView.hoverClosed > 0) {
+            text += "  " + GetText(TEXT_CLOSED_AROUND) + " " + std::to_string(theView.hoverClosed);
+            if (theView.hoverFlagged > 0)
+                text += "+" + std::to_string(theView.hoverFlagged) + " " + GetText(TEXT_FLAGGED_AROUND);
         }
     }
     return text;
@@ -68,7 +70,7 @@ std::string CoordinateItemText() {
 
 void UpdateCoordinateItem() {
     SetCommandCaption(CMD_COORDINATE, CoordinateItemText());
-    menuBarDirty = true;
+    theView.menuBarDirty = true;
 }
 
 void ApplyToolkitLanguage() { SetToolkitLanguage(LanguageOf(language).isoCode); }

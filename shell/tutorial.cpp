@@ -16,6 +16,7 @@
 #include "persist/saved_game.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 
@@ -146,7 +147,7 @@ void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
 void EnterStep() {
     const auto step = static_cast<std::size_t>(tutorialStep);
     theGame.mode = MODE_TUTORIAL;
-    statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
+    theView.statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
     ShowStepText();
     SetFeedback("");
     SetNextEnabled(nextEnabled[step]);
@@ -374,7 +375,7 @@ void StartTutorial(TutorialStep first) {
     courseRunning = true;
     boardsShown.clear();
     theGame.mode = MODE_TUTORIAL;
-    tutorialTileChoice = TUTORIAL_TILE_CHOICE;
+    theView.tutorialTileChoice = TUTORIAL_TILE_CHOICE;
     tutorialStep = first - 1;
     NextTutorialStep();
 }
@@ -437,9 +438,9 @@ bool TutorialTasksDone() {
 }
 
 void TutorialHover() {
-    if (!IsCellIndex(hoveredCell)) return;
-    if ((StateOf(hoveredCell) & STATE_TASK_HOVER) == 0) return;
-    ClearTasks(hoveredCell, STATE_TASK_HOVER);
+    if (!IsCellIndex(theView.hoveredCell)) return;
+    if ((StateOf(theView.hoveredCell) & STATE_TASK_HOVER) == 0) return;
+    ClearTasks(theView.hoveredCell, STATE_TASK_HOVER);
     AfterTaskProgress();
 }
 
@@ -480,8 +481,8 @@ void DockTutorialWindow() {
 }
 
 void CloseTutorialWindow() {
-    tutorialTileChoice = NO_TILE_OVERRIDE;
-    statusShownInTutorial = false;
+    theView.tutorialTileChoice = NO_TILE_OVERRIDE;
+    theView.statusShownInTutorial = false;
     tutorialFeedback.clear();
     courseRunning = false;
     gameBeforeTutorial.clear();

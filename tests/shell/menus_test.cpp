@@ -2,6 +2,7 @@
 // first-launch language dialog, on the real desktop layer (offscreen).
 #include "shell/menus.h"
 #include "field/game.h"
+#include "view/board_view.h"
 
 #include <gtest/gtest.h>
 
@@ -420,8 +421,8 @@ std::set<int> Marked() {
 TEST(Menus, CheckMarksFollowTheState) {
     SetLanguage(2);
     theGame.shape.dimCount = 4;
-    tileChoiceByDims[4] = 2;  // 8 pixels
-    tileChoiceByDims[2] = 4;  // 16 pixels
+    theView.tileChoiceByDims[4] = 2;  // 8 pixels
+    theView.tileChoiceByDims[2] = 4;  // 16 pixels
     tileStyle = 3;
     highlightPossibleBombs = false;
     showFrames2D = true;
@@ -443,7 +444,7 @@ TEST(Menus, CheckMarksFollowTheState) {
                                                         CMD_TILE_SIZE_12, CMD_TILE_SIZE_16, CMD_TILE_SIZE_24,
                                                         CMD_TILE_SIZE_32, CMD_TILE_SIZE_48, CMD_TILE_SIZE_64};
     for (int choice = 0; choice < TILE_SIZE_COUNT; ++choice) {
-        tileChoiceByDims[2] = choice;
+        theView.tileChoiceByDims[2] = choice;
         UpdateMenuChecks();
         EXPECT_TRUE(IsCommandChecked(itemOfChoice[size_t(choice)])) << choice;
         for (const int other : itemOfChoice) {
@@ -452,12 +453,12 @@ TEST(Menus, CheckMarksFollowTheState) {
             }
         }
     }
-    tileChoiceByDims[2] = 4;
+    theView.tileChoiceByDims[2] = 4;
 }
 
 TEST(Menus, LanguageSwitchKeepsEveryOtherMark) {
     theGame.shape.dimCount = 3;
-    tileChoiceByDims[3] = 1;
+    theView.tileChoiceByDims[3] = 1;
     tileStyle = 6;
     highlightPossibleBombs = true;
     showFrames2D = false;
@@ -525,21 +526,21 @@ TEST(CoordinateItem, ShowsCoordinatesAndCounts) {
         theGame.shape.sizes.fill(1);
         for (std::size_t d = 0; d < c.sizes.size(); ++d) theGame.shape.sizes[d] = c.sizes[d];
         ComputeShape();
-        hoveredCoord = NoCellCoord();
-        hoveredCell = NO_CELL;
+        theView.hoveredCoord = NoCellCoord();
+        theView.hoveredCell = NO_CELL;
         if (!c.coord.empty()) {
-            hoveredCoord.fill(0);
-            for (std::size_t d = 0; d < c.coord.size(); ++d) hoveredCoord[d] = c.coord[d];
-            hoveredCell = CoordToIndex(hoveredCoord);
-            theGame.state[std::size_t(hoveredCell)] = c.cellState;
-            theGame.content[std::size_t(hoveredCell)] = c.cellContent;
+            theView.hoveredCoord.fill(0);
+            for (std::size_t d = 0; d < c.coord.size(); ++d) theView.hoveredCoord[d] = c.coord[d];
+            theView.hoveredCell = CoordToIndex(theView.hoveredCoord);
+            theGame.state[std::size_t(theView.hoveredCell)] = c.cellState;
+            theGame.content[std::size_t(theView.hoveredCell)] = c.cellContent;
         }
-        hoverClosed = c.closed;
-        hoverFlagged = c.flagged;
-        menuBarDirty = false;
+        theView.hoverClosed = c.closed;
+        theView.hoverFlagged = c.flagged;
+        theView.menuBarDirty = false;
         UpdateCoordinateItem();
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), c.expected);
-        EXPECT_TRUE(menuBarDirty);
+        EXPECT_TRUE(theView.menuBarDirty);
     }
 }
 
@@ -558,17 +559,17 @@ TEST(CoordinateItem, CountsComeFromTheHoverPass) {
     theGame.state[0] = 0;
     theGame.state[2] = STATE_QUESTION;
     theGame.state[8] = STATE_FLAG;
-    hoveredCoord = NoCellCoord();
-    hoveredCoord.fill(0);
-    hoveredCoord[0] = 1;
-    hoveredCoord[1] = 1;
-    hoveredCell = 4;
+    theView.hoveredCoord = NoCellCoord();
+    theView.hoveredCoord.fill(0);
+    theView.hoveredCoord[0] = 1;
+    theView.hoveredCoord[1] = 1;
+    theView.hoveredCell = 4;
     UpdateHover();
     EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(TEXT_BOMBS_WORD) + " 3  " + GetText(TEXT_CLOSED_AROUND) +
                                         " 2+1 " + GetText(TEXT_FLAGGED_AROUND));
     EXPECT_EQ(CoordinateItemText(), "[2,2]  Bomben: 3  Verdeckt: 2+1 markiert");
     // The hover pass leaves the cell out of range: nothing to show.
-    hoveredCell = 9;
+    theView.hoveredCell = 9;
     EXPECT_EQ(CoordinateItemText(), "");
 }
 
@@ -584,12 +585,12 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
     theGame.shape.dimCount = 10;
     theGame.shape.sizes.fill(3);
     ComputeShape();
-    hoveredCoord.fill(2);
-    hoveredCell = CoordToIndex(hoveredCoord);
-    theGame.state[std::size_t(hoveredCell)] = STATE_OPENED;
-    theGame.content[std::size_t(hoveredCell)] = 12;
-    hoverClosed = 30000;
-    hoverFlagged = 12000;
+    theView.hoveredCoord.fill(2);
+    theView.hoveredCell = CoordToIndex(theView.hoveredCoord);
+    theGame.state[std::size_t(theView.hoveredCell)] = STATE_OPENED;
+    theGame.content[std::size_t(theView.hoveredCell)] = 12;
+    theView.hoverClosed = 30000;
+    theView.hoverFlagged = 12000;
     UpdateCoordinateItem();
     RedrawMenuBar();
     QApplication::processEvents();
@@ -606,15 +607,15 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
     ASSERT_LT(kept.size(), full.size());
     EXPECT_NE(static_cast<unsigned char>(full[kept.size()]) & 0xC0, 0x80);
     // A short caption is shown whole.
-    hoveredCell = NO_CELL;
-    hoveredCoord = NoCellCoord();
+    theView.hoveredCell = NO_CELL;
+    theView.hoveredCoord = NoCellCoord();
     theGame.shape.dimCount = 2;
     theGame.shape.sizes.fill(1);
     theGame.shape.sizes[0] = 4;
     theGame.shape.sizes[1] = 4;
     ComputeShape();
-    hoveredCoord.fill(0);
-    hoveredCell = 0;
+    theView.hoveredCoord.fill(0);
+    theView.hoveredCell = 0;
     UpdateCoordinateItem();
     RedrawMenuBar();
     QApplication::processEvents();
@@ -628,13 +629,13 @@ void HoverOpenNumber(const std::vector<int32_t>& sizes, int32_t number, int32_t 
     theGame.shape.sizes.fill(1);
     for (std::size_t d = 0; d < sizes.size(); ++d) theGame.shape.sizes[d] = sizes[d];
     ComputeShape();
-    hoveredCoord.fill(0);
-    for (std::size_t d = 0; d < sizes.size(); ++d) hoveredCoord[d] = sizes[d] - 1;
-    hoveredCell = CoordToIndex(hoveredCoord);
-    theGame.state[std::size_t(hoveredCell)] = STATE_OPENED;
-    theGame.content[std::size_t(hoveredCell)] = CellContent(number);
-    hoverClosed = closed;
-    hoverFlagged = flagged;
+    theView.hoveredCoord.fill(0);
+    for (std::size_t d = 0; d < sizes.size(); ++d) theView.hoveredCoord[d] = sizes[d] - 1;
+    theView.hoveredCell = CoordToIndex(theView.hoveredCoord);
+    theGame.state[std::size_t(theView.hoveredCell)] = STATE_OPENED;
+    theGame.content[std::size_t(theView.hoveredCell)] = CellContent(number);
+    theView.hoverClosed = closed;
+    theView.hoverFlagged = flagged;
     UpdateCoordinateItem();
 }
 

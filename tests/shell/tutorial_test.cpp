@@ -41,6 +41,7 @@
 #include "shell/tutorial.h"
 #include "tests/platform/qt_test_support.h"
 #include "tools/tutorial_positions.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -84,7 +85,7 @@ void AnswerMessageBoxes() {
 CellIndex pointerCell = NO_CELL;
 // The cell a release lands on, hovered as under a real pointer.
 CellIndex Aim() {
-    hoveredCell = pointerCell;
+    theView.hoveredCell = pointerCell;
     return pointerCell;
 }
 std::vector<std::string> hookMessages;
@@ -147,7 +148,7 @@ void Chord(CellIndex cell) {
     RightButtonUp(Aim());
 }
 void Point(CellIndex cell) {
-    hoveredCell = cell;
+    theView.hoveredCell = cell;
     TutorialHover();
 }
 
@@ -668,7 +669,7 @@ TEST_F(TutorialTest, TheStatusLineStepsAreTasksOnTheCountsShown) {
         if ((flags & STEP_SHOWS_STATUS) == 0 || (flags & STEP_SOLVE_ALONE) != 0) continue;
         SCOPED_TRACE("step " + std::to_string(step));
         StartTutorial(step);
-        EXPECT_TRUE(statusShownInTutorial);
+        EXPECT_TRUE(theView.statusShownInTutorial);
         ASSERT_FALSE(TutorialTasksDone()) << "a text to read only";
         if ((flags & STEP_COUNT_TASK) != 0) {
             ++countSteps;
@@ -941,9 +942,9 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         const int32_t tile = CurrentTileSize();
         for (const CellIndex look : looks) {
             const auto cell = std::size_t(look);
-            HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - windowFit.scrollX,
-                            boardLayout.cellY[cell] + tile / 2 - windowFit.scrollY);
-            EXPECT_EQ(hoveredCell, look);
+            HandleMouseMove(theView.layout.cellX[cell] + tile / 2 - theView.fit.scrollX,
+                            theView.layout.cellY[cell] + tile / 2 - theView.fit.scrollY);
+            EXPECT_EQ(theView.hoveredCell, look);
         }
         EXPECT_TRUE(NextButton(window)->isEnabled());
         EXPECT_EQ(FeedbackLabel(window)->text().toStdString(), GetText(TEXT_FEEDBACK_DONE));
@@ -956,7 +957,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         EXPECT_EQ(CurrentTileSize(), 24);
         EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_24));
         // Even the size already stored for 2D fields, picked again, takes over.
-        tileChoiceByDims[2] = 3;
+        theView.tileChoiceByDims[2] = 3;
         HandleCommand(CMD_TILE_SIZE_12);
         EXPECT_EQ(CurrentTileSize(), 12);
         EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
