@@ -17,6 +17,7 @@
 #include "field/level.h"
 #include "field/moves.h"
 #include "platform/platform.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/tiles.h"
@@ -66,25 +67,25 @@ void InstallBoard(const Board& board) {
         }
     }
     BoardChanged();
-    tileChoiceByDims[size_t(theGame.shape.dimCount)] = board.choice;
+    theView.tileChoiceByDims[size_t(theGame.shape.dimCount)] = board.choice;
     ComputeLayout();
     SystemMetrics metrics;
     metrics.screenWidth = SCREEN_W;
     metrics.screenHeight = SCREEN_H;
     ComputeFit(metrics);
     theGame.mode = MODE_FINISHED;  // the clock stays still
-    hoveredCell = theGame.shape.cellCount / 2;
+    theView.hoveredCell = theGame.shape.cellCount / 2;
 }
 
 struct Surface {
     std::vector<uint32_t> pixels;
     PaintSurface surface;
     Surface() {
-        pixels.assign(size_t(windowFit.windowWidth) * size_t(windowFit.windowHeight), 0);
+        pixels.assign(size_t(theView.fit.windowWidth) * size_t(theView.fit.windowHeight), 0);
         surface.pixels = pixels.data();
-        surface.width = windowFit.windowWidth;
-        surface.height = windowFit.windowHeight;
-        surface.stride = windowFit.windowWidth;
+        surface.width = theView.fit.windowWidth;
+        surface.height = theView.fit.windowHeight;
+        surface.stride = theView.fit.windowWidth;
     }
 };
 
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
     for (const Board& board : Boards()) {
         InstallBoard(board);
         Surface s;
-        FrameCopy frameCopy(size_t(windowFit.windowWidth) * size_t(windowFit.windowHeight));
+        FrameCopy frameCopy(size_t(theView.fit.windowWidth) * size_t(theView.fit.windowHeight));
         for (int i = 0; i < 20; ++i) PaintWindow(s.surface);  // warm
         double paint = 0, copy = 0;
         for (int round = 0; round < 5; ++round) {
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
         copy /= 5;
         char line[200];
         std::snprintf(line, sizeof line, "%s, %dx%d: paint %.2f ms, frame copy %.2f ms, %.1fx", board.name.c_str(),
-                      windowFit.windowWidth, windowFit.windowHeight, paint, copy, paint / copy);
+                      theView.fit.windowWidth, theView.fit.windowHeight, paint, copy, paint / copy);
         lines.push_back(line);
     }
     for (const std::string& l : lines) std::printf("%s\n", l.c_str());

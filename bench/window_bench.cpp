@@ -39,6 +39,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"
@@ -139,9 +140,9 @@ void PaintEventFigure(const char* board) {
 CellIndex VisibleClosedCell(int32_t t) {
     for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         if (theGame.state[size_t(i)] & (STATE_OPENED | STATE_FLAG | STATE_QUESTION)) continue;
-        const int32_t sx = boardLayout.cellX[size_t(i)] - windowFit.scrollX,
-                      sy = boardLayout.cellY[size_t(i)] - windowFit.scrollY;
-        if (sx >= 0 && sy >= 0 && sx + t <= windowFit.windowWidth && sy + t <= windowFit.statusTop) return i;
+        const int32_t sx = theView.layout.cellX[size_t(i)] - theView.fit.scrollX,
+                      sy = theView.layout.cellY[size_t(i)] - theView.fit.scrollY;
+        if (sx >= 0 && sy >= 0 && sx + t <= theView.fit.windowWidth && sy + t <= theView.fit.statusTop) return i;
     }
     return NO_CELL;
 }
@@ -162,8 +163,8 @@ void ClickFigure(const char* boardName) {
         std::printf("click to frame: no closed cell on screen\n");
         return;
     }
-    const QPointF at(boardLayout.cellX[size_t(cell)] - windowFit.scrollX + t / 2,
-                     boardLayout.cellY[size_t(cell)] - windowFit.scrollY + t / 2);
+    const QPointF at(theView.layout.cellX[size_t(cell)] - theView.fit.scrollX + t / 2,
+                     theView.layout.cellY[size_t(cell)] - theView.fit.scrollY + t / 2);
     SendMouse(board, QEvent::MouseMove, Qt::NoButton, at);
     Settle(100);
     std::mt19937 rng(3);
@@ -220,15 +221,15 @@ void HoverFigures() {
     std::vector<double> walk, move;
     Locked([&] {
         for (int i = 0; i < 60; ++i) {
-            hoveredCell = cells[size_t(i % 2)];
+            theView.hoveredCell = cells[size_t(i % 2)];
             const double a = WallMs();
             UpdateHover();
             walk.push_back(WallMs() - a);
         }
         for (int i = 0; i < 60; ++i) {
             const CellIndex cell = cells[size_t(i % 2)];
-            const int32_t x = boardLayout.cellX[size_t(cell)] - windowFit.scrollX + 1;
-            const int32_t y = boardLayout.cellY[size_t(cell)] - windowFit.scrollY + 1;
+            const int32_t x = theView.layout.cellX[size_t(cell)] - theView.fit.scrollX + 1;
+            const int32_t y = theView.layout.cellY[size_t(cell)] - theView.fit.scrollY + 1;
             const double a = WallMs();
             HandleMouseMove(x, y);
             move.push_back(WallMs() - a);

@@ -243,3 +243,6 @@ constexpr TextId TEXT_CUSTOM_DIMS_RANGE = 293;
 constexpr TextId TEXT_CUSTOM_MIN_ABOVE_MAX = 294;
 constexpr TextId TEXT_CUSTOM_BLANK_FIELD = 295;
 constexpr TextId TEXT_CUSTOM_CELL_COUNT = 296;  // two %d: the cells, the limit
+
+// A paragraph of the help page after the others: the menus' access keys.
+constexpr TextId TEXT_HELP_MENU_KEYS = 297;

@@ -12,7 +12,7 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 297;
+constexpr int TEXT_COUNT = 298;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 // Every language the game speaks, once. Its position is the Language number

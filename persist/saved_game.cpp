@@ -20,6 +20,7 @@
 #include "persist/standing_file.h"
 #include "persist/statistics_file.h"
 #include "persist/write_queue.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 
 namespace {
@@ -276,9 +277,9 @@ SavedGameHeader CurrentGameHeader() {
     header.elapsedMs = theGame.elapsedMs;
     header.shape = theGame.shape;
     header.counters = theGame.counters;
-    header.boardWidth = boardLayout.boardWidth;
-    header.boardHeight = boardLayout.boardHeight;
-    header.blockSize = boardLayout.blockSize;
+    header.boardWidth = theView.layout.boardWidth;
+    header.boardHeight = theView.layout.boardHeight;
+    header.blockSize = theView.layout.blockSize;
     return header;
 }
 
@@ -297,12 +298,12 @@ void InstallGame(SavedGame&& game) {
     } else {
         theGame.id = std::move(header.gameId);
     }
-    boardLayout.blockSize = header.blockSize;
-    boardLayout.boardWidth = header.boardWidth;
-    boardLayout.boardHeight = header.boardHeight;
+    theView.layout.blockSize = header.blockSize;
+    theView.layout.boardWidth = header.boardWidth;
+    theView.layout.boardHeight = header.boardHeight;
     // The old hover result may name a cell the new field does not have.
-    hoveredCell = NO_CELL;
-    hoveredCoord = NoCellCoord();
+    theView.hoveredCell = NO_CELL;
+    theView.hoveredCoord = NoCellCoord();
     FieldInPlay field;
     field.shape = header.shape;
     field.counters = header.counters;

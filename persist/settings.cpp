@@ -12,6 +12,7 @@
 #include "common/text_table.h"
 #include "persist/extra_options.h"
 #include "persist/file_io.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -32,7 +33,7 @@ constexpr StoredOption Flag(const char* name, bool* flag) { return {name, flag, 
 // reads; a larger size is written as the largest of those, and the
 // extension file names it.
 constexpr StoredOption TileChoice(const char* name, int index, int32_t defaultValue) {
-    return {name,         nullptr, &tileChoiceByDims[static_cast<std::size_t>(index)],
+    return {name,         nullptr, &theView.tileChoiceByDims[static_cast<std::size_t>(index)],
             defaultValue, 0,       LARGEST_FILED_TILE_CHOICE};
 }
 
@@ -84,7 +85,7 @@ void SetOptionValue(int index, int64_t value) {
 void SetDefaultOptions() {
     for (int i = 0; i < STORED_OPTION_COUNT; ++i)
         SetOptionValue(i, storedOptions[static_cast<std::size_t>(i)].defaultValue);
-    tileChoiceByDims[10] = TILE_CHOICE_10D_DEFAULT;
+    theView.tileChoiceByDims[10] = TILE_CHOICE_10D_DEFAULT;
 }
 
 std::filesystem::path SettingsPath() { return PlayerFolder() / "config" / "settings.cfg"; }
@@ -107,7 +108,7 @@ bool ParseSettings(std::istream& in) {
             SetOptionValue(i, defaultValue);
         }
     }
-    tileChoiceByDims[10] = TILE_CHOICE_10D_AFTER_FILE;
+    theView.tileChoiceByDims[10] = TILE_CHOICE_10D_AFTER_FILE;
     if (!anyNumber) {
         SetDefaultOptions();
         return false;
@@ -155,7 +156,7 @@ ExtraOption LargeTileSizeOption(int dims) { return ExtraOption(EXTRA_LARGE_TILE_
 // The extension file's rows of the large tile sizes from the choices in force.
 void StoreLargeTileSizes() {
     for (int dims = 0; dims < STORED_TILE_CHOICES; ++dims) {
-        const TileSizeChoice choice = tileChoiceByDims[size_t(dims)];
+        const TileSizeChoice choice = theView.tileChoiceByDims[size_t(dims)];
         SetExtraNumber(LargeTileSizeOption(dims), choice > LARGEST_FILED_TILE_CHOICE && choice < TILE_SIZE_COUNT
                                                       ? tileSizeTable[size_t(choice)].tileSize
                                                       : 0);
@@ -167,10 +168,10 @@ void StoreLargeTileSizes() {
 void TakeLargeTileSizes() {
     for (int dims = 0; dims < STORED_TILE_CHOICES; ++dims) {
         // An older copy that changed the size wrote another one here.
-        if (tileChoiceByDims[size_t(dims)] != LARGEST_FILED_TILE_CHOICE) continue;
+        if (theView.tileChoiceByDims[size_t(dims)] != LARGEST_FILED_TILE_CHOICE) continue;
         const int32_t pixels = ExtraNumber(LargeTileSizeOption(dims));
         for (TileSizeChoice choice = LARGEST_FILED_TILE_CHOICE + 1; choice < TILE_SIZE_COUNT; ++choice)
-            if (tileSizeTable[size_t(choice)].tileSize == pixels) tileChoiceByDims[size_t(dims)] = choice;
+            if (tileSizeTable[size_t(choice)].tileSize == pixels) theView.tileChoiceByDims[size_t(dims)] = choice;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "persist/statistics_file.h"
 #include "persist/tutorial_steps.h"
 #include "platform/os_services.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -36,19 +37,8 @@ bool firstStart = false;
 
 void SetStartValues() {
     theGame = Game{};
-
-    boardLayout.blockSize.fill(0);
-    boardLayout.boardWidth = 200;
-    boardLayout.boardHeight = 200;
     // No cell is under the pointer before it has moved over one.
-    hoveredCoord = NoCellCoord();
-    hoveredCell = NO_CELL;
-    hoverClosed = 0;
-    hoverFlagged = 0;
-
-    windowFit = WindowFit{};
-    mouseX = 100;
-    mouseY = 100;
+    theView = BoardView{};
 
     SetDefaultOptions();
 }

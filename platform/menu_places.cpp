@@ -7,6 +7,15 @@ constexpr int MAX_MENU_DEPTH = 15;
 
 }  // namespace
 
+std::string CaptionAsShown(const std::string& caption) {
+    std::string shown;
+    for (std::size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 std::vector<MenuPlace> PlaceMenuEntries(const MenuEntry* entries, int count) {
     std::vector<MenuPlace> places;
     // The entry whose menu is open at each depth (-1 at depth 0: the bar),

@@ -2,6 +2,7 @@
 // for every backend that builds the bar from it.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -19,6 +20,9 @@ struct MenuPlace {
     int parent;    // index of the entry whose menu holds it; -1 for the bar
     int position;  // position in that menu (or on the bar), separators counted
 };
+
+// A caption as the menu shows it: its access key's '&' dropped, "&&" one '&'.
+std::string CaptionAsShown(const std::string& caption);
 
 // The entries in tree order, each with its place. An entry deeper than the
 // menus open above it, or nested deeper than any menu bar goes, is left out.

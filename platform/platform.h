@@ -209,6 +209,10 @@ struct MenuEntry {
     // ("Ctrl+S", "Ctrl+0"); nullptr for none.
     const char* shortcut = nullptr;
 };
+// A caption marks the access key of its item with '&' before the key's
+// character (Alt and that key opens a menu of the bar, the key alone
+// chooses in an open menu; "&&" is a plain '&'). The information item's
+// caption is shown as it is.
 void BuildMenuBar(const MenuEntry* entries, int count);
 void SetCommandCaption(int commandId, const std::string& caption);
 void SetTopLevelCaption(int position, const std::string& caption);
@@ -217,7 +221,8 @@ void SetCommandChecked(int commandId, bool checked);
 void RedrawMenuBar();
 // What the bar holds now, for tests: the caption of a command's item (the
 // information item's full caption), its check mark, and the text the bar
-// shows at a top-level position (the information item as elided).
+// shows at a top-level position (the information item as elided); the
+// captions as shown, without the access key's mark.
 std::string CommandCaption(int commandId);
 bool IsCommandChecked(int commandId);
 std::string MenuBarItemText(int position);

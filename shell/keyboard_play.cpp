@@ -8,6 +8,7 @@
 #include "shell/menus.h"
 #include "shell/tutorial.h"
 #include "view/board_cursor.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -17,15 +18,15 @@ namespace {
 
 // The cell the keys act on: the cursor's, or the pointer's where the
 // keyboard has not moved yet.
-CellIndex KeyCell() { return IsCellIndex(hoveredCell) ? hoveredCell : NO_CELL; }
+CellIndex KeyCell() { return IsCellIndex(theView.hoveredCell) ? theView.hoveredCell : NO_CELL; }
 
 // The cursor on cell: hovered as the pointer would hover it (the coordinate
 // item, the highlight and the tutorial's look-here tasks follow), and in
 // view.
 void PutCursorOn(CellIndex cell) {
-    hoveredCoord = IndexToCoord(cell);
-    hoveredCell = cell;
-    hoverFromKeyboard = true;
+    theView.hoveredCoord = IndexToCoord(cell);
+    theView.hoveredCell = cell;
+    theView.hoverFromKeyboard = true;
     ScrollToShow(cell);
     if (theGame.mode == MODE_TUTORIAL) TutorialHover();
     previousHovered = cell;
@@ -36,7 +37,7 @@ void PutCursorOn(CellIndex cell) {
 bool MoveCursor(const KeyPress& press, BoardAxis axis, int direction) {
     const CellIndex from = KeyCell();
     // The first arrow shows the cursor where the keys would act.
-    if (from == NO_CELL || !hoverFromKeyboard) {
+    if (from == NO_CELL || !theView.hoverFromKeyboard) {
         PutCursorOn(from == NO_CELL ? 0 : from);
         return true;
     }
@@ -55,7 +56,7 @@ bool MoveAtCursor(Press press, Release release) {
         PutCursorOn(0);
         return true;
     }
-    hoverFromKeyboard = true;
+    theView.hoverFromKeyboard = true;
     press();
     release(cell);
     return true;

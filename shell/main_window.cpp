@@ -32,6 +32,7 @@
 #include "shell/statistics_dialog.h"
 #include "shell/tutorial.h"
 #include "shell/window_place.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"
@@ -89,14 +90,15 @@ void HandleCommand(int commandId) {
 }
 
 void TileSizeCommand(TileSizeChoice choice) {
-    TileSizeChoice& current = tileChoiceByDims[std::size_t(theGame.shape.dimCount)];
+    TileSizeChoice& current = theView.tileChoiceByDims[std::size_t(theGame.shape.dimCount)];
     // The size in force: no new layout, and the window stays where it is.
-    if (current == choice && tutorialTileChoice == NO_TILE_OVERRIDE && tileSizeCap == NO_TILE_CAP) return;
+    if (current == choice && theView.tutorialTileChoice == NO_TILE_OVERRIDE && theView.tileSizeCap == NO_TILE_CAP)
+        return;
     current = choice;
     // The size the player picks is drawn, whether it fits or not.
-    tileSizeCap = NO_TILE_CAP;
+    theView.tileSizeCap = NO_TILE_CAP;
     // A size the player picks wins over the tutorial's own.
-    tutorialTileChoice = NO_TILE_OVERRIDE;
+    theView.tutorialTileChoice = NO_TILE_OVERRIDE;
     UpdateMenuChecks();
     ComputeLayout();
 }
@@ -108,7 +110,7 @@ void PauseGame(bool paused) {
 
 void StepTileSize(int direction) {
     const TileSizeChoice next = std::clamp(CurrentTileChoice() + direction, 0, TILE_SIZE_COUNT - 1);
-    if (next == CurrentTileChoice() && tileSizeCap == NO_TILE_CAP) return;
+    if (next == CurrentTileChoice() && theView.tileSizeCap == NO_TILE_CAP) return;
     // As the Tile size menu's command: the record first, the size stored.
     SaveDueGameRecord();
     SavingChangedOptions([next] { TileSizeCommand(next); });
@@ -140,7 +142,7 @@ void HandleWheel(int32_t down, int32_t right, KeyPress modifiers) {
         return;
     }
     // Three tiles a notch, as a text view scrolls three lines.
-    const int32_t step = 3 * std::max(boardLayout.tile.tileSize, 8);
+    const int32_t step = 3 * std::max(theView.layout.tile.tileSize, 8);
     ScrollByPixels(notchesRight * step, notchesDown * step);
 }
 
@@ -207,39 +209,39 @@ void HandleKeyDown(KeyPress press) {
 
 void HandleCharacter(char32_t ch) {
     if (shutdownDone || theGame.mode != MODE_EDITOR) return;
-    EditorCharacter(ch, hoveredCell);
+    EditorCharacter(ch, theView.hoveredCell);
 }
 
 // Every pointer message stores its position, then finds the cell under it
 // in board pixels.
 CellIndex CellAtPointer(int32_t x, int32_t y) {
-    mouseX = x;
-    mouseY = y;
+    theView.mouseX = x;
+    theView.mouseY = y;
     // The toolkit sends a release to the window that had the press wherever
     // the pointer is: a point off the client area (below the window, over
     // the menu bar) is over no cell, even where the scrolled board goes on.
-    pointerInClientArea = InClientArea(x, y);
-    if (!pointerInClientArea) return HitTest(-1, -1);  // a point on no cell
-    return HitTest(mouseX + windowFit.scrollX, mouseY + windowFit.scrollY);
+    theView.pointerInClientArea = InClientArea(x, y);
+    if (!theView.pointerInClientArea) return HitTest(-1, -1);  // a point on no cell
+    return HitTest(theView.mouseX + theView.fit.scrollX, theView.mouseY + theView.fit.scrollY);
 }
 
 // The hover, its highlight and the coordinate item for the cell under the
 // pointer: after a move the cell may have opened or its box changed, and
 // after a new field or layout the old hover names another cell (or none).
 void RefreshHover() {
-    previousHovered = hoveredCell;
+    previousHovered = theView.hoveredCell;
     UpdateHover();
     UpdateCoordinateItem();
 }
 
 void FollowPointer() {
     // The keyboard's cursor keeps its cell.
-    if (hoverFromKeyboard) return RefreshHover();
+    if (theView.hoverFromKeyboard) return RefreshHover();
     int32_t x = 0, y = 0;
     if (PointerInClientArea(x, y)) {
         CellAtPointer(x, y);
     } else {
-        pointerInClientArea = false;
+        theView.pointerInClientArea = false;
         HitTest(-1, -1);
     }
     RefreshHover();
@@ -250,9 +252,9 @@ void HandleMouseMove(int32_t x, int32_t y) {
     CellAtPointer(x, y);
     if (theGame.mode == MODE_TUTORIAL) TutorialHover();
     // The pointer takes the hover back from the keyboard's cursor.
-    hoverFromKeyboard = false;
-    if (hoveredCell != previousHovered) {
-        previousHovered = hoveredCell;
+    theView.hoverFromKeyboard = false;
+    if (theView.hoveredCell != previousHovered) {
+        previousHovered = theView.hoveredCell;
         // The caption shows the counts UpdateHover has just made, from the
         // next frame on.
         UpdateHover();
@@ -365,7 +367,7 @@ void RunShutdown() {
     theGame.content = {};
     theGame.state = {};
     BoardChanged();
-    boardLayout = BoardLayout{};
+    theView.layout = BoardLayout{};
     QuitMessageLoop(0);
 }
 
@@ -493,7 +495,7 @@ void ChooseFirstStartTileSizes() {
     const SystemMetrics metrics = ReadSystemMetrics();
     for (std::size_t dims = 0; dims < shapes.size(); ++dims)
         if (!shapes[dims].empty())
-            tileChoiceByDims[dims] =
+            theView.tileChoiceByDims[dims] =
                 LargestFittingTileChoice(shapes[dims], metrics, FirstStartLargestTileChoice(metrics));
 }
 
@@ -505,7 +507,7 @@ bool StartGameWindow() {
     if (!CreateMainWindow(GetText(TEXT_PROGRAM_NAME), mainWindowHandlers)) return false;
     // Measured with the real window's menu bar, before the first level.
     if (firstStart) ChooseFirstStartTileSizes();
-    menuBarDirty = true;
+    theView.menuBarDirty = true;
     PrepareFileDialogs();
     // A missing or refused autosave gives the start-up level, never the
     // placeholder of window creation.

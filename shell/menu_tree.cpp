@@ -1,5 +1,6 @@
 #include "shell/menu_tree.h"
 
+#include <map>
 #include <string>
 
 #include "common/text_table.h"
@@ -10,6 +11,8 @@
 #include "persist/high_scores.h"
 #include "persist/saved_game.h"
 #include "persist/settings.h"
+#include "platform/menu_places.h"
+#include "shell/access_keys.h"
 #include "shell/custom_level.h"
 #include "shell/file_dialogs.h"
 #include "shell/hint.h"
@@ -235,12 +238,45 @@ const MenuRow* FindCommand(CommandId command) {
     return nullptr;
 }
 
+std::vector<std::string> MenuCaptions() {
+    std::vector<std::string> plain;
+    std::vector<MenuEntry> entries;
+    for (const MenuRow& row : menuRows) {
+        const bool separator = row.caption == NO_TEXT && row.fixedCaption == nullptr;
+        plain.push_back(separator ? std::string() : row.fixedCaption ? row.fixedCaption : GetText(row.caption));
+        entries.push_back({row.depth, nullptr, row.command, false});
+    }
+    // Pointed into once plain is whole, so its strings stay where they are.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (menuRows[i].caption != NO_TEXT || menuRows[i].fixedCaption != nullptr)
+            entries[i].caption = plain[i].c_str();
+    // Each menu's entries, menus in the order they open (the bar first, a
+    // menu before the menus inside it).
+    std::map<int, std::vector<int>> menus;
+    for (const MenuPlace& place : PlaceMenuEntries(entries.data(), int(entries.size())))
+        if (place.kind != MenuPlaceKind::InfoItem) menus[place.parent].push_back(place.entry);
+    std::vector<std::string> captions = plain;
+    std::map<CommandId, int> keyOfCommand;
+    for (const auto& [parent, members] : menus) {
+        std::vector<const char*> texts;
+        std::vector<int> keyOf;
+        for (int entry : members) {
+            texts.push_back(entries[std::size_t(entry)].caption);
+            const auto key = keyOfCommand.find(menuRows[std::size_t(entry)].command);
+            keyOf.push_back(menuRows[std::size_t(entry)].command != 0 && key != keyOfCommand.end() ? key->second : -1);
+        }
+        const std::vector<std::string> marked = WithAccessKeys(texts, keyOf);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const MenuRow& row = menuRows[std::size_t(members[k])];
+            captions[std::size_t(members[k])] = marked[k];
+            if (row.command != 0) keyOfCommand.emplace(row.command, AccessKeyOffset(marked[k]));
+        }
+    }
+    return captions;
+}
+
 const std::vector<MenuEntry>& MenuTree() {
-    static const std::vector<std::string> captions = [] {
-        std::vector<std::string> texts;
-        for (const MenuRow& row : menuRows) texts.push_back(row.fixedCaption ? row.fixedCaption : GetText(row.caption));
-        return texts;
-    }();
+    static const std::vector<std::string> captions = MenuCaptions();
     static const std::vector<MenuEntry> tree = [] {
         std::vector<MenuEntry> entries;
         for (std::size_t i = 0; i < menuRows.size(); ++i) {

@@ -4,6 +4,7 @@
 // dispatch of commands and the check marks all come from these rows.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/command_ids.h"
@@ -34,6 +35,12 @@ extern const std::vector<MenuRow> commandsWithoutItem;
 
 // The row that runs a command, or nullptr for a number no row has.
 const MenuRow* FindCommand(CommandId command);
+
+// The caption of every menu row in the current language, with its access
+// key marked (shell/access_keys.h), keys unique within each menu; a
+// command in two menus has the same caption in both. Entry i is menuRows[i];
+// empty for a separator.
+std::vector<std::string> MenuCaptions();
 
 // The menu rows as the platform's tree, with the captions of the language
 // loaded when it was first asked for; entry i is menuRows[i]. Built once and

@@ -16,16 +16,14 @@
 #include "persist/saved_game.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 
 static_assert(FIRST_TUTORIAL_TEXT + TUTORIAL_STEPS == TEXT_FEEDBACK_NEEDS_CHORD,
               "the feedback lines follow the step texts");
 
-TutorialStep tutorialStep = 0;
-DialogHandle tutorialWindow = 0;
-bool tutorialNextEnabled = false;
-std::string tutorialFeedback;
+Tutorial theTutorial;
 
 namespace {
 
@@ -61,14 +59,6 @@ Course CourseOf(TutorialStep step) {
     return course;
 }
 
-// From StartTutorial until the tutorial is closed (a tutorial position
-// loaded as a saved game is in tutorial mode without a course).
-bool courseRunning = false;
-// The game in play when the tutorial began, brought back when it is closed.
-std::string gameBeforeTutorial;
-// Each step's board as it was shown, for "<<<".
-std::map<TutorialStep, std::string> boardsShown;
-
 std::string CurrentGameText() {
     std::ostringstream out;
     WriteGame(out);
@@ -76,8 +66,8 @@ std::string CurrentGameText() {
 }
 
 TutorialStepFlags CurrentFlags() {
-    if (tutorialStep < 0 || tutorialStep >= TUTORIAL_STEPS) return 0;
-    return stepFlags[std::size_t(tutorialStep)];
+    if (theTutorial.step < 0 || theTutorial.step >= TUTORIAL_STEPS) return 0;
+    return stepFlags[std::size_t(theTutorial.step)];
 }
 bool SolveAlone() { return (CurrentFlags() & STEP_SOLVE_ALONE) != 0; }
 bool CountTask() { return (CurrentFlags() & STEP_COUNT_TASK) != 0; }
@@ -87,13 +77,13 @@ bool IsChordTask(CellState s) { return (s & STATE_TASK_LEFT) != 0 && (s & STATE_
 bool IsBomb(CellIndex i) { return theGame.content[std::size_t(i)] == CONTENT_BOMB; }
 
 void SetNextEnabled(bool enabled) {
-    tutorialNextEnabled = enabled;
-    if (tutorialWindow != 0) EnableDialogItem(tutorialWindow, TUTORIAL_NEXT_ITEM, enabled);
+    theTutorial.nextEnabled = enabled;
+    if (theTutorial.window != 0) EnableDialogItem(theTutorial.window, TUTORIAL_NEXT_ITEM, enabled);
 }
 
 void SetFeedback(const std::string& text) {
-    tutorialFeedback = text;
-    if (tutorialWindow != 0) SetDialogItemText(tutorialWindow, TUTORIAL_FEEDBACK_ITEM, text);
+    theTutorial.feedback = text;
+    if (theTutorial.window != 0) SetDialogItemText(theTutorial.window, TUTORIAL_FEEDBACK_ITEM, text);
 }
 
 // Whether "Show answer" has anything to show on this step.
@@ -103,23 +93,23 @@ bool HasAnswer() {
 }
 
 void RefreshAnswerButton() {
-    if (tutorialWindow != 0) EnableDialogItem(tutorialWindow, TUTORIAL_ANSWER_ITEM, HasAnswer());
+    if (theTutorial.window != 0) EnableDialogItem(theTutorial.window, TUTORIAL_ANSWER_ITEM, HasAnswer());
 }
 
 void ShowStepText() {
-    if (tutorialWindow == 0) return;
-    const Course course = CourseOf(tutorialStep);
-    SetDialogItemText(tutorialWindow, TUTORIAL_TEXT_ITEM, GetText(FIRST_TUTORIAL_TEXT + tutorialStep));
-    SetDialogItemText(tutorialWindow, TUTORIAL_ANSWER_ITEM, GetText(TEXT_SHOW_ANSWER));
-    SetDialogItemText(tutorialWindow, TUTORIAL_CLOSE_ITEM, GetText(TEXT_CLOSE_TUTORIAL));
-    SetDialogItemText(tutorialWindow, TUTORIAL_PROGRESS_ITEM,
+    if (theTutorial.window == 0) return;
+    const Course course = CourseOf(theTutorial.step);
+    SetDialogItemText(theTutorial.window, TUTORIAL_TEXT_ITEM, GetText(FIRST_TUTORIAL_TEXT + theTutorial.step));
+    SetDialogItemText(theTutorial.window, TUTORIAL_ANSWER_ITEM, GetText(TEXT_SHOW_ANSWER));
+    SetDialogItemText(theTutorial.window, TUTORIAL_CLOSE_ITEM, GetText(TEXT_CLOSE_TUTORIAL));
+    SetDialogItemText(theTutorial.window, TUTORIAL_PROGRESS_ITEM,
                       FormatBounded(MAX_BOUNDED_BYTES, GetText(TEXT_STEP_OF).c_str(),
-                                    int(tutorialStep - course.first + 1), int(course.last - course.first + 1)));
+                                    int(theTutorial.step - course.first + 1), int(course.last - course.first + 1)));
     // A course's last step goes on to the next course, if there is one.
-    SetDialogItemText(tutorialWindow, TUTORIAL_NEXT_ITEM,
-                      tutorialStep == course.last && course.hasNext ? GetText(TEXT_NEXT_COURSE) : ">>>");
-    EnableDialogItem(tutorialWindow, TUTORIAL_BACK_ITEM,
-                     boardsShown.count(tutorialStep - 1) != 0 && tutorialStep > course.first);
+    SetDialogItemText(theTutorial.window, TUTORIAL_NEXT_ITEM,
+                      theTutorial.step == course.last && course.hasNext ? GetText(TEXT_NEXT_COURSE) : ">>>");
+    EnableDialogItem(theTutorial.window, TUTORIAL_BACK_ITEM,
+                     theTutorial.boardsShown.count(theTutorial.step - 1) != 0 && theTutorial.step > course.first);
 }
 
 void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
@@ -138,15 +128,15 @@ void TutorialDialogProc(DialogHandle, DialogEvent event, int controlId) {
     }
     // Enter advances like ">>>", but only where ">>>" may be pressed: a
     // step that waits for its tasks is not skipped by a key.
-    if (controlId == TUTORIAL_NEXT_ITEM || (controlId == DIALOG_OK && tutorialNextEnabled)) NextTutorialStep();
+    if (controlId == TUTORIAL_NEXT_ITEM || (controlId == DIALOG_OK && theTutorial.nextEnabled)) NextTutorialStep();
 }
 
 // The step's own controls once its board is in place: text, progress,
 // buttons, feedback and the view options the tutorial needs.
 void EnterStep() {
-    const auto step = static_cast<std::size_t>(tutorialStep);
+    const auto step = static_cast<std::size_t>(theTutorial.step);
     theGame.mode = MODE_TUTORIAL;
-    statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
+    theView.statusShownInTutorial = (stepFlags[step] & STEP_SHOWS_STATUS) != 0;
     ShowStepText();
     SetFeedback("");
     SetNextEnabled(nextEnabled[step]);
@@ -364,30 +354,30 @@ void StartTutorial(TutorialStep first) {
     SaveAutosave();
     // A window is opened whenever none exists, also in tutorial mode: a
     // tutorial position loaded as a saved game is in that mode without one.
-    if (tutorialWindow == 0) {
-        tutorialWindow = OpenModelessDialog(tutorialTemplate, TutorialDialogProc);
+    if (theTutorial.window == 0) {
+        theTutorial.window = OpenModelessDialog(tutorialTemplate, TutorialDialogProc);
         refreshTutorialText = ShowStepText;
     }
     // The game in play comes back when the tutorial is closed; a course
     // started from another keeps the game from before the first.
-    if (!courseRunning) gameBeforeTutorial = CurrentGameText();
-    courseRunning = true;
-    boardsShown.clear();
+    if (!theTutorial.courseRunning) theTutorial.gameBefore = CurrentGameText();
+    theTutorial.courseRunning = true;
+    theTutorial.boardsShown.clear();
     theGame.mode = MODE_TUTORIAL;
-    tutorialTileChoice = TUTORIAL_TILE_CHOICE;
-    tutorialStep = first - 1;
+    theView.tutorialTileChoice = TUTORIAL_TILE_CHOICE;
+    theTutorial.step = first - 1;
     NextTutorialStep();
 }
 
 void NextTutorialStep() {
-    tutorialStep += 1;
-    if (tutorialStep < 0 || tutorialStep >= TUTORIAL_STEPS) {
+    theTutorial.step += 1;
+    if (theTutorial.step < 0 || theTutorial.step >= TUTORIAL_STEPS) {
         EndTutorial();
         return;
     }
-    const auto step = static_cast<std::size_t>(tutorialStep);
+    const auto step = static_cast<std::size_t>(theTutorial.step);
     // The loader shows its own message when the file is missing or refused.
-    if (hasPosition[step] && !LoadGameFromFile(TutorialPositionPath(tutorialStep))) {
+    if (hasPosition[step] && !LoadGameFromFile(TutorialPositionPath(theTutorial.step))) {
         EndTutorial();
         return;
     }
@@ -396,31 +386,31 @@ void NextTutorialStep() {
     // position shows the board as it was left, without them.
     if (!hasPosition[step]) ClearStateBits(STATE_TUTORIAL_FRAME | STATE_TASK_MASK);
     theGame.mode = MODE_TUTORIAL;
-    boardsShown[tutorialStep] = CurrentGameText();
+    theTutorial.boardsShown[theTutorial.step] = CurrentGameText();
     EnterStep();
 }
 
 void PreviousTutorialStep() {
-    const auto shown = boardsShown.find(tutorialStep - 1);
-    if (tutorialStep <= CourseOf(tutorialStep).first || shown == boardsShown.end()) return;
+    const auto shown = theTutorial.boardsShown.find(theTutorial.step - 1);
+    if (theTutorial.step <= CourseOf(theTutorial.step).first || shown == theTutorial.boardsShown.end()) return;
     if (!ReadGame(shown->second)) return;
-    tutorialStep -= 1;
+    theTutorial.step -= 1;
     EnterStep();
 }
 
 void EndTutorial() {
-    const std::string before = std::move(gameBeforeTutorial);
+    const std::string before = std::move(theTutorial.gameBefore);
     CloseTutorialWindow();
-    tutorialStep = 0;
+    theTutorial.step = 0;
     // The game played before the tutorial; without one, a fresh level of
     // the shape shown last.
     if (before.empty() || !ReadGame(before)) RestartLevel();
 }
 
 bool TutorialTakesKey(Key key) {
-    if (!courseRunning) return false;
+    if (!theTutorial.courseRunning) return false;
     if (key == Key::Enter) {
-        if (tutorialNextEnabled) NextTutorialStep();
+        if (theTutorial.nextEnabled) NextTutorialStep();
         return true;
     }
     if (key == Key::Escape) {
@@ -437,9 +427,9 @@ bool TutorialTasksDone() {
 }
 
 void TutorialHover() {
-    if (!IsCellIndex(hoveredCell)) return;
-    if ((StateOf(hoveredCell) & STATE_TASK_HOVER) == 0) return;
-    ClearTasks(hoveredCell, STATE_TASK_HOVER);
+    if (!IsCellIndex(theView.hoveredCell)) return;
+    if ((StateOf(theView.hoveredCell) & STATE_TASK_HOVER) == 0) return;
+    ClearTasks(theView.hoveredCell, STATE_TASK_HOVER);
     AfterTaskProgress();
 }
 
@@ -474,21 +464,21 @@ void ShowTutorialAnswer() {
 }
 
 void DockTutorialWindow() {
-    if (tutorialWindow == 0) return;
+    if (theTutorial.window == 0) return;
     const ScreenRect main = MainWindowRect();
-    MoveDialog(tutorialWindow, main.left, main.bottom);
+    MoveDialog(theTutorial.window, main.left, main.bottom);
 }
 
 void CloseTutorialWindow() {
-    tutorialTileChoice = NO_TILE_OVERRIDE;
-    statusShownInTutorial = false;
-    tutorialFeedback.clear();
-    courseRunning = false;
-    gameBeforeTutorial.clear();
-    boardsShown.clear();
-    if (tutorialWindow == 0) return;
-    DestroyDialog(tutorialWindow);
-    tutorialWindow = 0;
+    theView.tutorialTileChoice = NO_TILE_OVERRIDE;
+    theView.statusShownInTutorial = false;
+    theTutorial.feedback.clear();
+    theTutorial.courseRunning = false;
+    theTutorial.gameBefore.clear();
+    theTutorial.boardsShown.clear();
+    if (theTutorial.window == 0) return;
+    DestroyDialog(theTutorial.window);
+    theTutorial.window = 0;
     refreshTutorialText = nullptr;
 }
 
@@ -496,11 +486,11 @@ namespace {
 
 constexpr int HELP_TEXT_ITEM = 1002;
 const DialogControl helpControls[] = {
-    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 586, 340, ""},
-    {DIALOG_OK, ControlKind::DefaultButton, 541, 352, 52, 14, "OK"},
+    {HELP_TEXT_ITEM, ControlKind::Label, 7, 7, 586, 372, ""},
+    {DIALOG_OK, ControlKind::DefaultButton, 541, 384, 52, 14, "OK"},
 };
 const DialogTemplate helpTemplate = {
-    "", 600, 372, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
+    "", 600, 404, DialogFrame::CaptionWithClose, helpControls, int(sizeof(helpControls) / sizeof(helpControls[0])),
 };
 
 void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
@@ -510,6 +500,7 @@ void HelpDialogProc(DialogHandle dialog, DialogEvent event, int controlId) {
         std::vector<TextId> paragraphs;
         for (TextId id = FIRST_HELP_TEXT; id <= LAST_HELP_TEXT; ++id) paragraphs.push_back(id);
         paragraphs.push_back(TEXT_HELP_READING_BIG_FIELDS);
+        paragraphs.push_back(TEXT_HELP_MENU_KEYS);
         for (const TextId id : paragraphs) page += (page.empty() ? "" : "\n\n") + GetText(id);
         SetDialogItemText(dialog, HELP_TEXT_ITEM, page);
         return;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "common/text_table.h"
@@ -20,8 +21,6 @@
 #include "field/moves.h"
 #include "persist/tutorial_steps.h"
 #include "platform/platform.h"
-
-extern TutorialStep tutorialStep;  // the step shown, 0 ... TUTORIAL_STEPS - 1
 
 // The window "TUTORIAL": the step text, the feedback line, "<<<", the
 // step of its course, "Show answer", "Close" and ">>>" ("Next course" on a
@@ -34,11 +33,26 @@ constexpr int TUTORIAL_BACK_ITEM = 502;
 constexpr int TUTORIAL_CLOSE_ITEM = 503;
 constexpr int TUTORIAL_PROGRESS_ITEM = 1004;
 extern const DialogTemplate tutorialTemplate;
-extern DialogHandle tutorialWindow;  // 0 while no tutorial window exists
-// Whether ">>>" is enabled; Enter and Escape follow it.
-extern bool tutorialNextEnabled;
-// The feedback line as shown (empty: none).
-extern std::string tutorialFeedback;
+
+// The tutorial as it runs: the step shown, its window and what the window
+// shows, the course and the game it stands in for. There is one at a time,
+// reached through `theTutorial`.
+struct Tutorial {
+    TutorialStep step = 0;    // the step shown, 0 ... TUTORIAL_STEPS - 1
+    DialogHandle window = 0;  // 0 while no tutorial window exists
+    // Whether ">>>" is enabled; Enter and Escape follow it.
+    bool nextEnabled = false;
+    // The feedback line as shown (empty: none).
+    std::string feedback;
+    // From StartTutorial until the tutorial is closed (a tutorial position
+    // loaded as a saved game is in tutorial mode without a course).
+    bool courseRunning = false;
+    // The game in play when the tutorial began, brought back when it is closed.
+    std::string gameBefore;
+    // Each step's board as it was shown, for "<<<".
+    std::map<TutorialStep, std::string> boardsShown;
+};
+extern Tutorial theTutorial;
 
 // Opens the window unless it exists, enters tutorial mode and shows step
 // first.

@@ -28,6 +28,7 @@
 #include "persist/saved_game.h"
 #include "persist/settings.h"
 #include "persist/tutorial_steps.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::vector<Coord> bombLayout;
 CellIndex target = NO_CELL;
 // The cell a release lands on, hovered as under a real pointer.
 CellIndex AimAtTarget() {
-    hoveredCell = target;
+    theView.hoveredCell = target;
     return target;
 }
 std::string lastMessage;

@@ -3,15 +3,11 @@
 #include <algorithm>
 
 #include "field/game.h"
+#include "view/board_view.h"
 #include "view/painter.h"
 #include "view/window_fit.h"
 
-// Defaults from the stored-options table, applied at start-up.
-std::array<TileSizeChoice, 11> tileChoiceByDims{};
-TileSizeChoice tutorialTileChoice = NO_TILE_OVERRIDE;
-BoardLayout boardLayout;
-CellIndex hoveredCell = NO_CELL;
-CellCoord hoveredCoord = NoCellCoord();
+BoardView theView;
 
 int32_t TableDepth(int32_t dimCount) {
     if (dimCount <= 4) return 2;
@@ -19,15 +15,14 @@ int32_t TableDepth(int32_t dimCount) {
     return (dimCount + 1) / 2;
 }
 
-TileSizeChoice tileSizeCap = NO_TILE_CAP;
-
 TileSizeChoice CurrentTileChoice() {
-    if (tutorialTileChoice >= 0 && tutorialTileChoice < TILE_SIZE_COUNT) return tutorialTileChoice;
+    if (theView.tutorialTileChoice >= 0 && theView.tutorialTileChoice < TILE_SIZE_COUNT)
+        return theView.tutorialTileChoice;
     const int32_t dims = theGame.shape.dimCount;
-    TileSizeChoice choice = (dims >= 0 && dims <= 10) ? tileChoiceByDims[dims] : 0;
+    TileSizeChoice choice = (dims >= 0 && dims <= 10) ? theView.tileChoiceByDims[dims] : 0;
     // A hand-edited settings file may carry anything; fall back to 4 pixels.
     if (choice < 0 || choice >= TILE_SIZE_COUNT) choice = 0;
-    return std::min(choice, tileSizeCap);
+    return std::min(choice, theView.tileSizeCap);
 }
 int32_t CurrentTileSize() { return tileSizeTable[CurrentTileChoice()].tileSize; }
 int32_t CurrentTileGap() { return tileSizeTable[CurrentTileChoice()].tileGap; }
@@ -60,23 +55,23 @@ void LayOutBoard(double pixelRatio) {
     const BoardSizes logical = MeasureBoard(theGame.shape, logicalTile, logicalGap);
     // Only the levels the field has: the others keep what a loaded game
     // brought, and saving writes them back unchanged.
-    for (int d = 0; d < 2 * depth; ++d) boardLayout.blockSize[size_t(d)] = logical.blockSize[size_t(d)];
-    boardLayout.boardWidth = logical.width;
-    boardLayout.boardHeight = logical.height;
+    for (int d = 0; d < 2 * depth; ++d) theView.layout.blockSize[size_t(d)] = logical.blockSize[size_t(d)];
+    theView.layout.boardWidth = logical.width;
+    theView.layout.boardHeight = logical.height;
 
     // The drawn board is the logical one scaled by the tile's own factor, as
     // closely as whole device pixels allow.
-    boardLayout.tile = ChooseTileScale(logicalTile, pixelRatio);
-    const int32_t t = boardLayout.tile.tileSize;
+    theView.layout.tile = ChooseTileScale(logicalTile, pixelRatio);
+    const int32_t t = theView.layout.tile.tileSize;
     const int32_t g = DeviceGap(logicalGap, logicalTile, t);
-    boardLayout.gap = g;
+    theView.layout.gap = g;
     // Lines thicken with the tile. A size without a strip of its own is a
     // smaller size's board with every pixel doubled, frames and all, so its
     // lines are as thick as that board's would be.
-    boardLayout.line = std::max(1, t / (logicalTile / StripEnlargement(logicalTile)));
-    boardLayout.device = MeasureBoard(theGame.shape, t, g);
+    theView.layout.line = std::max(1, t / (logicalTile / StripEnlargement(logicalTile)));
+    theView.layout.device = MeasureBoard(theGame.shape, t, g);
 
-    const auto& b = boardLayout.device.blockSize;
+    const auto& b = theView.layout.device.blockSize;
     const auto& s = theGame.shape.sizes;
     // Per-dimension pixel steps: a cell's position is the origin plus, per
     // dimension, its coordinate times that dimension's step.
@@ -91,11 +86,11 @@ void LayOutBoard(double pixelRatio) {
     // each further coordinate along the next dimension is that block again,
     // shifted by its step. Every position is written once, in index order.
     const auto count = static_cast<std::size_t>(std::max(theGame.shape.cellCount, 0));
-    boardLayout.cellX.resize(count);
-    boardLayout.cellY.resize(count);
+    theView.layout.cellX.resize(count);
+    theView.layout.cellY.resize(count);
     if (count > 0) {
-        int32_t* x = boardLayout.cellX.data();
-        int32_t* y = boardLayout.cellY.data();
+        int32_t* x = theView.layout.cellX.data();
+        int32_t* y = theView.layout.cellY.data();
         x[0] = depth * g;
         y[0] = depth * g;
         std::size_t block = 1;
@@ -128,14 +123,14 @@ constexpr int32_t FIRST_DIMS_WITH_TOUCHING_FRAMES = 7;
 }  // namespace
 
 void ComputeFrames() {
-    const int32_t g = boardLayout.gap;
-    const int32_t line = boardLayout.line;
+    const int32_t g = theView.layout.gap;
+    const int32_t line = theView.layout.line;
     const int32_t depth = TableDepth(theGame.shape.dimCount);
     const bool touching = theGame.shape.dimCount >= FIRST_DIMS_WITH_TOUCHING_FRAMES;
     const auto& s = theGame.shape.sizes;
-    const auto& b = boardLayout.device.blockSize;
+    const auto& b = theView.layout.device.blockSize;
     for (int k = 1; k <= TABLE_FRAME_LEVELS; ++k) {
-        TableFrames& grid = boardLayout.Frames(k);
+        TableFrames& grid = theView.layout.Frames(k);
         grid.columns = s[2 * k];
         grid.rows = s[2 * k + 1];
         grid.rects.assign(std::size_t(grid.columns) * std::size_t(grid.rows), FrameRect{});
@@ -216,7 +211,7 @@ void VisibleFrameSpans(const BoardLayout& layout, const FieldShape& shape, int l
 }
 
 void VisibleFrameSpans(int level, int axis, int64_t visibleFrom, int64_t visibleTo, std::vector<FrameSpan>& spans) {
-    VisibleFrameSpans(boardLayout, theGame.shape, level, axis, visibleFrom, visibleTo, spans);
+    VisibleFrameSpans(theView.layout, theGame.shape, level, axis, visibleFrom, visibleTo, spans);
 }
 
 CellCoord CellCoordAt(const BoardLayout& layout, const FieldShape& shape, int64_t x, int64_t y) {
@@ -252,7 +247,7 @@ CellCoord CellCoordAt(const BoardLayout& layout, const FieldShape& shape, int64_
 }
 
 CellIndex HitTest(int32_t x, int32_t y) {
-    hoveredCoord = CellCoordAt(boardLayout, theGame.shape, x, y);
-    hoveredCell = CoordToIndex(hoveredCoord);
-    return hoveredCell;
+    theView.hoveredCoord = CellCoordAt(theView.layout, theGame.shape, x, y);
+    theView.hoveredCell = CoordToIndex(theView.hoveredCoord);
+    return theView.hoveredCell;
 }

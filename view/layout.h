@@ -14,9 +14,6 @@
 #include "view/device_pixels.h"
 #include "view/tile_table.h"
 
-// One entry per dimCount 0 ... 10; the entry of the current dimCount is in force.
-extern std::array<TileSizeChoice, 11> tileChoiceByDims;
-
 // The surface's rectangle, here in board pixels.
 using FrameRect = SurfaceRect;
 
@@ -68,24 +65,11 @@ struct BoardLayout {
     }
     TableFrames& Frames(int level) { return const_cast<TableFrames&>(std::as_const(*this).Frames(level)); }
 };
-extern BoardLayout boardLayout;
-
-// Written by HitTest; -2 (and entry 0 of the coordinate -2) for no cell.
-extern CellIndex hoveredCell;
-extern CellCoord hoveredCoord;
 
 // Number of table levels, the board itself included (2 ... 5).
 int32_t TableDepth(int32_t dimCount);
-// The tutorial draws its positions at one size of its own, whatever the
-// player chose; NO_TILE_OVERRIDE outside it.
 constexpr TileSizeChoice NO_TILE_OVERRIDE = -1;
-extern TileSizeChoice tutorialTileChoice;
-// A board opened (a new level, a loaded game) that does not fit the screen
-// at the player's size is drawn at the largest size at which it fits, where
-// one does; the player's size stays chosen and comes back with the next
-// board that fits at it. NO_TILE_CAP when the player's size is drawn.
 constexpr TileSizeChoice NO_TILE_CAP = TILE_SIZE_COUNT - 1;
-extern TileSizeChoice tileSizeCap;
 // The size in force: the tutorial's, or the player's for this dimension
 // count, at most the cap.
 TileSizeChoice CurrentTileChoice();

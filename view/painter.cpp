@@ -14,14 +14,12 @@
 #include "field/game_end.h"
 #include "field/level.h"
 #include "field/moves.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/lens.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
-
-int32_t hoverFlagged = 0;
-int32_t hoverClosed = 0;
 
 namespace {
 
@@ -248,25 +246,25 @@ static_assert(AggregateFieldCount<FrameInputs>() == FRAME_INPUT_FIELDS,
 
 FrameInputs CurrentFrameInputs() {
     FrameInputs in;
-    in.windowWidth = windowFit.windowWidth;
-    in.windowHeight = windowFit.windowHeight;
-    in.statusTop = windowFit.statusTop;
-    in.statusHeight = windowFit.fitLengths.statusHeight;
-    in.screenWidth = windowFit.screenWidth;
-    in.screenHeight = windowFit.screenHeight;
-    in.scrollX = windowFit.scrollX;
-    in.scrollY = windowFit.scrollY;
+    in.windowWidth = theView.fit.windowWidth;
+    in.windowHeight = theView.fit.windowHeight;
+    in.statusTop = theView.fit.statusTop;
+    in.statusHeight = theView.fit.fitLengths.statusHeight;
+    in.screenWidth = theView.fit.screenWidth;
+    in.screenHeight = theView.fit.screenHeight;
+    in.scrollX = theView.fit.scrollX;
+    in.scrollY = theView.fit.scrollY;
     in.tileStyle = CurrentTileStyle();
     in.tileChoice = CurrentTileChoice();
     in.highlightPossibleBombs = highlightPossibleBombs;
     in.wholeBoxTinted = highlightWholeBox;
     in.framesShown = {showFrames2D, showFrames4D, showFrames6D, showFrames8D};
     in.gameMode = theGame.mode;
-    in.statusTextShown = theGame.mode != MODE_TUTORIAL || statusShownInTutorial;
-    in.hoveredCell = hoveredCell;
-    in.hoverFromKeyboard = hoverFromKeyboard;
+    in.statusTextShown = theGame.mode != MODE_TUTORIAL || theView.statusShownInTutorial;
+    in.hoveredCell = theView.hoveredCell;
+    in.hoverFromKeyboard = theView.hoverFromKeyboard;
     in.boardHidden = theGame.paused;
-    in.layout = &boardLayout;
+    in.layout = &theView.layout;
     in.shape = theGame.shape;
     in.content = theGame.content;
     in.state = theGame.state;
@@ -369,7 +367,9 @@ uint64_t BoardReadingSignature(const FrameInputs& in) {
 
 uint64_t FrameSignature() { return FrameSignature(CurrentFrameInputs()); }
 
-bool FrameOutOfDate() { return menuBarDirty || !painted || CheckedSignature(CurrentFrameInputs()) != paintedSignature; }
+bool FrameOutOfDate() {
+    return theView.menuBarDirty || !painted || CheckedSignature(CurrentFrameInputs()) != paintedSignature;
+}
 
 namespace {
 
@@ -857,8 +857,8 @@ void PaintWindow(PaintSurface& surface) {
         PaintDamage(surface, inputs, damage);
     surface.painted = DamagedRects(damage, inputs, surface.width, surface.height);
     RememberShown(inputs, surface, damage.whole);
-    if (menuBarDirty) {
-        menuBarDirty = false;
+    if (theView.menuBarDirty) {
+        theView.menuBarDirty = false;
         RedrawMenuBar();
     }
 }
@@ -935,7 +935,7 @@ void MarkHoveredBox(bool markedBefore) {
     CellState* cells = theGame.state.data();
     const CellState keep = markedBefore ? CellState(~STATE_HIGHLIGHT) : CellState(~0);
     // From the index, not hoveredCoord: a stale coordinate could walk outside the field.
-    ForEachInBox(IndexToCoord(hoveredCell), [&](CellIndex w) {
+    ForEachInBox(IndexToCoord(theView.hoveredCell), [&](CellIndex w) {
         CellState& s = cells[w];
         const int32_t known = (s & (STATE_FLAG | STATE_EXPLODED)) != 0;
         const int32_t unknown = !known & ((s & STATE_OPENED) == 0);
@@ -946,22 +946,24 @@ void MarkHoveredBox(bool markedBefore) {
         closed += unknown;
     });
     if (changed != 0) BoardChanged();
-    hoverFlagged = flagged;
-    hoverClosed = closed;
+    theView.hoverFlagged = flagged;
+    theView.hoverClosed = closed;
 }
 
 }  // namespace
 
 void UpdateHover() {
-    hoverFlagged = 0;
-    hoverClosed = 0;
-    const bool marks = IsCellIndex(hoveredCell) && theGame.content[std::size_t(hoveredCell)] != CONTENT_BOMB &&
-                       (theGame.state[std::size_t(hoveredCell)] & STATE_OPENED) != 0;
+    theView.hoverFlagged = 0;
+    theView.hoverClosed = 0;
+    const bool marks = IsCellIndex(theView.hoveredCell) &&
+                       theGame.content[std::size_t(theView.hoveredCell)] != CONTENT_BOMB &&
+                       (theGame.state[std::size_t(theView.hoveredCell)] & STATE_OPENED) != 0;
     const bool sameBox = marks && highlightPlace.cells == theGame.state.data() &&
-                         highlightPlace.cellCount == theGame.state.size() && highlightPlace.centre == hoveredCell;
+                         highlightPlace.cellCount == theGame.state.size() &&
+                         highlightPlace.centre == theView.hoveredCell;
     if (!sameBox) ClearHighlights();
     highlightPlace = {theGame.state.data(), theGame.state.size(), NO_CELL};
     if (!marks) return;
     MarkHoveredBox(sameBox);
-    highlightPlace.centre = hoveredCell;
+    highlightPlace.centre = theView.hoveredCell;
 }

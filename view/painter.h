@@ -16,10 +16,6 @@
 
 constexpr int32_t STATUS_HEIGHT = 15;
 
-// Flags and exploded bombs, and closed cells, around the hovered open number.
-extern int32_t hoverFlagged;
-extern int32_t hoverClosed;
-
 // What the hint shows on the board: its cell, tinted, and the numbers that
 // prove it, framed. View state only: no cell bit and no file holds it, and
 // the game's next move takes it away.

@@ -1,10 +1,5 @@
 #include "view/view_state.h"
 
-int32_t mouseX = 100;
-int32_t mouseY = 100;
-bool pointerInClientArea = true;
-bool menuBarDirty = false;
-
 // The view options: their defaults live in the stored-options table, which
 // start-up applies (persist/settings.cpp).
 bool highlightPossibleBombs = false;
@@ -15,5 +10,3 @@ bool showFrames8D = false;
 // Kept in the extension file (persist/extra_options.cpp).
 bool highlightWholeBox = false;
 bool neighbourhoodLens = false;
-bool statusShownInTutorial = false;
-bool hoverFromKeyboard = false;

@@ -5,13 +5,12 @@
 #include <cstdlib>
 
 #include "field/game.h"
+#include "view/board_view.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/ticker.h"
 #include "view/view_state.h"
-
-WindowFit windowFit;
 
 FitLengths FitLengthsFor(double pixelRatio) {
     return {DeviceLength(MIN_WINDOW_WIDTH, pixelRatio), DeviceLength(STATUS_HEIGHT, pixelRatio),
@@ -19,39 +18,39 @@ FitLengths FitLengthsFor(double pixelRatio) {
 }
 
 WindowPlacement ComputeFit(const SystemMetrics& metrics) {
-    windowFit.fitMetrics = metrics;
-    windowFit.fitLengths = FitLengthsFor(metrics.pixelRatio);
-    windowFit.screenWidth = metrics.screenWidth;
-    windowFit.screenHeight = metrics.screenHeight;
-    const int32_t boardWidth = boardLayout.device.width;
-    const int32_t boardHeight = boardLayout.device.height;
-    const int32_t minWidth = windowFit.fitLengths.minWindowWidth;
+    theView.fit.fitMetrics = metrics;
+    theView.fit.fitLengths = FitLengthsFor(metrics.pixelRatio);
+    theView.fit.screenWidth = metrics.screenWidth;
+    theView.fit.screenHeight = metrics.screenHeight;
+    const int32_t boardWidth = theView.layout.device.width;
+    const int32_t boardHeight = theView.layout.device.height;
+    const int32_t minWidth = theView.fit.fitLengths.minWindowWidth;
 
     const int32_t bordered = boardWidth + 2 * metrics.frameX;
-    windowFit.wantedWidth = bordered > minWidth ? bordered : minWidth;
-    const int32_t chrome = metrics.caption + windowFit.fitLengths.statusHeight + metrics.menu + 2 * metrics.frameY;
-    windowFit.wantedHeight = boardHeight + chrome;
-    windowFit.windowWidth =
-        windowFit.wantedWidth < windowFit.screenWidth ? windowFit.wantedWidth : windowFit.screenWidth;
-    windowFit.windowHeight =
-        windowFit.wantedHeight < windowFit.screenHeight ? windowFit.wantedHeight : windowFit.screenHeight;
+    theView.fit.wantedWidth = bordered > minWidth ? bordered : minWidth;
+    const int32_t chrome = metrics.caption + theView.fit.fitLengths.statusHeight + metrics.menu + 2 * metrics.frameY;
+    theView.fit.wantedHeight = boardHeight + chrome;
+    theView.fit.windowWidth =
+        theView.fit.wantedWidth < theView.fit.screenWidth ? theView.fit.wantedWidth : theView.fit.screenWidth;
+    theView.fit.windowHeight =
+        theView.fit.wantedHeight < theView.fit.screenHeight ? theView.fit.wantedHeight : theView.fit.screenHeight;
 
     WindowPlacement placement;
-    placement.width = windowFit.windowWidth;
-    placement.height = windowFit.windowHeight;
-    if (windowFit.windowWidth != windowFit.lastFitWidth || windowFit.windowHeight != windowFit.lastFitHeight) {
-        const bool first = windowFit.lastFitWidth == 0 && windowFit.lastFitHeight == 0;
-        windowFit.lastFitWidth = windowFit.windowWidth;
-        windowFit.lastFitHeight = windowFit.windowHeight;
+    placement.width = theView.fit.windowWidth;
+    placement.height = theView.fit.windowHeight;
+    if (theView.fit.windowWidth != theView.fit.lastFitWidth || theView.fit.windowHeight != theView.fit.lastFitHeight) {
+        const bool first = theView.fit.lastFitWidth == 0 && theView.fit.lastFitHeight == 0;
+        theView.fit.lastFitWidth = theView.fit.windowWidth;
+        theView.fit.lastFitHeight = theView.fit.windowHeight;
         placement.move = first;
         placement.keepOnScreen = !first;
-        placement.x = windowFit.screenWidth / 2 - windowFit.windowWidth / 2;
-        placement.y = windowFit.screenHeight / 2 - windowFit.windowHeight / 2;
+        placement.x = theView.fit.screenWidth / 2 - theView.fit.windowWidth / 2;
+        placement.y = theView.fit.screenHeight / 2 - theView.fit.windowHeight / 2;
     }
-    windowFit.scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
-    windowFit.scrollY = 0;
-    windowFit.edgeHoldX = windowFit.edgeHoldY = EdgeHold{};
-    windowFit.statusTop = windowFit.windowHeight - chrome;
+    theView.fit.scrollX = boardWidth < minWidth ? (boardWidth - minWidth) / 2 : 0;
+    theView.fit.scrollY = 0;
+    theView.fit.edgeHoldX = theView.fit.edgeHoldY = EdgeHold{};
+    theView.fit.statusTop = theView.fit.windowHeight - chrome;
     return placement;
 }
 
@@ -92,17 +91,17 @@ void FitWindow() { FitWindow(ReadSystemMetrics()); }
 
 void ComputeOpenedBoardLayout() {
     const SystemMetrics metrics = ReadSystemMetrics();
-    tileSizeCap = NO_TILE_CAP;
+    theView.tileSizeCap = NO_TILE_CAP;
     const TileSizeChoice fitting = LargestFittingTileChoice({theGame.shape}, metrics);
     // 0 also stands for "none fits": the 4-pixel board may still be too large.
-    if (fitting > 0 || BoardFits(theGame.shape, 0, metrics)) tileSizeCap = fitting;
+    if (fitting > 0 || BoardFits(theGame.shape, 0, metrics)) theView.tileSizeCap = fitting;
     LayOutBoard(metrics.pixelRatio);
     FitWindow(metrics);
 }
 
 void RefitShownWindow() {
-    windowFit.lastFitWidth = 0;
-    windowFit.lastFitHeight = 0;
+    theView.fit.lastFitWidth = 0;
+    theView.fit.lastFitHeight = 0;
     FitWindow();
 }
 
@@ -153,14 +152,14 @@ void KeepMainWindowOnScreen() {
 }
 
 bool InClientArea(int32_t x, int32_t y) {
-    const int32_t width = windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX;
-    const int32_t height = windowFit.windowHeight - 2 * windowFit.fitMetrics.frameY - windowFit.fitMetrics.caption -
-                           windowFit.fitMetrics.menu;
+    const int32_t width = theView.fit.windowWidth - 2 * theView.fit.fitMetrics.frameX;
+    const int32_t height = theView.fit.windowHeight - 2 * theView.fit.fitMetrics.frameY -
+                           theView.fit.fitMetrics.caption - theView.fit.fitMetrics.menu;
     return x >= 0 && y >= 0 && x < width && y < height;
 }
 
 int32_t EdgeScrollStep(int32_t ticksInBand, int32_t screenExtent) {
-    const int32_t first = windowFit.fitLengths.scrollStep;
+    const int32_t first = theView.fit.fitLengths.scrollStep;
     const int32_t fastest = std::max<int32_t>(first, int32_t(int64_t(screenExtent) * TICK_PERIOD / 1000));
     const int32_t doublings = std::clamp<int32_t>(ticksInBand / SCROLL_DOUBLING_TICKS, 0, 16);
     return std::min<int32_t>(int32_t(int64_t(first) << doublings), fastest);
@@ -187,35 +186,35 @@ struct PointerBands {
 };
 PointerBands BandsAtPointer() {
     auto band = [](bool across, bool start, bool end) { return !across ? 0 : start ? -1 : end ? 1 : 0; };
-    const bool acrossX = pointerInClientArea && windowFit.wantedWidth > windowFit.screenWidth;
-    const bool acrossY = pointerInClientArea && windowFit.wantedHeight > windowFit.screenHeight;
-    const int32_t zone = windowFit.fitLengths.edgeZone;
+    const bool acrossX = theView.pointerInClientArea && theView.fit.wantedWidth > theView.fit.screenWidth;
+    const bool acrossY = theView.pointerInClientArea && theView.fit.wantedHeight > theView.fit.screenHeight;
+    const int32_t zone = theView.fit.fitLengths.edgeZone;
     const int32_t bottomBand =
-        windowFit.windowHeight - (windowFit.fitMetrics.caption + windowFit.fitMetrics.menu) - zone;
-    return {band(acrossX, mouseX<zone, mouseX> windowFit.windowWidth - zone),
-            band(acrossY, mouseY<zone, mouseY> bottomBand)};
+        theView.fit.windowHeight - (theView.fit.fitMetrics.caption + theView.fit.fitMetrics.menu) - zone;
+    return {band(acrossX, theView.mouseX<zone, theView.mouseX> theView.fit.windowWidth - zone),
+            band(acrossY, theView.mouseY<zone, theView.mouseY> bottomBand)};
 }
 
 }  // namespace
 
 void EdgeScroll() {
     const PointerBands bands = BandsAtPointer();
-    ScrollAxis(windowFit.scrollX, windowFit.edgeHoldX, bands.x, windowFit.wantedWidth - windowFit.windowWidth,
-               windowFit.screenWidth);
-    ScrollAxis(windowFit.scrollY, windowFit.edgeHoldY, bands.y, windowFit.wantedHeight - windowFit.windowHeight,
-               windowFit.screenHeight);
+    ScrollAxis(theView.fit.scrollX, theView.fit.edgeHoldX, bands.x, theView.fit.wantedWidth - theView.fit.windowWidth,
+               theView.fit.screenWidth);
+    ScrollAxis(theView.fit.scrollY, theView.fit.edgeHoldY, bands.y, theView.fit.wantedHeight - theView.fit.windowHeight,
+               theView.fit.screenHeight);
 }
 
 bool EdgeScrollWanted() {
     const PointerBands bands = BandsAtPointer();
-    return bands.x != 0 || bands.y != 0 || windowFit.edgeHoldX.band != 0 || windowFit.edgeHoldY.band != 0;
+    return bands.x != 0 || bands.y != 0 || theView.fit.edgeHoldX.band != 0 || theView.fit.edgeHoldY.band != 0;
 }
 
 namespace {
 
 // The board's part of the window: the client area less the status strip.
-int32_t VisibleBoardWidth() { return windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX; }
-int32_t VisibleBoardHeight() { return windowFit.statusTop; }
+int32_t VisibleBoardWidth() { return theView.fit.windowWidth - 2 * theView.fit.fitMetrics.frameX; }
+int32_t VisibleBoardHeight() { return theView.fit.statusTop; }
 
 // One axis of ScrollToShow: the scroll that shows [from, to) with room
 // round it, as close to the old one as that allows.
@@ -232,11 +231,11 @@ int32_t ScrollShowing(int32_t scroll, int64_t from, int64_t to, int64_t room, in
 void ScrollToShow(CellIndex cell) { ScrollToShow(cell, {}); }
 
 void ScrollToShow(CellIndex cell, const std::vector<CellIndex>& others) {
-    const auto inLayout = [](CellIndex k) { return k >= 0 && size_t(k) < boardLayout.cellX.size(); };
+    const auto inLayout = [](CellIndex k) { return k >= 0 && size_t(k) < theView.layout.cellX.size(); };
     if (!inLayout(cell)) return;
-    const int32_t tile = boardLayout.tile.tileSize;
-    const auto x = [](CellIndex k) { return int64_t(boardLayout.cellX[size_t(k)]); };
-    const auto y = [](CellIndex k) { return int64_t(boardLayout.cellY[size_t(k)]); };
+    const int32_t tile = theView.layout.tile.tileSize;
+    const auto x = [](CellIndex k) { return int64_t(theView.layout.cellX[size_t(k)]); };
+    const auto y = [](CellIndex k) { return int64_t(theView.layout.cellY[size_t(k)]); };
     // The tiles to show, as one box of board pixels: the cell's, grown by
     // each other tile, nearest first, while the box and its room still fit.
     int64_t left = x(cell), top = y(cell), right = left + tile, bottom = top + tile;
@@ -252,10 +251,10 @@ void ScrollToShow(CellIndex cell, const std::vector<CellIndex>& others) {
         if (r - l + 2 * tile > VisibleBoardWidth() || b - t + 2 * tile > VisibleBoardHeight()) continue;
         left = l, top = t, right = r, bottom = b;
     }
-    windowFit.scrollX = ScrollShowing(windowFit.scrollX, left, right, tile, VisibleBoardWidth(),
-                                      windowFit.wantedWidth - windowFit.windowWidth);
-    windowFit.scrollY = ScrollShowing(windowFit.scrollY, top, bottom, tile, VisibleBoardHeight(),
-                                      windowFit.wantedHeight - windowFit.windowHeight);
+    theView.fit.scrollX = ScrollShowing(theView.fit.scrollX, left, right, tile, VisibleBoardWidth(),
+                                        theView.fit.wantedWidth - theView.fit.windowWidth);
+    theView.fit.scrollY = ScrollShowing(theView.fit.scrollY, top, bottom, tile, VisibleBoardHeight(),
+                                        theView.fit.wantedHeight - theView.fit.windowHeight);
 }
 
 namespace {
@@ -273,6 +272,6 @@ void ScrollByPages(int32_t pagesAcross, int32_t pagesDown) {
 }
 
 void ScrollByPixels(int32_t across, int32_t down) {
-    windowFit.scrollX = ScrolledBy(windowFit.scrollX, across, windowFit.wantedWidth - windowFit.windowWidth);
-    windowFit.scrollY = ScrolledBy(windowFit.scrollY, down, windowFit.wantedHeight - windowFit.windowHeight);
+    theView.fit.scrollX = ScrolledBy(theView.fit.scrollX, across, theView.fit.wantedWidth - theView.fit.windowWidth);
+    theView.fit.scrollY = ScrolledBy(theView.fit.scrollY, down, theView.fit.wantedHeight - theView.fit.windowHeight);
 }

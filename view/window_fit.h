@@ -57,8 +57,6 @@ struct WindowFit {
     EdgeHold edgeHoldX;
     EdgeHold edgeHoldY;
 };
-// The one window of the program.
-extern WindowFit windowFit;
 
 // What a fit asks of the window.
 struct WindowPlacement {

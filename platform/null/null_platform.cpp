@@ -1,5 +1,7 @@
 #include "platform/null/null_platform.h"
 
+#include "platform/menu_places.h"
+
 #include <mutex>
 
 NullPlatform nullPlatform;
@@ -196,7 +198,7 @@ void RedrawMenuBar() { Record("RedrawMenuBar"); }
 
 std::string CommandCaption(int commandId) {
     const auto it = nullPlatform.commandCaptions.find(commandId);
-    return it == nullPlatform.commandCaptions.end() ? std::string() : it->second;
+    return it == nullPlatform.commandCaptions.end() ? std::string() : CaptionAsShown(it->second);
 }
 
 bool IsCommandChecked(int commandId) {
@@ -206,7 +208,7 @@ bool IsCommandChecked(int commandId) {
 
 std::string MenuBarItemText(int position) {
     const auto it = nullPlatform.barTexts.find(position);
-    return it == nullPlatform.barTexts.end() ? std::string() : it->second;
+    return it == nullPlatform.barTexts.end() ? std::string() : CaptionAsShown(it->second);
 }
 
 // ---------------------------------------------------------------- drawing

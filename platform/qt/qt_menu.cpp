@@ -224,7 +224,7 @@ std::string CommandCaption(int commandId) {
     if (platform.window && platform.window->bar->info && platform.window->bar->info->commandId == commandId)
         return FromQString(platform.window->bar->info->caption);
     auto it = commandActions.find(commandId);
-    return it != commandActions.end() ? FromQString(it->second->text()) : std::string();
+    return it != commandActions.end() ? CaptionAsShown(FromQString(it->second->text())) : std::string();
 }
 
 void RedrawMenuBar() {
@@ -248,5 +248,5 @@ std::string MenuBarItemText(int position) {
     if (position < 0 || position >= int(topItems.size())) return {};
     const TopItem& item = topItems[std::size_t(position)];
     if (item.info) return FromQString(item.info->shown);
-    return item.action ? FromQString(item.action->text()) : std::string();
+    return item.action ? CaptionAsShown(FromQString(item.action->text())) : std::string();
 }

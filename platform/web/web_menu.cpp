@@ -83,7 +83,7 @@ void RedrawMenuBar() {
 
 std::string CommandCaption(int commandId) {
     for (const MenuItem& item : items)
-        if (item.commandId == commandId && item.place.entry >= 0) return item.caption;
+        if (item.commandId == commandId && item.place.entry >= 0) return CaptionAsShown(item.caption);
     return {};
 }
 
@@ -95,5 +95,5 @@ bool IsCommandChecked(int commandId) {
 
 std::string MenuBarItemText(int position) {
     const int entry = EntryAt(-1, position);
-    return entry < 0 ? std::string() : items[std::size_t(entry)].caption;
+    return entry < 0 ? std::string() : CaptionAsShown(items[std::size_t(entry)].caption);
 }

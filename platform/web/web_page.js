@@ -155,6 +155,14 @@ var KalventisPage = {
       var t = e.target;
       if (t && (t.tagName === 'INPUT' || t.tagName === 'BUTTON') && t.closest('.kv-dialog')) return;
       if (KV.openMenus.length) { KV.menuKey(e); return; }
+      if (e.altKey && !e.ctrlKey && [...e.key].length === 1) {
+        var top = KV.withKey(KV.tops(), e.key);
+        if (top >= 0) {
+          e.preventDefault();
+          KV.openTop(top, true);
+          return;
+        }
+      }
       var name = KV.keyName(e);
       if (name === 'F10' || (e.key === 'Alt' && !e.repeat)) {
         e.preventDefault();
@@ -176,6 +184,39 @@ var KalventisPage = {
     },
 
     // ---- the menu bar
+    // A caption with its access key marked by '&' ("&&" a plain '&'): the
+    // key's letter underlined, and kept small on the element that it opens
+    // or chooses.
+    setCaption: function(item, caption) {
+      var label = item.label;
+      label.textContent = '';
+      var plain = '';
+      var key = '';
+      for (var i = 0; i < caption.length; i++) {
+        var c = caption[i];
+        if (c === '&' && i + 1 < caption.length) {
+          c = caption[++i];
+          if (c !== '&' && !key) {
+            label.appendChild(document.createTextNode(plain));
+            plain = '';
+            key = c;
+            label.appendChild(KV.element('u', '', c));
+            continue;
+          }
+        }
+        plain += c;
+      }
+      label.appendChild(document.createTextNode(plain));
+      if (item.element) item.element.kvKey = key.toLowerCase();
+    },
+
+    // The item of the menu (or the title on the bar) whose access key this is.
+    withKey: function(elements, key) {
+      key = key.toLowerCase();
+      for (var i = 0; i < elements.length; i++) if (elements[i].kvKey && elements[i].kvKey === key) return i;
+      return -1;
+    },
+
     closeMenus: function() {
       while (KV.openMenus.length) {
         var m = KV.openMenus.pop();
@@ -244,7 +285,22 @@ var KalventisPage = {
           else { KV.closeMenus(); KV.canvas.focus(); }
           break;
         case 'Alt': case 'F10': KV.closeMenus(); KV.canvas.focus(); break;
-        default: return;
+        default: {
+          // Alt and a title's key opens that menu; a key alone chooses in
+          // the open one.
+          if ([...e.key].length !== 1 || e.ctrlKey) return;
+          if (e.altKey) {
+            var top = KV.withKey(KV.tops(), e.key);
+            if (top < 0) return;
+            KV.closeMenus();
+            KV.openTop(top, true);
+            break;
+          }
+          var chosen = KV.withKey(items, e.key);
+          if (chosen < 0) return;
+          if (items[chosen].kvMenu) KV.openMenu(items[chosen], items[chosen].kvMenu, KV.openMenus.length, true);
+          else items[chosen].click();
+        }
       }
       e.preventDefault();
     },
@@ -516,10 +572,11 @@ var KalventisPage = {
     }
     var text = caption ? UTF8ToString(caption) : '';
     var key = shortcut ? UTF8ToString(shortcut) : '';
-    var item = {label: null, check: null, commandId: commandId};
+    var item = {label: null, check: null, commandId: commandId, element: null};
     KV.menuItems[entry] = item;
     if (kind === 3) {
-      // The information item: the cell under the pointer, in the room left.
+      // The information item: the cell under the pointer, in the room left,
+      // shown as it is.
       item.label = KV.element('span', 'kv-info', text);
       parent.appendChild(item.label);
       return;
@@ -527,7 +584,7 @@ var KalventisPage = {
     var element;
     if (onBar) {
       element = KV.element('button', 'kv-top');
-      item.label = KV.element('span', '', text);
+      item.label = KV.element('span', '');
       element.appendChild(item.label);
       element.setAttribute('aria-haspopup', 'true');
     } else {
@@ -535,11 +592,13 @@ var KalventisPage = {
       element.tabIndex = -1;
       element.setAttribute('role', checkable ? 'menuitemcheckbox' : 'menuitem');
       item.check = KV.element('span', 'kv-check');
-      item.label = KV.element('span', 'kv-label', text);
+      item.label = KV.element('span', 'kv-label');
       element.appendChild(item.check);
       element.appendChild(item.label);
       element.appendChild(KV.element('span', 'kv-key', kind === 0 ? '\u25b8' : key));
     }
+    item.element = element;
+    KV.setCaption(item, text);
     parent.appendChild(element);
     if (key && commandId) KV.shortcuts[key] = commandId;
     var depth = onBar ? 0 : parent.kvDepth;
@@ -580,7 +639,9 @@ var KalventisPage = {
 
   kv_menu_set_caption: function(index, caption) {
     var entry = KV.menuItems[index];
-    if (entry) entry.label.textContent = UTF8ToString(caption);
+    if (!entry) return;
+    if (entry.element) KV.setCaption(entry, UTF8ToString(caption));
+    else entry.label.textContent = UTF8ToString(caption);
   },
 
   kv_menu_set_checked: function(index, checked) {

@@ -274,7 +274,8 @@ bool IsCommandChecked(int commandId) {
 std::string CommandCaption(int commandId) {
     if (infoPosition >= 0 && topItems[std::size_t(infoPosition)].commandId == commandId) return Narrow(infoCaption);
     auto it = commandItems.find(commandId);
-    return it != commandItems.end() ? Narrow(ItemText(it->second.menu, it->second.position)) : std::string();
+    return it != commandItems.end() ? CaptionAsShown(Narrow(ItemText(it->second.menu, it->second.position)))
+                                    : std::string();
 }
 
 void RedrawMenuBar() {
@@ -286,5 +287,5 @@ void RedrawMenuBar() {
 std::string MenuBarItemText(int position) {
     if (!win32.menu || position < 0 || position >= int(topItems.size())) return {};
     if (topItems[std::size_t(position)].info) return Narrow(infoShown);
-    return Narrow(ItemText(win32.menu, UINT(position)));
+    return CaptionAsShown(Narrow(ItemText(win32.menu, UINT(position))));
 }

@@ -7,6 +7,7 @@
 
 #include "fuzz_check.h"
 #include "persist/settings.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             FUZZ_CHECK(*option.number >= option.minValue && *option.number <= option.maxValue);
         }
     }
-    FUZZ_CHECK(tileChoiceByDims[10] >= 0 && tileChoiceByDims[10] < TILE_SIZE_COUNT);
+    FUZZ_CHECK(theView.tileChoiceByDims[10] >= 0 && theView.tileChoiceByDims[10] < TILE_SIZE_COUNT);
 
     std::istringstream written(FormatSettings());
     ParseSettings(written);

@@ -16,6 +16,7 @@
 #include "tests/field/game_snapshot.h"
 #include "tests/persist/persist_test_support.h"
 #include "tests/support/unprivileged_run.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 
 namespace {
@@ -67,9 +68,9 @@ class SavedGameTest : public GameFolderTest {};
 
 TEST_F(SavedGameTest, WritesTheFormatByteForByte) {
     MakeSmallGame();
-    boardLayout.blockSize = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    boardLayout.boardWidth = 416;
-    boardLayout.boardHeight = 256;
+    theView.layout.blockSize = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    theView.layout.boardWidth = 416;
+    theView.layout.boardHeight = 256;
     EXPECT_EQ(CurrentText(),
               "VERSION\n"
               "1 15\n"
@@ -105,9 +106,9 @@ TEST_F(SavedGameTest, TheExampleLevelBeginsAsDocumented) {
     theGame.levelId = 1;
     theGame.elapsedMs = 61250;
     theGame.id = "2011.3.7.14.5.9.42_1234";
-    boardLayout.blockSize = {408, 248, 416, 256, 0, 0, 0, 0, 0, 0};
-    boardLayout.boardWidth = 416;
-    boardLayout.boardHeight = 256;
+    theView.layout.blockSize = {408, 248, 416, 256, 0, 0, 0, 0, 0, 0};
+    theView.layout.boardWidth = 416;
+    theView.layout.boardHeight = 256;
     std::istringstream lines(CurrentText());
     std::vector<std::string> got;
     for (std::string line; got.size() < 17 && std::getline(lines, line);) got.push_back(line);
@@ -155,11 +156,11 @@ TEST_F(SavedGameTest, LoadingLaysTheBoardOutAndRefreshesTheMenu) {
     MakeOtherGame();
     ASSERT_TRUE(ReadText(text));
     EXPECT_EQ(menuRefreshes, 1);
-    EXPECT_EQ(boardLayout.cellX.size(), 6u);
-    EXPECT_EQ(boardLayout.cellY.size(), 6u);
-    const std::vector<int32_t> cellX = boardLayout.cellX;
+    EXPECT_EQ(theView.layout.cellX.size(), 6u);
+    EXPECT_EQ(theView.layout.cellY.size(), 6u);
+    const std::vector<int32_t> cellX = theView.layout.cellX;
     ComputeLayout();
-    EXPECT_EQ(boardLayout.cellX, cellX);
+    EXPECT_EQ(theView.layout.cellX, cellX);
 }
 
 TEST_F(SavedGameTest, WindowsLineEndsReadTheSame) {
@@ -201,15 +202,15 @@ TEST_F(SavedGameTest, OlderFormatGetsAFreshIdModeZeroAndTheLayoutsPositions) {
     EXPECT_FALSE(theGame.id.empty());
     EXPECT_EQ(theGame.content, (std::vector<CellContent>{CONTENT_BOMB, 1, 1, 1}));
     EXPECT_EQ(theGame.state, (std::vector<CellState>{0, 0, STATE_OPENED, 0}));
-    ASSERT_EQ(boardLayout.cellX.size(), 4u);
-    EXPECT_NE(boardLayout.cellX[1], 600);
-    EXPECT_NE(boardLayout.blockSize[0], 77);
+    ASSERT_EQ(theView.layout.cellX.size(), 4u);
+    EXPECT_NE(theView.layout.cellX[1], 600);
+    EXPECT_NE(theView.layout.blockSize[0], 77);
 }
 
 TEST_F(SavedGameTest, CountersComeFromTheCells) {
     MakeSmallGame();
-    boardLayout.boardWidth = 416;
-    boardLayout.boardHeight = 256;
+    theView.layout.boardWidth = 416;
+    theView.layout.boardHeight = 256;
     // The cells hold 2 bombs, 1 flag, 1 explosion and 4 closed cells.
     const std::string text =
         ReplaceAll(CurrentText(), "0 3 61250 6 416 256 2 2 1 1 4", "0 3 61250 6 416 256 2 9 9 0 0");

@@ -6,6 +6,7 @@
 #include "persist/extra_options.h"
 #include "persist/settings.h"
 #include "tests/persist/persist_test_support.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/tiles.h"
 #include "view/view_state.h"
@@ -34,7 +35,7 @@ void ScrambleOptions() {
     for (int i = 0; i < STORED_OPTION_COUNT; ++i) SetOptionValue(i, storedOptions[std::size_t(i)].minValue);
     highlightPossibleBombs = false;
     firstLaunch = false;
-    tileChoiceByDims[10] = 5;
+    theView.tileChoiceByDims[10] = 5;
 }
 
 void Parse(const std::string& text) {
@@ -55,7 +56,7 @@ TEST_F(SettingsTest, WithoutAFileEverythingIsDefault) {
     EXPECT_EQ(language, 0);
     EXPECT_TRUE(firstLaunch);
     EXPECT_EQ(tileStyle, 1);
-    EXPECT_EQ(tileChoiceByDims, defaultTiles);
+    EXPECT_EQ(theView.tileChoiceByDims, defaultTiles);
     EXPECT_TRUE(shownMessages.empty());
 }
 
@@ -92,9 +93,9 @@ TEST_F(SettingsTest, AnyNonZeroBooleanIsTrueAndWrittenAsOne) {
 
 TEST_F(SettingsTest, TileSizesSurviveARestartExceptTenDimensions) {
     LoadSettings();
-    EXPECT_EQ(tileChoiceByDims[10], 1);
-    tileChoiceByDims[3] = 6;   // 32-pixel tiles for 3-D levels
-    tileChoiceByDims[10] = 5;  // lost at the end of the run
+    EXPECT_EQ(theView.tileChoiceByDims[10], 1);
+    theView.tileChoiceByDims[3] = 6;   // 32-pixel tiles for 3-D levels
+    theView.tileChoiceByDims[10] = 5;  // lost at the end of the run
     SaveSettings();
     std::istringstream file(ReadWholeFile(SettingsPath()));
     std::string line;
@@ -104,8 +105,8 @@ TEST_F(SettingsTest, TileSizesSurviveARestartExceptTenDimensions) {
     EXPECT_EQ(line, "0 4 4 6 4 3 3 2 2 1 ");
     ScrambleOptions();
     LoadSettings();
-    EXPECT_EQ(tileChoiceByDims[3], 6);
-    EXPECT_EQ(tileChoiceByDims[10], 0);
+    EXPECT_EQ(theView.tileChoiceByDims[3], 6);
+    EXPECT_EQ(theView.tileChoiceByDims[10], 0);
 }
 
 std::string TileLine() {
@@ -126,24 +127,24 @@ void LoadBothFiles() {
 // the size, and is taken back only while settings.cfg still says 32.
 TEST_F(SettingsTest, LargeTileSizesAreKeptInTheExtensionFile) {
     LoadBothFiles();
-    tileChoiceByDims[2] = 8;  // 64 pixels
-    tileChoiceByDims[4] = 7;  // 48 pixels
-    tileChoiceByDims[3] = 6;  // 32 pixels: settings.cfg alone
+    theView.tileChoiceByDims[2] = 8;  // 64 pixels
+    theView.tileChoiceByDims[4] = 7;  // 48 pixels
+    theView.tileChoiceByDims[3] = 6;  // 32 pixels: settings.cfg alone
     SaveSettings();
     EXPECT_EQ(TileLine(), "0 4 6 6 6 3 3 2 2 1 ");
     EXPECT_EQ(ReadWholeFile(ExtraOptionsPath()), "view.tile.size.2d = 64\nview.tile.size.4d = 48\n");
     ScrambleOptions();
     LoadBothFiles();
-    EXPECT_EQ(tileChoiceByDims[2], 8);
-    EXPECT_EQ(tileChoiceByDims[3], 6);
-    EXPECT_EQ(tileChoiceByDims[4], 7);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 8);
+    EXPECT_EQ(theView.tileChoiceByDims[3], 6);
+    EXPECT_EQ(theView.tileChoiceByDims[4], 7);
 
     // An older copy set 12 pixels for 2-D levels and left the extension
     // file alone: its choice wins, and the next save drops the stale row.
     WriteWholeFile(SettingsPath(), "1 1 1 1 1 0 0\n1\n0 4 3 6 6 3 3 2 2 1 \n");
     LoadBothFiles();
-    EXPECT_EQ(tileChoiceByDims[2], 3);
-    EXPECT_EQ(tileChoiceByDims[4], 7);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 3);
+    EXPECT_EQ(theView.tileChoiceByDims[4], 7);
     SaveSettings();
     EXPECT_EQ(ReadWholeFile(ExtraOptionsPath()), "view.tile.size.4d = 48\n");
 
@@ -153,7 +154,7 @@ TEST_F(SettingsTest, LargeTileSizesAreKeptInTheExtensionFile) {
     WriteWholeFile(SettingsPath(), "1 1 1 1 1 0 0\n1\n0 4 3 6 6 6 6 2 2 1 \n");
     LoadBothFiles();
     const std::array<TileSizeChoice, 11> expected{0, 4, 3, 6, 6, 6, 6, 2, 2, 1, 0};
-    EXPECT_EQ(tileChoiceByDims, expected);
+    EXPECT_EQ(theView.tileChoiceByDims, expected);
     CurrentExtraOptions() = ExtraOptions();
 }
 
@@ -163,7 +164,7 @@ TEST_F(SettingsTest, OutOfRangeValuesGetTheirOwnDefaults) {
     EXPECT_EQ(language, 0);
     EXPECT_EQ(tileStyle, 1);
     const std::array<TileSizeChoice, 11> expected{0, 4, 4, 5, 5, 5, 5, 5, 5, 1, 0};
-    EXPECT_EQ(tileChoiceByDims, expected);
+    EXPECT_EQ(theView.tileChoiceByDims, expected);
     Parse("0 0 0 0 0 -1 0 -7 0 0 0 0 0 0 0 0 0 0");
     EXPECT_EQ(language, 0);
     EXPECT_EQ(tileStyle, 1);
@@ -212,10 +213,10 @@ TEST_F(SettingsTest, ABadOrMissingValueCostsOnlyItsOwnOption) {
         EXPECT_EQ(language, c.lang);
         EXPECT_EQ(firstLaunch, c.first);
         EXPECT_EQ(tileStyle, c.style);
-        EXPECT_EQ(tileChoiceByDims[1], c.tiles1);
-        EXPECT_EQ(tileChoiceByDims[2], c.tiles2);
-        EXPECT_EQ(tileChoiceByDims[9], 1);
-        EXPECT_EQ(tileChoiceByDims[10], c.read ? 0 : 1);
+        EXPECT_EQ(theView.tileChoiceByDims[1], c.tiles1);
+        EXPECT_EQ(theView.tileChoiceByDims[2], c.tiles2);
+        EXPECT_EQ(theView.tileChoiceByDims[9], 1);
+        EXPECT_EQ(theView.tileChoiceByDims[10], c.read ? 0 : 1);
     }
 }
 
@@ -261,7 +262,7 @@ TEST_F(SettingsTest, TheTableNamesEveryOptionOnce) {
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     EXPECT_EQ(storedOptions[OPTION_LANGUAGE].number, &language);
     EXPECT_EQ(storedOptions[OPTION_TILE_STYLE].number, &tileStyle);
-    EXPECT_EQ(storedOptions[OPTION_TILE_CHOICE_0 + 9].number, &tileChoiceByDims[9]);
+    EXPECT_EQ(storedOptions[OPTION_TILE_CHOICE_0 + 9].number, &theView.tileChoiceByDims[9]);
 }
 
 TEST_F(SettingsTest, AMissingConfigFolderIsSilent) {

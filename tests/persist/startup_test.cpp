@@ -18,6 +18,7 @@
 #include "persist/tutorial_steps.h"
 #include "platform/null/null_platform.h"
 #include "tests/persist/persist_test_support.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/view_state.h"
 #include "view/window_fit.h"
@@ -83,8 +84,8 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     theGame.shape.cellCount = 5;
     theGame.levelId = 4;
     theGame.mode = MODE_EDITOR;
-    windowFit.scrollX = 30;
-    mouseX = 7;
+    theView.fit.scrollX = 30;
+    theView.mouseX = 7;
     ASSERT_FALSE(RunStartup().has_value());
 
     const std::string directory = gameDirectory.string();
@@ -99,9 +100,9 @@ TEST_F(StartupTest, StepsRunInOrderFromTheProgramsFolder) {
     EXPECT_EQ(theGame.counters.bombCount, 10);
     EXPECT_EQ(theGame.levelId, -1);
     EXPECT_EQ(theGame.mode, MODE_PLAY);
-    EXPECT_EQ(windowFit.scrollX, 0);
-    EXPECT_EQ(mouseX, 100);
-    EXPECT_EQ(boardLayout.boardWidth, 200);
+    EXPECT_EQ(theView.fit.scrollX, 0);
+    EXPECT_EQ(theView.mouseX, 100);
+    EXPECT_EQ(theView.layout.boardWidth, 200);
     // The settings file overrides the start values, then the language is
     // loaded, then the step table and the high scores are read.
     EXPECT_FALSE(highlightPossibleBombs);

@@ -19,6 +19,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/menu_places.h"
+
 namespace qt_test {
 
 // What the current test was doing, for the message of a lost test.
@@ -98,7 +100,7 @@ inline void ClickMenuItem(int top, const std::string& caption, const std::string
     if (!menu || !menu->isVisible()) Abandon("menu did not open");
     if (!submenu.empty()) {
         for (QAction* a : menu->actions()) {
-            if (a->menu() && a->text() == QString::fromStdString(submenu)) {
+            if (a->menu() && CaptionAsShown(a->text().toStdString()) == submenu) {
                 menu->setActiveAction(a);
                 a->menu()->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
                 menu = a->menu();
@@ -107,7 +109,7 @@ inline void ClickMenuItem(int top, const std::string& caption, const std::string
         }
     }
     for (QAction* a : menu->actions()) {
-        if (a->text() == QString::fromStdString(caption)) {
+        if (CaptionAsShown(a->text().toStdString()) == caption) {
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
             return;
         }

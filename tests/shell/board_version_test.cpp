@@ -20,6 +20,7 @@
 #include "shell/main_window.h"
 #include "shell/tutorial.h"
 #include "tests/persist/persist_test_support.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -35,8 +36,8 @@ constexpr CellIndex ONE_BY_CORNER = 1, ONE_BY_MIDDLE = 3 + 2 * WIDTH, PLAIN_CLOS
 std::filesystem::path savedGame;
 
 // The pointer's place in the window over the cell.
-int32_t X(CellIndex cell) { return boardLayout.cellX[std::size_t(cell)] - windowFit.scrollX + 1; }
-int32_t Y(CellIndex cell) { return boardLayout.cellY[std::size_t(cell)] - windowFit.scrollY + 1; }
+int32_t X(CellIndex cell) { return theView.layout.cellX[std::size_t(cell)] - theView.fit.scrollX + 1; }
+int32_t Y(CellIndex cell) { return theView.layout.cellY[std::size_t(cell)] - theView.fit.scrollY + 1; }
 
 void PointAt(CellIndex cell, int32_t nudge = 0) {
     nullPlatform.pointerInClientArea = true;
@@ -123,8 +124,8 @@ protected:
         MakeField(WIDTH, 5, bombs);
         theGame.mode = MODE_PLAY;
         theGame.levelId = 0;
-        hoveredCell = NO_CELL;
-        hoverFromKeyboard = false;
+        theView.hoveredCell = NO_CELL;
+        theView.hoverFromKeyboard = false;
         gameHooks.computeLayout();
     }
 };

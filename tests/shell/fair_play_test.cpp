@@ -24,6 +24,7 @@
 #include "tests/persist/persist_test_support.h"
 #include "tests/shell/small_game_test.h"
 #include "tests/support/scoped_restore.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/window_fit.h"
@@ -38,11 +39,11 @@ bool HasMessageWith(const std::string& part) {
 
 // The whole tile of a cell lies in the board's part of the window.
 bool OnScreen(CellIndex cell) {
-    const int32_t tile = boardLayout.tile.tileSize;
-    const int64_t x = int64_t(boardLayout.cellX[std::size_t(cell)]) - windowFit.scrollX;
-    const int64_t y = int64_t(boardLayout.cellY[std::size_t(cell)]) - windowFit.scrollY;
-    return x >= 0 && y >= 0 && x + tile <= windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX &&
-           y + tile <= windowFit.statusTop;
+    const int32_t tile = theView.layout.tile.tileSize;
+    const int64_t x = int64_t(theView.layout.cellX[std::size_t(cell)]) - theView.fit.scrollX;
+    const int64_t y = int64_t(theView.layout.cellY[std::size_t(cell)]) - theView.fit.scrollY;
+    return x >= 0 && y >= 0 && x + tile <= theView.fit.windowWidth - 2 * theView.fit.fitMetrics.frameX &&
+           y + tile <= theView.fit.statusTop;
 }
 
 using FairPlayTest = SmallGameTest;
@@ -165,7 +166,7 @@ TEST_F(FairPlayTest, OnABoardLargerThanTheWindowTheHintScrollsToItsMark) {
     gameHooks.computeLayout();
     const CellIndex corner = theGame.shape.cellCount - 1;
     Click(corner);
-    ASSERT_EQ(windowFit.scrollX, 0);
+    ASSERT_EQ(theView.fit.scrollX, 0);
     ASSERT_FALSE(OnScreen(corner));
     HintCommand();
     const HintMark* mark = CurrentHintMark();

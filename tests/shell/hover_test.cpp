@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_tree.h"
 #include "shell/menus.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/window_fit.h"
@@ -41,19 +42,19 @@ protected:
 // it): no cell is hovered, none highlighted, and the coordinate item is
 // empty, not cell 0's and not the progress caption.
 TEST_F(Hover, ANewLevelHoversNoCellUnlessThePointerIsOnOne) {
-    EXPECT_EQ(hoveredCell, NO_CELL) << "before the pointer has moved";
+    EXPECT_EQ(theView.hoveredCell, NO_CELL) << "before the pointer has moved";
     CreateLevel(startupLevel);
-    EXPECT_EQ(hoveredCell, NO_CELL);
+    EXPECT_EQ(theView.hoveredCell, NO_CELL);
     EXPECT_FALSE(AnyHighlight());
     EXPECT_EQ(CommandCaption(CMD_COORDINATE), "");
 
     // The pointer on the board: the new level hovers the cell it is on.
     const CellIndex cell = theGame.shape.cellCount - 1;
     nullPlatform.pointerInClientArea = true;
-    nullPlatform.pointerX = boardLayout.cellX[std::size_t(cell)] + 1 - windowFit.scrollX;
-    nullPlatform.pointerY = boardLayout.cellY[std::size_t(cell)] + 1 - windowFit.scrollY;
+    nullPlatform.pointerX = theView.layout.cellX[std::size_t(cell)] + 1 - theView.fit.scrollX;
+    nullPlatform.pointerY = theView.layout.cellY[std::size_t(cell)] + 1 - theView.fit.scrollY;
     CreateLevel(startupLevel);
-    EXPECT_EQ(hoveredCell, cell);
+    EXPECT_EQ(theView.hoveredCell, cell);
     EXPECT_EQ(CommandCaption(CMD_COORDINATE), CoordinateItemText());
     EXPECT_NE(CommandCaption(CMD_COORDINATE), "");
 }
@@ -68,8 +69,8 @@ TEST_F(Hover, TheCoordinateItemFollowsAMoveOnTheHoveredCell) {
             theGame.content[std::size_t(i)] > 0)
             closed = i;
     ASSERT_NE(closed, NO_CELL);
-    const int32_t x = boardLayout.cellX[std::size_t(closed)] + 1 - windowFit.scrollX;
-    const int32_t y = boardLayout.cellY[std::size_t(closed)] + 1 - windowFit.scrollY;
+    const int32_t x = theView.layout.cellX[std::size_t(closed)] + 1 - theView.fit.scrollX;
+    const int32_t y = theView.layout.cellY[std::size_t(closed)] + 1 - theView.fit.scrollY;
     HandleMouseMove(x, y);
     const std::string before = CommandCaption(CMD_COORDINATE);
     HandleButtonDown(MouseButton::Left, x, y);

@@ -3,6 +3,7 @@
 // cursor, and whole games won without the mouse.
 #include "shell/keyboard_play.h"
 #include "field/game.h"
+#include "view/board_view.h"
 
 #include <gtest/gtest.h>
 
@@ -38,22 +39,22 @@ CellIndex Cell(std::vector<int32_t> values) {
 
 class KeyboardPlayTest : public GameFolderTest {
 protected:
-    ScopedRestore<std::array<TileSizeChoice, 11>> restoreTileChoices{tileChoiceByDims};
+    ScopedRestore<std::array<TileSizeChoice, 11>> restoreTileChoices{theView.tileChoiceByDims};
 
     void SetUp() override {
         GameFolderTest::SetUp();
         ResetNullPlatform();
         FillGameHooks();
         RecordMessages();
-        hoveredCell = NO_CELL;
-        hoverFromKeyboard = false;
+        theView.hoveredCell = NO_CELL;
+        theView.hoverFromKeyboard = false;
     }
 
     void NewLevel(int commandId) {
         CreateLevel(*LevelForCommand(commandId));
         ASSERT_EQ(theGame.mode, MODE_PLAY);
-        hoveredCell = NO_CELL;
-        hoverFromKeyboard = false;
+        theView.hoveredCell = NO_CELL;
+        theView.hoverFromKeyboard = false;
     }
 
     // A field with no bombs but these, laid out as the window shows it.
@@ -70,23 +71,23 @@ protected:
     // player reading the board would press them; the presses it took.
     int WalkCursorTo(CellIndex target) {
         int presses = 0;
-        if (!hoverFromKeyboard) {
+        if (!theView.hoverFromKeyboard) {
             HandleKeyDown(Plain(Key::Left));  // shows the cursor
             ++presses;
         }
-        const auto x = [](CellIndex k) { return boardLayout.cellX[size_t(k)]; };
-        const auto y = [](CellIndex k) { return boardLayout.cellY[size_t(k)]; };
-        while (hoveredCell != target && presses < 100000) {
-            const Key key = x(hoveredCell) < x(target)   ? Key::Right
-                            : x(hoveredCell) > x(target) ? Key::Left
-                            : y(hoveredCell) < y(target) ? Key::Down
-                                                         : Key::Up;
-            const CellIndex before = hoveredCell;
+        const auto x = [](CellIndex k) { return theView.layout.cellX[size_t(k)]; };
+        const auto y = [](CellIndex k) { return theView.layout.cellY[size_t(k)]; };
+        while (theView.hoveredCell != target && presses < 100000) {
+            const Key key = x(theView.hoveredCell) < x(target)   ? Key::Right
+                            : x(theView.hoveredCell) > x(target) ? Key::Left
+                            : y(theView.hoveredCell) < y(target) ? Key::Down
+                                                                 : Key::Up;
+            const CellIndex before = theView.hoveredCell;
             HandleKeyDown(Plain(key));
             ++presses;
-            if (hoveredCell == before) break;  // stuck: the test fails below
+            if (theView.hoveredCell == before) break;  // stuck: the test fails below
         }
-        EXPECT_EQ(hoveredCell, target);
+        EXPECT_EQ(theView.hoveredCell, target);
         return presses;
     }
 
@@ -96,7 +97,7 @@ protected:
         int tableCrossings = 0;
         for (CellIndex cell = 0; cell < theGame.shape.cellCount && theGame.mode == MODE_PLAY; ++cell) {
             if (theGame.content[size_t(cell)] == CONTENT_BOMB || (theGame.state[size_t(cell)] & STATE_OPENED)) continue;
-            const CellCoord from = IndexToCoord(hoveredCell == NO_CELL ? 0 : hoveredCell);
+            const CellCoord from = IndexToCoord(theView.hoveredCell == NO_CELL ? 0 : theView.hoveredCell);
             WalkCursorTo(cell);
             if (theGame.shape.dimCount > 2 && IndexToCoord(cell)[2] != from[2]) ++tableCrossings;
             HandleKeyDown(Plain(Key::Space));
@@ -112,10 +113,10 @@ TEST_F(KeyboardPlayTest, KeySequencesMoveTheCursorAndMakeMoves) {
     Field(8, 6, {Cell({1, 0}), Cell({7, 5})});
     // The first arrow shows the cursor on the first cell, the next ones move it.
     HandleKeyDown(Plain(Key::Right));
-    EXPECT_EQ(hoveredCell, 0);
-    EXPECT_TRUE(hoverFromKeyboard);
+    EXPECT_EQ(theView.hoveredCell, 0);
+    EXPECT_TRUE(theView.hoverFromKeyboard);
     for (Key key : {Key::Right, Key::Right, Key::Down, Key::Left, Key::Up, Key::Up}) HandleKeyDown(Plain(key));
-    EXPECT_EQ(hoveredCell, Cell({1, 0}));  // an Up at the top edge stays
+    EXPECT_EQ(theView.hoveredCell, Cell({1, 0}));  // an Up at the top edge stays
     HandleKeyDown(Plain(LetterKey('F')));
     EXPECT_NE(theGame.state[size_t(Cell({1, 0}))] & STATE_FLAG, 0);
     HandleKeyDown(Plain(Key::Menu));
@@ -136,7 +137,7 @@ TEST_F(KeyboardPlayTest, KeySequencesMoveTheCursorAndMakeMoves) {
     EXPECT_FALSE(HandleBoardKey({LetterKey('F'), false, true, false}));
     // The pointer takes the hover back.
     HandleMouseMove(2, 2);
-    EXPECT_FALSE(hoverFromKeyboard);
+    EXPECT_FALSE(theView.hoverFromKeyboard);
 }
 
 TEST_F(KeyboardPlayTest, ModifiedArrowsStepWholeTables) {
@@ -146,7 +147,7 @@ TEST_F(KeyboardPlayTest, ModifiedArrowsStepWholeTables) {
     HandleKeyDown(shiftRight);
     HandleKeyDown(shiftDown);
     HandleKeyDown(shiftDown);
-    EXPECT_EQ(IndexToCoord(hoveredCell), IndexToCoord(Cell({0, 0, 1, 2})));
+    EXPECT_EQ(IndexToCoord(theView.hoveredCell), IndexToCoord(Cell({0, 0, 1, 2})));
 
     NewLevel(CMD_LEVEL_10D);
     HandleKeyDown(Plain(Key::Down));
@@ -156,7 +157,7 @@ TEST_F(KeyboardPlayTest, ModifiedArrowsStepWholeTables) {
     HandleKeyDown(alt);
     HandleKeyDown(ctrl);
     HandleKeyDown(Plain(Key::Right));
-    EXPECT_EQ(IndexToCoord(hoveredCell), IndexToCoord(Cell({1, 0, 0, 0, 1, 0, 1, 0, 0, 1})));
+    EXPECT_EQ(IndexToCoord(theView.hoveredCell), IndexToCoord(Cell({1, 0, 0, 0, 1, 0, 1, 0, 0, 1})));
 }
 
 // On a board larger than the window the view scrolls to keep the cursor on
@@ -165,23 +166,23 @@ TEST_F(KeyboardPlayTest, TheViewFollowsTheCursor) {
     nullPlatform.metrics.screenWidth = 640;
     nullPlatform.metrics.screenHeight = 480;
     NewLevel(CMD_LEVEL_10D);
-    ASSERT_GT(windowFit.wantedWidth, windowFit.windowWidth);
-    ASSERT_GT(windowFit.wantedHeight, windowFit.windowHeight);
+    ASSERT_GT(theView.fit.wantedWidth, theView.fit.windowWidth);
+    ASSERT_GT(theView.fit.wantedHeight, theView.fit.windowHeight);
     const CellIndex last = theGame.shape.cellCount - 1;
     WalkCursorTo(last);
-    const int32_t tile = boardLayout.tile.tileSize;
-    const int32_t visibleWidth = windowFit.windowWidth - 2 * windowFit.fitMetrics.frameX;
-    EXPECT_GE(boardLayout.cellX[size_t(last)] - windowFit.scrollX, 0);
-    EXPECT_LE(boardLayout.cellX[size_t(last)] + tile - windowFit.scrollX, visibleWidth);
-    EXPECT_GE(boardLayout.cellY[size_t(last)] - windowFit.scrollY, 0);
-    EXPECT_LE(boardLayout.cellY[size_t(last)] + tile - windowFit.scrollY, windowFit.statusTop);
-    EXPECT_GT(windowFit.scrollX, 0);
+    const int32_t tile = theView.layout.tile.tileSize;
+    const int32_t visibleWidth = theView.fit.windowWidth - 2 * theView.fit.fitMetrics.frameX;
+    EXPECT_GE(theView.layout.cellX[size_t(last)] - theView.fit.scrollX, 0);
+    EXPECT_LE(theView.layout.cellX[size_t(last)] + tile - theView.fit.scrollX, visibleWidth);
+    EXPECT_GE(theView.layout.cellY[size_t(last)] - theView.fit.scrollY, 0);
+    EXPECT_LE(theView.layout.cellY[size_t(last)] + tile - theView.fit.scrollY, theView.fit.statusTop);
+    EXPECT_GT(theView.fit.scrollX, 0);
     // A page up and Home go back a screen each, never past the board's start.
-    const int32_t x = windowFit.scrollX, y = windowFit.scrollY;
+    const int32_t x = theView.fit.scrollX, y = theView.fit.scrollY;
     HandleKeyDown(Plain(Key::PageUp));
     HandleKeyDown(Plain(Key::Home));
-    EXPECT_EQ(windowFit.scrollY, std::max(0, y - windowFit.statusTop));
-    EXPECT_EQ(windowFit.scrollX, std::max(0, x - visibleWidth));
+    EXPECT_EQ(theView.fit.scrollY, std::max(0, y - theView.fit.statusTop));
+    EXPECT_EQ(theView.fit.scrollX, std::max(0, x - visibleWidth));
 }
 
 TEST_F(KeyboardPlayTest, A2DEasyGameIsWonWithTheKeyboardAlone) {
@@ -287,47 +288,47 @@ TEST_F(KeyboardPlayTest, MinimisingPausesAGameInPlayOnly) {
 TEST_F(KeyboardPlayTest, ZoomKeysAndTheWheel) {
     nullPlatform.metrics.screenWidth = 3840;
     nullPlatform.metrics.screenHeight = 2160;
-    tileChoiceByDims[2] = 3;
+    theView.tileChoiceByDims[2] = 3;
     NewLevel(CMD_LEVEL_2D_EASY);
     ASSERT_EQ(CurrentTileChoice(), 3);
     HandleKeyDown({Key::Plus, false, true, false});
-    EXPECT_EQ(tileChoiceByDims[2], 4);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 4);
     HandleKeyDown({Key::Minus, false, true, false});
     HandleKeyDown({Key::Minus, false, true, false});
-    EXPECT_EQ(tileChoiceByDims[2], 2);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 2);
     HandleWheel(-240, 0, {Key::Unknown, false, true, false});  // two notches up
-    EXPECT_EQ(tileChoiceByDims[2], 4);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 4);
     HandleWheel(-60, 0, {Key::Unknown, false, true, false});  // half a notch: nothing yet
-    EXPECT_EQ(tileChoiceByDims[2], 4);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 4);
     HandleWheel(-60, 0, {Key::Unknown, false, true, false});
-    EXPECT_EQ(tileChoiceByDims[2], 5);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 5);
     // On through 32 to the sizes without a strip of their own: the 24 and 32
     // pixel strips with every pixel doubled.
     const TileScale steps[] = {{6, 1, 32}, {5, 2, 48}, {6, 2, 64}, {6, 2, 64}, {6, 2, 64}};
     for (const TileScale& expected : steps) {
         HandleKeyDown({Key::Plus, false, true, false});
-        EXPECT_EQ(boardLayout.tile, expected) << "the step to " << expected.tileSize;
+        EXPECT_EQ(theView.layout.tile, expected) << "the step to " << expected.tileSize;
         EXPECT_EQ(nullPlatform.commandChecks[CMD_TILE_SIZE_64], expected.tileSize == 64);
     }
-    EXPECT_EQ(tileChoiceByDims[2], TILE_SIZE_COUNT - 1) << "past the largest size";
+    EXPECT_EQ(theView.tileChoiceByDims[2], TILE_SIZE_COUNT - 1) << "past the largest size";
     EXPECT_EQ(tileSizeTable[TILE_SIZE_COUNT - 1].tileSize, 64);
     HandleWheel(120, 0, {Key::Unknown, false, true, false});
-    EXPECT_EQ(boardLayout.tile.tileSize, 48);
+    EXPECT_EQ(theView.layout.tile.tileSize, 48);
 
     // Scrolling needs a board larger than the screen.
     nullPlatform.metrics.screenWidth = 640;
     nullPlatform.metrics.screenHeight = 480;
     NewLevel(CMD_LEVEL_10D);
-    ASSERT_EQ(windowFit.scrollX, 0);
-    ASSERT_EQ(windowFit.scrollY, 0);
+    ASSERT_EQ(theView.fit.scrollX, 0);
+    ASSERT_EQ(theView.fit.scrollY, 0);
     HandleWheel(120, 0, {});
-    EXPECT_GT(windowFit.scrollY, 0);
-    EXPECT_EQ(windowFit.scrollX, 0);
+    EXPECT_GT(theView.fit.scrollY, 0);
+    EXPECT_EQ(theView.fit.scrollX, 0);
     HandleWheel(120, 0, {Key::Unknown, true, false, false});
-    EXPECT_GT(windowFit.scrollX, 0);
-    const int32_t down = windowFit.scrollY;
+    EXPECT_GT(theView.fit.scrollX, 0);
+    const int32_t down = theView.fit.scrollY;
     HandleWheel(-120, 0, {});
-    EXPECT_LT(windowFit.scrollY, down);
+    EXPECT_LT(theView.fit.scrollY, down);
 }
 
 // A board opened on a screen too small for it at the player's size is drawn
@@ -344,18 +345,18 @@ TEST_F(KeyboardPlayTest, ABoardOpensAtTheLargestSizeThatFits) {
         for (int command = CMD_LEVEL_2D_EASY; command <= CMD_LEVEL_6D_HARD; ++command) {
             const LevelSpec* spec = LevelForCommand(command);
             if (spec == nullptr) continue;
-            tileChoiceByDims.fill(TILE_SIZE_COUNT - 1);
+            theView.tileChoiceByDims.fill(TILE_SIZE_COUNT - 1);
             NewLevel(command);
             const TileSizeChoice drawn = CurrentTileChoice();
             const SystemMetrics metrics = ReadSystemMetrics();
-            EXPECT_EQ(tileChoiceByDims[size_t(theGame.shape.dimCount)], TILE_SIZE_COUNT - 1)
+            EXPECT_EQ(theView.tileChoiceByDims[size_t(theGame.shape.dimCount)], TILE_SIZE_COUNT - 1)
                 << "the stored size changed";
             if (BoardFits(theGame.shape, TILE_SIZE_COUNT - 1, metrics)) {
                 EXPECT_EQ(drawn, TILE_SIZE_COUNT - 1);
             } else if (BoardFits(theGame.shape, 0, metrics)) {
                 EXPECT_TRUE(BoardFits(theGame.shape, drawn, metrics)) << screen.width << " level " << command;
                 EXPECT_FALSE(BoardFits(theGame.shape, drawn + 1, metrics)) << screen.width << " level " << command;
-                EXPECT_EQ(windowFit.windowWidth, std::max(windowFit.wantedWidth, 0))
+                EXPECT_EQ(theView.fit.windowWidth, std::max(theView.fit.wantedWidth, 0))
                     << "a fitted board needs no scrolling";
             }
         }
@@ -363,14 +364,14 @@ TEST_F(KeyboardPlayTest, ABoardOpensAtTheLargestSizeThatFits) {
     // 4D Hard on the small laptop: fitted; the next 2-D board at the full size.
     nullPlatform.metrics.screenWidth = 1366;
     nullPlatform.metrics.screenHeight = 768;
-    tileChoiceByDims.fill(TILE_SIZE_COUNT - 1);
+    theView.tileChoiceByDims.fill(TILE_SIZE_COUNT - 1);
     NewLevel(CMD_LEVEL_4D_HARD);
     EXPECT_LT(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
-    EXPECT_LE(windowFit.wantedHeight, 768);
+    EXPECT_LE(theView.fit.wantedHeight, 768);
     // The player asks for the large size anyway: drawn, and scrolled.
     HandleCommand(CMD_TILE_SIZE_64);
     EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
-    EXPECT_GT(windowFit.wantedHeight, windowFit.windowHeight);
+    EXPECT_GT(theView.fit.wantedHeight, theView.fit.windowHeight);
     NewLevel(CMD_LEVEL_2D_EASY);
     EXPECT_EQ(CurrentTileChoice(), TILE_SIZE_COUNT - 1);
 }
@@ -401,18 +402,18 @@ TEST_F(KeyboardPlayTest, FitToScreenPicksTheLargestSizeThatFits) {
         for (int command = CMD_LEVEL_2D_EASY; command <= CMD_LEVEL_6D_HARD; ++command) {
             if (LevelForCommand(command) == nullptr) continue;
             SCOPED_TRACE(testing::Message() << screen.width << " at " << screen.ratio << ", level " << command);
-            tileChoiceByDims.fill(0);
+            theView.tileChoiceByDims.fill(0);
             NewLevel(command);
             nullPlatform.calls.clear();
             HandleCommand(CMD_FIT_TO_SCREEN);
-            const TileSizeChoice fitted = tileChoiceByDims[size_t(theGame.shape.dimCount)];
+            const TileSizeChoice fitted = theView.tileChoiceByDims[size_t(theGame.shape.dimCount)];
             EXPECT_EQ(CurrentTileChoice(), fitted) << "drawn at the size stored";
             EXPECT_TRUE(BoardFits(theGame.shape, fitted, metrics));
             if (fitted + 1 < TILE_SIZE_COUNT) {
                 EXPECT_FALSE(BoardFits(theGame.shape, fitted + 1, metrics));
             }
-            EXPECT_EQ(windowFit.windowWidth, windowFit.wantedWidth) << "no scrolling";
-            EXPECT_EQ(windowFit.windowHeight, windowFit.wantedHeight) << "no scrolling";
+            EXPECT_EQ(theView.fit.windowWidth, theView.fit.wantedWidth) << "no scrolling";
+            EXPECT_EQ(theView.fit.windowHeight, theView.fit.wantedHeight) << "no scrolling";
             const int32_t pixels = tileSizeTable[size_t(fitted)].tileSize;
             if (command == CMD_LEVEL_2D_EASY) {
                 EXPECT_EQ(pixels, screen.easy2D);
@@ -425,8 +426,8 @@ TEST_F(KeyboardPlayTest, FitToScreenPicksTheLargestSizeThatFits) {
                 std::find_if(nullPlatform.calls.rbegin(), nullPlatform.calls.rend(),
                              [](const std::string& call) { return call.starts_with("SetMainWindow"); });
             ASSERT_NE(resized, nullPlatform.calls.rend());
-            EXPECT_TRUE(resized->ends_with(" " + std::to_string(windowFit.windowWidth) + "x" +
-                                           std::to_string(windowFit.windowHeight)))
+            EXPECT_TRUE(resized->ends_with(" " + std::to_string(theView.fit.windowWidth) + "x" +
+                                           std::to_string(theView.fit.windowHeight)))
                 << *resized;
         }
     }

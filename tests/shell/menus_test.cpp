@@ -2,6 +2,7 @@
 // first-launch language dialog, on the real desktop layer (offscreen).
 #include "shell/menus.h"
 #include "field/game.h"
+#include "view/board_view.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include "field/level.h"
 #include "platform/menu_places.h"
 #include "platform/platform.h"
+#include "shell/access_keys.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"
 #include "view/layout.h"
@@ -214,13 +216,18 @@ TEST(MenuRows, EnglishCaptionsInBarOrder) {
     EXPECT_EQ(shown, english);
 }
 
-// The bar as the toolkit holds it, in tree order (the information item is
-// not an action and is read through the platform).
-std::vector<QAction*> ActionsInTreeOrder() {
+QMainWindow* GameWindowForTests() {
     QMainWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (auto* main = qobject_cast<QMainWindow*>(w)) window = main;
     }
+    return window;
+}
+
+// The bar as the toolkit holds it, in tree order (the information item is
+// not an action and is read through the platform).
+std::vector<QAction*> ActionsInTreeOrder() {
+    QMainWindow* window = GameWindowForTests();
     std::vector<QAction*> order;
     if (window == nullptr) return order;
     std::vector<QAction*> pending;
@@ -262,12 +269,110 @@ TEST(Menus, CaptionsFollowEveryLanguage) {
             const MenuRow& row = menuRows[std::size_t(i)];
             if (IsSeparator(row)) continue;
             const std::string expected = row.fixedCaption ? row.fixedCaption : GetText(row.caption);
-            EXPECT_EQ(action->text().toStdString(), expected) << "language " << lang << ", row " << i;
+            EXPECT_EQ(CaptionAsShown(action->text().toStdString()), expected) << "language " << lang << ", row " << i;
+            EXPECT_EQ(action->text().toStdString(), MenuCaptions()[std::size_t(i)]) << "language " << lang;
         }
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), GetText(TEXT_MENU_COORDINATES));
         for (TextId top : {TEXT_MENU_GAME, TEXT_MENU_OPTIONS, TEXT_MENU_HELP})
             EXPECT_EQ(MenuBarItemText(top - TEXT_MENU_GAME), GetText(top));
     }
+}
+
+// A menu's access keys: the first letter free in it, else a later word's,
+// else any; compared without case, Cyrillic and accented letters too; a
+// literal '&' doubled; a command of two menus keeps the key it has.
+TEST(AccessKeys, EachCaptionTakesALetterNoCaptionBeforeItHas) {
+    struct Case {
+        std::vector<const char*> captions;
+        std::vector<int> keyOf;
+        std::vector<std::string> marked;
+    };
+    const Case cases[] = {
+        {{"Game", "Options", "Help"}, {}, {"&Game", "&Options", "&Help"}},
+        {{"Start Tutorial", "Start Level", "Statistics...", nullptr, "Exit", "Experimental..."},
+         {},
+         {"&Start Tutorial", "Start &Level", "S&tatistics...", "", "&Exit", "E&xperimental..."}},
+        {{"Spiel", "spiel", "SPIEL"}, {}, {"&Spiel", "s&piel", "SP&IEL"}},
+        {{"Игра", "игры", "Ёлка", "ёж"}, {}, {"&Игра", "и&гры", "&Ёлка", "ё&ж"}},
+        {{"Écran", "écrit", "Élan"}, {}, {"&Écran", "é&crit", "É&lan"}},
+        {{"Save & load", "Sound"}, {}, {"&Save && load", "S&ound"}},
+        {{"2D", "3D", "4D"}, {}, {"&2D", "&3D", "&4D"}},
+        {{"…", "ab", "ba", "a b"}, {}, {"…", "&ab", "&ba", "a b"}},
+        {{"x", "xx"}, {}, {"&x", "xx"}},
+        // The T another menu gave Tutorial is kept, and taken first.
+        {{"Tips", "Basic Tutorial"}, {-1, 6}, {"T&ips", "Basic &Tutorial"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> keyOf = c.keyOf;
+        keyOf.resize(c.captions.size(), -1);
+        EXPECT_EQ(WithAccessKeys(c.captions, keyOf), c.marked) << c.captions[0];
+    }
+    EXPECT_EQ(AccessKeyOffset("Start &Level"), 6);
+    EXPECT_EQ(AccessKeyOffset("&&Save &x"), 6);
+    EXPECT_EQ(AccessKeyOffset("none && here"), -1);
+    EXPECT_EQ(CaptionAsShown("Save && &load"), "Save & load");
+}
+
+// In every language each menu's keys are different, every item but the
+// coordinate item has one, and a command in two menus reads the same in
+// both.
+TEST(AccessKeys, EveryMenuOfEveryLanguageHasItsOwnKeys) {
+    const std::vector<MenuEntry>& tree = MenuTree();
+    const std::vector<MenuPlace> places = PlaceMenuEntries(tree.data(), int(tree.size()));
+    for (Language lang = 0; lang < LANGUAGE_COUNT; ++lang) {
+        SetLanguage(lang);
+        const std::vector<std::string> captions = MenuCaptions();
+        std::map<int, std::set<std::string>> keysOfMenu;
+        std::map<CommandId, std::string> captionOfCommand;
+        for (const MenuPlace& place : places) {
+            const std::string& marked = captions[std::size_t(place.entry)];
+            if (place.kind == MenuPlaceKind::Separator || place.kind == MenuPlaceKind::InfoItem) {
+                EXPECT_EQ(AccessKeyOffset(marked), -1) << marked;
+                continue;
+            }
+            const int at = AccessKeyOffset(marked);
+            ASSERT_GE(at, 0) << "language " << lang << ": " << marked;
+            // The key's character, as a small letter (the four languages'
+            // capitals are one code point below or 32 below their small letters).
+            QString key = QString::fromStdString(CaptionAsShown(marked).substr(std::size_t(at))).left(1).toLower();
+            const CommandId command = menuRows[std::size_t(place.entry)].command;
+            const auto [seen, first] = captionOfCommand.emplace(command, marked);
+            if (command != 0 && !first) {
+                EXPECT_EQ(seen->second, marked) << "language " << lang;
+                continue;
+            }
+            EXPECT_TRUE(keysOfMenu[place.parent].insert(key.toStdString()).second)
+                << "language " << lang << ": " << marked << " repeats a key of its menu";
+        }
+    }
+    SetLanguage(0);
+}
+
+// Alt and a menu's key opens it on the desktop, in the languages whose keys
+// the test can type.
+TEST(AccessKeys, AltAndTheKeyOpensTheMenu) {
+    QMainWindow* window = GameWindowForTests();
+    ASSERT_NE(window, nullptr);
+    for (int lang : {0, 2, 3}) {
+        SwitchLanguage(lang);
+        const std::vector<std::string> captions = MenuCaptions();
+        const QList<QAction*> tops = window->menuBar()->actions();
+        int top = 0;
+        for (std::size_t i = 0; i < menuRows.size() && top < 3; ++i) {
+            if (menuRows[i].depth != 0 || menuRows[i].command != 0) continue;
+            const std::string& marked = captions[i];
+            const char key = CaptionAsShown(marked)[std::size_t(AccessKeyOffset(marked))];
+            window->show();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000));
+            QTest::keyClick(window, key, Qt::AltModifier);
+            QWidget* popup = QApplication::activePopupWidget();
+            EXPECT_EQ(popup, tops.at(top)->menu()) << "language " << lang << ": Alt+" << key << " for " << marked;
+            if (popup) popup->close();
+            ++top;
+        }
+    }
+    SwitchLanguage(0);
 }
 
 TEST(Menus, LanguageCommandsSwitchTheToolkitsOwnWords) {
@@ -316,8 +421,8 @@ std::set<int> Marked() {
 TEST(Menus, CheckMarksFollowTheState) {
     SetLanguage(2);
     theGame.shape.dimCount = 4;
-    tileChoiceByDims[4] = 2;  // 8 pixels
-    tileChoiceByDims[2] = 4;  // 16 pixels
+    theView.tileChoiceByDims[4] = 2;  // 8 pixels
+    theView.tileChoiceByDims[2] = 4;  // 16 pixels
     tileStyle = 3;
     highlightPossibleBombs = false;
     showFrames2D = true;
@@ -339,7 +444,7 @@ TEST(Menus, CheckMarksFollowTheState) {
                                                         CMD_TILE_SIZE_12, CMD_TILE_SIZE_16, CMD_TILE_SIZE_24,
                                                         CMD_TILE_SIZE_32, CMD_TILE_SIZE_48, CMD_TILE_SIZE_64};
     for (int choice = 0; choice < TILE_SIZE_COUNT; ++choice) {
-        tileChoiceByDims[2] = choice;
+        theView.tileChoiceByDims[2] = choice;
         UpdateMenuChecks();
         EXPECT_TRUE(IsCommandChecked(itemOfChoice[size_t(choice)])) << choice;
         for (const int other : itemOfChoice) {
@@ -348,12 +453,12 @@ TEST(Menus, CheckMarksFollowTheState) {
             }
         }
     }
-    tileChoiceByDims[2] = 4;
+    theView.tileChoiceByDims[2] = 4;
 }
 
 TEST(Menus, LanguageSwitchKeepsEveryOtherMark) {
     theGame.shape.dimCount = 3;
-    tileChoiceByDims[3] = 1;
+    theView.tileChoiceByDims[3] = 1;
     tileStyle = 6;
     highlightPossibleBombs = true;
     showFrames2D = false;
@@ -421,21 +526,21 @@ TEST(CoordinateItem, ShowsCoordinatesAndCounts) {
         theGame.shape.sizes.fill(1);
         for (std::size_t d = 0; d < c.sizes.size(); ++d) theGame.shape.sizes[d] = c.sizes[d];
         ComputeShape();
-        hoveredCoord = NoCellCoord();
-        hoveredCell = NO_CELL;
+        theView.hoveredCoord = NoCellCoord();
+        theView.hoveredCell = NO_CELL;
         if (!c.coord.empty()) {
-            hoveredCoord.fill(0);
-            for (std::size_t d = 0; d < c.coord.size(); ++d) hoveredCoord[d] = c.coord[d];
-            hoveredCell = CoordToIndex(hoveredCoord);
-            theGame.state[std::size_t(hoveredCell)] = c.cellState;
-            theGame.content[std::size_t(hoveredCell)] = c.cellContent;
+            theView.hoveredCoord.fill(0);
+            for (std::size_t d = 0; d < c.coord.size(); ++d) theView.hoveredCoord[d] = c.coord[d];
+            theView.hoveredCell = CoordToIndex(theView.hoveredCoord);
+            theGame.state[std::size_t(theView.hoveredCell)] = c.cellState;
+            theGame.content[std::size_t(theView.hoveredCell)] = c.cellContent;
         }
-        hoverClosed = c.closed;
-        hoverFlagged = c.flagged;
-        menuBarDirty = false;
+        theView.hoverClosed = c.closed;
+        theView.hoverFlagged = c.flagged;
+        theView.menuBarDirty = false;
         UpdateCoordinateItem();
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), c.expected);
-        EXPECT_TRUE(menuBarDirty);
+        EXPECT_TRUE(theView.menuBarDirty);
     }
 }
 
@@ -454,17 +559,17 @@ TEST(CoordinateItem, CountsComeFromTheHoverPass) {
     theGame.state[0] = 0;
     theGame.state[2] = STATE_QUESTION;
     theGame.state[8] = STATE_FLAG;
-    hoveredCoord = NoCellCoord();
-    hoveredCoord.fill(0);
-    hoveredCoord[0] = 1;
-    hoveredCoord[1] = 1;
-    hoveredCell = 4;
+    theView.hoveredCoord = NoCellCoord();
+    theView.hoveredCoord.fill(0);
+    theView.hoveredCoord[0] = 1;
+    theView.hoveredCoord[1] = 1;
+    theView.hoveredCell = 4;
     UpdateHover();
     EXPECT_EQ(CoordinateItemText(), "[2,2]  " + GetText(TEXT_BOMBS_WORD) + " 3  " + GetText(TEXT_CLOSED_AROUND) +
                                         " 2+1 " + GetText(TEXT_FLAGGED_AROUND));
     EXPECT_EQ(CoordinateItemText(), "[2,2]  Bomben: 3  Verdeckt: 2+1 markiert");
     // The hover pass leaves the cell out of range: nothing to show.
-    hoveredCell = 9;
+    theView.hoveredCell = 9;
     EXPECT_EQ(CoordinateItemText(), "");
 }
 
@@ -480,12 +585,12 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
     theGame.shape.dimCount = 10;
     theGame.shape.sizes.fill(3);
     ComputeShape();
-    hoveredCoord.fill(2);
-    hoveredCell = CoordToIndex(hoveredCoord);
-    theGame.state[std::size_t(hoveredCell)] = STATE_OPENED;
-    theGame.content[std::size_t(hoveredCell)] = 12;
-    hoverClosed = 30000;
-    hoverFlagged = 12000;
+    theView.hoveredCoord.fill(2);
+    theView.hoveredCell = CoordToIndex(theView.hoveredCoord);
+    theGame.state[std::size_t(theView.hoveredCell)] = STATE_OPENED;
+    theGame.content[std::size_t(theView.hoveredCell)] = 12;
+    theView.hoverClosed = 30000;
+    theView.hoverFlagged = 12000;
     UpdateCoordinateItem();
     RedrawMenuBar();
     QApplication::processEvents();
@@ -502,15 +607,15 @@ TEST(CoordinateItem, StaysVisibleInANarrowWindow) {
     ASSERT_LT(kept.size(), full.size());
     EXPECT_NE(static_cast<unsigned char>(full[kept.size()]) & 0xC0, 0x80);
     // A short caption is shown whole.
-    hoveredCell = NO_CELL;
-    hoveredCoord = NoCellCoord();
+    theView.hoveredCell = NO_CELL;
+    theView.hoveredCoord = NoCellCoord();
     theGame.shape.dimCount = 2;
     theGame.shape.sizes.fill(1);
     theGame.shape.sizes[0] = 4;
     theGame.shape.sizes[1] = 4;
     ComputeShape();
-    hoveredCoord.fill(0);
-    hoveredCell = 0;
+    theView.hoveredCoord.fill(0);
+    theView.hoveredCell = 0;
     UpdateCoordinateItem();
     RedrawMenuBar();
     QApplication::processEvents();
@@ -524,13 +629,13 @@ void HoverOpenNumber(const std::vector<int32_t>& sizes, int32_t number, int32_t 
     theGame.shape.sizes.fill(1);
     for (std::size_t d = 0; d < sizes.size(); ++d) theGame.shape.sizes[d] = sizes[d];
     ComputeShape();
-    hoveredCoord.fill(0);
-    for (std::size_t d = 0; d < sizes.size(); ++d) hoveredCoord[d] = sizes[d] - 1;
-    hoveredCell = CoordToIndex(hoveredCoord);
-    theGame.state[std::size_t(hoveredCell)] = STATE_OPENED;
-    theGame.content[std::size_t(hoveredCell)] = CellContent(number);
-    hoverClosed = closed;
-    hoverFlagged = flagged;
+    theView.hoveredCoord.fill(0);
+    for (std::size_t d = 0; d < sizes.size(); ++d) theView.hoveredCoord[d] = sizes[d] - 1;
+    theView.hoveredCell = CoordToIndex(theView.hoveredCoord);
+    theGame.state[std::size_t(theView.hoveredCell)] = STATE_OPENED;
+    theGame.content[std::size_t(theView.hoveredCell)] = CellContent(number);
+    theView.hoverClosed = closed;
+    theView.hoverFlagged = flagged;
     UpdateCoordinateItem();
 }
 

@@ -54,6 +54,7 @@
 #include "shell/messages.h"
 #include "tests/field/game_snapshot.h"
 #include "tests/platform/qt_test_support.h"
+#include "view/board_view.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/painter.h"
@@ -150,9 +151,9 @@ TEST_F(ShellTest, StartupCreatesWindowMenuAndStartLevel) {
         EXPECT_TRUE(IsCommandChecked(CMD_LANGUAGE_ENGLISH));
         // What the player sees is exactly board, status strip and menu bar.
         QMenuBar* bar = window->menuBar();
-        EXPECT_EQ(window->width(), std::max(boardLayout.boardWidth, MIN_WINDOW_WIDTH));
-        EXPECT_EQ(window->height(), boardLayout.boardHeight + STATUS_HEIGHT + bar->height());
-        EXPECT_EQ(window->centralWidget()->height(), boardLayout.boardHeight + STATUS_HEIGHT);
+        EXPECT_EQ(window->width(), std::max(theView.layout.boardWidth, MIN_WINDOW_WIDTH));
+        EXPECT_EQ(window->height(), theView.layout.boardHeight + STATUS_HEIGHT + bar->height());
+        EXPECT_EQ(window->centralWidget()->height(), theView.layout.boardHeight + STATUS_HEIGHT);
         EXPECT_TRUE(TickerRunning());
         checked = true;
         PressEscape();
@@ -288,9 +289,9 @@ struct SeenBefore {
     std::string gameId = theGame.id;
     bool highlight = highlightPossibleBombs;
     std::array<bool, 4> frames{showFrames2D, showFrames4D, showFrames6D, showFrames8D};
-    std::array<TileSizeChoice, 11> tiles = tileChoiceByDims;
+    std::array<TileSizeChoice, 11> tiles = theView.tileChoiceByDims;
     QRect window = GameWindow()->frameGeometry();
-    int32_t boardWidth = boardLayout.boardWidth;
+    int32_t boardWidth = theView.layout.boardWidth;
     QString title = GameWindow()->windowTitle();
 };
 
@@ -356,21 +357,21 @@ TEST_F(ShellTest, CommandsReachTheirParts) {
              }},
             {"a tile size, for this dimension count", CMD_TILE_SIZE_12,
              [](const SeenBefore&) {
-                 EXPECT_EQ(tileChoiceByDims[2], 3);
+                 EXPECT_EQ(theView.tileChoiceByDims[2], 3);
                  EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
              }},
             {"the size in force again: the window stays where the player put it", CMD_TILE_SIZE_12,
              [](const SeenBefore& before) {
                  EXPECT_EQ(GameWindow()->frameGeometry(), before.window);
-                 EXPECT_EQ(boardLayout.boardWidth, before.boardWidth);
+                 EXPECT_EQ(theView.layout.boardWidth, before.boardWidth);
              },
              [] { GameWindow()->move(GameWindow()->x() + 7, GameWindow()->y() + 5); }},
             {"3-D", CMD_LEVEL_3D_EASY, [](const SeenBefore&) { EXPECT_EQ(theGame.shape.dimCount, 3); }},
             {"a tile size for 3-D leaves 2-D's", CMD_TILE_SIZE_32,
              [](const SeenBefore& before) {
                  EXPECT_NE(before.tiles[3], 6);
-                 EXPECT_EQ(tileChoiceByDims[3], 6);
-                 EXPECT_EQ(tileChoiceByDims[2], before.tiles[2]);
+                 EXPECT_EQ(theView.tileChoiceByDims[3], 6);
+                 EXPECT_EQ(theView.tileChoiceByDims[2], before.tiles[2]);
              }},
             {"a language: captions at once, the title stays", CMD_LANGUAGE_GERMAN,
              [](const SeenBefore& before) {
@@ -408,11 +409,11 @@ TEST_F(ShellTest, LargeBoardWindowFitsTheScreen) {
         HandleCommand(CMD_TILE_SIZE_32);
         QMainWindow* window = GameWindow();
         const SystemMetrics metrics = ReadSystemMetrics();
-        ASSERT_GT(windowFit.wantedHeight, metrics.screenHeight);
+        ASSERT_GT(theView.fit.wantedHeight, metrics.screenHeight);
         EXPECT_EQ(window->height(), metrics.screenHeight);
-        EXPECT_EQ(window->width(), std::min(windowFit.wantedWidth, metrics.screenWidth));
+        EXPECT_EQ(window->width(), std::min(theView.fit.wantedWidth, metrics.screenWidth));
         EXPECT_EQ(window->centralWidget()->height(), window->height() - window->menuBar()->height());
-        EXPECT_EQ(windowFit.statusTop, window->centralWidget()->height() - STATUS_HEIGHT);
+        EXPECT_EQ(theView.fit.statusTop, window->centralWidget()->height() - STATUS_HEIGHT);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(available.contains(window->frameGeometry())) << "the window left the screen";
         PressEscape();
@@ -448,11 +449,11 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         ASSERT_DOUBLE_EQ(board->devicePixelRatio(), ratio);
         // The 10 x 10 start-up level at 16 logical pixels.
         const TileScale scale = ChooseTileScale(16, ratio);
-        EXPECT_EQ(boardLayout.tile, scale);
-        EXPECT_EQ(boardLayout.boardWidth, 10 * 16 + 2 * 4 + 2 * 4);
+        EXPECT_EQ(theView.layout.tile, scale);
+        EXPECT_EQ(theView.layout.boardWidth, 10 * 16 + 2 * 4 + 2 * 4);
         // The pointer on the status strip: no hover frame over the tiles.
         QTest::mouseMove(board, QPoint(board->width() / 2, board->height() - 2));
-        ASSERT_EQ(hoveredCell, NO_CELL);
+        ASSERT_EQ(theView.hoveredCell, NO_CELL);
         const QImage shot = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(shot.width(), int(std::ceil(board->width() * ratio - 1e-6)));
         EXPECT_EQ(shot.height(), int(std::ceil(board->height() * ratio - 1e-6)));
@@ -463,8 +464,8 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         int wrong = 0, compared = 0;
         for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
             const TilePosition tile = TileForCell(theGame.state[std::size_t(i)], theGame.content[std::size_t(i)]);
-            const int x0 = boardLayout.cellX[std::size_t(i)] - windowFit.scrollX,
-                      y0 = boardLayout.cellY[std::size_t(i)] - windowFit.scrollY;
+            const int x0 = theView.layout.cellX[std::size_t(i)] - theView.fit.scrollX,
+                      y0 = theView.layout.cellY[std::size_t(i)] - theView.fit.scrollY;
             for (int y = 0; y < scale.tileSize; ++y)
                 for (int x = 0; x < scale.tileSize; ++x) {
                     const uint32_t want = strip.pixels[std::size_t((tile.row * scale.tileSize + y) * strip.width +
@@ -480,13 +481,13 @@ TEST_P(PixelRatioTest, TilesAreCrispAndThePointerHitsTheirCells) {
         // The pointer over the middle of cell (3, 7), in the toolkit's
         // logical coordinates, finds that cell.
         const CellIndex target = 7 * 10 + 3;
-        const double logicalX = (boardLayout.cellX[target] - windowFit.scrollX + scale.tileSize / 2) / ratio;
-        const double logicalY = (boardLayout.cellY[target] - windowFit.scrollY + scale.tileSize / 2) / ratio;
+        const double logicalX = (theView.layout.cellX[target] - theView.fit.scrollX + scale.tileSize / 2) / ratio;
+        const double logicalY = (theView.layout.cellY[target] - theView.fit.scrollY + scale.tileSize / 2) / ratio;
         QTest::mouseMove(board, QPoint(int(logicalX), int(logicalY)));
-        EXPECT_EQ(hoveredCell, target);
+        EXPECT_EQ(theView.hoveredCell, target);
         // The window is sized in logical pixels from the fit's device pixels.
-        EXPECT_EQ(window->width(), int(std::ceil(windowFit.windowWidth / ratio - 1e-6)));
-        EXPECT_EQ(window->height(), int(std::ceil(windowFit.windowHeight / ratio - 1e-6)));
+        EXPECT_EQ(window->width(), int(std::ceil(theView.fit.windowWidth / ratio - 1e-6)));
+        EXPECT_EQ(window->height(), int(std::ceil(theView.fit.windowHeight / ratio - 1e-6)));
         checked = true;
         PressEscape();
     });
@@ -698,7 +699,7 @@ TEST_F(ShellTest, SaveGameItemAndTheKeysPlayersExpect) {
         std::vector<std::pair<std::string, std::string>> items;
         for (QAction* a : window->menuBar()->actions().at(0)->menu()->actions())
             if (!a->isSeparator() && !a->menu())
-                items.emplace_back(a->text().toStdString(), a->shortcut().toString().toStdString());
+                items.emplace_back(CaptionAsShown(a->text().toStdString()), a->shortcut().toString().toStdString());
         const auto restart = std::find(items.begin(), items.end(), std::pair{GetText(26), std::string("F2")});
         ASSERT_NE(restart, items.end());
         ASSERT_GE(items.end() - restart, 3);
@@ -766,9 +767,9 @@ void ClickEverySafeCellThen(std::function<void()> done) {
             if (theGame.content[k] == CONTENT_BOMB || (theGame.state[k] & STATE_OPENED) != 0) continue;
             QWidget* board = GameWindow()->centralWidget();
             const double ratio = board->devicePixelRatio();
-            const int32_t middle = boardLayout.tile.tileSize / 2;
-            const QPoint at(int((boardLayout.cellX[k] - windowFit.scrollX + middle) / ratio),
-                            int((boardLayout.cellY[k] - windowFit.scrollY + middle) / ratio));
+            const int32_t middle = theView.layout.tile.tileSize / 2;
+            const QPoint at(int((theView.layout.cellX[k] - theView.fit.scrollX + middle) / ratio),
+                            int((theView.layout.cellY[k] - theView.fit.scrollY + middle) / ratio));
             QTest::mouseClick(board, Qt::LeftButton, {}, at);
             ClickEverySafeCellThen(done);
             return;
@@ -831,9 +832,9 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
             const auto k = std::size_t(i);
             if (theGame.content[k] == CONTENT_BOMB || theGame.content[k] == 0 || (theGame.state[k] & STATE_OPENED) != 0)
                 continue;
-            QTest::mouseClick(
-                GameWindow()->centralWidget(), Qt::LeftButton, {},
-                QPoint(boardLayout.cellX[k] - windowFit.scrollX + 4, boardLayout.cellY[k] - windowFit.scrollY + 4));
+            QTest::mouseClick(GameWindow()->centralWidget(), Qt::LeftButton, {},
+                              QPoint(theView.layout.cellX[k] - theView.fit.scrollX + 4,
+                                     theView.layout.cellY[k] - theView.fit.scrollY + 4));
             break;
         }
         saved = TakeSnapshot();
@@ -876,9 +877,9 @@ TEST_F(ShellTest, AFirstRunFromStartToTheSecondStart) {
     // The files, as their formats have them.
     // The first start chose the tile sizes that fit this screen: 32 pixels
     // for the 10 x 10 start-up level on the offscreen screen.
-    EXPECT_EQ(tileChoiceByDims[2], 6);
+    EXPECT_EQ(theView.tileChoiceByDims[2], 6);
     std::string sizes;
-    for (int dims = 0; dims < 10; ++dims) sizes += std::to_string(tileChoiceByDims[std::size_t(dims)]) + " ";
+    for (int dims = 0; dims < 10; ++dims) sizes += std::to_string(theView.tileChoiceByDims[std::size_t(dims)]) + " ";
     EXPECT_EQ(ReadLines(folder / "config" / "settings.cfg"), (std::vector<std::string>{"1 1 1 1 1 0 0", "1", sizes}));
     const std::vector<std::string> scores = ReadLines(folder / "config" / "highscore.cfg");
     ASSERT_EQ(scores.size(), 45u);
@@ -1080,8 +1081,8 @@ TEST_F(ShellTest, PaintsOnlyAfterAChangeAndAtOnceAfterAClick) {
                     CellIndex closed = 0;
                     while (theGame.state[size_t(closed)] & STATE_OPENED) ++closed;
                     QWidget* board = GameWindow()->centralWidget();
-                    const QPoint at(boardLayout.cellX[size_t(closed)] - windowFit.scrollX + 2,
-                                    boardLayout.cellY[size_t(closed)] - windowFit.scrollY + 2);
+                    const QPoint at(theView.layout.cellX[size_t(closed)] - theView.fit.scrollX + 2,
+                                    theView.layout.cellY[size_t(closed)] - theView.fit.scrollY + 2);
                     paintsBeforeClick = counter.paints.load();
                     QTest::mouseClick(board, Qt::RightButton, {}, at);
                     clicked = theGame.state[size_t(closed)];
@@ -1187,20 +1188,20 @@ TEST_F(ShellTest, PointerMovesShowCoordinates) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(GameWindow()));
         QWidget* board = GameWindow()->centralWidget();
         // Another cell first: the hover starts out as cell 0.
-        const QPoint secondCell(boardLayout.cellX[1] - windowFit.scrollX + 2,
-                                boardLayout.cellY[1] - windowFit.scrollY + 2);
+        const QPoint secondCell(theView.layout.cellX[1] - theView.fit.scrollX + 2,
+                                theView.layout.cellY[1] - theView.fit.scrollY + 2);
         QMouseEvent before(QEvent::MouseMove, secondCell, board->mapToGlobal(secondCell), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &before);
-        EXPECT_EQ(hoveredCell, 1);
+        EXPECT_EQ(theView.hoveredCell, 1);
         PaintMainWindowNow();
         const std::string onSecond = CommandCaption(CMD_COORDINATE);
         EXPECT_EQ(onSecond.rfind("[2,1]", 0), 0u) << onSecond;
-        const QPoint firstCell(boardLayout.cellX[0] - windowFit.scrollX + 2,
-                               boardLayout.cellY[0] - windowFit.scrollY + 2);
+        const QPoint firstCell(theView.layout.cellX[0] - theView.fit.scrollX + 2,
+                               theView.layout.cellY[0] - theView.fit.scrollY + 2);
         QMouseEvent move(QEvent::MouseMove, firstCell, board->mapToGlobal(firstCell), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &move);
-        EXPECT_EQ(mouseX, firstCell.x());
-        EXPECT_EQ(hoveredCell, 0);
+        EXPECT_EQ(theView.mouseX, firstCell.x());
+        EXPECT_EQ(theView.hoveredCell, 0);
         EXPECT_EQ(previousHovered, 0);
         // The item follows with the frame, once however many moves came.
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), onSecond);
@@ -1208,10 +1209,10 @@ TEST_F(ShellTest, PointerMovesShowCoordinates) {
         const std::string shown = CommandCaption(CMD_COORDINATE);
         EXPECT_EQ(shown.rfind("[1,1]", 0), 0u) << shown;
         // Off the board: the item is emptied.
-        const QPoint outside(2, boardLayout.boardHeight + 2);
+        const QPoint outside(2, theView.layout.boardHeight + 2);
         QMouseEvent away(QEvent::MouseMove, outside, board->mapToGlobal(outside), Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &away);
-        EXPECT_EQ(hoveredCell, NO_CELL);
+        EXPECT_EQ(theView.hoveredCell, NO_CELL);
         PaintMainWindowNow();
         EXPECT_EQ(CommandCaption(CMD_COORDINATE), "");
         PressEscape();
@@ -1228,14 +1229,14 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         HandleCommand(CMD_LEVEL_6D_HARD);
         HandleCommand(CMD_TILE_SIZE_32);
         QWidget* board = GameWindow()->centralWidget();
-        ASSERT_GT(windowFit.wantedHeight, windowFit.windowHeight) << "the board must scroll";
-        windowFit.scrollY = 64;
+        ASSERT_GT(theView.fit.wantedHeight, theView.fit.windowHeight) << "the board must scroll";
+        theView.fit.scrollY = 64;
         // A closed cell in view, and one open number for the chord.
         CellIndex closed = NO_CELL, number = NO_CELL;
         for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
-            const int32_t y = boardLayout.cellY[std::size_t(i)] - windowFit.scrollY;
+            const int32_t y = theView.layout.cellY[std::size_t(i)] - theView.fit.scrollY;
             if (y < 40 || y > board->height() - 80 ||
-                boardLayout.cellX[std::size_t(i)] - windowFit.scrollX > board->width() - 40)
+                theView.layout.cellX[std::size_t(i)] - theView.fit.scrollX > board->width() - 40)
                 continue;
             const bool open = (theGame.state[std::size_t(i)] & STATE_OPENED) != 0;
             if (!open && closed == NO_CELL) closed = i;
@@ -1243,8 +1244,8 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         }
         ASSERT_NE(closed, NO_CELL);
         const auto at = [](CellIndex i) {
-            return QPoint(boardLayout.cellX[std::size_t(i)] - windowFit.scrollX + 3,
-                          boardLayout.cellY[std::size_t(i)] - windowFit.scrollY + 3);
+            return QPoint(theView.layout.cellX[std::size_t(i)] - theView.fit.scrollX + 3,
+                          theView.layout.cellY[std::size_t(i)] - theView.fit.scrollY + 3);
         };
         const std::vector<CellState> before = theGame.state;
         const QPoint below(at(closed).x(), board->height() + 40);
@@ -1275,14 +1276,14 @@ TEST_F(ShellTest, AReleaseOutsideTheWindowNeitherOpensNorMarks) {
         QMouseEvent inBand(QEvent::MouseMove, QPoint(100, bottomBand), board->mapToGlobal(QPoint(100, bottomBand)),
                            Qt::NoButton, {}, {});
         QApplication::sendEvent(board, &inBand);
-        const int32_t scrolled = windowFit.scrollY;
+        const int32_t scrolled = theView.fit.scrollY;
         EdgeScroll();
-        EXPECT_GT(windowFit.scrollY, scrolled);
+        EXPECT_GT(theView.fit.scrollY, scrolled);
         QMouseEvent away(QEvent::MouseMove, below, board->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
         QApplication::sendEvent(board, &away);
-        const int32_t left = windowFit.scrollY;
+        const int32_t left = theView.fit.scrollY;
         EdgeScroll();
-        EXPECT_EQ(windowFit.scrollY, left);
+        EXPECT_EQ(theView.fit.scrollY, left);
         PressEscape();
     });
     EXPECT_EQ(RunProgram(savedArgc, savedArgv), 0);

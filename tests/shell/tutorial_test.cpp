@@ -41,6 +41,7 @@
 #include "shell/tutorial.h"
 #include "tests/platform/qt_test_support.h"
 #include "tools/tutorial_positions.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -84,7 +85,7 @@ void AnswerMessageBoxes() {
 CellIndex pointerCell = NO_CELL;
 // The cell a release lands on, hovered as under a real pointer.
 CellIndex Aim() {
-    hoveredCell = pointerCell;
+    theView.hoveredCell = pointerCell;
     return pointerCell;
 }
 std::vector<std::string> hookMessages;
@@ -147,7 +148,7 @@ void Chord(CellIndex cell) {
     RightButtonUp(Aim());
 }
 void Point(CellIndex cell) {
-    hoveredCell = cell;
+    theView.hoveredCell = cell;
     TutorialHover();
 }
 
@@ -162,7 +163,7 @@ std::vector<CellIndex> CellsWith(CellState bits) {
 // clicked on until its task is done), then the chords; on a board to solve
 // alone, the sure moves until it is won.
 void DoTasks() {
-    if ((stepFlags[std::size_t(tutorialStep)] & STEP_SOLVE_ALONE) != 0) {
+    if ((stepFlags[std::size_t(theTutorial.step)] & STEP_SOLVE_ALONE) != 0) {
         while (const std::optional<SureMove> move = FindSureMove())
             for (CellIndex i : move->cells) move->bombs ? void(Right(i)) : Left(i);
         return;
@@ -294,31 +295,31 @@ TEST_F(TutorialTest, EveryStepCanBePlayedThrough) {
     PrepareRules();
     StartTutorial(BASIC_TUTORIAL_STEP);
     for (;;) {
-        SCOPED_TRACE("step " + std::to_string(tutorialStep));
+        SCOPED_TRACE("step " + std::to_string(theTutorial.step));
         ASSERT_EQ(theGame.mode, MODE_TUTORIAL);
-        EXPECT_EQ(tutorialNextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(tutorialStep)]);
+        EXPECT_EQ(theTutorial.nextEnabled, TutorialTasksDone() && nextEnabled[std::size_t(theTutorial.step)]);
         DoTasks();
         ASSERT_TRUE(boxTexts.empty()) << boxTexts.front();
         for (const TextId refusal :
              {TEXT_NOT_THIS_TASK, TEXT_FEEDBACK_NEEDS_CHORD, TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH, TEXT_FEEDBACK_BOMB,
               TEXT_FEEDBACK_OTHER_BUTTON, TEXT_FEEDBACK_NOT_PROVED, TEXT_FEEDBACK_SHARED_PAIR})
-            ASSERT_NE(tutorialFeedback, GetText(refusal));
+            ASSERT_NE(theTutorial.feedback, GetText(refusal));
         EXPECT_TRUE(TutorialTasksDone());
-        if (tutorialStep == TUTORIAL_STEPS - 1) {
-            EXPECT_FALSE(tutorialNextEnabled) << "the end of the last course";
+        if (theTutorial.step == TUTORIAL_STEPS - 1) {
+            EXPECT_FALSE(theTutorial.nextEnabled) << "the end of the last course";
             break;
         }
         // The end of a course leads on to the next.
-        ASSERT_TRUE(tutorialNextEnabled);
+        ASSERT_TRUE(theTutorial.nextEnabled);
         NextTutorialStep();
     }
-    EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
+    EXPECT_EQ(theTutorial.step, TUTORIAL_STEPS - 1);
 }
 
 TEST_F(TutorialTest, AdvancedTutorialStartsWithItsPosition) {
     PrepareRules();
     StartTutorial(ADVANCED_TUTORIAL_STEP);
-    EXPECT_EQ(tutorialStep, ADVANCED_TUTORIAL_STEP);
+    EXPECT_EQ(theTutorial.step, ADVANCED_TUTORIAL_STEP);
     EXPECT_EQ(theGame.mode, MODE_TUTORIAL);
     const std::vector<CellState> shownState = theGame.state;
     const std::vector<CellContent> shownContent = theGame.content;
@@ -337,43 +338,43 @@ TEST_F(TutorialTest, StepWithoutTasksRefusesEveryMoveInItsFeedbackLine) {
     fs::copy_file(TutorialPositionPath(0), TutorialPositionPath(5), fs::copy_options::overwrite_existing);
     nextEnabled[5] = false;
     StartTutorial(5);
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
     const std::vector<CellState> before = theGame.state;
     const FieldCounters counters = theGame.counters;
     const CellIndex closed = ClosedCellWithoutTask();
     ASSERT_NE(closed, NO_CELL);
     Left(closed);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_NOT_THIS_TASK));
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_NOT_THIS_TASK));
     EXPECT_FALSE(Right(closed)) << "a refused right click goes on to the window";
     EXPECT_TRUE(boxTexts.empty());
     EXPECT_TRUE(hookMessages.empty());
     EXPECT_EQ(theGame.state, before);
     EXPECT_EQ(theGame.counters.closedCount, counters.closedCount);
     EXPECT_EQ(theGame.counters.flagCount, counters.flagCount);
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
     // The next step starts with an empty line.
     nextEnabled[5] = true;
     NextTutorialStep();
-    EXPECT_EQ(tutorialFeedback, "");
+    EXPECT_EQ(theTutorial.feedback, "");
 }
 
 TEST_F(TutorialTest, PointingDoesTheLookTasksAndOnlyThenEnablesNext) {
     PrepareRules();
     StartTutorial(2);  // looks at the 1 on the top edge and at the empty corner
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
     const std::vector<CellIndex> looks = CellsWith(STATE_TASK_HOVER);
     ASSERT_EQ(looks.size(), 2u);
     // Any other cell is not one of them.
     Point(ClosedCellWithoutTask());
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
     Point(looks[0]);
     EXPECT_EQ(theGame.state[std::size_t(looks[0])] & (STATE_TASK_HOVER | STATE_TUTORIAL_FRAME), 0);
     EXPECT_NE(theGame.state[std::size_t(looks[1])] & STATE_TUTORIAL_FRAME, 0) << "the other look keeps its frame";
-    EXPECT_FALSE(tutorialNextEnabled);
-    EXPECT_EQ(tutorialFeedback, "");
+    EXPECT_FALSE(theTutorial.nextEnabled);
+    EXPECT_EQ(theTutorial.feedback, "");
     Point(looks[1]);
-    EXPECT_TRUE(tutorialNextEnabled);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
+    EXPECT_TRUE(theTutorial.nextEnabled);
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_DONE));
 }
 
 // The chord step: single buttons on the number are not a chord, and a
@@ -385,14 +386,14 @@ TEST_F(TutorialTest, ChordTaskTakesARealChord) {
     ASSERT_NE(number, NO_CELL);
     const int32_t closed = theGame.counters.closedCount;
     Left(number);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
     Right(number);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
     // A stray click on a closed cell, in place of the chord.
     Left(ClosedCellWithoutTask());
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_NEEDS_CHORD));
     EXPECT_EQ(theGame.counters.closedCount, closed);
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
     EXPECT_NE(theGame.state[std::size_t(number)] & STATE_TUTORIAL_FRAME, 0) << "the frame stays until the chord";
     // Right released first, then left: the chord, and the second release is no move.
     pointerCell = number;
@@ -401,8 +402,8 @@ TEST_F(TutorialTest, ChordTaskTakesARealChord) {
     EXPECT_TRUE(RightButtonUp(Aim()));
     LeftButtonUp(Aim());
     EXPECT_LT(theGame.counters.closedCount, closed);
-    EXPECT_TRUE(tutorialNextEnabled);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
+    EXPECT_TRUE(theTutorial.nextEnabled);
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_DONE));
     EXPECT_EQ(theGame.counters.explodedCount, 0);
     EXPECT_TRUE(boxTexts.empty());
 }
@@ -417,16 +418,16 @@ TEST_F(TutorialTest, AChordWithTooFewFlagsOpensNothing) {
     const int32_t closed = theGame.counters.closedCount;
     Chord(number);
     EXPECT_EQ(theGame.counters.closedCount, closed);
-    EXPECT_TRUE(tutorialNextEnabled);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_CHORD_TRIED));
+    EXPECT_TRUE(theTutorial.nextEnabled);
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_CHORD_TRIED));
     NextTutorialStep();
     Chord(FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT));
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH));
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_FLAGS_DO_NOT_MATCH));
     EXPECT_EQ(theGame.counters.closedCount, closed);
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
     DoTasks();
     EXPECT_LT(theGame.counters.closedCount, closed);
-    EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_TRUE(theTutorial.nextEnabled);
 }
 
 // A task is a result: the safe neighbours of a complete number may be
@@ -445,16 +446,16 @@ TEST_F(TutorialTest, AnyMoveThatDoesTheTaskIsTaken) {
         EXPECT_EQ(theGame.state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0) << "the answer is not framed";
     Chord(number);
     for (CellIndex i : opens) EXPECT_NE(theGame.state[std::size_t(i)] & STATE_OPENED, 0);
-    EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_TRUE(theTutorial.nextEnabled);
 
     StartTutorial(6);  // the 1's bomb is to be flagged
     const CellIndex bomb = FirstWith(STATE_TASK_RIGHT);
     Left(bomb);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_OTHER_BUTTON));
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_OTHER_BUTTON));
     EXPECT_EQ(theGame.counters.explodedCount, 0);
     EXPECT_EQ(theGame.state[std::size_t(bomb)] & STATE_OPENED, 0);
     Right(bomb);
-    EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_TRUE(theTutorial.nextEnabled);
 }
 
 // The mark cycle round to the flag: the task stays through the plain
@@ -465,11 +466,11 @@ TEST_F(TutorialTest, TheMarkCycleTaskEndsOnTheFlag) {
     const CellIndex cell = FirstWith(STATE_TASK_RIGHT);
     ASSERT_NE(theGame.state[std::size_t(cell)] & STATE_QUESTION, 0);
     Right(cell);
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
     EXPECT_NE(theGame.state[std::size_t(cell)] & STATE_TUTORIAL_FRAME, 0);
     Right(cell);
     EXPECT_NE(theGame.state[std::size_t(cell)] & STATE_FLAG, 0);
-    EXPECT_TRUE(tutorialNextEnabled);
+    EXPECT_TRUE(theTutorial.nextEnabled);
 }
 
 // The step of the wrong flag: the chord trusts it and a bomb goes off,
@@ -479,8 +480,8 @@ TEST_F(TutorialTest, AWrongFlagLetsTheChordOpenABomb) {
     StartTutorial(15);
     Chord(FirstWith(STATE_TASK_LEFT | STATE_TASK_RIGHT));
     EXPECT_EQ(theGame.counters.explodedCount, 1);
-    EXPECT_TRUE(tutorialNextEnabled);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_WRONG_FLAG_CHORD));
+    EXPECT_TRUE(theTutorial.nextEnabled);
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_WRONG_FLAG_CHORD));
     EXPECT_TRUE(boxTexts.empty());
 }
 
@@ -506,10 +507,10 @@ TEST_F(TutorialTest, APatternStepExplainsTheSharedCellsAndItsAnswer) {
         ASSERT_NE(shared, NO_CELL);
         const std::vector<CellState> shown = theGame.state;
         Left(shared);
-        EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_SHARED_PAIR));
+        EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_SHARED_PAIR));
         EXPECT_EQ(theGame.state, shown);
         ShowTutorialAnswer();
-        EXPECT_EQ(tutorialFeedback, GetText(TEXT_ANSWER_TASKS));
+        EXPECT_EQ(theTutorial.feedback, GetText(TEXT_ANSWER_TASKS));
         EXPECT_NE(theGame.state[std::size_t(extra)] & STATE_TUTORIAL_FRAME, 0);
     }
 }
@@ -630,9 +631,9 @@ TEST_F(TutorialTest, TheBoardToSolveAloneTakesOnlyProvedMoves) {
             ASSERT_NE(guess, NO_CELL) << "step " << step << ", a guess on a bomb: " << bomb;
             const std::vector<CellState> shown = theGame.state;
             Left(guess);
-            EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
+            EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
             Right(guess);
-            EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
+            EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_NOT_PROVED)) << step << " " << bomb;
             EXPECT_EQ(theGame.state, shown) << step << " " << bomb;
         }
     }
@@ -643,16 +644,16 @@ TEST_F(TutorialTest, TheBoardToSolveAloneTakesOnlyProvedMoves) {
     ShowTutorialAnswer();
     for (CellIndex i : move->cells) EXPECT_NE(theGame.state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
     for (CellIndex i : move->clues) EXPECT_NE(theGame.state[std::size_t(i)] & STATE_TUTORIAL_FRAME, 0);
-    EXPECT_EQ(tutorialFeedback, GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_EQ(theTutorial.feedback, GetText(move->bombs ? TEXT_ANSWER_BOMBS : TEXT_ANSWER_SAFE));
+    EXPECT_FALSE(theTutorial.nextEnabled);
     // The first move after it takes the answer's frames away.
     move->bombs ? void(Right(move->cells[0])) : Left(move->cells[0]);
     EXPECT_TRUE(CellsWith(STATE_TUTORIAL_FRAME).empty());
-    EXPECT_EQ(tutorialFeedback, "");
+    EXPECT_EQ(theTutorial.feedback, "");
     DoTasks();
     EXPECT_TRUE(IsWon());
-    EXPECT_TRUE(tutorialNextEnabled);
-    EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_SOLVED));
+    EXPECT_TRUE(theTutorial.nextEnabled);
+    EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_SOLVED));
     EXPECT_EQ(hookMessages.size(), 1u) << "the result of the board";
 }
 
@@ -668,7 +669,7 @@ TEST_F(TutorialTest, TheStatusLineStepsAreTasksOnTheCountsShown) {
         if ((flags & STEP_SHOWS_STATUS) == 0 || (flags & STEP_SOLVE_ALONE) != 0) continue;
         SCOPED_TRACE("step " + std::to_string(step));
         StartTutorial(step);
-        EXPECT_TRUE(statusShownInTutorial);
+        EXPECT_TRUE(theView.statusShownInTutorial);
         ASSERT_FALSE(TutorialTasksDone()) << "a text to read only";
         if ((flags & STEP_COUNT_TASK) != 0) {
             ++countSteps;
@@ -681,9 +682,9 @@ TEST_F(TutorialTest, TheStatusLineStepsAreTasksOnTheCountsShown) {
                 ASSERT_NE(wrong, NO_CELL) << "a closed cell that is not the answer, a bomb: " << bomb;
                 const std::vector<CellState> shown = theGame.state;
                 Left(wrong);
-                EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
+                EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
                 Right(wrong);
-                EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
+                EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_COUNT_AGAIN)) << bomb;
                 EXPECT_EQ(theGame.state, shown) << bomb;
             }
             EXPECT_EQ(theGame.counters.explodedCount, 1);
@@ -697,8 +698,8 @@ TEST_F(TutorialTest, TheStatusLineStepsAreTasksOnTheCountsShown) {
         }
         DoTasks();
         EXPECT_TRUE(TutorialTasksDone());
-        EXPECT_TRUE(tutorialNextEnabled);
-        EXPECT_EQ(tutorialFeedback, GetText(TEXT_FEEDBACK_DONE));
+        EXPECT_TRUE(theTutorial.nextEnabled);
+        EXPECT_EQ(theTutorial.feedback, GetText(TEXT_FEEDBACK_DONE));
     }
     EXPECT_EQ(flagSteps, 1) << "the basic course's";
     EXPECT_EQ(countSteps, 1) << "the pros' count";
@@ -754,18 +755,18 @@ TEST_F(TutorialTest, MainWindowKeysDuringACourse) {
         const GameMode modeBefore = theGame.mode;
         StartTutorial(closeAt == 1 ? BASIC_TUTORIAL_STEP : TIPS_FOR_PROS_STEP);
         HandleKeyDown(KeyPress{Key::Enter});
-        EXPECT_EQ(tutorialStep, closeAt == 1 ? 1 : TIPS_FOR_PROS_STEP + 1);
+        EXPECT_EQ(theTutorial.step, closeAt == 1 ? 1 : TIPS_FOR_PROS_STEP + 1);
         if (closeAt != 1) {
-            tutorialStep = TUTORIAL_STEPS - 2;
+            theTutorial.step = TUTORIAL_STEPS - 2;
             NextTutorialStep();
-            EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
-            EXPECT_FALSE(tutorialNextEnabled) << "no course after the last";
+            EXPECT_EQ(theTutorial.step, TUTORIAL_STEPS - 1);
+            EXPECT_FALSE(theTutorial.nextEnabled) << "no course after the last";
             HandleKeyDown(KeyPress{Key::Enter});
-            EXPECT_EQ(tutorialStep, TUTORIAL_STEPS - 1);
+            EXPECT_EQ(theTutorial.step, TUTORIAL_STEPS - 1);
         }
         HandleKeyDown(KeyPress{Key::Escape});
         EXPECT_FALSE(ShutdownDone()) << "Escape does not end the program during a course";
-        EXPECT_EQ(tutorialWindow, 0);
+        EXPECT_EQ(theTutorial.window, 0);
         EXPECT_EQ(theGame.mode, modeBefore);
         EXPECT_EQ(theGame.content, contentBefore);
         EXPECT_EQ(theGame.state, stateBefore);
@@ -778,11 +779,11 @@ TEST_F(TutorialTest, MainWindowKeysDuringACourse) {
 TEST_F(TutorialTest, CourseEndsLeadOnAndBackRestoresTheBoard) {
     PrepareRules();
     StartTutorial(ADVANCED_TUTORIAL_STEP - 1);
-    EXPECT_TRUE(tutorialNextEnabled) << "the basic course's end leads on";
+    EXPECT_TRUE(theTutorial.nextEnabled) << "the basic course's end leads on";
     NextTutorialStep();
-    EXPECT_EQ(tutorialStep, ADVANCED_TUTORIAL_STEP);
+    EXPECT_EQ(theTutorial.step, ADVANCED_TUTORIAL_STEP);
     PreviousTutorialStep();
-    EXPECT_EQ(tutorialStep, ADVANCED_TUTORIAL_STEP) << "no way back into another course";
+    EXPECT_EQ(theTutorial.step, ADVANCED_TUTORIAL_STEP) << "no way back into another course";
     // Step 34 flags a bomb, step 35 opens cells: back on 34, its task waits
     // again on its own board.
     StartTutorial(34);
@@ -792,9 +793,9 @@ TEST_F(TutorialTest, CourseEndsLeadOnAndBackRestoresTheBoard) {
     DoTasks();
     EXPECT_NE(theGame.state, shown);
     PreviousTutorialStep();
-    EXPECT_EQ(tutorialStep, 34);
+    EXPECT_EQ(theTutorial.step, 34);
     EXPECT_EQ(theGame.state, shown);
-    EXPECT_FALSE(tutorialNextEnabled);
+    EXPECT_FALSE(theTutorial.nextEnabled);
 }
 
 TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
@@ -807,7 +808,7 @@ TEST_F(TutorialTest, MissingPositionEndsTheTutorialAfterTheLoadMessage) {
     EXPECT_EQ(hookMessages[0], GetText(TEXT_LOAD_FAILED));
     EXPECT_TRUE(boxTexts.empty());
     EXPECT_EQ(theGame.mode, MODE_PLAY);
-    EXPECT_EQ(tutorialStep, 0);
+    EXPECT_EQ(theTutorial.step, 0);
     EXPECT_EQ(theGame.shape.sizes, shape.sizes) << "a fresh level of the field shown before";
 }
 
@@ -816,7 +817,7 @@ TEST_F(TutorialTest, ANewLevelLeavesTheTutorial) {
     StartTutorial(BASIC_TUTORIAL_STEP);
     CreateLevel(presetLevels[0].spec);
     EXPECT_EQ(theGame.mode, MODE_PLAY);
-    EXPECT_EQ(tutorialWindow, 0);
+    EXPECT_EQ(theTutorial.window, 0);
     // Clicks are the game's again.
     Left(CellsWith(0).empty() ? 0 : CellsWith(0).front());
     EXPECT_TRUE(boxTexts.empty());
@@ -919,21 +920,21 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
 
         qt_test::stage = ">>>";
         QTest::mouseClick(NextButton(window), Qt::LeftButton);
-        EXPECT_EQ(tutorialStep, 1);
+        EXPECT_EQ(theTutorial.step, 1);
         QTest::keyClick(window, Qt::Key_Return);
-        EXPECT_EQ(tutorialStep, 2);
+        EXPECT_EQ(theTutorial.step, 2);
         EXPECT_EQ(StepLabel(window)->text().toStdString(), GetText(FIRST_TUTORIAL_TEXT + 2));
         EXPECT_FALSE(NextButton(window)->isEnabled()) << "step 2 waits for a look";
         // Enter does not skip a step that waits, here or in the main window.
         QTest::keyClick(window, Qt::Key_Return);
         QTest::keyClick(GameWindow(), Qt::Key_Return);
-        EXPECT_EQ(tutorialStep, 2);
+        EXPECT_EQ(theTutorial.step, 2);
         // "<<<" goes back to the board of step 1, and on again.
         QTest::mouseClick(Button(window, 0), Qt::LeftButton);
-        EXPECT_EQ(tutorialStep, 1);
+        EXPECT_EQ(theTutorial.step, 1);
         EXPECT_EQ(ProgressLabel(window)->text().toStdString(), "Step 2 of 30");
         QTest::keyClick(GameWindow(), Qt::Key_Return);
-        EXPECT_EQ(tutorialStep, 2);
+        EXPECT_EQ(theTutorial.step, 2);
 
         qt_test::stage = "look";
         const std::vector<CellIndex> looks = CellsWith(STATE_TASK_HOVER);
@@ -941,22 +942,22 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         const int32_t tile = CurrentTileSize();
         for (const CellIndex look : looks) {
             const auto cell = std::size_t(look);
-            HandleMouseMove(boardLayout.cellX[cell] + tile / 2 - windowFit.scrollX,
-                            boardLayout.cellY[cell] + tile / 2 - windowFit.scrollY);
-            EXPECT_EQ(hoveredCell, look);
+            HandleMouseMove(theView.layout.cellX[cell] + tile / 2 - theView.fit.scrollX,
+                            theView.layout.cellY[cell] + tile / 2 - theView.fit.scrollY);
+            EXPECT_EQ(theView.hoveredCell, look);
         }
         EXPECT_TRUE(NextButton(window)->isEnabled());
         EXPECT_EQ(FeedbackLabel(window)->text().toStdString(), GetText(TEXT_FEEDBACK_DONE));
         // The board has the keyboard after the pointer's work: Enter there
         // is ">>>" too.
         QTest::keyClick(GameWindow(), Qt::Key_Return);
-        EXPECT_EQ(tutorialStep, 3);
+        EXPECT_EQ(theTutorial.step, 3);
 
         // The tutorial draws at 24 pixels until the player picks a size.
         EXPECT_EQ(CurrentTileSize(), 24);
         EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_24));
         // Even the size already stored for 2D fields, picked again, takes over.
-        tileChoiceByDims[2] = 3;
+        theView.tileChoiceByDims[2] = 3;
         HandleCommand(CMD_TILE_SIZE_12);
         EXPECT_EQ(CurrentTileSize(), 12);
         EXPECT_TRUE(IsCommandChecked(CMD_TILE_SIZE_12));
@@ -991,7 +992,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         QTest::keyClick(GameWindow(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_FALSE(ShutdownDone());
-        EXPECT_EQ(tutorialWindow, 0);
+        EXPECT_EQ(theTutorial.window, 0);
         EXPECT_EQ(TutorialWindow(), nullptr);
         EXPECT_EQ(theGame.mode, MODE_PLAY);
         EXPECT_EQ(theGame.content, contentBefore);
@@ -1003,7 +1004,7 @@ TEST_F(TutorialTest, BasicTutorialFromTheMenu) {
         HandleCommand(CMD_LEVEL_2D_EASY);
         QApplication::processEvents();
         EXPECT_EQ(theGame.mode, MODE_PLAY);
-        EXPECT_EQ(tutorialWindow, 0);
+        EXPECT_EQ(theTutorial.window, 0);
         EXPECT_EQ(TutorialWindow(), nullptr);
         walked = true;
         HandleCloseRequest();

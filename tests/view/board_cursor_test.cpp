@@ -1,5 +1,6 @@
 #include "view/board_cursor.h"
 #include "field/game.h"
+#include "view/board_view.h"
 
 #include <gtest/gtest.h>
 
@@ -86,10 +87,12 @@ TEST(BoardCursor, PlainArrowsStepToTheNeighbourOnTheScreen) {
                 for (const int direction : {-1, +1}) {
                     // The nearest cell that way on the same line of the screen.
                     const auto along = [&](CellIndex k) {
-                        return axis == BoardAxis::Across ? boardLayout.cellX[size_t(k)] : boardLayout.cellY[size_t(k)];
+                        return axis == BoardAxis::Across ? theView.layout.cellX[size_t(k)]
+                                                         : theView.layout.cellY[size_t(k)];
                     };
                     const auto across = [&](CellIndex k) {
-                        return axis == BoardAxis::Across ? boardLayout.cellY[size_t(k)] : boardLayout.cellX[size_t(k)];
+                        return axis == BoardAxis::Across ? theView.layout.cellY[size_t(k)]
+                                                         : theView.layout.cellX[size_t(k)];
                     };
                     CellIndex expected = cell;
                     for (CellIndex k = 0; k < theGame.shape.cellCount; ++k) {

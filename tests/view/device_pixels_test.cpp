@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "tests/view/view_fixture.h"
+#include "view/board_view.h"
 #include "view/device_pixels.h"
 #include "view/layout.h"
 #include "view/tiles.h"
@@ -84,11 +85,11 @@ TEST(DevicePixels, TheDrawnBoardIsTheLogicalOneScaled) {
         SCOPED_TRACE(choice);
         InstallShape({4, 3, 2, 3, 2}, choice);
         LayOutBoard(1.0);
-        const BoardLayout one = boardLayout;
+        const BoardLayout one = theView.layout;
         EXPECT_EQ(one.device.width, one.boardWidth);
         EXPECT_EQ(one.line, 1);
         LayOutBoard(2.0);
-        const BoardLayout two = boardLayout;
+        const BoardLayout two = theView.layout;
         EXPECT_EQ(two.blockSize, one.blockSize);
         EXPECT_EQ(two.boardWidth, one.boardWidth);
         EXPECT_EQ(two.boardHeight, one.boardHeight);
@@ -109,12 +110,12 @@ TEST(DevicePixels, TheDrawnBoardIsTheLogicalOneScaled) {
         }
         for (int32_t y = -3; y < one.boardHeight + 3; y += 3)
             for (int32_t x = -3; x < one.boardWidth + 3; x += 2) {
-                boardLayout = one;
+                theView.layout = one;
                 const CellIndex expected = HitTest(x, y);
-                boardLayout = two;
+                theView.layout = two;
                 ASSERT_EQ(HitTest(2 * x, 2 * y), expected) << x << "," << y;
             }
-        boardLayout = two;
+        theView.layout = two;
         const int32_t middle = two.tile.tileSize / 2;
         for (size_t i = 0; i < two.cellX.size(); ++i)
             ASSERT_EQ(HitTest(two.cellX[i] + middle, two.cellY[i] + middle), CellIndex(i));
@@ -135,19 +136,19 @@ TEST(DevicePixels, TheLargeSizesAreTheirStripsBoardsDoubled) {
             SCOPED_TRACE(testing::Message() << tileSizeTable[size_t(pair.large)].tileSize << " at " << ratio);
             InstallShape({4, 3, 2, 3, 2}, pair.small);
             LayOutBoard(2 * ratio);
-            const BoardLayout small = boardLayout;
+            const BoardLayout small = theView.layout;
             InstallShape({4, 3, 2, 3, 2}, pair.large);
             LayOutBoard(ratio);
-            EXPECT_EQ(boardLayout.tile, small.tile);
-            EXPECT_EQ(boardLayout.gap, small.gap);
-            EXPECT_EQ(boardLayout.line, small.line);
-            EXPECT_EQ(boardLayout.device.width, small.device.width);
-            EXPECT_EQ(boardLayout.device.height, small.device.height);
-            EXPECT_EQ(boardLayout.cellX, small.cellX);
-            EXPECT_EQ(boardLayout.cellY, small.cellY);
-            EXPECT_EQ(boardLayout.frames4D.rects, small.frames4D.rects);
-            EXPECT_EQ(boardLayout.boardWidth, 2 * small.boardWidth);
-            EXPECT_EQ(boardLayout.boardHeight, 2 * small.boardHeight);
+            EXPECT_EQ(theView.layout.tile, small.tile);
+            EXPECT_EQ(theView.layout.gap, small.gap);
+            EXPECT_EQ(theView.layout.line, small.line);
+            EXPECT_EQ(theView.layout.device.width, small.device.width);
+            EXPECT_EQ(theView.layout.device.height, small.device.height);
+            EXPECT_EQ(theView.layout.cellX, small.cellX);
+            EXPECT_EQ(theView.layout.cellY, small.cellY);
+            EXPECT_EQ(theView.layout.frames4D.rects, small.frames4D.rects);
+            EXPECT_EQ(theView.layout.boardWidth, 2 * small.boardWidth);
+            EXPECT_EQ(theView.layout.boardHeight, 2 * small.boardHeight);
         }
     LayOutBoard(1.0);
 }

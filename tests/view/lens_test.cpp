@@ -10,6 +10,7 @@
 #include "field/game.h"
 #include "field/moves.h"
 #include "tests/view/view_fixture.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/lens.h"
 #include "view/painter.h"
@@ -30,14 +31,14 @@ class LensTest : public ::testing::Test {
 protected:
     void SetUp() override {
         theGame.mode = MODE_PLAY;
-        windowFit = WindowFit{};
+        theView.fit = WindowFit{};
     }
     // The lens of the current frame with the lens on, over the board's part of the window.
     static LensPanel LensOf(CellIndex hovered) {
-        hoveredCell = hovered;
+        theView.hoveredCell = hovered;
         FrameInputs in = CurrentFrameInputs();
         in.lensShown = true;
-        return PlaceLens(in, windowFit.windowWidth, windowFit.statusTop);
+        return PlaceLens(in, theView.fit.windowWidth, theView.fit.statusTop);
     }
 };
 
@@ -79,10 +80,10 @@ TEST_F(LensTest, ShowsExactlyTheBoxOfTheHoveredCell) {
             const FrameRect& p = lens.panel;
             EXPECT_GE(p.left, 0);
             EXPECT_GE(p.top, 0);
-            EXPECT_LE(p.right, windowFit.windowWidth);
-            EXPECT_LE(p.bottom, windowFit.statusTop);
+            EXPECT_LE(p.right, theView.fit.windowWidth);
+            EXPECT_LE(p.bottom, theView.fit.statusTop);
             const int32_t t = lens.tileSize;
-            EXPECT_EQ(t, boardLayout.tile.tileSize);
+            EXPECT_EQ(t, theView.layout.tile.tileSize);
             for (const LensTile& a : lens.tiles) {
                 EXPECT_TRUE(a.x >= p.left && a.y >= p.top && a.x + t <= p.right && a.y + t <= p.bottom) << a.cell;
                 if (a.cell == centre) centrePlaces.insert({a.x - p.left, a.y - p.top});
@@ -90,9 +91,9 @@ TEST_F(LensTest, ShowsExactlyTheBoxOfTheHoveredCell) {
                     if (a.cell >= b.cell) continue;
                     EXPECT_TRUE(std::abs(a.x - b.x) >= t || std::abs(a.y - b.y) >= t) << a.cell << " and " << b.cell;
                     const int64_t boardDx =
-                        int64_t(boardLayout.cellX[size_t(b.cell)]) - boardLayout.cellX[size_t(a.cell)];
+                        int64_t(theView.layout.cellX[size_t(b.cell)]) - theView.layout.cellX[size_t(a.cell)];
                     const int64_t boardDy =
-                        int64_t(boardLayout.cellY[size_t(b.cell)]) - boardLayout.cellY[size_t(a.cell)];
+                        int64_t(theView.layout.cellY[size_t(b.cell)]) - theView.layout.cellY[size_t(a.cell)];
                     EXPECT_EQ(Sign(b.x - a.x), Sign(boardDx)) << a.cell << " and " << b.cell;
                     EXPECT_EQ(Sign(b.y - a.y), Sign(boardDy)) << a.cell << " and " << b.cell;
                 }
@@ -129,11 +130,11 @@ TEST_F(LensTest, NotShownWhereItDoesNotServe) {
     };
     for (const Case& c : cases) {
         InstallShape(c.sizes, 0);
-        hoveredCell = c.hovered ? theGame.shape.cellCount / 2 : NO_CELL;
+        theView.hoveredCell = c.hovered ? theGame.shape.cellCount / 2 : NO_CELL;
         FrameInputs in = CurrentFrameInputs();
         in.lensShown = c.lensOn;
         in.boardHidden = c.hidden;
-        const LensPanel lens = PlaceLens(in, windowFit.windowWidth, windowFit.statusTop);
+        const LensPanel lens = PlaceLens(in, theView.fit.windowWidth, theView.fit.statusTop);
         EXPECT_TRUE(lens.tiles.empty()) << c.what;
         EXPECT_TRUE(lens.tables.empty()) << c.what;
     }
@@ -149,11 +150,12 @@ TEST_F(LensTest, ThePanelLiesBesideTheCellInsideTheWindow) {
         const LensPanel lens = LensOf(cell);
         ASSERT_FALSE(lens.tiles.empty());
         const FrameRect& p = lens.panel;
-        EXPECT_TRUE(p.left >= 0 && p.top >= 0 && p.right <= windowFit.windowWidth && p.bottom <= windowFit.statusTop)
+        EXPECT_TRUE(p.left >= 0 && p.top >= 0 && p.right <= theView.fit.windowWidth &&
+                    p.bottom <= theView.fit.statusTop)
             << ::testing::PrintToString(at);
-        const int32_t x = boardLayout.cellX[size_t(cell)] - windowFit.scrollX;
-        const int32_t y = boardLayout.cellY[size_t(cell)] - windowFit.scrollY;
-        const int32_t t = boardLayout.tile.tileSize;
+        const int32_t x = theView.layout.cellX[size_t(cell)] - theView.fit.scrollX;
+        const int32_t y = theView.layout.cellY[size_t(cell)] - theView.fit.scrollY;
+        const int32_t t = theView.layout.tile.tileSize;
         const bool covers = x + t > p.left && x < p.right && y + t > p.top && y < p.bottom;
         EXPECT_FALSE(covers) << ::testing::PrintToString(at);
     }

@@ -15,6 +15,7 @@
 #include "platform/null/null_platform.h"
 #include "tests/support/scoped_restore.h"
 #include "tests/view/view_fixture.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/lens.h"
 #include "view/painter.h"
@@ -40,8 +41,8 @@ protected:
         highlightPossibleBombs = showFrames2D = showFrames4D = showFrames6D = showFrames8D = true;
         highlightWholeBox = false;
         neighbourhoodLens = false;
-        menuBarDirty = false;
-        windowFit = WindowFit{};
+        theView.menuBarDirty = false;
+        theView.fit = WindowFit{};
     }
     void TearDown() override { ReleaseTileSets(); }
     // Every strip of the current style replaced by a coded one.
@@ -84,11 +85,11 @@ TEST_F(Painter, HoverCountsAndHighlight) {
     theGame.state[size_t(Cell({2, 0}))] = STATE_QUESTION;
     theGame.state[size_t(Cell({0, 2}))] = 0;
     theGame.state[size_t(Cell({3, 2}))] = STATE_HIGHLIGHT;  // outside the box, stale
-    HitTest(boardLayout.cellX[size_t(centre)] + 3, boardLayout.cellY[size_t(centre)] + 3);
-    ASSERT_EQ(hoveredCell, centre);
+    HitTest(theView.layout.cellX[size_t(centre)] + 3, theView.layout.cellY[size_t(centre)] + 3);
+    ASSERT_EQ(theView.hoveredCell, centre);
     UpdateHover();
-    EXPECT_EQ(hoverFlagged, 1);
-    EXPECT_EQ(hoverClosed, 3);
+    EXPECT_EQ(theView.hoverFlagged, 1);
+    EXPECT_EQ(theView.hoverClosed, 3);
     for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
         const bool lit = i == Cell({0, 0}) || i == Cell({1, 0}) || i == Cell({2, 0}) || i == Cell({0, 2});
         EXPECT_EQ((theGame.state[size_t(i)] & STATE_HIGHLIGHT) != 0, lit) << i;
@@ -98,29 +99,29 @@ TEST_F(Painter, HoverCountsAndHighlight) {
     EXPECT_EQ(TileForCell(theGame.state[size_t(Cell({2, 0}))], 0), (TilePosition{6, 3}));
 
     // Onto a closed cell: everything cleared.
-    HitTest(boardLayout.cellX[size_t(Cell({1, 0}))], boardLayout.cellY[size_t(Cell({1, 0}))]);
+    HitTest(theView.layout.cellX[size_t(Cell({1, 0}))], theView.layout.cellY[size_t(Cell({1, 0}))]);
     UpdateHover();
-    EXPECT_EQ(hoverFlagged + hoverClosed, 0);
+    EXPECT_EQ(theView.hoverFlagged + theView.hoverClosed, 0);
     for (CellState s : theGame.state) EXPECT_EQ(s & STATE_HIGHLIGHT, 0);
 
     // An exploded bomb and no cell at all leave nothing lit either.
     theGame.state[size_t(Cell({3, 0}))] = STATE_OPENED | STATE_EXPLODED;
     theGame.content[size_t(Cell({3, 0}))] = CONTENT_BOMB;
     for (CellIndex hovered : {Cell({3, 0}), NO_CELL}) {
-        hoveredCell = hovered;
-        hoveredCoord = IndexToCoord(hovered);
+        theView.hoveredCell = hovered;
+        theView.hoveredCoord = IndexToCoord(hovered);
         UpdateHover();
-        EXPECT_EQ(hoverFlagged + hoverClosed, 0);
+        EXPECT_EQ(theView.hoverFlagged + theView.hoverClosed, 0);
         for (CellState s : theGame.state) EXPECT_EQ(s & STATE_HIGHLIGHT, 0);
     }
 
     // Exploded bombs around a number count with the flags.
-    hoveredCell = Cell({2, 1});
-    hoveredCoord = IndexToCoord(hoveredCell);
-    theGame.content[size_t(hoveredCell)] = 2;
+    theView.hoveredCell = Cell({2, 1});
+    theView.hoveredCoord = IndexToCoord(theView.hoveredCell);
+    theGame.content[size_t(theView.hoveredCell)] = 2;
     UpdateHover();
-    EXPECT_EQ(hoverFlagged, 1);  // the exploded bomb at (3, 0)
-    EXPECT_EQ(hoverClosed, 3);   // (1, 0), (2, 0) with its question, (3, 2)
+    EXPECT_EQ(theView.hoverFlagged, 1);  // the exploded bomb at (3, 0)
+    EXPECT_EQ(theView.hoverClosed, 3);   // (1, 0), (2, 0) with its question, (3, 2)
 }
 
 // The hover clears only the last box where it is small; the literal way,
@@ -130,10 +131,10 @@ TEST_F(Painter, HoverCountsAndHighlight) {
 TEST_F(Painter, HoverMarksMatchClearingTheWholeField) {
     auto literalHover = [](std::vector<CellState> cells) {
         for (CellState& c : cells) c &= CellState(~STATE_HIGHLIGHT);
-        if (!IsCellIndex(hoveredCell)) return cells;
-        const auto centre = size_t(hoveredCell);
+        if (!IsCellIndex(theView.hoveredCell)) return cells;
+        const auto centre = size_t(theView.hoveredCell);
         if (theGame.content[centre] == CONTENT_BOMB || !(cells[centre] & STATE_OPENED)) return cells;
-        ForEachInBox(IndexToCoord(hoveredCell), [&cells](CellIndex w) {
+        ForEachInBox(IndexToCoord(theView.hoveredCell), [&cells](CellIndex w) {
             CellState& c = cells[size_t(w)];
             if ((c & (STATE_FLAG | STATE_EXPLODED)) || !(c & STATE_OPENED)) c |= STATE_HIGHLIGHT;
         });
@@ -156,8 +157,8 @@ TEST_F(Painter, HoverMarksMatchClearingTheWholeField) {
                     ComputeLayout();
                     break;
                 default: {
-                    hoveredCell = random() % 8 == 0 ? NO_CELL : CellIndex(cell);
-                    hoveredCoord = IndexToCoord(hoveredCell);
+                    theView.hoveredCell = random() % 8 == 0 ? NO_CELL : CellIndex(cell);
+                    theView.hoveredCoord = IndexToCoord(theView.hoveredCell);
                     const std::vector<CellState> expected = literalHover(theGame.state);
                     UpdateHover();
                     ASSERT_EQ(theGame.state, expected) << "step " << step;
@@ -175,16 +176,16 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     theGame.content[size_t(Cell({1, 0, 0}))] = 3;
     theGame.state[size_t(Cell({1, 0, 0}))] = STATE_OPENED;
     theGame.state[size_t(Cell({2, 1, 1}))] = STATE_FLAG;
-    hoveredCell = Cell({0, 1, 1});
-    GuardedSurface g(windowFit.windowWidth,
-                     windowFit.windowHeight - (windowFit.windowHeight - windowFit.statusTop - STATUS_HEIGHT));
+    theView.hoveredCell = Cell({0, 1, 1});
+    GuardedSurface g(theView.fit.windowWidth,
+                     theView.fit.windowHeight - (theView.fit.windowHeight - theView.fit.statusTop - STATUS_HEIGHT));
     PaintWindow(g.surface);
     ASSERT_TRUE(g.GuardIntact());
 
     const uint32_t background = tileStyleInfo[1].background, frame = tileStyleInfo[1].frame;
     auto at = [&](CellIndex i, int dx, int dy) {
-        return g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + dx,
-                    boardLayout.cellY[size_t(i)] - windowFit.scrollY + dy);
+        return g.At(theView.layout.cellX[size_t(i)] - theView.fit.scrollX + dx,
+                    theView.layout.cellY[size_t(i)] - theView.fit.scrollY + dy);
     };
     EXPECT_EQ(at(Cell({0, 0, 0}), 5, 6), CodedPixel(0, 3, 5, 6));      // closed
     EXPECT_EQ(at(Cell({1, 0, 0}), 15, 15), CodedPixel(3, 0, 15, 15));  // an open 3
@@ -197,21 +198,21 @@ TEST_F(Painter, PixelsOfOnePaintedBoard) {
     EXPECT_EQ(at(Cell({0, 1, 1}), 0, 0), CodedPixel(0, 3, 0, 0));
     EXPECT_EQ(at(Cell({0, 1, 1}), 15, 15), CodedPixel(0, 3, 15, 15));
     // 2-D frames in the margin, one pixel inside each table's box.
-    const FrameRect f = boardLayout.frames2D.At(1, 0);
-    EXPECT_EQ(g.At(f.left - windowFit.scrollX, f.top + 10 - windowFit.scrollY), frame);
-    EXPECT_EQ(g.At(f.right - 1 - windowFit.scrollX, f.top + 10 - windowFit.scrollY), frame);
-    EXPECT_EQ(g.At(f.left - 1 - windowFit.scrollX, f.top + 10 - windowFit.scrollY), background);
+    const FrameRect f = theView.layout.frames2D.At(1, 0);
+    EXPECT_EQ(g.At(f.left - theView.fit.scrollX, f.top + 10 - theView.fit.scrollY), frame);
+    EXPECT_EQ(g.At(f.right - 1 - theView.fit.scrollX, f.top + 10 - theView.fit.scrollY), frame);
+    EXPECT_EQ(g.At(f.left - 1 - theView.fit.scrollX, f.top + 10 - theView.fit.scrollY), background);
     // Window background outside the board, status strip below it.
     EXPECT_EQ(g.At(1, 1), background);
-    EXPECT_EQ(g.At(2, windowFit.statusTop + 1), 0xFFC0C0C0u);
-    EXPECT_EQ(g.At(g.surface.width - 1, windowFit.statusTop + STATUS_HEIGHT - 1), 0xFFC0C0C0u);
-    EXPECT_EQ(g.At(2, windowFit.statusTop - 1), background);
+    EXPECT_EQ(g.At(2, theView.fit.statusTop + 1), 0xFFC0C0C0u);
+    EXPECT_EQ(g.At(g.surface.width - 1, theView.fit.statusTop + STATUS_HEIGHT - 1), 0xFFC0C0C0u);
+    EXPECT_EQ(g.At(2, theView.fit.statusTop - 1), background);
 
     // Without frames and hover, the same places show background and tile.
     showFrames2D = false;
-    hoveredCell = NO_CELL;
+    theView.hoveredCell = NO_CELL;
     PaintWindow(g.surface);
-    EXPECT_EQ(g.At(f.left - windowFit.scrollX, f.top + 10 - windowFit.scrollY), background);
+    EXPECT_EQ(g.At(f.left - theView.fit.scrollX, f.top + 10 - theView.fit.scrollY), background);
     EXPECT_EQ(at(Cell({0, 1, 1}), -1, 0), background);
 }
 
@@ -232,10 +233,10 @@ TEST_F(Painter, AFinishedBoardShowsTheBombsThatLayHidden) {
     theGame.state[size_t(exploded)] = STATE_OPENED | STATE_EXPLODED;
     theGame.state[size_t(lit)] = STATE_HIGHLIGHT;
     const std::vector<CellState> cells = theGame.state;
-    GuardedSurface g(windowFit.windowWidth, windowFit.windowHeight);
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.windowHeight);
     auto tileAt = [&](CellIndex i) {
-        const int32_t x = boardLayout.cellX[size_t(i)] - windowFit.scrollX + 3;
-        const int32_t y = boardLayout.cellY[size_t(i)] - windowFit.scrollY + 5;
+        const int32_t x = theView.layout.cellX[size_t(i)] - theView.fit.scrollX + 3;
+        const int32_t y = theView.layout.cellY[size_t(i)] - theView.fit.scrollY + 5;
         return g.At(x, y);
     };
     const struct {
@@ -275,10 +276,10 @@ TEST_F(Painter, TheLargeSizesPaintTheirStripsBoardDoubled) {
         theGame.state[size_t(Cell({1, 0, 0, 0}))] = STATE_OPENED;
         theGame.content[size_t(Cell({1, 0, 0, 0}))] = 3;
         theGame.state[size_t(Cell({2, 1, 1, 0}))] = STATE_FLAG;
-        hoveredCell = Cell({0, 1, 1, 1});
+        theView.hoveredCell = Cell({0, 1, 1, 1});
         // The board's part of the window: the status strip is drawn at the
         // ratio's own size.
-        GuardedSurface g(windowFit.windowWidth, windowFit.statusTop);
+        GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop);
         PaintWindow(g.surface);
         EXPECT_TRUE(g.GuardIntact());
         return std::vector<uint32_t>(g.buffer);
@@ -334,13 +335,13 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
         };
         showLevels(c.on);
         GuardedSurface g(c.width, c.height);
-        windowFit.statusTop = c.height;  // no status strip in the way
+        theView.fit.statusTop = c.height;  // no status strip in the way
         const uint32_t frame = tileStyleInfo[1].frame;
         const int32_t gap = CurrentTileGap(), depth = TableDepth(theGame.shape.dimCount);
         const int32_t inset = theGame.shape.dimCount <= 6 ? 1 : 0;
         for (auto [sx, sy] : c.scrolls) {
-            windowFit.scrollX = sx;
-            windowFit.scrollY = sy;
+            theView.fit.scrollX = sx;
+            theView.fit.scrollY = sy;
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact());
             int checked = 0;
@@ -348,9 +349,9 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
                 const CellCoord coord = IndexToCoord(i);
                 for (int level = 1; level < depth; ++level) {
                     if (std::any_of(coord.begin(), coord.begin() + 2 * level, [](int32_t v) { return v != 0; })) break;
-                    const auto& b = boardLayout.blockSize;
-                    const int32_t left = boardLayout.cellX[size_t(i)] - level * gap + inset - windowFit.scrollX;
-                    const int32_t top = boardLayout.cellY[size_t(i)] - level * gap + inset - windowFit.scrollY;
+                    const auto& b = theView.layout.blockSize;
+                    const int32_t left = theView.layout.cellX[size_t(i)] - level * gap + inset - theView.fit.scrollX;
+                    const int32_t top = theView.layout.cellY[size_t(i)] - level * gap + inset - theView.fit.scrollY;
                     const int32_t right = left + b[size_t(2 * level - 2)] - 2 * inset - 1;
                     const int32_t bottom = top + b[size_t(2 * level - 1)] - 2 * inset - 1;
                     auto inside = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < c.width && y < c.height; };
@@ -382,8 +383,8 @@ TEST_F(Painter, FramesAroundEveryTableOfEveryLevel) {
                 VisibleFrameSpans(level, 0, -1000000, 1000000, columns);
                 VisibleFrameSpans(level, 1, -1000000, 1000000, rows);
                 auto put = [&](int64_t x, int64_t y) {
-                    x -= windowFit.scrollX;
-                    y -= windowFit.scrollY;
+                    x -= theView.fit.scrollX;
+                    y -= theView.fit.scrollY;
                     if (x >= 0 && y >= 0 && x < c.width && y < c.height)
                         g.surface.pixels[y * g.surface.stride + x] = frame;
                 };
@@ -423,22 +424,22 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
                 theGame.state[size_t(i)] = STATE_OPENED;
                 theGame.content[size_t(i)] = 1;
             }
-            hoveredCell = Cell({2, 2});
-            theGame.content[size_t(hoveredCell)] = 3;
+            theView.hoveredCell = Cell({2, 2});
+            theGame.content[size_t(theView.hoveredCell)] = 3;
             theGame.state[size_t(Cell({3, 2}))] = 0;  // a closed neighbour to the right
-            GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+            GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact());
 
             // 48 and 64 pixels: the 24 and 32 pixel strips and frames doubled.
-            const int32_t t = CurrentTileSize(), w = HoverFrameWidth(t) * boardLayout.line;
-            const TileStrip& strip = ScaledStrip(style, boardLayout.tile);
+            const int32_t t = CurrentTileSize(), w = HoverFrameWidth(t) * theView.layout.line;
+            const TileStrip& strip = ScaledStrip(style, theView.layout.tile);
             ASSERT_EQ(strip.width, 10 * t);
-            const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - windowFit.scrollX;
-            const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - windowFit.scrollY;
+            const int32_t x0 = theView.layout.cellX[size_t(theView.hoveredCell)] - theView.fit.scrollX;
+            const int32_t y0 = theView.layout.cellY[size_t(theView.hoveredCell)] - theView.fit.scrollY;
             const std::string where = std::string(look.namePart) + " " + std::to_string(t);
             for (int32_t ring = 1; ring <= w; ++ring) {
-                const uint32_t colour = ring > w - boardLayout.line ? look.hoverEdge : look.hover;
+                const uint32_t colour = ring > w - theView.layout.line ? look.hoverEdge : look.hover;
                 for (int32_t i = -ring; i < t + ring; ++i) {
                     ASSERT_EQ(g.At(x0 + i, y0 - ring), colour) << where << " ring " << ring;
                     ASSERT_EQ(g.At(x0 + i, y0 + t - 1 + ring), colour) << where << " ring " << ring;
@@ -466,11 +467,11 @@ TEST_F(Painter, HoverFrameRoundAnOpenCellInEveryStyle) {
     // screen): the strip stays whole, the frame shows above it.
     tileStyle = 1;
     InstallShape({5, 5}, 4);
-    hoveredCell = Cell({2, 2});
-    const int32_t x0 = boardLayout.cellX[size_t(hoveredCell)] - windowFit.scrollX;
-    const int32_t y0 = boardLayout.cellY[size_t(hoveredCell)] - windowFit.scrollY;
-    windowFit.statusTop = y0 + 8;
-    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+    theView.hoveredCell = Cell({2, 2});
+    const int32_t x0 = theView.layout.cellX[size_t(theView.hoveredCell)] - theView.fit.scrollX;
+    const int32_t y0 = theView.layout.cellY[size_t(theView.hoveredCell)] - theView.fit.scrollY;
+    theView.fit.statusTop = y0 + 8;
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     EXPECT_EQ(g.At(x0 - 1, y0 + 7), tileStyleInfo[1].hover);
     EXPECT_EQ(g.At(x0 - 1, y0 + 8), 0xFFC0C0C0u);
@@ -486,11 +487,11 @@ TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
     for (CellState& s : theGame.state) s = STATE_OPENED;
     const CellIndex centre = Cell({1, 1, 1});
     theGame.content[size_t(centre)] = 1;
-    hoveredCell = centre;
-    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+    theView.hoveredCell = centre;
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
     auto middle = [&](CellIndex i) {
-        return g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + 6,
-                    boardLayout.cellY[size_t(i)] - windowFit.scrollY + 6);
+        return g.At(theView.layout.cellX[size_t(i)] - theView.fit.scrollX + 6,
+                    theView.layout.cellY[size_t(i)] - theView.fit.scrollY + 6);
     };
     std::vector<uint32_t> plain, tutorial;
     for (GameMode mode : {MODE_PLAY, MODE_TUTORIAL}) {
@@ -519,12 +520,12 @@ TEST_F(Painter, TutorialTintsTheWholeBoxOfTheHoveredCell) {
 TEST_F(Painter, TheWholeNeighbourhoodOptionTintsTheBoxOfAnyHoveredCell) {
     InstallShape({4, 4, 3}, 3);  // 12-pixel tiles, three tables
     CodedStrips();
-    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
     auto middles = [&] {
         std::vector<uint32_t> pixels;
         for (CellIndex i = 0; i < theGame.shape.cellCount; ++i)
-            pixels.push_back(g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + 6,
-                                  boardLayout.cellY[size_t(i)] - windowFit.scrollY + 6));
+            pixels.push_back(g.At(theView.layout.cellX[size_t(i)] - theView.fit.scrollX + 6,
+                                  theView.layout.cellY[size_t(i)] - theView.fit.scrollY + 6));
         return pixels;
     };
     struct Case {
@@ -544,17 +545,17 @@ TEST_F(Painter, TheWholeNeighbourhoodOptionTintsTheBoxOfAnyHoveredCell) {
     for (const Case& c : cases) {
         for (CellState& s : theGame.state) s = c.opened ? STATE_OPENED : 0;
         BoardChanged();
-        hoveredCell = NO_CELL;
+        theView.hoveredCell = NO_CELL;
         theGame.mode = MODE_PLAY;
         highlightWholeBox = false;
         PaintWindow(g.surface);
         const std::vector<uint32_t> plain = middles();
-        hoveredCell = c.hovered.empty() ? NO_CELL : Cell(c.hovered);
+        theView.hoveredCell = c.hovered.empty() ? NO_CELL : Cell(c.hovered);
         theGame.mode = c.mode;
         highlightWholeBox = c.option;
         PaintWindow(g.surface);
         const std::vector<uint32_t> shown = middles();
-        const CellCoord centre = IndexToCoord(hoveredCell == NO_CELL ? 0 : hoveredCell);
+        const CellCoord centre = IndexToCoord(theView.hoveredCell == NO_CELL ? 0 : theView.hoveredCell);
         for (CellIndex i = 0; i < theGame.shape.cellCount; ++i) {
             const CellCoord k = IndexToCoord(i);
             bool inBox = c.tinted;
@@ -579,8 +580,8 @@ TEST_F(Painter, TheLensDrawsTheBoxWithTheBoardsTiles) {
             theGame.content[size_t(i)] = CellContent(i % 5);
         }
         BoardChanged();
-        hoveredCell = theGame.shape.cellCount / 2;
-        GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+        theView.hoveredCell = theGame.shape.cellCount / 2;
+        GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
         auto pixels = [&] {
             return std::vector<uint32_t>(g.surface.pixels,
                                          g.surface.pixels + size_t(g.surface.height) * size_t(g.surface.stride));
@@ -592,13 +593,13 @@ TEST_F(Painter, TheLensDrawsTheBoxWithTheBoardsTiles) {
         PaintWindow(g.surface);
         const std::vector<uint32_t> with = pixels();
         FrameInputs in = CurrentFrameInputs();
-        const LensPanel lens = PlaceLens(in, g.surface.width, windowFit.statusTop);
+        const LensPanel lens = PlaceLens(in, g.surface.width, theView.fit.statusTop);
         neighbourhoodLens = false;
         EXPECT_EQ(lens.tiles.empty(), sizes.size() == 2);
-        const int32_t t = boardLayout.tile.tileSize;
+        const int32_t t = theView.layout.tile.tileSize;
         for (const LensTile& tile : lens.tiles) {
-            const int32_t bx = boardLayout.cellX[size_t(tile.cell)] - windowFit.scrollX;
-            const int32_t by = boardLayout.cellY[size_t(tile.cell)] - windowFit.scrollY;
+            const int32_t bx = theView.layout.cellX[size_t(tile.cell)] - theView.fit.scrollX;
+            const int32_t by = theView.layout.cellY[size_t(tile.cell)] - theView.fit.scrollY;
             // A row of the tile's middle, away from the centre's frame.
             for (int32_t x = 3; x < t - 3; ++x)
                 EXPECT_EQ(g.At(tile.x + x, tile.y + t / 2),
@@ -623,11 +624,11 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     theGame.mode = MODE_TUTORIAL;
     const CellIndex marked = Cell({2, 1});
     theGame.state[size_t(marked)] = STATE_TUTORIAL_FRAME;
-    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     auto at = [&](CellIndex i, int dx, int dy) {
-        return g.At(boardLayout.cellX[size_t(i)] - windowFit.scrollX + dx,
-                    boardLayout.cellY[size_t(i)] - windowFit.scrollY + dy);
+        return g.At(theView.layout.cellX[size_t(i)] - theView.fit.scrollX + dx,
+                    theView.layout.cellY[size_t(i)] - theView.fit.scrollY + dy);
     };
     EXPECT_EQ(at(marked, 0, 5), 0xFFFFFFFFu);  // white, up and left
     EXPECT_EQ(at(marked, 1, 5), 0xFF000000u);  // black beside it
@@ -638,20 +639,20 @@ TEST_F(Painter, TutorialFrameScrolledColumnAndMissingStrip) {
     EXPECT_EQ(at(marked, 3, 5), 0xFFD02818u);
     EXPECT_EQ(at(marked, 29, 5), 0xFFD02818u);
     EXPECT_EQ(at(marked, 4, 5), CodedPixel(0, 3, 4, 5));
-    EXPECT_EQ(g.At(20, windowFit.statusTop + 5), 0xFFC0C0C0u);  // the tutorial's strip is empty grey
+    EXPECT_EQ(g.At(20, theView.fit.statusTop + 5), 0xFFC0C0C0u);  // the tutorial's strip is empty grey
 
     // One step right: the first column starts at a negative x and is not drawn.
-    windowFit.scrollX = 16;
+    theView.fit.scrollX = 16;
     PaintWindow(g.surface);
-    EXPECT_EQ(g.At(0, boardLayout.cellY[0] + 3), tileStyleInfo[1].background);
+    EXPECT_EQ(g.At(0, theView.layout.cellY[0] + 3), tileStyleInfo[1].background);
     EXPECT_EQ(at(Cell({1, 0}), 0, 3), CodedPixel(0, 3, 0, 3));
     EXPECT_TRUE(g.GuardIntact());
 
     // A strip that failed to load leaves only background, frames and strip.
     tileBitmaps[1][6] = PixelImage{};
-    windowFit.scrollX = 0;
+    theView.fit.scrollX = 0;
     theGame.mode = MODE_PLAY;
-    hoveredCell = Cell({3, 0});
+    theView.hoveredCell = Cell({3, 0});
     PaintWindow(g.surface);
     EXPECT_EQ(at(Cell({5, 1}), 10, 10), tileStyleInfo[1].background);
     EXPECT_EQ(at(Cell({3, 0}), -1, 10), tileStyleInfo[1].hover);
@@ -670,16 +671,16 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
         for (CellIndex i = 0; i < theGame.shape.cellCount; i += 7)
             theGame.state[size_t(i)] = STATE_TUTORIAL_FRAME | STATE_TASK_HOVER | STATE_TASK_LEFT | STATE_TASK_RIGHT;
         GuardedSurface g(640, 400);
-        windowFit.statusTop = 400 - STATUS_HEIGHT;
-        windowFit.windowWidth = 640;
+        theView.fit.statusTop = 400 - STATUS_HEIGHT;
+        theView.fit.windowWidth = 640;
         for (auto [sx, sy] : {std::pair{3000, 2000},
                               {-300, -300},
-                              {boardLayout.boardWidth - 100, 10},
-                              {boardLayout.boardWidth + 500, boardLayout.boardHeight + 500}}) {
-            windowFit.scrollX = sx;
-            windowFit.scrollY = sy;
-            hoveredCell = HitTest(sx + 635, sy + 10);
-            if (hoveredCell < 0) hoveredCell = theGame.shape.cellCount - 1;
+                              {theView.layout.boardWidth - 100, 10},
+                              {theView.layout.boardWidth + 500, theView.layout.boardHeight + 500}}) {
+            theView.fit.scrollX = sx;
+            theView.fit.scrollY = sy;
+            theView.hoveredCell = HitTest(sx + 635, sy + 10);
+            if (theView.hoveredCell < 0) theView.hoveredCell = theGame.shape.cellCount - 1;
             PaintWindow(g.surface);
             ASSERT_TRUE(g.GuardIntact()) << style << " " << sx << "," << sy;
         }
@@ -688,8 +689,8 @@ TEST_F(Painter, LargeScrolledBoardStaysInsideSurface) {
 
 TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     InstallShape({5, 5}, 4);
-    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
-    menuBarDirty = true;
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
+    theView.menuBarDirty = true;
     const ScopedRestore restoreClock(gameHooks);
     gameHooks.tickCount = [] { return uint32_t(5000); };
     ResetClockReference();
@@ -702,7 +703,7 @@ TEST_F(Painter, MenuBarRedrawnOnceAndTheClockLeftToTheTicker) {
     PaintWindow(g.surface);
     EXPECT_EQ(std::count(nullPlatform.calls.begin(), nullPlatform.calls.end(), "RedrawMenuBar"), 1)
         << "two paints, one redraw of the bar";
-    EXPECT_FALSE(menuBarDirty);
+    EXPECT_FALSE(theView.menuBarDirty);
     EXPECT_FALSE(FrameOutOfDate());
     EXPECT_EQ(theGame.elapsedMs, 1234);
 }
@@ -723,8 +724,8 @@ TEST_P(FrameChangeTest, OutOfDateExactlyWhenThePictureChanges) {
     CodedStrips();
     theGame.levelId = 0;
     theGame.elapsedMs = 61200;
-    hoveredCell = 3;
-    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+    theView.hoveredCell = 3;
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     ASSERT_FALSE(FrameOutOfDate());
     const std::vector<uint32_t> before(g.buffer);
@@ -749,8 +750,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   },
                                   Shows::InTiles},
                       FrameChange{"opened empty cell", [] { SetCellState(9, STATE_OPENED); }, Shows::InTiles},
-                      FrameChange{"hovered cell", [] { hoveredCell = 4; }, Shows::InTiles},
-                      FrameChange{"scroll", [] { windowFit.scrollX += 4; }, Shows::InTiles},
+                      FrameChange{"hovered cell", [] { theView.hoveredCell = 4; }, Shows::InTiles},
+                      FrameChange{"scroll", [] { theView.fit.scrollX += 4; }, Shows::InTiles},
                       FrameChange{"tile style", [] { tileStyle = 2; }, Shows::InTiles},
                       FrameChange{"frames option", [] { showFrames2D = false; }, Shows::InTiles},
                       FrameChange{"highlight", [] { SetCellState(10, theGame.state[10] | STATE_HIGHLIGHT); },
@@ -834,18 +835,18 @@ TEST_F(Painter, EveryFrameInputChangesTheSignature) {
 // next move.
 TEST_F(Painter, TheTutorialStatusLineAloneMakesANewFrame) {
     InstallShape({6, 5}, 4);
-    const ScopedRestore restoreShown(statusShownInTutorial);
+    const ScopedRestore restoreShown(theView.statusShownInTutorial);
     theGame.mode = MODE_TUTORIAL;
-    statusShownInTutorial = false;
-    GuardedSurface g(windowFit.windowWidth, windowFit.statusTop + STATUS_HEIGHT);
+    theView.statusShownInTutorial = false;
+    GuardedSurface g(theView.fit.windowWidth, theView.fit.statusTop + STATUS_HEIGHT);
     PaintWindow(g.surface);
     ASSERT_FALSE(FrameOutOfDate());
     EXPECT_FALSE(CurrentFrameInputs().statusTextShown);
-    statusShownInTutorial = true;
+    theView.statusShownInTutorial = true;
     EXPECT_TRUE(FrameOutOfDate());
     PaintWindow(g.surface);
     EXPECT_FALSE(FrameOutOfDate());
-    statusShownInTutorial = false;
+    theView.statusShownInTutorial = false;
     EXPECT_TRUE(FrameOutOfDate());
 }
 
@@ -887,12 +888,12 @@ TEST_P(DamageTest, PartsPaintExactlyTheWholeFrame) {
     std::mt19937 rng(23);
     for (CellContent& c : theGame.content) c = rng() % 7 == 0 ? CONTENT_BOMB : CellContent(rng() % 9);
     theGame.levelId = 0;
-    const int32_t width = board.scrollX > 0 ? 300 : windowFit.windowWidth;
-    const int32_t height = board.scrollY > 0 ? 220 : windowFit.statusTop + STATUS_HEIGHT;
-    windowFit.windowWidth = width;
-    windowFit.statusTop = height - STATUS_HEIGHT;
-    windowFit.scrollX = board.scrollX;
-    windowFit.scrollY = board.scrollY;
+    const int32_t width = board.scrollX > 0 ? 300 : theView.fit.windowWidth;
+    const int32_t height = board.scrollY > 0 ? 220 : theView.fit.statusTop + STATUS_HEIGHT;
+    theView.fit.windowWidth = width;
+    theView.fit.statusTop = height - STATUS_HEIGHT;
+    theView.fit.scrollX = board.scrollX;
+    theView.fit.scrollY = board.scrollY;
     GuardedSurface parts(width, height), whole(width, height);
     PaintWindow(parts.surface);
     std::vector<uint32_t> before = parts.buffer;
@@ -912,10 +913,10 @@ TEST_P(DamageTest, PartsPaintExactlyTheWholeFrame) {
             ApplyMove(randomCell(), MoveKind::Chord);
         } else if (kind < 8) {
             what = "hover";
-            hoveredCell = rng() % 8 == 0 ? NO_CELL : randomCell();
+            theView.hoveredCell = rng() % 8 == 0 ? NO_CELL : randomCell();
         } else if (kind < 9) {
             what = "cursor";
-            hoverFromKeyboard = !hoverFromKeyboard;
+            theView.hoverFromKeyboard = !theView.hoverFromKeyboard;
         } else {
             what = "clock";
             theGame.elapsedMs += 1000;
@@ -967,11 +968,11 @@ TEST_F(Painter, TheLensAndTheWholeBoxTintRepaintTheWholeWindowOnAHover) {
         CodedStrips();
         neighbourhoodLens = c.lens;
         highlightWholeBox = c.tint;
-        hoveredCell = 0;
-        const int32_t width = windowFit.windowWidth, height = windowFit.statusTop + STATUS_HEIGHT;
+        theView.hoveredCell = 0;
+        const int32_t width = theView.fit.windowWidth, height = theView.fit.statusTop + STATUS_HEIGHT;
         GuardedSurface parts(width, height), whole(width, height);
         PaintWindow(parts.surface);
-        hoveredCell = theGame.shape.cellCount / 2;
+        theView.hoveredCell = theGame.shape.cellCount / 2;
         const std::vector<SurfaceRect> damage = FrameDamage();
         const bool wholeWindow = damage.size() == 1 && damage[0].left == 0 && damage[0].top == 0 &&
                                  damage[0].right == width && damage[0].bottom == height;

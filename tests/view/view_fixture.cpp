@@ -8,6 +8,7 @@
 #include <string>
 
 #include "field/game.h"
+#include "view/board_view.h"
 
 void InstallShape(const std::vector<int32_t>& sizes, TileSizeChoice choice) {
     theGame.shape.dimCount = int32_t(sizes.size());
@@ -15,8 +16,8 @@ void InstallShape(const std::vector<int32_t>& sizes, TileSizeChoice choice) {
     std::copy(sizes.begin(), sizes.end(), theGame.shape.sizes.begin());
     ComputeShape();
     theGame.counters = FieldCounters{0, theGame.shape.cellCount, 0, 0};
-    tileChoiceByDims[size_t(theGame.shape.dimCount)] = choice;
-    hoveredCell = NO_CELL;
+    theView.tileChoiceByDims[size_t(theGame.shape.dimCount)] = choice;
+    theView.hoveredCell = NO_CELL;
     ComputeLayout();
 }
 

@@ -7,6 +7,7 @@
 #include "field/field.h"
 #include "platform/null/null_platform.h"
 #include "tests/view/view_fixture.h"
+#include "view/board_view.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/view_state.h"
@@ -20,34 +21,34 @@ SystemMetrics Metrics(int32_t w, int32_t h, int32_t fx, int32_t fy, int32_t capt
 
 // The fit measures the board as drawn, in device pixels.
 void Board(int32_t width, int32_t height) {
-    boardLayout.device.width = width;
-    boardLayout.device.height = height;
+    theView.layout.device.width = width;
+    theView.layout.device.height = height;
 }
 
 class WindowFitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        windowFit = WindowFit{};
-        mouseX = mouseY = 100;
-        pointerInClientArea = true;
+        theView.fit = WindowFit{};
+        theView.mouseX = theView.mouseY = 100;
+        theView.pointerInClientArea = true;
     }
 };
 
 TEST_F(WindowFitTest, NarrowBoardIsCentredInMinimumWidth) {
     InstallShape({20, 10}, 4);
-    windowFit = WindowFit{};  // the run's first fit, which centres
+    theView.fit = WindowFit{};  // the run's first fit, which centres
     const SystemMetrics m = Metrics(1920, 1040, 3, 3, 20, 19);
     const WindowPlacement p = ComputeFit(m);
-    EXPECT_EQ(windowFit.windowWidth, 480);
-    EXPECT_EQ(windowFit.windowHeight, 176 + 20 + STATUS_HEIGHT + 19 + 6);
-    EXPECT_EQ(windowFit.scrollX, -72);
-    EXPECT_EQ(windowFit.scrollY, 0);
-    EXPECT_EQ(windowFit.statusTop, 176);
+    EXPECT_EQ(theView.fit.windowWidth, 480);
+    EXPECT_EQ(theView.fit.windowHeight, 176 + 20 + STATUS_HEIGHT + 19 + 6);
+    EXPECT_EQ(theView.fit.scrollX, -72);
+    EXPECT_EQ(theView.fit.scrollY, 0);
+    EXPECT_EQ(theView.fit.statusTop, 176);
     EXPECT_TRUE(p.move);
     EXPECT_EQ(p.x, 960 - 240);
-    EXPECT_EQ(p.y, 520 - windowFit.windowHeight / 2);
-    EXPECT_EQ(p.width, windowFit.windowWidth);
-    EXPECT_EQ(p.height, windowFit.windowHeight);
+    EXPECT_EQ(p.y, 520 - theView.fit.windowHeight / 2);
+    EXPECT_EQ(p.width, theView.fit.windowWidth);
+    EXPECT_EQ(p.height, theView.fit.windowHeight);
 }
 
 TEST_F(WindowFitTest, WidthsAroundTheMinimum) {
@@ -62,9 +63,9 @@ TEST_F(WindowFitTest, WidthsAroundTheMinimum) {
     for (const Case& c : cases) {
         Board(c.board, 100);
         ComputeFit(Metrics(1920, 1040, c.frameX, c.frameX, 0, 20));
-        EXPECT_EQ(windowFit.windowWidth, c.window) << c.board;
-        EXPECT_EQ(windowFit.wantedWidth, std::max(480, c.board + 2 * c.frameX)) << c.board;
-        EXPECT_EQ(windowFit.scrollX, c.scroll) << c.board;
+        EXPECT_EQ(theView.fit.windowWidth, c.window) << c.board;
+        EXPECT_EQ(theView.fit.wantedWidth, std::max(480, c.board + 2 * c.frameX)) << c.board;
+        EXPECT_EQ(theView.fit.scrollX, c.scroll) << c.board;
     }
 }
 
@@ -75,7 +76,7 @@ TEST_F(WindowFitTest, PlatformMeasuresGiveBoardPlusStripPlusMenu) {
     const WindowPlacement p = ComputeFit(Metrics(1920, 1040, 0, 0, 0, 22));
     EXPECT_EQ(p.width, 600);
     EXPECT_EQ(p.height, 300 + STATUS_HEIGHT + 22);
-    EXPECT_EQ(windowFit.statusTop, 300);
+    EXPECT_EQ(theView.fit.statusTop, 300);
     // And the real metrics behave so too: nothing outside the client area but the menu bar.
     const SystemMetrics real = ReadSystemMetrics();
     EXPECT_EQ(real.frameX, 0);
@@ -101,7 +102,7 @@ TEST_F(WindowFitTest, TheFirstFitCentresALaterSizeKeepsTheTopLeft) {
     const WindowPlacement other = ComputeFit(m);
     EXPECT_FALSE(other.move);
     EXPECT_TRUE(other.keepOnScreen);
-    EXPECT_EQ(windowFit.lastFitWidth, 700);
+    EXPECT_EQ(theView.fit.lastFitWidth, 700);
 }
 
 // Onto the screen a window overlaps most, moved as little as needed.
@@ -138,45 +139,45 @@ TEST(PlaceOnScreens, MovesAsLittleAsNeededOntoTheScreenItMostlyLiesOn) {
 TEST_F(WindowFitTest, BoardLargerThanScreenIsClippedAndScrolls) {
     Board(3000, 2000);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
-    EXPECT_EQ(windowFit.windowWidth, 1920);
-    EXPECT_EQ(windowFit.windowHeight, 1040);
-    EXPECT_EQ(windowFit.statusTop, 1040 - 20 - STATUS_HEIGHT);
-    const int32_t maxX = windowFit.wantedWidth - windowFit.windowWidth,
-                  maxY = windowFit.wantedHeight - windowFit.windowHeight;
+    EXPECT_EQ(theView.fit.windowWidth, 1920);
+    EXPECT_EQ(theView.fit.windowHeight, 1040);
+    EXPECT_EQ(theView.fit.statusTop, 1040 - 20 - STATUS_HEIGHT);
+    const int32_t maxX = theView.fit.wantedWidth - theView.fit.windowWidth,
+                  maxY = theView.fit.wantedHeight - theView.fit.windowHeight;
     EXPECT_EQ(maxX, 1080);
     EXPECT_EQ(maxY, 2000 + 35 - 1040);
 
     // Low in the window: down, faster and faster, up to the limit and
     // exactly there, never beyond.
-    mouseX = 500;
-    mouseY = windowFit.windowHeight - 20 - 49;
-    int32_t before = windowFit.scrollY;
+    theView.mouseX = 500;
+    theView.mouseY = theView.fit.windowHeight - 20 - 49;
+    int32_t before = theView.fit.scrollY;
     for (int step = 1; step <= 200; ++step) {
         EdgeScroll();
-        ASSERT_EQ(windowFit.scrollY, std::min(before + EdgeScrollStep(step - 1, 1040), maxY));
-        before = windowFit.scrollY;
+        ASSERT_EQ(theView.fit.scrollY, std::min(before + EdgeScrollStep(step - 1, 1040), maxY));
+        before = theView.fit.scrollY;
     }
     // Held at client y 20: back up to 0, starting slowly again.
-    mouseY = 20;
+    theView.mouseY = 20;
     EdgeScroll();
-    EXPECT_EQ(windowFit.scrollY, maxY - 16);
+    EXPECT_EQ(theView.fit.scrollY, maxY - 16);
     for (int step = 0; step < 200; ++step) EdgeScroll();
-    EXPECT_EQ(windowFit.scrollY, 0);
+    EXPECT_EQ(theView.fit.scrollY, 0);
     // Right edge, then left edge.
-    mouseY = 500;
-    mouseX = windowFit.windowWidth - 49;
+    theView.mouseY = 500;
+    theView.mouseX = theView.fit.windowWidth - 49;
     for (int step = 0; step < 100; ++step) EdgeScroll();
-    EXPECT_EQ(windowFit.scrollX, maxX);
-    EXPECT_EQ(windowFit.scrollY, 0);
-    mouseX = 49;
+    EXPECT_EQ(theView.fit.scrollX, maxX);
+    EXPECT_EQ(theView.fit.scrollY, 0);
+    theView.mouseX = 49;
     EdgeScroll();
-    EXPECT_EQ(windowFit.scrollX, maxX - 16);
+    EXPECT_EQ(theView.fit.scrollX, maxX - 16);
     // Outside the zones nothing moves.
-    mouseX = 50;
-    mouseY = windowFit.windowHeight - 20 - 50;
+    theView.mouseX = 50;
+    theView.mouseY = theView.fit.windowHeight - 20 - 50;
     EdgeScroll();
-    EXPECT_EQ(windowFit.scrollX, maxX - 16);
-    EXPECT_EQ(windowFit.scrollY, 0);
+    EXPECT_EQ(theView.fit.scrollX, maxX - 16);
+    EXPECT_EQ(theView.fit.scrollY, 0);
 }
 
 // Held in a band, the view moves 16 pixels a tick for 16 ticks, then twice
@@ -196,29 +197,29 @@ TEST_F(WindowFitTest, EdgeScrollSpeedsUpWhileHeld) {
     for (const Case& c : cases) {
         Board(100000, 200);
         ComputeFit(Metrics(c.screen, 1040, 0, 0, 0, 20));
-        mouseX = windowFit.windowWidth - 10;
-        mouseY = 300;
+        theView.mouseX = theView.fit.windowWidth - 10;
+        theView.mouseY = 300;
         for (int tick = 0; tick < c.ticks; ++tick) EdgeScroll();
-        EXPECT_EQ(windowFit.scrollX, c.distance) << c.screen << " px, " << c.ticks << " ticks";
+        EXPECT_EQ(theView.fit.scrollX, c.distance) << c.screen << " px, " << c.ticks << " ticks";
     }
 
     // Leaving the band, or the client area, starts the next scroll at 16.
     Board(100000, 200);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
-    mouseX = windowFit.windowWidth - 10;
+    theView.mouseX = theView.fit.windowWidth - 10;
     for (int tick = 0; tick < 40; ++tick) EdgeScroll();
     for (bool leaveBand : {true, false}) {
         if (leaveBand)
-            mouseX = 500;
+            theView.mouseX = 500;
         else
-            pointerInClientArea = false;
-        const int32_t at = windowFit.scrollX;
+            theView.pointerInClientArea = false;
+        const int32_t at = theView.fit.scrollX;
         EdgeScroll();
-        EXPECT_EQ(windowFit.scrollX, at);
-        mouseX = windowFit.windowWidth - 10;
-        pointerInClientArea = true;
+        EXPECT_EQ(theView.fit.scrollX, at);
+        theView.mouseX = theView.fit.windowWidth - 10;
+        theView.pointerInClientArea = true;
         EdgeScroll();
-        EXPECT_EQ(windowFit.scrollX, at + 16);
+        EXPECT_EQ(theView.fit.scrollX, at + 16);
         for (int tick = 0; tick < 40; ++tick) EdgeScroll();
     }
 
@@ -227,23 +228,23 @@ TEST_F(WindowFitTest, EdgeScrollSpeedsUpWhileHeld) {
     // 16 pixels took 1,963; the last step stops exactly at the edge.
     Board(33332, 200);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
-    const int32_t greatest = windowFit.wantedWidth - windowFit.windowWidth;
+    const int32_t greatest = theView.fit.wantedWidth - theView.fit.windowWidth;
     for (int tick = 0; tick < 569; ++tick) EdgeScroll();
-    EXPECT_LT(windowFit.scrollX, greatest);
+    EXPECT_LT(theView.fit.scrollX, greatest);
     EdgeScroll();
-    EXPECT_EQ(windowFit.scrollX, greatest);
+    EXPECT_EQ(theView.fit.scrollX, greatest);
     // Back at the other edge at the same pace, and exactly at 0.
-    mouseX = 10;
+    theView.mouseX = 10;
     for (int tick = 0; tick < 570; ++tick) EdgeScroll();
-    EXPECT_EQ(windowFit.scrollX, 0);
+    EXPECT_EQ(theView.fit.scrollX, 0);
 }
 
 // The whole tile of a cell lies in the board's part of the window.
 bool OnScreen(CellIndex cell) {
-    const int32_t tile = boardLayout.tile.tileSize;
-    const int64_t x = int64_t(boardLayout.cellX[size_t(cell)]) - windowFit.scrollX;
-    const int64_t y = int64_t(boardLayout.cellY[size_t(cell)]) - windowFit.scrollY;
-    return x >= 0 && y >= 0 && x + tile <= windowFit.windowWidth && y + tile <= windowFit.statusTop;
+    const int32_t tile = theView.layout.tile.tileSize;
+    const int64_t x = int64_t(theView.layout.cellX[size_t(cell)]) - theView.fit.scrollX;
+    const int64_t y = int64_t(theView.layout.cellY[size_t(cell)]) - theView.fit.scrollY;
+    return x >= 0 && y >= 0 && x + tile <= theView.fit.windowWidth && y + tile <= theView.fit.statusTop;
 }
 
 CellIndex CellAt(std::vector<int32_t> values) {
@@ -262,14 +263,14 @@ TEST_F(WindowFitTest, ScrollingToACellShowsTheOthersThatFitNearestFirst) {
     const CellIndex beside = CellAt({3, 2, 1, 1, 1, 1, 1, 1, 1, 1});
     const CellIndex tableAway = CellAt({2, 2, 2, 1, 1, 1, 1, 1, 1, 1});
     const CellIndex acrossTheBoard = CellAt({2, 2, 1, 1, 1, 1, 1, 1, 1, 2});
-    const int32_t tile = boardLayout.tile.tileSize;
+    const int32_t tile = theView.layout.tile.tileSize;
     const auto span = [&](CellIndex a, CellIndex b) {
-        return std::max(std::abs(boardLayout.cellX[size_t(a)] - boardLayout.cellX[size_t(b)]),
-                        std::abs(boardLayout.cellY[size_t(a)] - boardLayout.cellY[size_t(b)])) +
+        return std::max(std::abs(theView.layout.cellX[size_t(a)] - theView.layout.cellX[size_t(b)]),
+                        std::abs(theView.layout.cellY[size_t(a)] - theView.layout.cellY[size_t(b)])) +
                3 * tile;
     };
-    ASSERT_LE(span(cell, tableAway), std::min(windowFit.windowWidth, windowFit.statusTop));
-    ASSERT_GT(span(cell, acrossTheBoard), std::max(windowFit.windowWidth, windowFit.statusTop));
+    ASSERT_LE(span(cell, tableAway), std::min(theView.fit.windowWidth, theView.fit.statusTop));
+    ASSERT_GT(span(cell, acrossTheBoard), std::max(theView.fit.windowWidth, theView.fit.statusTop));
     ASSERT_FALSE(OnScreen(cell));
 
     ScrollToShow(cell, {acrossTheBoard, tableAway, beside});
@@ -277,10 +278,10 @@ TEST_F(WindowFitTest, ScrollingToACellShowsTheOthersThatFitNearestFirst) {
     EXPECT_TRUE(OnScreen(beside));
     EXPECT_TRUE(OnScreen(tableAway));
     EXPECT_FALSE(OnScreen(acrossTheBoard)) << "it does not fit with the cell";
-    const int32_t x = windowFit.scrollX, y = windowFit.scrollY;
+    const int32_t x = theView.fit.scrollX, y = theView.fit.scrollY;
     ScrollToShow(cell, {beside});
-    EXPECT_EQ(windowFit.scrollX, x);
-    EXPECT_EQ(windowFit.scrollY, y);
+    EXPECT_EQ(theView.fit.scrollX, x);
+    EXPECT_EQ(theView.fit.scrollY, y);
 
     // The one across the board alone: the cell still wins.
     ScrollToShow(cell, {acrossTheBoard});
@@ -291,17 +292,17 @@ TEST_F(WindowFitTest, BoardThatFitsNeverScrolls) {
     Board(800, 600);
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
     for (auto [x, y] : {std::pair{0, 0}, {799, 634}, {-5, -5}, {5000, 5000}}) {
-        mouseX = x;
-        mouseY = y;
+        theView.mouseX = x;
+        theView.mouseY = y;
         EdgeScroll();
-        EXPECT_EQ(windowFit.scrollX, 0);
-        EXPECT_EQ(windowFit.scrollY, 0);
+        EXPECT_EQ(theView.fit.scrollX, 0);
+        EXPECT_EQ(theView.fit.scrollY, 0);
     }
     Board(300, 200);  // centred: the negative offset stays
     ComputeFit(Metrics(1920, 1040, 0, 0, 0, 20));
-    mouseX = 0;
+    theView.mouseX = 0;
     EdgeScroll();
-    EXPECT_EQ(windowFit.scrollX, -90);
+    EXPECT_EQ(theView.fit.scrollX, -90);
 }
 
 // A first start fills no laptop with 2-D Easy, and a 4K screen at 100 %
@@ -340,9 +341,9 @@ FieldShape Shape2D(int32_t width, int32_t height) {
 // uses the real one and centres the window even when the size stays.
 TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
     ResetNullPlatform();
-    windowFit = WindowFit{};
-    boardLayout.device.width = 600;
-    boardLayout.device.height = 300;
+    theView.fit = WindowFit{};
+    theView.layout.device.width = 600;
+    theView.layout.device.height = 300;
     nullPlatform.metrics = SystemMetrics{1912, 1046, 0, 0, 0, 20};  // guessed frame 4, 30, 4, 4
     FitWindow();
     nullPlatform.metrics = SystemMetrics{1920, 1080, 0, 0, 0, 20};  // the real frame: none
@@ -355,11 +356,11 @@ TEST(FirstPlacement, TheShownWindowIsFittedAndCentredWithItsRealFrame) {
     // A wider board keeps the top-left corner where the window still lies
     // on the screen, and is moved back onto it where it would not.
     nullPlatform.screens = {ScreenRect{0, 0, 1920, 1080}};
-    boardLayout.device.width = 900;
+    theView.layout.device.width = 900;
     nullPlatform.calls.clear();
     FitWindow();
     EXPECT_EQ(nullPlatform.calls, std::vector<std::string>{"SetMainWindowSize 900x335"});
-    boardLayout.device.width = 1500;
+    theView.layout.device.width = 1500;
     nullPlatform.calls.clear();
     FitWindow();
     EXPECT_EQ(nullPlatform.calls, (std::vector<std::string>{"SetMainWindowSize 1500x335", "MoveMainWindow 420,373"}));
