@@ -246,3 +246,7 @@ constexpr TextId TEXT_CUSTOM_CELL_COUNT = 296;  // two %d: the cells, the limit
 
 // A paragraph of the help page after the others: the menus' access keys.
 constexpr TextId TEXT_HELP_MENU_KEYS = 297;
+
+// One more than the last entry: the size of every language's table. A new
+// entry goes above this line and moves it on by one.
+constexpr int TEXT_COUNT = 298;

@@ -1,4 +1,4 @@
-// The 252 interface texts of the current language, read from
+// The interface texts of the current language (TEXT_COUNT of them), read from
 // texts/strings_<Language>.txt in the game folder. Texts are UTF-8 bytes.
 #pragma once
 
@@ -12,7 +12,6 @@
 
 #include "common/text_ids.h"
 
-constexpr int TEXT_COUNT = 298;
 using TextTable = std::array<std::string, TEXT_COUNT>;
 
 // Every language the game speaks, once. Its position is the Language number
