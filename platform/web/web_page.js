@@ -700,7 +700,7 @@ var KalventisPage = {
             e.setSelectionRange(caret, caret);
           }
           KV.keepToLimit(e);
-          KV.push(15, handle, id);
+          KV.push(14, handle, id);
         });
         break;
     }
