@@ -35,6 +35,7 @@
 #include "shell/access_keys.h"
 #include "shell/first_launch.h"
 #include "shell/menu_tree.h"
+#include "tests/platform/quiet_handlers.h"
 #include "view/layout.h"
 #include "view/painter.h"
 #include "view/tiles.h"
@@ -45,16 +46,6 @@ namespace {
 
 int savedArgc = 0;
 char** savedArgv = nullptr;
-
-void Ignore() {}
-void IgnorePaint(PaintSurface&) {}
-void IgnoreKey(KeyPress) {}
-void IgnoreChar(char32_t) {}
-void IgnoreInt(int) {}
-void IgnorePoint(int32_t, int32_t) {}
-void IgnoreButton(MouseButton, int32_t, int32_t) {}
-const MainWindowHandlers quietHandlers{Ignore,    IgnorePaint, Ignore,       Ignore,       IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore,    Ignore};
 
 // The desktop starts only when tests run, not when they are listed.
 class DesktopEnvironment : public ::testing::Environment {

@@ -18,20 +18,11 @@
 #include "shell/name_dialog.h"
 #include "tests/persist/persist_test_support.h"
 #include "tests/platform/qt_test_support.h"
+#include "tests/platform/quiet_handlers.h"
 
 namespace {
 
 using qt_test::WhenModal;
-
-void Ignore() {}
-void IgnorePaint(PaintSurface&) {}
-void IgnoreKey(KeyPress) {}
-void IgnoreChar(char32_t) {}
-void IgnoreInt(int) {}
-void IgnorePoint(int32_t, int32_t) {}
-void IgnoreButton(MouseButton, int32_t, int32_t) {}
-const MainWindowHandlers quietHandlers{Ignore,    IgnorePaint, Ignore,       Ignore,       IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore,    Ignore};
 
 QLineEdit* NameEdit(QWidget* dialog) {
     QLineEdit* edit = dialog->findChild<QLineEdit*>();

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "shell/window_place.h"
 #include "tests/platform/qt_test_support.h"
+#include "tests/platform/quiet_handlers.h"
 
 // Beside ScreenRect, where the test macros look for them.
 bool operator==(const ScreenRect& a, const ScreenRect& b) {
@@ -24,16 +25,6 @@ void PrintTo(const ScreenRect& r, std::ostream* os) {
 }
 
 namespace {
-
-void Ignore() {}
-void IgnorePaint(PaintSurface&) {}
-void IgnoreKey(KeyPress) {}
-void IgnoreChar(char32_t) {}
-void IgnoreInt(int) {}
-void IgnorePoint(int32_t, int32_t) {}
-void IgnoreButton(MouseButton, int32_t, int32_t) {}
-const MainWindowHandlers quietHandlers{Ignore,    IgnorePaint, Ignore,       Ignore,       IgnoreKey, IgnoreChar,
-                                       IgnoreInt, IgnorePoint, IgnoreButton, IgnoreButton, Ignore,    Ignore};
 
 // The window's place, once the toolkit has moved it.
 std::pair<int32_t, int32_t> TopLeft() {
